@@ -1,0 +1,32 @@
+#pragma once
+// The `lumora` command line: one subcommand per job.
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace lumora::cli {
+
+// Exit codes of every subcommand.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitJobFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// What a subcommand writes to and reports through.
+struct Streams {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// A subcommand adds itself to the app and sets `run` to the job it performs
+// once the arguments are parsed; the job returns an exit code.
+using Job = std::function<int(Streams&)>;
+using CommandFactory = std::function<void(CLI::App& app, Job& run)>;
+
+// Parses argv and runs the chosen job. Usage errors print one line on `err` and give 2.
+int Run(const std::vector<std::string>& args, Streams streams);
+
+}  // namespace lumora::cli

@@ -1,0 +1,44 @@
+#include "app/cli/Cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunCli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    lumora::cli::Streams streams{out, err};
+    const int code = lumora::cli::Run(args, streams);
+    return {code, out.str(), err.str()};
+}
+
+TEST(Cli, HelpListsTheJobs) {
+    const Result r = RunCli({"--help"});
+    EXPECT_EQ(r.code, 0);
+    for (const char* job : {"webhelp", "typelib", "import-doc", "gui"}) EXPECT_NE(r.out.find(job), std::string::npos) << job;
+}
+
+TEST(Cli, VersionAnswers) {
+    const Result r = RunCli({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("lumora ", 0), 0u);
+}
+
+TEST(Cli, BadUsageExitsTwoWithOneLine) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--bogus"}, {"no-such-job"}}) {
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.out.empty());
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}
+
+}  // namespace

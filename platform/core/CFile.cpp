@@ -1,0 +1,193 @@
+#include "platform/core/CFile.h"
+
+#include "platform/core/Hooks.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// File-system paths are UTF-8 with '/'; a '\' from a Windows-style path separates too.
+std::string NativePath(const WCHAR* path) {
+    std::string native = lumora::ToUtf8(path ? path : u"");
+    for (char& c : native)
+        if (c == '\\') c = '/';
+    return native;
+}
+
+int LockFor(UINT flags) {
+    switch (flags & 0x70) {
+    case CFile::shareDenyNone: return 0;
+    case CFile::shareDenyWrite: return LOCK_SH;
+    default: return LOCK_EX;  // shareCompat, shareExclusive, shareDenyRead
+    }
+}
+
+BYTE AttributesOf(const struct stat& st) {
+    BYTE attributes = 0;
+    if (S_ISDIR(st.st_mode)) attributes |= CFile::directory;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= CFile::readOnly;
+    return attributes;
+}
+
+void FillStatus(const struct stat& st, CFileStatus& status) {
+    status.m_ctime = CTime(st.st_ctime);
+    status.m_mtime = CTime(st.st_mtime);
+    status.m_atime = CTime(st.st_atime);
+    status.m_size = static_cast<ULONGLONG>(st.st_size);
+    status.m_attribute = AttributesOf(st);
+}
+
+}  // namespace
+
+CFile::CFile(const WCHAR* path, UINT openFlags) { Open(path, openFlags); }
+
+CFile::~CFile() { Close(); }
+
+BOOL CFile::Open(const WCHAR* path, UINT openFlags) {
+    Close();
+    const std::string native = NativePath(path);
+    int flags = O_CLOEXEC;
+    switch (openFlags & 3) {
+    case modeWrite: flags |= O_WRONLY; break;
+    case modeReadWrite: flags |= O_RDWR; break;
+    default: flags |= O_RDONLY; break;
+    }
+    if (openFlags & modeCreate) {
+        flags |= O_CREAT;
+        if (!(openFlags & modeNoTruncate)) flags |= O_TRUNC;
+    }
+    // Truncation waits until the lock is held, so a refused open destroys nothing.
+    const bool truncate = (flags & O_TRUNC) != 0;
+    const int fd = ::open(native.c_str(), flags & ~O_TRUNC, 0666);
+    if (fd < 0) {
+        SetLastError(static_cast<DWORD>(errno));
+        return FALSE;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        SetLastError(EISDIR);
+        return FALSE;
+    }
+    if (const int lock = LockFor(openFlags); lock && ::flock(fd, lock | LOCK_NB) != 0) {
+        SetLastError(static_cast<DWORD>(errno == EWOULDBLOCK ? EBUSY : errno));
+        ::close(fd);
+        return FALSE;
+    }
+    if (truncate && ::ftruncate(fd, 0) != 0) {
+        SetLastError(static_cast<DWORD>(errno));
+        ::close(fd);
+        return FALSE;
+    }
+    m_hFile = fd;
+    char full[PATH_MAX];
+    m_strFileName = ::realpath(native.c_str(), full) ? CString(lumora::FromUtf8(full)) : CString(path);
+    return TRUE;
+}
+
+void CFile::Close() {
+    if (m_hFile != hFileNull) {
+        ::close(m_hFile);  // releases the lock too
+        m_hFile = hFileNull;
+    }
+}
+
+UINT CFile::Read(void* buffer, UINT count) {
+    if (m_hFile == hFileNull) return 0;
+    auto* out = static_cast<char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(m_hFile, out + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            SetLastError(static_cast<DWORD>(errno));
+            break;
+        }
+        if (n == 0) break;
+        done += static_cast<UINT>(n);
+    }
+    return done;
+}
+
+BOOL CFile::Write(const void* buffer, UINT count) {
+    if (m_hFile == hFileNull) return FALSE;
+    const auto* in = static_cast<const char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(m_hFile, in + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            SetLastError(static_cast<DWORD>(n < 0 ? errno : ENOSPC));
+            return FALSE;
+        }
+        done += static_cast<UINT>(n);
+    }
+    return TRUE;
+}
+
+void CFile::Flush() {
+    if (m_hFile != hFileNull) ::fsync(m_hFile);
+}
+
+ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
+    if (m_hFile == hFileNull) return static_cast<ULONGLONG>(-1);
+    const int whence = from == current ? SEEK_CUR : (from == end ? SEEK_END : SEEK_SET);
+    const off_t at = ::lseek(m_hFile, static_cast<off_t>(offset), whence);
+    if (at < 0) {
+        SetLastError(static_cast<DWORD>(errno));
+        return static_cast<ULONGLONG>(-1);
+    }
+    return static_cast<ULONGLONG>(at);
+}
+
+ULONGLONG CFile::GetPosition() const {
+    if (m_hFile == hFileNull) return 0;
+    const off_t at = ::lseek(m_hFile, 0, SEEK_CUR);
+    return at < 0 ? 0 : static_cast<ULONGLONG>(at);
+}
+
+ULONGLONG CFile::GetLength() const {
+    struct stat st {};
+    if (m_hFile == hFileNull || ::fstat(m_hFile, &st) != 0) return 0;
+    return static_cast<ULONGLONG>(st.st_size);
+}
+
+BOOL CFile::SetLength(ULONGLONG length) {
+    if (m_hFile == hFileNull || ::ftruncate(m_hFile, static_cast<off_t>(length)) != 0) {
+        SetLastError(static_cast<DWORD>(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFile::GetStatus(CFileStatus& status) const {
+    struct stat st {};
+    if (m_hFile == hFileNull || ::fstat(m_hFile, &st) != 0) return FALSE;
+    FillStatus(st, status);
+    status.m_szFullName = m_strFileName;
+    return TRUE;
+}
+
+BOOL CFile::GetStatus(const WCHAR* path, CFileStatus& status) {
+    const std::string native = NativePath(path);
+    struct stat st {};
+    if (native.empty() || ::stat(native.c_str(), &st) != 0) {
+        SetLastError(static_cast<DWORD>(errno));
+        return FALSE;
+    }
+    FillStatus(st, status);
+    char full[PATH_MAX];
+    status.m_szFullName = ::realpath(native.c_str(), full) ? CString(lumora::FromUtf8(full)) : CString(path);
+    return TRUE;
+}
+
+CString CFile::GetFileName() const {
+    const int slash = std::max(m_strFileName.ReverseFind(u'/'), m_strFileName.ReverseFind(u'\\'));
+    return m_strFileName.Mid(slash + 1);
+}

@@ -1,0 +1,102 @@
+#include "platform/core/CFile.h"
+#include "platform/core/Hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("cfile-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    CString PathOf(const char* name) const { return CString(lumora::FromUtf8((m_dir / name).string())); }
+    fs::path m_dir;
+};
+
+TEST_F(CFileTest, WriteSeekReadRoundTrip) {
+    CFile file;
+    ASSERT_TRUE(file.Open(PathOf("a.bin"), CFile::modeCreate | CFile::modeReadWrite));
+    ASSERT_TRUE(file.Write("hello world", 11));
+    EXPECT_EQ(file.GetLength(), 11u);
+    EXPECT_EQ(file.Seek(6, CFile::begin), 6u);
+    char buffer[16] = {};
+    EXPECT_EQ(file.Read(buffer, sizeof buffer), 5u);
+    EXPECT_STREQ(buffer, "world");
+    EXPECT_EQ(file.GetPosition(), 11u);
+    EXPECT_EQ(file.Seek(-5, CFile::end), 6u);
+    EXPECT_TRUE(file.SetLength(5));
+    EXPECT_EQ(file.GetLength(), 5u);
+    EXPECT_EQ(file.GetFileName(), u"a.bin");
+}
+
+TEST_F(CFileTest, OpenFailsCleanly) {
+    CFile file;
+    EXPECT_FALSE(file.Open(PathOf("missing/none.txt"), CFile::modeRead));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Read(nullptr, 0), 0u);
+    EXPECT_FALSE(file.Open(CString(lumora::FromUtf8(m_dir.string())), CFile::modeRead)) << "a folder is not a file";
+}
+
+TEST_F(CFileTest, ShareFlagsKeepOutConflictingOpens) {
+    std::ofstream(m_dir / "shared.txt") << "keep me";
+    CFile reader;
+    ASSERT_TRUE(reader.Open(PathOf("shared.txt"), CFile::modeRead | CFile::shareDenyWrite));
+    CFile second;
+    EXPECT_TRUE(second.Open(PathOf("shared.txt"), CFile::modeRead | CFile::shareDenyWrite));
+    CFile writer;
+    EXPECT_FALSE(writer.Open(PathOf("shared.txt"), CFile::modeCreate | CFile::modeWrite));
+    EXPECT_EQ(fs::file_size(m_dir / "shared.txt"), 7u) << "a refused open truncates nothing";
+    reader.Close();
+    second.Close();
+    EXPECT_TRUE(writer.Open(PathOf("shared.txt"), CFile::modeCreate | CFile::modeWrite));
+    EXPECT_EQ(writer.GetLength(), 0u);
+}
+
+TEST_F(CFileTest, StatusReportsSizeAndReadOnly) {
+    std::ofstream(m_dir / "ro.txt") << "12345";
+    fs::permissions(m_dir / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus(PathOf("ro.txt"), status));
+    EXPECT_EQ(status.m_size, 5u);
+    EXPECT_TRUE(status.m_attribute & CFile::readOnly);
+    ASSERT_TRUE(CFile::GetStatus(CString(lumora::FromUtf8(m_dir.string())), status));
+    EXPECT_TRUE(status.m_attribute & CFile::directory);
+    EXPECT_FALSE(CFile::GetStatus(PathOf("none"), status));
+}
+
+TEST_F(CFileTest, LargeSparseFileLength) {
+    CFile file;
+    ASSERT_TRUE(file.Open(PathOf("sparse.bin"), CFile::modeCreate | CFile::modeWrite));
+    const ULONGLONG five = 5ULL * 1024 * 1024 * 1024;
+    ASSERT_TRUE(file.SetLength(five));
+    EXPECT_EQ(file.GetLength(), five);
+    EXPECT_EQ(file.SeekToEnd(), five);
+}
+
+TEST(Hooks, MessageBoxesCanBeCaptured) {
+    lumora::MessageBoxRecorder recorder;
+    EXPECT_EQ(AfxMessageBox(u"Disk full", MB_OK), IDOK);
+    EXPECT_EQ(AfxMessageBox(u"Replace?", MB_YESNO), IDYES);
+    ASSERT_EQ(recorder.Texts().size(), 2u);
+    EXPECT_EQ(recorder.Texts()[0], u"Disk full");
+}
+
+TEST(Hooks, LastErrorIsPerThread) {
+    SetLastError(42);
+    std::thread([] {
+        EXPECT_EQ(GetLastError(), 0u);
+        SetLastError(7);
+    }).join();
+    EXPECT_EQ(GetLastError(), 42u);
+}
+
+}  // namespace

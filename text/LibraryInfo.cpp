@@ -1,0 +1,2 @@
+// The library's name, for version reports.
+extern "C" const char* VelTextLibraryName() { return "VelText"; }
