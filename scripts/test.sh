@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup-deps.sh
+scripts/fetch-samples.sh
+export LUMORA_SAMPLES="${LUMORA_SAMPLES:-$HOME/.cache/lumora-samples}"
 
 jobs=$(nproc)
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/lumora-ccache}"
