@@ -261,3 +261,226 @@ CString CVelString::NCRDecode(const CString& text) {
     out += rest;
     return CString(std::move(out));
 }
+
+// ---- Search and edit ----
+
+namespace {
+
+std::u16string Lowered(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& ch : out) ch = lumora::ToLower(ch);
+    return out;
+}
+
+char16_t AsciiLower(char16_t ch) { return ch >= u'A' && ch <= u'Z' ? ch + (u'a' - u'A') : ch; }
+char16_t AsciiUpper(char16_t ch) { return ch >= u'a' && ch <= u'z' ? ch - (u'a' - u'A') : ch; }
+
+int IndexOrNone(std::size_t at) { return at == std::u16string_view::npos ? -1 : static_cast<int>(at); }
+
+// Positions from start (-1 or beyond the end: the last one) down to 0 where
+// `matches` holds for the text of the pattern's length; -1 when none.
+template <typename Matches>
+int ReverseSearch(std::u16string_view text, std::u16string_view pattern, int start, Matches matches) {
+    if (pattern.empty() || text.empty()) return -1;
+    const int length = static_cast<int>(text.size());
+    if (start == -1 || start >= length) start = length - 1;
+    for (int at = start; at >= 0; --at) {
+        const std::u16string_view candidate = text.substr(static_cast<std::size_t>(at), pattern.size());
+        if (candidate.size() == pattern.size() && matches(candidate, pattern)) return at;
+    }
+    return -1;
+}
+
+// Replaces occurrences of `find` located in `searched` (the text itself or a
+// lower-case copy of the same length) by `replace`. `text` changes only at
+// the end, so `searched` may view it.
+int ReplaceOccurrences(std::u16string& text, std::u16string_view searched, std::u16string_view find,
+                       std::u16string_view replace, bool all) {
+    if (find.empty()) return 0;
+    std::u16string out;
+    std::size_t copied = 0;
+    int count = 0;
+    for (std::size_t at = searched.find(find); at != std::u16string_view::npos; at = searched.find(find, at + find.size())) {
+        out.append(text, copied, at - copied);
+        out += replace;
+        copied = at + find.size();
+        ++count;
+        if (!all) break;
+    }
+    if (count) {
+        out.append(text, copied);
+        text = std::move(out);
+    }
+    return count;
+}
+
+}  // namespace
+
+CVelString& CVelString::Insert(int index, const WCHAR* text) {
+    const std::u16string_view insert = WideView(text);
+    if (insert.empty()) return *this;
+    if (index < 0) index = 0;
+    std::u16string& s = Str();
+    if (static_cast<std::size_t>(index) >= s.size()) {
+        s.resize(static_cast<std::size_t>(index), u' ');
+        s += insert;
+    } else {
+        s.insert(static_cast<std::size_t>(index), insert);
+    }
+    return *this;
+}
+
+CVelString& CVelString::Insert(int index, WCHAR ch) {
+    const WCHAR text[2] = {ch, 0};
+    return Insert(index, text);
+}
+
+CVelString& CVelString::Delete(int index, int count) {
+    if (index < 0) index = 0;
+    std::u16string& s = Str();
+    if (static_cast<std::size_t>(index) >= s.size()) return *this;
+    const std::size_t left = s.size() - static_cast<std::size_t>(index);
+    s.erase(static_cast<std::size_t>(index), count < 0 ? left : std::min(left, static_cast<std::size_t>(count)));
+    return *this;
+}
+
+CVelString& CVelString::Replace2(int index, int count, const WCHAR* text) { return Delete(index, count).Insert(index, text); }
+
+int CVelString::FindNoCase(WCHAR ch, int start) const {
+    const int lower = Find(AsciiLower(ch), start);
+    const int upper = Find(AsciiUpper(ch), start);
+    if (lower < 0) return upper;
+    if (upper < 0) return lower;
+    return std::min(lower, upper);
+}
+
+int CVelString::FindNoCase(const WCHAR* text, int start) const {
+    if (!text || start < 0 || start > GetLength()) return -1;
+    return IndexOrNone(Lowered(View()).find(Lowered(WideView(text)), static_cast<std::size_t>(start)));
+}
+
+int CVelString::ReverseFind(const WCHAR* text, int start) const {
+    return ReverseSearch(View(), WideView(text), start, [](std::u16string_view a, std::u16string_view b) { return a == b; });
+}
+
+int CVelString::ReverseFindNoCase(const WCHAR* text, int start) const {
+    return ReverseSearch(View(), WideView(text), start,
+                         [](std::u16string_view a, std::u16string_view b) { return lumora::CompareNoCase(a, b) == 0; });
+}
+
+int CVelString::ReverseFindNoCase(WCHAR ch, int start) const {
+    const WCHAR text[2] = {ch, 0};
+    return ReverseFindNoCase(text, start);
+}
+
+int CVelString::FindReplace(const WCHAR* find, const WCHAR* replace, int all) {
+    return ReplaceOccurrences(Str(), View(), WideView(find), WideView(replace), all != 0);
+}
+
+int CVelString::FindReplaceNoCase(const WCHAR* find, const WCHAR* replace, int all) {
+    return ReplaceOccurrences(Str(), Lowered(View()), Lowered(WideView(find)), WideView(replace), all != 0);
+}
+
+CVelString& CVelString::Fill(int length, WCHAR ch) {
+    if (length > GetLength()) Str().resize(static_cast<std::size_t>(length), ch);
+    return *this;
+}
+
+CVelString& CVelString::Trim(int length) {
+    CString::Trim();
+    if (length > 0 && GetLength() > length) {
+        Truncate(length);
+        TrimRight();
+    }
+    return *this;
+}
+
+void CVelString::NoDoubleSpace() {
+    std::u16string& s = Str();
+    const auto end = std::unique(s.begin(), s.end(), [](char16_t a, char16_t b) { return a == u' ' && b == u' '; });
+    s.erase(end, s.end());
+}
+
+void CVelString::NoControlChar() {
+    for (char16_t& ch : Str())
+        if (ch < 0x20) ch = u' ';
+}
+
+// ---- Fields ----
+
+CVelString CVelString::GetField(const WCHAR* delimiter, int n) const {
+    if (n < 0) return {};
+    const std::u16string_view text = View();
+    const std::u16string_view delim = WideView(delimiter);
+    if (delim.empty()) return n == 0 ? CVelString(text) : CVelString();
+    std::size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::size_t at = text.find(delim, start);
+        if (at == std::u16string_view::npos) return {};
+        start = at + delim.size();
+    }
+    const std::size_t end = text.find(delim, start);
+    return CVelString(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+}
+
+CVelString CVelString::GetField(WCHAR delimiter, int n) const {
+    const WCHAR delim[2] = {delimiter, 0};
+    return GetField(delim, n);
+}
+
+int CVelString::GetFieldCount(const WCHAR* delimiter) const {
+    const std::u16string_view text = View();
+    const std::u16string_view delim = WideView(delimiter);
+    if (delim.empty()) return 1;
+    int count = 1;
+    for (std::size_t at = text.find(delim); at != std::u16string_view::npos; at = text.find(delim, at + delim.size()))
+        ++count;
+    return count;
+}
+
+int CVelString::GetFieldCount(WCHAR delimiter) const {
+    const WCHAR delim[2] = {delimiter, 0};
+    return GetFieldCount(delim);
+}
+
+CVelString CVelString::GetDelimitedField(const WCHAR* open, const WCHAR* close, int n) const {
+    if (n < 0) return {};
+    const std::u16string_view text = View();
+    const std::u16string_view openText = WideView(open);
+    const std::u16string_view closeText = WideView(close);
+    // The scan moves on by the length of close, and by at least one
+    // character so that empty delimiters cannot hold it in place.
+    const std::size_t step = std::max<std::size_t>(closeText.size(), 1);
+    std::size_t pos = 0;
+    for (int i = 0;; ++i) {
+        const std::size_t at = text.find(openText, pos);
+        if (at == std::u16string_view::npos) return {};
+        const std::size_t inside = at + openText.size();
+        const std::size_t end = text.find(closeText, inside);
+        if (end == std::u16string_view::npos) return {};
+        if (i == n) return CVelString(text.substr(inside, end - inside));
+        pos = at + step;
+        if (pos > text.size()) return {};
+    }
+}
+
+CVelString CVelString::FirstField(WCHAR delimiter) {
+    m_nFieldStart = 0;
+    m_nNextField = 0;
+    m_nFieldDelimiter = 0;
+    return NextField(delimiter);
+}
+
+CVelString CVelString::NextField(WCHAR delimiter) {
+    const int length = GetLength();
+    if (m_nFieldDelimiter < 0 || m_nNextField > length) {
+        m_nFieldDelimiter = -1;
+        return {};
+    }
+    m_nFieldStart = m_nNextField;
+    const int at = Find(delimiter, m_nFieldStart);
+    m_nFieldDelimiter = at;
+    m_nNextField = at < 0 ? length : at + 1;
+    return CVelString(View().substr(static_cast<std::size_t>(m_nFieldStart),
+                                    static_cast<std::size_t>((at < 0 ? length : at) - m_nFieldStart)));
+}

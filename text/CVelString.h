@@ -26,6 +26,8 @@ public:
     CVelString(const WCHAR* text, int length) : CString(text, length) {}
     CVelString(const WCHAR* text) : CString(text) {}  // NOLINT
     CVelString(std::u16string_view text) : CString(text) {}  // NOLINT
+    CVelString(const std::u16string& text) : CString(text) {}  // NOLINT
+    CVelString(std::u16string&& text) noexcept : CString(std::move(text)) {}  // NOLINT
     // Bytes in the ANSI code page.
     explicit CVelString(const char* ansi) : CString(ansi) {}
     ~CVelString() = default;

@@ -2,6 +2,8 @@
 
 #include "text/CVelString.h"
 
+#include "text/tests/StringPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
