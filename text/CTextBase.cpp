@@ -476,10 +476,9 @@ void CTextBase::CloseOutputTextFile() {
         WriteOutputBufferToFile();
         m_pOutputFile->Close();
     }
-    if (m_pOwnedOutputFile && m_pOutputFile == m_pOwnedOutputFile.get()) {
-        m_pOwnedOutputFile.reset();
-        m_pOutputFile = nullptr;
-    }
+    // A caller's file is forgotten too, so that nothing touches it once it is closed.
+    m_pOwnedOutputFile.reset();
+    m_pOutputFile = nullptr;
 }
 
 void CTextBase::WriteOutputBufferToFile() {

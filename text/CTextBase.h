@@ -88,8 +88,8 @@ public:
     // The mark of the output encoding, when an output file is open.
     void WriteBOM();
     void ResetWriteBufferPointer() { m_nWriteIndex = -1; }
-    // Writes the buffered bytes and closes the output file (a caller's too);
-    // forgets a file that the object opened.
+    // Writes the buffered bytes, closes the output file (a caller's too) and
+    // forgets it.
     void CloseOutputTextFile();
     // The whole source text, every line break as CR LF: into the caller's file
     // behind a byte-order mark (the caller then calls CloseOutputTextFile) ...
