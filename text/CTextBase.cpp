@@ -177,6 +177,16 @@ bool CTextBase::AppendWideLine(std::u16string& out) {
     int count = 0;
     while (ch != kCR && ch != kLF && !m_bEndOfText) {
         collected[count++] = ch;
+        if constexpr (E == ENC_UTF8) {
+            // A run of plain ASCII in the block is copied without decoding.
+            if (!m_wPendingLowSurrogate && m_pNextByte < m_pBlockEnd) {
+                const BYTE* next = m_pNextByte;
+                const std::ptrdiff_t room = kLineBufferSize - 1 - count;
+                const BYTE* end = m_pBlockEnd - next > room ? next + room : m_pBlockEnd;
+                while (next < end && *next < 0x80 && *next != '\r' && *next != '\n') collected[count++] = *next++;
+                m_pNextByte = next;
+            }
+        }
         if (count == kLineBufferSize - 1) {
             out.append(collected, static_cast<std::size_t>(count));
             count = 0;
@@ -260,58 +270,52 @@ std::size_t CTextBase::WorkingSize() {
     return static_cast<std::size_t>(std::clamp<std::int64_t>(GuessCharacterCount() + 2, 2, kMaxReservation));
 }
 
-int CTextBase::JoinWide(std::u16string& out, const std::u16string& separator) {
+template <typename Text, typename AppendOne>
+int CTextBase::JoinLines(Text& out, const Text& separator, AppendOne appendLine) {
     if (m_bEndOfText) return TEXT_ERR_END_OF_TEXT;
     try {
-        std::u16string joined;
-        if (m_nTextEncoding == ENC_ASCII) {
-            // Joined as bytes and converted in one call.
-            std::string byteSeparator;
-            AppendEncoded(separator, byteSeparator);
-            std::string bytes;
-            if (const int result = JoinBytes(bytes, byteSeparator)) return result;
-            joined.reserve(bytes.size());
-            AppendDecoded(bytes, joined);
-            out = std::move(joined);
-            return 0;
-        }
+        Text joined;
         joined.reserve(WorkingSize());
         for (bool first = true; !m_bEndOfText; first = false) {
             if (!first) joined += separator;
-            AppendLine(joined);
+            appendLine(joined);
         }
         out = std::move(joined);
+        return 0;
     } catch (const std::bad_alloc&) {
         return TEXT_ERR_NO_MEMORY;
     } catch (const std::length_error&) {
         return TEXT_ERR_NO_MEMORY;
     }
-    return 0;
+}
+
+int CTextBase::JoinWide(std::u16string& out, const std::u16string& separator) {
+    if (m_nTextEncoding != ENC_ASCII)
+        return JoinLines(out, separator, [this](std::u16string& joined) { AppendLine(joined); });
+    // Code-page text is joined as bytes and converted in one call.
+    std::string byteSeparator;
+    AppendEncoded(separator, byteSeparator);
+    std::string bytes;
+    if (const int result = JoinBytes(bytes, byteSeparator)) return result;
+    try {
+        std::u16string decoded;
+        AppendDecoded(bytes, decoded);
+        out = std::move(decoded);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return TEXT_ERR_NO_MEMORY;
+    }
 }
 
 int CTextBase::JoinBytes(std::string& out, const std::string& separator) {
-    if (m_bEndOfText) return TEXT_ERR_END_OF_TEXT;
-    try {
-        std::string joined;
-        joined.reserve(WorkingSize());
-        std::u16string wide;
-        for (bool first = true; !m_bEndOfText; first = false) {
-            if (!first) joined += separator;
-            if (m_nTextEncoding == ENC_ASCII) {
-                AppendByteLine(joined);
-            } else {
-                wide.clear();
-                AppendLine(wide);
-                AppendEncoded(wide, joined);
-            }
-        }
-        out = std::move(joined);
-    } catch (const std::bad_alloc&) {
-        return TEXT_ERR_NO_MEMORY;
-    } catch (const std::length_error&) {
-        return TEXT_ERR_NO_MEMORY;
-    }
-    return 0;
+    if (m_nTextEncoding == ENC_ASCII)
+        return JoinLines(out, separator, [this](std::string& joined) { AppendByteLine(joined); });
+    std::u16string wide;
+    return JoinLines(out, separator, [this, &wide](std::string& joined) {
+        wide.clear();
+        AppendLine(wide);
+        AppendEncoded(wide, joined);
+    });
 }
 
 int CTextBase::Read(std::u16string& out, const std::u16string& separator) { return JoinWide(out, separator); }
@@ -490,6 +494,15 @@ void CTextBase::WriteOutputBufferToFile() {
 void CTextBase::WriteBytes(const BYTE* bytes, std::size_t count) {
     while (count > 0) {
         if (m_nWriteIndex == kWriteBufferSize - 1) WriteOutputBufferToFile();
+        if (m_nWriteIndex < 0 && count > kWriteBufferSize) {
+            // Whole buffers go to the file in one call, leaving pending what
+            // writing them a buffer at a time would leave.
+            const std::size_t whole = (count - 1) / kWriteBufferSize * kWriteBufferSize;
+            if (IsOutputFileOpen()) m_pOutputFile->Write(bytes, static_cast<UINT>(whole));
+            bytes += whole;
+            count -= whole;
+            continue;
+        }
         const std::size_t room = static_cast<std::size_t>(kWriteBufferSize - 1 - m_nWriteIndex);
         const std::size_t part = std::min(room, count);
         std::memcpy(m_aWriteBuffer.data() + m_nWriteIndex + 1, bytes, part);

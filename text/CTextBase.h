@@ -175,7 +175,9 @@ private:
         m_wPushedBack = value;
     }
 
-    // The whole rest joined by separator, in UTF-16 or (for ENC_ASCII) in bytes.
+    // The whole rest joined by separator, in UTF-16 or in code-page bytes.
+    template <typename Text, typename AppendOne>
+    int JoinLines(Text& out, const Text& separator, AppendOne appendLine);
     int JoinWide(std::u16string& out, const std::u16string& separator);
     int JoinBytes(std::string& out, const std::string& separator);
     std::size_t WorkingSize();

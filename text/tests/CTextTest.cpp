@@ -229,6 +229,7 @@ TEST(CText, Portions) {
 class WritableText : public CText {
 public:
     using CTextBase::Write;
+    using CTextBase::WriteAsciiString;
     using CTextBase::WriteByte;
     using CTextBase::WriteEndLine;
     using CTextBase::WriteWchar;
@@ -314,8 +315,11 @@ TEST_F(CTextWriting, TheWriteBufferHolds1024Bytes) {
     EXPECT_EQ(std::filesystem::file_size(m_folder.Native(u"buffer.bin")), 0u);
     text.WriteByte('y');
     EXPECT_EQ(std::filesystem::file_size(m_folder.Native(u"buffer.bin")), 1024u);
+    const std::string many(3000, 'z');
+    text.WriteAsciiString(reinterpret_cast<const unsigned char*>(many.data()), 3000);
+    EXPECT_EQ(std::filesystem::file_size(m_folder.Native(u"buffer.bin")), 3072u);  // 1025 + 3000 - 953 pending
     text.CloseOutputTextFile();
-    EXPECT_EQ(m_folder.Read(u"buffer.bin"), std::string(1024, 'x') + "y");
+    EXPECT_EQ(m_folder.Read(u"buffer.bin"), std::string(1024, 'x') + "y" + many);
 }
 
 TEST_F(CTextWriting, OutputFiles) {
