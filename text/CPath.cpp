@@ -351,8 +351,12 @@ CString CPath::GetEditablePath() const { return GetLocation() + m_strFileTitle +
 
 CString CPath::GetPath(int withArguments, int asGiven) {
     CString path = asGiven ? m_strPath : GetLocation() + GetFileName();
-    if (withArguments) path += GetArgument(-1, 0);
-    return path;
+    if (!withArguments) return path;
+    const CString arguments = GetArgument(-1, 0);
+    if (arguments.IsEmpty()) return path;
+    // A command line again: the program quoted when it holds a space, then the arguments.
+    if (!asGiven && path.Find(u' ') >= 0) path = u'"' + path + u'"';
+    return path + u' ' + arguments;
 }
 
 CString CPath::GetShortPath() { return GetLongPath(); }

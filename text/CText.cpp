@@ -5,7 +5,7 @@ void CText::SetTextWithBOM(const BYTE* data, unsigned length) {
     SetTextWithoutBOM(data, length, encoding);
     m_nTextOffset = lumora::ByteOrderMarkLength(encoding);
     m_pTextStart = m_pData + m_nTextOffset;
-    m_nTextLength = static_cast<int>(m_nDataLength) - m_nTextOffset;
+    m_nTextLength = m_nDataLength - static_cast<DWORD>(m_nTextOffset);
     ResetReadPointer();
 }
 
@@ -15,7 +15,7 @@ void CText::SetTextWithoutBOM(const BYTE* data, unsigned length, TextEncoding en
     m_nTextEncoding = encoding;
     m_nTextOffset = 0;
     m_pTextStart = m_pData;
-    m_nTextLength = static_cast<int>(m_nDataLength);
+    m_nTextLength = m_nDataLength;
     ResetReadPointer();
 }
 

@@ -24,5 +24,5 @@ private:
     const BYTE* m_pData = nullptr;
     DWORD m_nDataLength = 0;  // byte-order mark included
     const BYTE* m_pTextStart = nullptr;
-    int m_nTextLength = 0;
+    DWORD m_nTextLength = 0;
 };

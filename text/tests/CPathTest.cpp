@@ -126,7 +126,9 @@ TEST(CPath, CommandLineArguments) {
     path.AddSetArgument(u"/name", u"a b");
     path.AddSetArgument(u"-V", u"other.txt");
     EXPECT_EQ(path.GetArgument(-1, 0), u"-v other.txt /name \"a b\"");
-    EXPECT_EQ(path.GetPath(1, 0), u"C:\\Program Files\\tool.exe-v other.txt /name \"a b\"");
+    EXPECT_EQ(path.GetPath(1, 0), u"\"C:\\Program Files\\tool.exe\" -v other.txt /name \"a b\"");
+    path.SetArguments(u"");
+    EXPECT_EQ(path.GetPath(1, 0), u"C:\\Program Files\\tool.exe");
     path.SetArguments(u"-q");
     EXPECT_EQ(path.GetArgCount(), 1);
     EXPECT_EQ(path.GetArgument(0, 1), u"q");
@@ -135,6 +137,7 @@ TEST(CPath, CommandLineArguments) {
 TEST(CPath, RelativeAndAbsolute) {
     CPath path(u"C:\\Help\\html\\a.htm");
     EXPECT_EQ(path.GetRelativePath(u"C:\\Help"), u"html\\a.htm");
+    EXPECT_EQ(path.GetRelativePath(u"C:\\Help\\img"), u"..\\html\\a.htm");
     EXPECT_EQ(path.GetRelativePath(u"c:\\help\\img\\"), u"..\\html\\a.htm");
     EXPECT_EQ(path.GetRelativePath(u"D:\\Help"), u"");
     EXPECT_EQ(path.GetAbsolutePath(u"C:\\x"), u"");  // not relative
