@@ -166,9 +166,9 @@ int CFileHelper::Existence(const WCHAR* pattern) {
     }
     int found = 0;
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        if (!lumora::shell::MatchesPattern(name, entry.path().filename().string())) continue;
-        if (!entry.is_directory(error)) return 2;
+    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+        if (!lumora::shell::MatchesPattern(name, it->path().filename().string())) continue;
+        if (!it->is_directory(error)) return 2;
         found = 1;
     }
     return found;

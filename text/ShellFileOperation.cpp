@@ -76,9 +76,10 @@ public:
         }
         std::error_code error;
         const std::string wanted = path.filename().string();
-        for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path(), error)) {
-            if ((m_flags & FOF_FILESONLY) && IsFolder(entry.path())) continue;
-            if (MatchesPattern(wanted, entry.path().filename().string())) out.push_back(entry.path());
+        for (fs::directory_iterator it(path.parent_path(), error); !error && it != fs::directory_iterator();
+             it.increment(error)) {
+            if ((m_flags & FOF_FILESONLY) && IsFolder(it->path())) continue;
+            if (MatchesPattern(wanted, it->path().filename().string())) out.push_back(it->path());
         }
         return error ? error.value() : 0;
     }
@@ -193,11 +194,18 @@ private:
 
 int FileOperation(UINT function, const std::vector<std::u16string>& from, const std::vector<std::u16string>& to,
                   FILEOP_FLAGS flags) {
-    const Planner planner(function, flags);
-    std::vector<Step> steps;
-    int result = planner.Plan(from, to, steps);
-    if (!result) result = planner.Check(steps);
-    if (!result) result = planner.Run(steps);
+    int result = 0;
+    try {
+        const Planner planner(function, flags);
+        std::vector<Step> steps;
+        result = planner.Plan(from, to, steps);
+        if (!result) result = planner.Check(steps);
+        if (!result) result = planner.Run(steps);
+    } catch (const fs::filesystem_error& error) {
+        result = error.code().value() ? error.code().value() : EIO;
+    } catch (const std::bad_alloc&) {
+        result = ENOMEM;
+    }
     if (result) SetLastError(static_cast<DWORD>(result));
     return result;
 }

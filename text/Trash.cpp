@@ -51,16 +51,23 @@ bool PrepareTrash(const fs::path& trash) {
     return MakePrivateFolder(trash / "files") && MakePrivateFolder(trash / "info");
 }
 
+// A trash of a shared file system must be the user's own folder, not a link
+// that someone else left there.
+bool IsOwnFolder(const fs::path& folder) {
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
 // $topdir/.Trash/$uid when .Trash is a real, sticky folder; else $topdir/.Trash-$uid.
 std::optional<fs::path> TopDirectoryTrash(const fs::path& top) {
     const std::string uid = std::to_string(::getuid());
     struct stat st {};
     const fs::path shared = top / ".Trash";
     if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
-        if (PrepareTrash(shared / uid)) return shared / uid;
+        if (PrepareTrash(shared / uid) && IsOwnFolder(shared / uid)) return shared / uid;
     }
     const fs::path own = top / (".Trash-" + uid);
-    if (PrepareTrash(own)) return own;
+    if (PrepareTrash(own) && IsOwnFolder(own)) return own;
     return std::nullopt;
 }
 
@@ -108,7 +115,8 @@ std::optional<std::string> ClaimName(const fs::path& trash, const std::string& n
             ::unlink(infoFile.c_str());
             return std::nullopt;
         }
-        if (!fs::exists(trash / "files" / candidate)) return candidate;
+        std::error_code ignored;
+        if (!fs::exists(fs::symlink_status(trash / "files" / candidate, ignored))) return candidate;
         ::unlink(infoFile.c_str());
     }
     return std::nullopt;
