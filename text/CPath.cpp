@@ -23,7 +23,7 @@ bool IsPosixText(std::u16string_view text) {
     return first != std::u16string_view::npos && text[first] == u'/';
 }
 
-bool HasDriveText(std::u16string_view text) { return text.size() >= 2 && text[1] == u':'; }
+bool HasDriveText(std::u16string_view text) { return text.size() >= 2 && text[1] == u':' && !IsSeparator(text[0]); }
 
 bool IsRootedText(std::u16string_view text) { return HasDriveText(text) || (!text.empty() && text[0] == u'/'); }
 

@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                   u"/srv/help/html", 0, 1, 0, {u"srv", u"help", u"html"}},
         PartsCase{u"/srv/help\\img\\b.gif", 0, u"", u"/srv/help/img/", u"b", u"gif", u"/srv/help/img/",
                   u"/srv/help/img", 0, 1, 0, {u"srv", u"help", u"img"}},
+        PartsCase{u"/:x/a.htm", 0, u"", u"/:x/", u"a", u"htm", u"/:x/", u"/:x", 0, 1, 0, {u":x"}},
         PartsCase{u"/a.htm", 0, u"", u"/", u"a", u"htm", u"/", u"/", 0, 1, 0, {}},
         PartsCase{u"/srv/out", 1, u"", u"/srv/out/", u"", u"", u"/srv/out/", u"/srv/out", 0, 1, 0,
                   {u"srv", u"out"}}));
