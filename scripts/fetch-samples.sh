@@ -5,6 +5,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 samples=(
   # one line per kind of input: package names
+  eviacam hugin-data  # topic pages in Latin-1, ASCII and UTF-8 (text reader and writer)
 )
 for p in "${samples[@]}"; do
   scripts/fetch-debian-sample.sh "$p" >/dev/null || echo "fetch-samples: $p not available; tests that need it will skip" >&2
