@@ -106,7 +106,8 @@ bool HasChildren(const std::vector<Entry>& entries, std::size_t i) {
 }
 
 int ParseImageNumber(const std::u16string& text) {
-    const std::u16string_view digits = CString(text).Trim().View();
+    const CString trimmed = CString(text).Trim();
+    const std::u16string_view digits = trimmed.View();
     if (digits.empty() || digits.size() > 6) return -1;
     int value = 0;
     for (char16_t c : digits) {
