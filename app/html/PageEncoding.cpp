@@ -1,5 +1,6 @@
 #include "app/html/PageEncoding.h"
 
+#include "platform/core/CFile.h"
 #include "platform/core/CodePage.h"
 
 #include <unicode/ucnv.h>
@@ -212,6 +213,18 @@ DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage) {
     }
     if (!codepage::Decode(page.codePage, bytes, page.text)) codepage::Decode(codepage::kUtf8, bytes, page.text);
     return page;
+}
+
+bool ReadFileBytes(const CString& path, std::string& bytes) {
+    constexpr ULONGLONG kLargest = 1ull << 30;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
+    const ULONGLONG length = file.GetLength();
+    if (length > kLargest) return false;
+    bytes.resize(static_cast<std::size_t>(length));
+    const UINT read = file.Read(bytes.data(), static_cast<UINT>(length));
+    bytes.resize(read);
+    return read == length;
 }
 
 }  // namespace lumora::html

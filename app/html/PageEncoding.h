@@ -3,6 +3,8 @@
 // else the charset a <meta> element declares, else UTF-8 when the bytes are
 // valid UTF-8, else a fallback code page.
 
+#include "platform/core/CString.h"
+
 #include <string>
 #include <string_view>
 
@@ -26,5 +28,9 @@ struct DecodedPage {
 // Decodes a page; `fallbackCodePage` (0 is the ANSI code page) serves when
 // nothing else tells the encoding.
 DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage);
+
+// Reads a whole file (pages, sitemaps, project files). False when it cannot
+// be read or is larger than the 1 GiB a help file can sensibly be.
+bool ReadFileBytes(const CString& path, std::string& bytes);
 
 }  // namespace lumora::html

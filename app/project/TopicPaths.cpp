@@ -1,0 +1,158 @@
+#include "app/project/TopicPaths.h"
+
+#include "platform/core/CString.h"
+
+#include <system_error>
+#include <vector>
+
+namespace lumora::project {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string_view Trim(std::u16string_view text) {
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+std::optional<fs::path> FindComponent(const fs::path& folder, std::u16string_view name) {
+    std::error_code ec;
+    fs::path exact = folder / FsPath(name);
+    if (fs::exists(exact, ec)) return exact;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::u16string candidate = Utf16Path(it->path().filename());
+        if (lumora::CompareNoCase(candidate, name) == 0) return it->path();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+fs::path FsPath(std::u16string_view utf16) { return fs::path(lumora::ToUtf8(utf16)); }
+
+std::u16string Utf16Path(const fs::path& path) { return lumora::FromUtf8(path.string()); }
+
+bool IsExternalReference(std::u16string_view reference) {
+    reference = Trim(reference);
+    if (reference.empty() || reference.front() == u'#') return true;
+    if (reference.substr(0, 2) == u"//" || reference.substr(0, 2) == u"\\\\") return true;
+    if (reference.find(u"::") != std::u16string_view::npos) return true;
+    // A scheme: a letter, then letters, digits, '+', '-' or '.', then ':'. One letter is a drive.
+    std::size_t i = 0;
+    while (i < reference.size() && (IsAsciiLetter(reference[i]) || (i > 0 && (HexValue(reference[i]) >= 0 ||
+                                    reference[i] == u'+' || reference[i] == u'-' || reference[i] == u'.'))))
+        ++i;
+    return i > 1 && i < reference.size() && reference[i] == u':';
+}
+
+std::u16string ReferencePath(std::u16string_view reference) {
+    reference = Trim(reference);
+    reference = reference.substr(0, reference.find_first_of(u"#?"));
+    std::u16string path(reference);
+    for (char16_t& c : path)
+        if (c == u'\\') c = u'/';
+    return path;
+}
+
+std::optional<std::u16string> NormalizeRelative(std::u16string_view path) {
+    if (path.empty() || path.front() == u'/' || (path.size() >= 2 && path[1] == u':')) return std::nullopt;
+    std::vector<std::u16string_view> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(u'/', start);
+        if (end == std::u16string_view::npos) end = path.size();
+        const std::u16string_view part = path.substr(start, end - start);
+        if (part == u"..") {
+            if (parts.empty()) return std::nullopt;
+            parts.pop_back();
+        } else if (!part.empty() && part != u".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    if (parts.empty()) return std::nullopt;
+    std::u16string normalized;
+    for (std::u16string_view part : parts) {
+        if (!normalized.empty()) normalized += u'/';
+        normalized += part;
+    }
+    return normalized;
+}
+
+std::optional<fs::path> FindIgnoringCase(const fs::path& folder, std::u16string_view relative) {
+    std::error_code ec;
+    const fs::path exact = folder / FsPath(relative);
+    if (fs::exists(exact, ec)) return exact;
+    fs::path current = folder;
+    std::size_t start = 0;
+    while (start < relative.size()) {
+        std::size_t end = relative.find(u'/', start);
+        if (end == std::u16string_view::npos) end = relative.size();
+        const std::optional<fs::path> next = FindComponent(current, relative.substr(start, end - start));
+        if (!next) return std::nullopt;
+        current = *next;
+        start = end + 1;
+    }
+    return current;
+}
+
+std::optional<std::u16string> RelativeToFolder(const fs::path& folder, const fs::path& path) {
+    const fs::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return std::nullopt;
+    return Utf16Path(relative);
+}
+
+std::u16string WithFolderPrefix(std::u16string_view prefix, const std::u16string& local) {
+    if (prefix.empty() || local.empty() || IsExternalReference(local) || local.front() == u'/' || local.front() == u'\\' ||
+        (local.size() > 1 && local[1] == u':'))
+        return local;
+    return std::u16string(prefix) + local;
+}
+
+std::u16string PercentDecoded(std::u16string_view text) {
+    if (text.find(u'%') == std::u16string_view::npos) return std::u16string(text);
+    std::string bytes;
+    const std::string utf8 = lumora::ToUtf8(text);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '%' && i + 2 < utf8.size() && HexValue(static_cast<char16_t>(utf8[i + 1])) >= 0 &&
+            HexValue(static_cast<char16_t>(utf8[i + 2])) >= 0) {
+            bytes += static_cast<char>(HexValue(static_cast<char16_t>(utf8[i + 1])) * 16 +
+                                       HexValue(static_cast<char16_t>(utf8[i + 2])));
+            i += 2;
+        } else {
+            bytes += utf8[i];
+        }
+    }
+    return lumora::FromUtf8(bytes);
+}
+
+std::optional<ResolvedReference> ResolveReference(const fs::path& projectFolder, std::u16string_view referrerFolder,
+                                                  std::u16string_view reference) {
+    if (IsExternalReference(reference)) return std::nullopt;
+    const std::u16string path = ReferencePath(reference);
+    if (path.empty() || path.front() == u'/') return std::nullopt;
+    const std::u16string decoded = PercentDecoded(path);
+    for (const std::u16string& spelling : {decoded, path}) {
+        const std::optional<std::u16string> relative = NormalizeRelative(std::u16string(referrerFolder) + spelling);
+        if (!relative) continue;
+        if (std::optional<fs::path> found = FindIgnoringCase(projectFolder, *relative)) {
+            std::error_code ec;
+            if (fs::is_regular_file(*found, ec)) return ResolvedReference{*relative, *found};
+        }
+        if (decoded == path) break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace lumora::project
