@@ -42,6 +42,8 @@ public:
     // for a name the file system cannot hold. The number of files copied, or
     // -1 when the folder cannot be created.
     int CopyHelpElementsTo(CString folder);
+    // TRUE when the last CopyHelpElementsTo met names too long to be written.
+    BOOL FoundLongFilenames() const;
 
 private:
     struct Data;

@@ -85,6 +85,7 @@ void CProjectManager::GetMissingTopics(CStringArray& locals) {
 }
 
 int CProjectManager::CopyHelpElementsTo(CString folder) {
+    m_data->longNamesFound = false;
     if (!m_data->project) return -1;
     const fs::path target = FsPath(folder.View());
     std::error_code ec;
@@ -100,6 +101,8 @@ int CProjectManager::CopyHelpElementsTo(CString folder) {
         if (actual && *actual != topic.relative) copier.Add(*actual, topic.onDisk);
     });
     const CopyReport report = copier.CopyTo(target);
-    if (report.longNames > 0) m_data->longNamesFound = true;
+    m_data->longNamesFound = report.longNames > 0;
     return report.copied;
 }
+
+BOOL CProjectManager::FoundLongFilenames() const { return m_data->longNamesFound ? TRUE : FALSE; }
