@@ -4,14 +4,18 @@
 #include "app/html/PageEncoding.h"
 #include "app/project/TopicPaths.h"
 #include "platform/core/CString.h"
+#include "platform/core/CodePage.h"
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 
 namespace lumora::project {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kMaxParentLevels = 2;
 
 std::u16string Extension(std::u16string_view name) {
     const std::size_t slash = name.find_last_of(u"/\\");
@@ -23,6 +27,17 @@ std::u16string Extension(std::u16string_view name) {
 }
 
 bool IsStyleSheetName(std::u16string_view name) { return Extension(name) == u"css"; }
+
+// What may be taken from outside the project: files a browser loads for a page.
+bool IsWebResourceName(std::u16string_view name) {
+    static const char16_t* const kTypes[] = {u"htm", u"html", u"xhtml", u"css", u"js",  u"png",  u"gif",   u"jpg",
+                                             u"jpeg", u"bmp", u"svg",   u"ico", u"webp", u"woff", u"woff2", u"ttf",
+                                             u"otf",  u"eot"};
+    const std::u16string ext = Extension(name);
+    return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char16_t* t) { return ext == t; });
+}
+
+bool IsOutsideProject(std::u16string_view relative) { return relative.substr(0, 3) == u"../"; }
 
 // POSIX limits: a name of at most NAME_MAX bytes, a path of less than PATH_MAX.
 bool FitsFileSystem(const fs::path& target, const fs::path& relative) {
@@ -36,6 +51,38 @@ std::u16string FolderOf(std::u16string_view relative) {
     return slash == std::u16string_view::npos ? std::u16string() : std::u16string(relative.substr(0, slash + 1));
 }
 
+// A link from a page in `fromFolder` to `to`, both target-relative, escaped for a URL.
+std::u16string LinkBetween(std::u16string_view fromFolder, std::u16string_view to) {
+    std::size_t depth = std::count(fromFolder.begin(), fromFolder.end(), u'/');
+    std::u16string link;
+    for (std::size_t i = 0; i < depth; ++i) link += u"../";
+    for (char16_t c : to) {
+        if (c == u' ') link += u"%20";
+        else if (c == u'%') link += u"%25";
+        else if (c == u'#') link += u"%23";
+        else if (c == u'?') link += u"%3F";
+        else link += c;
+    }
+    return link;
+}
+
+// Replaces the quoted or parenthesised occurrences of `from` in the bytes.
+void ReplaceReference(std::string& bytes, const std::string& from, const std::string& to) {
+    for (const auto& [open, close] : {std::pair{'"', '"'}, std::pair{'\'', '\''}, std::pair{'(', ')'}, std::pair{'=', ' '}}) {
+        const std::string needle = open + from + close;
+        const std::string replacement = open + to + close;
+        for (std::size_t at = bytes.find(needle); at != std::string::npos; at = bytes.find(needle, at + replacement.size()))
+            bytes.replace(at, needle.size(), replacement);
+    }
+}
+
+bool WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 bool IsHtmlFileName(std::u16string_view name) {
@@ -43,26 +90,50 @@ bool IsHtmlFileName(std::u16string_view name) {
     return ext == u"htm" || ext == u"html" || ext == u"xhtml" || ext == u"shtml" || ext == u"xht";
 }
 
+std::u16string TargetRelativePath(std::u16string_view relative) {
+    std::u16string mapped;
+    while (IsOutsideProject(relative)) {
+        mapped += u"_parent/";
+        relative.remove_prefix(3);
+    }
+    return mapped + std::u16string(relative);
+}
+
 HelpElementsCopier::HelpElementsCopier(fs::path projectFolder, unsigned codePage)
     : m_projectFolder(std::move(projectFolder)), m_codePage(codePage) {}
 
-void HelpElementsCopier::Add(std::u16string relative, fs::path onDisk) {
-    if (!m_seen.insert(relative).second) return;
-    m_queue.push_back(Item{std::move(relative), std::move(onDisk)});
+bool HelpElementsCopier::Add(std::u16string relative, fs::path onDisk) {
+    if (IsOutsideProject(relative) && !IsWebResourceName(relative)) return false;
+    if (m_seen.insert(relative).second) m_queue.push_back(Item{std::move(relative), std::move(onDisk)});
+    return true;
 }
 
-void HelpElementsCopier::FollowReferences(const Item& item) {
-    const bool page = IsHtmlFileName(item.relative) || IsHtmlFileName(Utf16Path(item.onDisk));
-    const bool sheet = IsStyleSheetName(item.relative);
-    if (!page && !sheet) return;
-    std::string bytes;
-    if (!html::ReadFileBytes(CString(Utf16Path(item.onDisk)), bytes)) return;
-    const std::u16string text = html::DecodePage(bytes, m_codePage).text;
-    const std::vector<std::u16string> references = page ? html::HtmlDocument(text).References() : html::CssReferences(text);
+std::string HelpElementsCopier::FollowReferences(const Item& item, const std::string& bytes, bool page) {
+    const html::DecodedPage decoded = html::DecodePage(bytes, m_codePage);
+    const std::vector<std::u16string> references =
+        page ? html::HtmlDocument(decoded.text).References() : html::CssReferences(decoded.text);
     const std::u16string folder = FolderOf(item.relative);
-    for (const std::u16string& reference : references)
-        if (std::optional<ResolvedReference> found = ResolveReference(m_projectFolder, folder, reference))
-            Add(std::move(found->relative), std::move(found->onDisk));
+    const std::u16string targetFolder = FolderOf(TargetRelativePath(item.relative));
+    const bool rewritable = decoded.codePage != codepage::kUtf16LE && decoded.codePage != codepage::kUtf16BE;
+    std::string rewritten = bytes;
+    for (const std::u16string& reference : references) {
+        std::optional<ResolvedReference> found = ResolveReference(m_projectFolder, folder, reference, kMaxParentLevels);
+        if (!found) continue;
+        const std::u16string target = TargetRelativePath(found->relative);
+        if (!Add(std::move(found->relative), std::move(found->onDisk))) continue;
+        // A link keeps working unless its file moved into a "_parent/" folder.
+        const std::optional<std::u16string> followed =
+            NormalizeRelative(targetFolder + PercentDecoded(ReferencePath(reference)), kMaxParentLevels);
+        if (!rewritable || (followed && *followed == target)) continue;
+        const std::size_t suffix = reference.find_first_of(u"#?");
+        const std::u16string link = LinkBetween(targetFolder, target) +
+                                    (suffix == std::u16string::npos ? std::u16string() : reference.substr(suffix));
+        std::string from, to;
+        codepage::Encode(decoded.codePage, reference, from);
+        codepage::Encode(decoded.codePage, link, to);
+        ReplaceReference(rewritten, from, to);
+    }
+    return rewritten;
 }
 
 CopyReport HelpElementsCopier::CopyTo(const fs::path& target) {
@@ -70,7 +141,7 @@ CopyReport HelpElementsCopier::CopyTo(const fs::path& target) {
     // The queue grows while it is walked: each page adds what it refers to.
     for (std::size_t i = 0; i < m_queue.size(); ++i) {
         const Item item = m_queue[i];
-        const std::optional<std::u16string> relative = NormalizeRelative(item.relative);
+        const std::optional<std::u16string> relative = NormalizeRelative(TargetRelativePath(item.relative));
         if (!relative) continue;  // never outside the target
         const fs::path relativePath = FsPath(*relative);
         if (!FitsFileSystem(target, relativePath)) {
@@ -80,16 +151,24 @@ CopyReport HelpElementsCopier::CopyTo(const fs::path& target) {
         const fs::path destination = target / relativePath;
         std::error_code ec;
         fs::create_directories(destination.parent_path(), ec);
-        if (!ec && fs::equivalent(item.onDisk, destination, ec)) {
-            ++report.copied;  // copying a project onto itself
-        } else {
-            ec.clear();
-            fs::copy_file(item.onDisk, destination, fs::copy_options::overwrite_existing, ec);
-            if (ec == std::errc::filename_too_long) ++report.longNames;
-            else if (ec) report.failed.push_back(*relative);
-            else ++report.copied;
+        const bool page = IsHtmlFileName(item.relative) || IsHtmlFileName(Utf16Path(item.onDisk));
+        std::string bytes;
+        const bool followed = (page || IsStyleSheetName(item.relative)) &&
+                              html::ReadFileBytes(CString(Utf16Path(item.onDisk)), bytes);
+        if (followed) bytes = FollowReferences(item, bytes, page);
+        if (fs::equivalent(item.onDisk, destination, ec)) {
+            ++report.copied;  // a project copied onto itself stays as it is
+            continue;
         }
-        FollowReferences(item);
+        ec.clear();
+        if (followed) {
+            if (!WriteBytes(destination, bytes)) ec = std::make_error_code(std::errc::io_error);
+        } else {
+            fs::copy_file(item.onDisk, destination, fs::copy_options::overwrite_existing, ec);
+        }
+        if (ec == std::errc::filename_too_long) ++report.longNames;
+        else if (ec) report.failed.push_back(*relative);
+        else ++report.copied;
     }
     return report;
 }

@@ -65,17 +65,22 @@ std::u16string ReferencePath(std::u16string_view reference) {
     return path;
 }
 
-std::optional<std::u16string> NormalizeRelative(std::u16string_view path) {
+std::optional<std::u16string> NormalizeRelative(std::u16string_view path, int maxParents) {
     if (path.empty() || path.front() == u'/' || (path.size() >= 2 && path[1] == u':')) return std::nullopt;
     std::vector<std::u16string_view> parts;
+    int parents = 0;
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find(u'/', start);
         if (end == std::u16string_view::npos) end = path.size();
         const std::u16string_view part = path.substr(start, end - start);
         if (part == u"..") {
-            if (parts.empty()) return std::nullopt;
-            parts.pop_back();
+            if (parts.size() > static_cast<std::size_t>(parents)) {
+                parts.pop_back();
+            } else {
+                if (++parents > maxParents) return std::nullopt;
+                parts.push_back(part);
+            }
         } else if (!part.empty() && part != u".") {
             parts.push_back(part);
         }
@@ -138,13 +143,13 @@ std::u16string PercentDecoded(std::u16string_view text) {
 }
 
 std::optional<ResolvedReference> ResolveReference(const fs::path& projectFolder, std::u16string_view referrerFolder,
-                                                  std::u16string_view reference) {
+                                                  std::u16string_view reference, int maxParents) {
     if (IsExternalReference(reference)) return std::nullopt;
     const std::u16string path = ReferencePath(reference);
     if (path.empty() || path.front() == u'/') return std::nullopt;
     const std::u16string decoded = PercentDecoded(path);
     for (const std::u16string& spelling : {decoded, path}) {
-        const std::optional<std::u16string> relative = NormalizeRelative(std::u16string(referrerFolder) + spelling);
+        const std::optional<std::u16string> relative = NormalizeRelative(std::u16string(referrerFolder) + spelling, maxParents);
         if (!relative) continue;
         if (std::optional<fs::path> found = FindIgnoringCase(projectFolder, *relative)) {
             std::error_code ec;

@@ -25,8 +25,9 @@ bool IsExternalReference(std::u16string_view reference);
 std::u16string ReferencePath(std::u16string_view reference);
 
 // A '/'-separated relative path with "." and ".." resolved; nothing when it
-// climbs above its start or is absolute.
-std::optional<std::u16string> NormalizeRelative(std::u16string_view path);
+// is absolute or climbs more than `maxParents` levels above its start (the
+// ".." that remain lead it).
+std::optional<std::u16string> NormalizeRelative(std::u16string_view path, int maxParents = 0);
 
 // The existing file (or folder) at folder/relative, the exact name first,
 // then each missing component looked up ignoring case; nothing when there is none.
@@ -40,9 +41,11 @@ struct ResolvedReference {
 // A reference made in a file of `referrerFolder` (relative to the project,
 // "" or ending with '/'), resolved against the project's folder: the
 // %-decoded spelling first, then the literal one. Nothing for external
-// references, paths leaving the project's folder and missing files.
+// references, paths climbing more than `maxParents` levels above the
+// project's folder and missing files.
 std::optional<ResolvedReference> ResolveReference(const std::filesystem::path& projectFolder,
-                                                  std::u16string_view referrerFolder, std::u16string_view reference);
+                                                  std::u16string_view referrerFolder, std::u16string_view reference,
+                                                  int maxParents = 0);
 
 // `path` relative to `folder` when it lies below it; nothing otherwise.
 std::optional<std::u16string> RelativeToFolder(const std::filesystem::path& folder, const std::filesystem::path& path);

@@ -81,7 +81,7 @@ protected:
         Write("intro.htm",
               "<html><head><title>Intro</title><link rel=stylesheet href=\"css/Style.css\"></head><body>"
               "<img src=\"img/logo%20one.png\"><a href=\"pages/Second.htm#x\">next</a><a href=\"http://example.com/\">web</a>"
-              "<a href=\"../outside.htm\">out</a><img src=\"IMG/Logo%20One.png\"><a href=\"mailto:a@b\">m</a></body></html>");
+              "<a href=\"../outside.htm\">out</a><a href=\"../secret.txt\">s</a><img src=\"../../../../../../../etc/x.png\"><img src=\"IMG/Logo%20One.png\"><a href=\"mailto:a@b\">m</a></body></html>");
         Write("pages/Second.htm", "<body style=\"background: url('../img/bg.gif')\"><a href=\"third.htm\">3</a>"
                                   "<frame src=\"frame.htm\"></body>");
         Write("pages/third.htm", "<p>third <img src=\"../img/never.png\"></p>");
@@ -92,7 +92,9 @@ protected:
         Write("img/bg.gif", "GIF");
         Write("img/paper.png", "PNG");
         Write("unused.htm", "<p>not in use</p>");
-        std::ofstream(m_root / "outside.htm") << "outside";
+        std::ofstream(m_root / "outside.htm") << "<link href=\"outside.css\" rel=stylesheet>outside";
+        std::ofstream(m_root / "outside.css") << "p {}";
+        std::ofstream(m_root / "secret.txt") << "secret";
     }
     void TearDown() override { fs::remove_all(m_root); }
 
@@ -194,14 +196,22 @@ TEST_F(ProjectTest, UsedTopicsAndCopyWithoutBrokenLinks) {
                                  "img/paper.png"})
         EXPECT_TRUE(fs::exists(target / expected)) << expected;
     EXPECT_FALSE(fs::exists(target / "unused.htm"));
+    // A shared page beside the project comes along into _parent/, with the link to it rewritten;
+    // other files outside the project stay where they are.
     EXPECT_FALSE(fs::exists(m_root / "out" / "outside.htm"));
+    EXPECT_TRUE(fs::exists(target / "_parent" / "outside.htm"));
+    EXPECT_TRUE(fs::exists(target / "_parent" / "outside.css"));
+    EXPECT_FALSE(fs::exists(target / "_parent" / "secret.txt"));
+    EXPECT_FALSE(fs::exists(m_root / "out" / "secret.txt"));
+    EXPECT_NE(Read(target / "intro.htm").find("href=\"_parent/outside.htm\""), std::string::npos);
+    EXPECT_EQ(Read(target / "pages" / "frame.htm"), Read(m_dir / "pages" / "frame.htm"));
     const auto broken = lumora::project::testing::BrokenLocalLinks(target, [](const auto&, const auto&) { return true; });
     std::vector<std::string> brokenRefs;
     for (const auto& b : broken) brokenRefs.push_back(b.page + ": " + b.reference);
     std::sort(brokenRefs.begin(), brokenRefs.end());
     // Only the links that were broken in the project itself (the page is reached under both spellings of its folder).
-    EXPECT_EQ(brokenRefs, (std::vector<std::string>{"Pages/third.htm: ../img/never.png", "intro.htm: ../outside.htm",
-                                                    "pages/third.htm: ../img/never.png"}));
+    EXPECT_EQ(brokenRefs, (std::vector<std::string>{"Pages/third.htm: ../img/never.png", "intro.htm: ../../../../../../../etc/x.png",
+                                                    "intro.htm: ../secret.txt", "pages/third.htm: ../img/never.png"}));
 }
 
 TEST_F(ProjectTest, MapDataFromHeadersInlineDefinesAndAliases) {
