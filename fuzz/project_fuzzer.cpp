@@ -1,5 +1,6 @@
 // The help project parsers on arbitrary bytes: the first byte chooses the
-// .hhp text, a sitemap (.hhc/.hhk) or a map header.
+// .hhp text, a sitemap (.hhc/.hhk), a map header or a topic page (text and links).
+#include "app/html/HtmlDocument.h"
 #include "app/html/PageEncoding.h"
 #include "app/project/HhpDocument.h"
 #include "app/project/MapHeader.h"
@@ -12,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0: {
         lumora::project::HhpDocument document(bytes);
         // An unchanged project must give back its bytes.
@@ -33,9 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lumora::sitemap::MergedFiles(map);
         break;
     }
-    default:
+    case 2:
         lumora::project::ParseMapHeader(lumora::html::DecodePage(bytes, 1252).text);
         break;
+    default: {
+        const lumora::html::DecodedPage page = lumora::html::DecodePage(bytes, 932);
+        const lumora::html::HtmlDocument document(page.text);
+        std::u16string text;
+        document.Title(text);
+        document.BodyText(text);
+        document.References();
+        lumora::html::CssReferences(page.text);
+        break;
+    }
     }
     return 0;
 }

@@ -177,7 +177,8 @@ unsigned CodePageOfCharset(std::string_view name) {
     if (key == "unicode" || key == "utf-16") return 1200;
     if (key.rfind("windows-", 0) == 0 || key.rfind("cp", 0) == 0) {
         const std::size_t digits = key[0] == 'w' ? 8 : 2;
-        if (key.size() > digits && std::all_of(key.begin() + static_cast<long>(digits), key.end(), ::isdigit)) {
+        const std::size_t count = key.size() - digits;
+        if (count > 0 && count <= 5 && std::all_of(key.begin() + static_cast<long>(digits), key.end(), ::isdigit)) {
             const unsigned cp = static_cast<unsigned>(std::stoul(key.substr(digits)));
             if (codepage::IsSupported(cp)) return cp;
         }

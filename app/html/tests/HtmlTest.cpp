@@ -87,7 +87,7 @@ TEST(HtmlText, CharsetNamesToCodePages) {
         {"utf-8", 65001},      {"UTF8", 65001},        {"windows-1252", 1252}, {"iso-8859-1", 1252},
         {"Shift_JIS", 932},    {"gb2312", 936},        {"big5", 950},          {"euc-kr", 949},
         {"koi8-r", 20866},     {"windows-1251", 1251}, {"cp1250", 1250},       {"ISO-8859-2", 28592},
-        {"no-such-thing", 0},  {"", 0},
+        {"no-such-thing", 0},  {"", 0},                 {"windows-128888888888888888888851", 0}, {"cp", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(lumora::html::CodePageOfCharset(c.name), c.codePage) << c.name;
 }
