@@ -1,6 +1,7 @@
 #include "app/cli/ProjectCommand.h"
 
 #include "app/xml/XmlText.h"
+#include "host/CDataBackboard.h"
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
@@ -88,13 +89,14 @@ int RunProject(const ProjectOptions& o, Streams& s) {
         for (const CString& file : files) s.out << Utf8(file) << "\n";
     }
     if (!o.copyTo.empty()) {
+        CDataBackboard::Instance()->SetFoundLongFilename(0);
         const int copied = manager.CopyHelpElementsTo(CString(FromUtf8(o.copyTo)));
         if (copied < 0) {
             s.err << "lumora project: cannot create the folder " << o.copyTo << "\n";
             return kExitJobFailed;
         }
         s.out << "copied " << copied << " files to " << o.copyTo << "\n";
-        if (manager.FoundLongFilenames())
+        if (CDataBackboard::Instance()->GetFoundLongFilename())
             s.err << "lumora project: some file names are too long for the target file system and were not copied\n";
     }
     return kExitSuccess;

@@ -3,6 +3,7 @@
 #include "platform/core/CString.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <climits>
@@ -116,6 +117,9 @@ const xmlNode* FindElement(const xmlNode* root, const char* name) {
 void HtmlDocument::DocFree::operator()(_xmlDoc* doc) const { xmlFreeDoc(doc); }
 
 HtmlDocument::HtmlDocument(std::u16string_view html) {
+    // libxml2 sets up its globals once, before any thread parses.
+    static const bool initialized = (xmlInitParser(), true);
+    (void)initialized;
     const std::string utf8 = lumora::ToUtf8(html);
     if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return;
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |

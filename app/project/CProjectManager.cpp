@@ -2,6 +2,7 @@
 
 #include "app/project/HelpElements.h"
 #include "app/project/TopicPaths.h"
+#include "host/CDataBackboard.h"
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CXML.h"
@@ -15,7 +16,6 @@ using namespace lumora::project;
 struct CProjectManager::Data {
     std::unique_ptr<CProject> project;
     std::vector<std::u16string> topics;  // "Local" of the topics list, each once
-    bool longNamesFound = false;
 
     // Calls `use` with the project-relative spelling and the file on disk of
     // every topic in use that is found: the list's topics, then [FILES].
@@ -85,7 +85,6 @@ void CProjectManager::GetMissingTopics(CStringArray& locals) {
 }
 
 int CProjectManager::CopyHelpElementsTo(CString folder) {
-    m_data->longNamesFound = false;
     if (!m_data->project) return -1;
     const fs::path target = FsPath(folder.View());
     std::error_code ec;
@@ -101,8 +100,6 @@ int CProjectManager::CopyHelpElementsTo(CString folder) {
         if (actual && *actual != topic.relative) copier.Add(*actual, topic.onDisk);
     });
     const CopyReport report = copier.CopyTo(target);
-    m_data->longNamesFound = report.longNames > 0;
+    if (report.longNames > 0) CDataBackboard::Instance()->SetFoundLongFilename(1);
     return report.copied;
 }
-
-BOOL CProjectManager::FoundLongFilenames() const { return m_data->longNamesFound ? TRUE : FALSE; }

@@ -1,6 +1,7 @@
 #include "app/project/tests/LinkChecker.h"
 #include "app/project/tests/TestPrint.h"
 #include "app/xml/XmlText.h"
+#include "host/CDataBackboard.h"
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
@@ -304,6 +305,27 @@ TEST_F(ProjectTest, ObserversHearWhenMapDataIsReadAndCleared) {
     hhp.Detach(&observer);
     ASSERT_EQ(hhp.Open(ProjectFile()), 0);
     EXPECT_EQ(observer.codes.size(), 4u);
+}
+
+TEST_F(ProjectTest, NamesTooLongForTheTargetRaiseTheFlag) {
+    const std::string longName(240, 'n');
+    Write(longName + ".htm", "<p>long</p>");
+    Write("demo.hhk", "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"n\"><param name=\"Local\" value=\"" +
+                          longName + ".htm\"></OBJECT></UL>");
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    CXML index, topics;
+    manager.GetActiveProject()->GetIndexData(&index);
+    topics.AddChild(index.GetChildByTagName(u"Topics")->GetChildAt(0)->Copy());
+    manager.ParseTopicsList(&topics);
+    // A target so deep that the long name no longer fits into PATH_MAX.
+    fs::path target = m_root / "out";
+    while (target.native().size() < 3800) target /= std::string(200, 'd');
+    CDataBackboard::Instance()->SetFoundLongFilename(0);
+    EXPECT_GT(manager.CopyHelpElementsTo(CString(Utf16Path(target))), 0);
+    EXPECT_EQ(CDataBackboard::Instance()->GetFoundLongFilename(), 1);
+    EXPECT_TRUE(fs::exists(target / "intro.htm"));
+    CDataBackboard::Instance()->SetFoundLongFilename(0);
 }
 
 TEST_F(ProjectTest, UnreadableProjectSaysWhy) {
