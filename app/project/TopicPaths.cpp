@@ -2,7 +2,9 @@
 
 #include "platform/core/CString.h"
 
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace lumora::project {
@@ -26,15 +28,51 @@ int HexValue(char16_t c) {
     return -1;
 }
 
+std::u16string Folded(std::u16string_view name) {
+    std::u16string folded(name);
+    for (char16_t& c : folded) c = lumora::ToLower(c);
+    return folded;
+}
+
+// The entries of a folder by their case-folded names, kept while the folder
+// is unchanged, so that many lookups in one big folder read it once.
+class FolderListings {
+public:
+    std::optional<fs::path> Find(const fs::path& folder, std::u16string_view name) {
+        std::error_code ec;
+        const fs::file_time_type changed = fs::last_write_time(folder, ec);
+        if (ec) return std::nullopt;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        Listing& listing = m_listings[folder.native()];
+        if (!listing.read || listing.changed != changed) {
+            listing = Listing{true, changed, {}};
+            for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+                // Of names that differ only in case, the smallest wins, whatever the folder's order.
+                auto [entry, added] = listing.entries.emplace(Folded(Utf16Path(it->path().filename())), it->path());
+                if (!added && it->path() < entry->second) entry->second = it->path();
+            }
+        }
+        const auto found = listing.entries.find(Folded(name));
+        if (found == listing.entries.end()) return std::nullopt;
+        return found->second;
+    }
+
+private:
+    struct Listing {
+        bool read = false;
+        fs::file_time_type changed;
+        std::unordered_map<std::u16string, fs::path> entries;  // by folded name
+    };
+    std::mutex m_mutex;
+    std::unordered_map<std::string, Listing> m_listings;
+};
+
 std::optional<fs::path> FindComponent(const fs::path& folder, std::u16string_view name) {
+    static FolderListings listings;
     std::error_code ec;
     fs::path exact = folder / FsPath(name);
     if (fs::exists(exact, ec)) return exact;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::u16string candidate = Utf16Path(it->path().filename());
-        if (lumora::CompareNoCase(candidate, name) == 0) return it->path();
-    }
-    return std::nullopt;
+    return listings.Find(folder, name);
 }
 
 }  // namespace
