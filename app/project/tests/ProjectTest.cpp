@@ -307,6 +307,21 @@ TEST_F(ProjectTest, ObserversHearWhenMapDataIsReadAndCleared) {
     EXPECT_EQ(observer.codes.size(), 4u);
 }
 
+TEST_F(ProjectTest, SitemapsInSubfoldersAndNamedByTheWindowOnly) {
+    Write("sub.hhp", "[OPTIONS]\nTitle=Sub\n\n[WINDOWS]\nmain=\"Sub\",\"Toc\\Sub.hhc\",,\"x.htm\"\n");
+    Write("toc/sub.hhc", "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"P\"><param name=\"Local\" value=\"page.htm\">"
+                         "</OBJECT><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"W\"><param name=\"URL\" value=\"http://w/\"></OBJECT></UL>");
+    CProject project;
+    ASSERT_EQ(project.Open(CString(Utf16Path(m_dir / "sub.hhp"))), 0);
+    CXML toc;
+    project.GetTocData(&toc);
+    EXPECT_EQ(Lines(&toc, false), (std::vector<std::string>{"0 P -> toc/page.htm", "0 W -> http://w/"}));
+    EXPECT_EQ(toc.GetChildByTagName(u"MergedFiles"), nullptr);
+    CXML index;
+    project.GetIndexData(&index);
+    EXPECT_EQ(index.GetChildByTagName(u"Topics")->GetChildCount(), 0);
+}
+
 TEST_F(ProjectTest, NamesTooLongForTheTargetRaiseTheFlag) {
     const std::string longName(240, 'n');
     Write(longName + ".htm", "<p>long</p>");
