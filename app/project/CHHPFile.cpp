@@ -58,16 +58,12 @@ struct CHHPFile::Data {
 
     // A path of the project, as written in it, made full and '/'-separated.
     CString FullPath(std::u16string_view written) const {
+        if (std::optional<fs::path> found = FindProjectFile(folder, written)) return CString(Utf16Path(found->lexically_normal()));
         std::u16string path(written);
         for (char16_t& c : path)
             if (c == u'\\') c = u'/';
-        fs::path full = FsPath(path);
-        if (full.is_relative()) {
-            if (std::optional<std::u16string> relative = NormalizeRelative(path))
-                if (std::optional<fs::path> found = FindIgnoringCase(folder, *relative)) return CString(Utf16Path(*found));
-            full = folder / full;
-        }
-        return CString(Utf16Path(full.lexically_normal()));
+        const fs::path full = FsPath(path);
+        return CString(Utf16Path((full.is_relative() ? folder / full : full).lexically_normal()));
     }
 
     std::u16string AliasTopic(const std::u16string& name) const {

@@ -40,12 +40,9 @@ struct CProject::Data {
 
     // A sitemap named by the project: its full path and the prefix of its folder for topic paths.
     bool SitemapFile(const CString& written, CString& path, CString& prefix) const {
-        std::u16string relative = ReferencePath(written.View());
-        if (relative.empty()) return false;
-        std::optional<fs::path> found;
-        if (FsPath(relative).is_absolute()) found = FsPath(relative);
-        else if (std::optional<std::u16string> normal = NormalizeRelative(relative)) found = FindIgnoringCase(folder, *normal);
+        std::optional<fs::path> found = FindProjectFile(folder, written.View());
         if (!found) return false;
+        found = found->lexically_normal();
         path = CString(Utf16Path(*found));
         const std::optional<std::u16string> inside = RelativeToFolder(folder, found->parent_path());
         prefix = inside && *inside != u"." ? CString(*inside + u"/") : CString();
@@ -103,10 +100,8 @@ void CProject::GetTocData(CXML* toc) {
     }
     std::vector<CString> paths;
     for (const CString& file : merged) {
-        const std::u16string relative = ReferencePath(file.View());
-        std::optional<fs::path> found;
-        if (const auto normal = NormalizeRelative(relative)) found = FindIgnoringCase(m_data->folder, *normal);
-        const CString full(Utf16Path(found ? *found : (m_data->folder / FsPath(relative)).lexically_normal()));
+        const std::optional<fs::path> found = FindProjectFile(m_data->folder, file.View());
+        const CString full(Utf16Path(found ? found->lexically_normal() : (m_data->folder / FsPath(ReferencePath(file.View()))).lexically_normal()));
         if (std::none_of(paths.begin(), paths.end(), [&](const CString& p) { return p.CompareNoCase(full) == 0; }))
             paths.push_back(full);
     }

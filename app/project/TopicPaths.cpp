@@ -75,6 +75,9 @@ std::optional<fs::path> FindComponent(const fs::path& folder, std::u16string_vie
     return listings.Find(folder, name);
 }
 
+// Project files may sit beside the project ("..\\shared\\ids.h").
+constexpr int kMaxParentsOfProjectFiles = 4;
+
 }  // namespace
 
 fs::path FsPath(std::u16string_view utf16) { return fs::path(lumora::ToUtf8(utf16)); }
@@ -161,6 +164,23 @@ std::u16string WithFolderPrefix(std::u16string_view prefix, const std::u16string
         (local.size() > 1 && local[1] == u':'))
         return local;
     return std::u16string(prefix) + local;
+}
+
+std::optional<fs::path> FindProjectFile(const fs::path& projectFolder, std::u16string_view written) {
+    std::u16string path(Trim(written));
+    if (path.size() >= 2 && path.front() == u'"' && path.back() == u'"') path = path.substr(1, path.size() - 2);
+    const bool windowsAbsolute = (path.size() >= 2 && path[1] == u':') || path.substr(0, 2) == u"\\\\";
+    for (char16_t& c : path)
+        if (c == u'\\') c = u'/';
+    if (path.empty()) return std::nullopt;
+    std::error_code ec;
+    if (windowsAbsolute) {
+        const std::u16string name = path.substr(path.find_last_of(u"/:") + 1);
+        return name.empty() ? std::nullopt : FindIgnoringCase(projectFolder, name);
+    }
+    if (path.front() == u'/') return fs::exists(FsPath(path), ec) ? std::optional<fs::path>(FsPath(path)) : std::nullopt;
+    const std::optional<std::u16string> relative = NormalizeRelative(path, kMaxParentsOfProjectFiles);
+    return relative ? FindIgnoringCase(projectFolder, *relative) : std::nullopt;
 }
 
 std::u16string PercentDecoded(std::u16string_view text) {

@@ -33,6 +33,13 @@ std::optional<std::u16string> NormalizeRelative(std::u16string_view path, int ma
 // then each missing component looked up ignoring case; nothing when there is none.
 std::optional<std::filesystem::path> FindIgnoringCase(const std::filesystem::path& folder, std::u16string_view relative);
 
+// A file that the project file names (a sitemap, map header, alias file or
+// merged file): relative to the project's folder, '\' or '/', ignoring case
+// when needed; a POSIX absolute path as it is; a Windows absolute path
+// ("C:\proj\toc.hhc", "\\server\x.hhc"), which cannot exist here, by its
+// file name in the project's folder. Nothing when there is no such file.
+std::optional<std::filesystem::path> FindProjectFile(const std::filesystem::path& projectFolder, std::u16string_view written);
+
 struct ResolvedReference {
     std::u16string relative;          // normalized, '/'-separated, as the referrer spells it (%-escapes decoded)
     std::filesystem::path onDisk;     // the file found

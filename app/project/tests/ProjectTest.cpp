@@ -322,6 +322,30 @@ TEST_F(ProjectTest, SitemapsInSubfoldersAndNamedByTheWindowOnly) {
     EXPECT_EQ(index.GetChildByTagName(u"Topics")->GetChildCount(), 0);
 }
 
+TEST_F(ProjectTest, FilesTheProjectNamesAreFoundWhereverTheyWereWritten) {
+    using lumora::project::FindProjectFile;
+    Write("../shared/Common.h", "#define X 1");
+    struct Case {
+        const char16_t* written;
+        std::optional<fs::path> found;
+    } cases[] = {
+        {u"IDS.H", m_dir / "ids.h"},
+        {u"\"ids.h\"", m_dir / "ids.h"},
+        {u"C:\\Work\\Demo\\IDS.h", m_dir / "ids.h"},
+        {u"\\\\server\\share\\ids.h", m_dir / "ids.h"},
+        {u"..\\shared\\common.h", m_dir / ".." / "shared" / "Common.h"},
+        {u"pages/../pages/second.htm", m_dir / "pages" / "Second.htm"},
+        {u"C:\\Work\\none.h", std::nullopt},
+        {u"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<fs::path> found = FindProjectFile(m_dir, c.written);
+        EXPECT_EQ(found ? std::optional<fs::path>(found->lexically_normal()) : std::nullopt,
+                  c.found ? std::optional<fs::path>(c.found->lexically_normal()) : std::nullopt)
+            << lumora::ToUtf8(c.written);
+    }
+}
+
 TEST_F(ProjectTest, NamesTooLongForTheTargetRaiseTheFlag) {
     const std::string longName(240, 'n');
     Write(longName + ".htm", "<p>long</p>");
