@@ -90,10 +90,12 @@ bool IsExternalReference(std::u16string_view reference) {
     if (reference.substr(0, 2) == u"//" || reference.substr(0, 2) == u"\\\\") return true;
     if (reference.find(u"::") != std::u16string_view::npos) return true;
     // A scheme: a letter, then letters, digits, '+', '-' or '.', then ':'. One letter is a drive.
-    std::size_t i = 0;
-    while (i < reference.size() && (IsAsciiLetter(reference[i]) || (i > 0 && (HexValue(reference[i]) >= 0 ||
-                                    reference[i] == u'+' || reference[i] == u'-' || reference[i] == u'.'))))
-        ++i;
+    const auto schemeChar = [](char16_t c) {
+        return IsAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+    };
+    if (!IsAsciiLetter(reference.front())) return false;
+    std::size_t i = 1;
+    while (i < reference.size() && schemeChar(reference[i])) ++i;
     return i > 1 && i < reference.size() && reference[i] == u':';
 }
 
