@@ -6,6 +6,7 @@
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CXML.h"
+#include "text/CFileHelper.h"
 
 #include <filesystem>
 #include <unordered_set>
@@ -71,7 +72,7 @@ void CProjectManager::GetAllUsedHTMLTopicsFileName(CStringArray& files) {
     std::unordered_set<std::u16string> seen;
     m_data->ForEachTopicFound([&](const ResolvedReference& topic) {
         std::u16string path = Utf16Path(topic.onDisk);
-        if (IsHtmlFileName(path) && seen.insert(path).second) files.Add(CString(std::move(path)));
+        if (CFileHelper::IsHTMLFile(path) && seen.insert(path).second) files.Add(CString(std::move(path)));
     });
 }
 

@@ -5,6 +5,7 @@
 #include "app/project/TopicPaths.h"
 #include "platform/core/CString.h"
 #include "platform/core/CodePage.h"
+#include "text/CFileHelper.h"
 
 #include <algorithm>
 #include <climits>
@@ -85,11 +86,6 @@ bool WriteBytes(const fs::path& path, const std::string& bytes) {
 
 }  // namespace
 
-bool IsHtmlFileName(std::u16string_view name) {
-    const std::u16string ext = Extension(name);
-    return ext == u"htm" || ext == u"html" || ext == u"xhtml" || ext == u"shtml" || ext == u"xht";
-}
-
 std::u16string TargetRelativePath(std::u16string_view relative) {
     std::u16string mapped;
     while (IsOutsideProject(relative)) {
@@ -151,7 +147,7 @@ CopyReport HelpElementsCopier::CopyTo(const fs::path& target) {
         const fs::path destination = target / relativePath;
         std::error_code ec;
         fs::create_directories(destination.parent_path(), ec);
-        const bool page = IsHtmlFileName(item.relative) || IsHtmlFileName(Utf16Path(item.onDisk));
+        const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(Utf16Path(item.onDisk));
         std::string bytes;
         const bool followed = (page || IsStyleSheetName(item.relative)) &&
                               html::ReadFileBytes(CString(Utf16Path(item.onDisk)), bytes);

@@ -49,9 +49,6 @@ private:
     std::unordered_set<std::u16string> m_seen;  // relative paths queued, to queue each once
 };
 
-// True for page names (.htm, .html, ...).
-bool IsHtmlFileName(std::u16string_view name);
-
 // Where a project-relative path goes in the target: each leading "../" becomes "_parent/".
 std::u16string TargetRelativePath(std::u16string_view relative);
 

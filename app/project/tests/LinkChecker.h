@@ -6,6 +6,7 @@
 #include "app/html/PageEncoding.h"
 #include "app/project/HelpElements.h"
 #include "app/project/TopicPaths.h"
+#include "text/CFileHelper.h"
 
 #include <filesystem>
 #include <string>
@@ -26,7 +27,7 @@ std::vector<BrokenLink> BrokenLocalLinks(const std::filesystem::path& root, Filt
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
         const std::u16string name = Utf16Path(entry.path());
-        const bool page = IsHtmlFileName(name);
+        const bool page = CFileHelper::IsHTMLFile(name);
         if (!page && entry.path().extension() != ".css") continue;
         std::string bytes;
         html::ReadFileBytes(CString(name), bytes);
