@@ -30,8 +30,9 @@ public:
     // contents and index items (their "Local" attributes).
     void ParseTopicsList(CXML* topics);
     // The full paths of the HTML topic files in use, each once, in order: the
-    // topics of the list, then the HTML files of the project's [FILES]; only
-    // files found on disk (ignoring case when needed) below the project's folder.
+    // topics of the list, then the HTML files of the project's [FILES] (with
+    // '*' and '?' wildcards expanded); only files found on disk (ignoring case
+    // when needed), in the project's folder or at most two levels above it.
     void GetAllUsedHTMLTopicsFileName(CStringArray& files);
     // The topic paths of the list that name no file on disk.
     void GetMissingTopics(CStringArray& locals);

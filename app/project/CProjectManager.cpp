@@ -25,10 +25,11 @@ struct CProjectManager::Data {
         if (!project) return;
         const fs::path folder = FsPath(project->GetProjectFolder().View());
         const auto visit = [&](std::u16string_view local) {
-            if (std::optional<ResolvedReference> found = ResolveReference(folder, u"", local)) use(*found);
+            if (auto found = ResolveReference(folder, u"", local, kMaxLevelsAboveProject)) use(*found);
         };
         for (const std::u16string& local : topics) visit(local);
-        for (const CString& file : project->GetHHPFile()->GetFiles()) visit(file.View());
+        for (const CString& file : project->GetHHPFile()->GetFiles())
+            for (const std::u16string& match : ExpandWildcards(folder, file.View())) visit(match);
     }
 };
 
@@ -81,7 +82,8 @@ void CProjectManager::GetMissingTopics(CStringArray& locals) {
     if (!m_data->project) return;
     const fs::path folder = FsPath(m_data->project->GetProjectFolder().View());
     for (const std::u16string& local : m_data->topics)
-        if (!IsExternalReference(local) && FsPath(ReferencePath(local)).is_relative() && !ResolveReference(folder, u"", local))
+        if (!IsExternalReference(local) && FsPath(ReferencePath(local)).is_relative() &&
+            !ResolveReference(folder, u"", local, kMaxLevelsAboveProject))
             locals.Add(CString(local));
 }
 

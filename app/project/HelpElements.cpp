@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMaxParentLevels = 2;
-
 std::u16string Extension(std::u16string_view name) {
     const std::size_t slash = name.find_last_of(u"/\\");
     const std::size_t dot = name.rfind(u'.');
@@ -113,13 +111,13 @@ std::string HelpElementsCopier::FollowReferences(const Item& item, const std::st
     const bool rewritable = decoded.codePage != codepage::kUtf16LE && decoded.codePage != codepage::kUtf16BE;
     std::string rewritten = bytes;
     for (const std::u16string& reference : references) {
-        std::optional<ResolvedReference> found = ResolveReference(m_projectFolder, folder, reference, kMaxParentLevels);
+        std::optional<ResolvedReference> found = ResolveReference(m_projectFolder, folder, reference, kMaxLevelsAboveProject);
         if (!found) continue;
         const std::u16string target = TargetRelativePath(found->relative);
         if (!Add(std::move(found->relative), std::move(found->onDisk))) continue;
         // A link keeps working unless its file moved into a "_parent/" folder.
         const std::optional<std::u16string> followed =
-            NormalizeRelative(targetFolder + PercentDecoded(ReferencePath(reference)), kMaxParentLevels);
+            NormalizeRelative(targetFolder + PercentDecoded(ReferencePath(reference)), kMaxLevelsAboveProject);
         if (!rewritable || (followed && *followed == target)) continue;
         const std::size_t suffix = reference.find_first_of(u"#?");
         const std::u16string link = LinkBetween(targetFolder, target) +

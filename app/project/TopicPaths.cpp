@@ -2,6 +2,7 @@
 
 #include "platform/core/CString.h"
 
+#include <algorithm>
 #include <mutex>
 #include <system_error>
 #include <unordered_map>
@@ -183,6 +184,50 @@ std::optional<fs::path> FindProjectFile(const fs::path& projectFolder, std::u16s
     if (path.front() == u'/') return fs::exists(FsPath(path), ec) ? std::optional<fs::path>(FsPath(path)) : std::nullopt;
     const std::optional<std::u16string> relative = NormalizeRelative(path, kMaxParentsOfProjectFiles);
     return relative ? FindIgnoringCase(projectFolder, *relative) : std::nullopt;
+}
+
+namespace {
+
+// '*' any run, '?' any one character; letters ignoring case.
+bool MatchesWildcard(std::u16string_view name, std::u16string_view pattern) {
+    std::size_t n = 0, p = 0, star = std::u16string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == u'?' || lumora::ToLower(pattern[p]) == lumora::ToLower(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::u16string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+std::vector<std::u16string> ExpandWildcards(const fs::path& projectFolder, std::u16string_view entry) {
+    const std::u16string path = ReferencePath(entry);
+    const std::size_t slash = path.rfind(u'/');
+    const std::u16string pattern = path.substr(slash == std::u16string::npos ? 0 : slash + 1);
+    if (pattern.find_first_of(u"*?") == std::u16string::npos) return {std::u16string(entry)};
+    const std::u16string folder = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
+    std::optional<fs::path> where = folder.empty() ? std::optional<fs::path>(projectFolder) : std::nullopt;
+    if (!where)
+        if (const auto relative = NormalizeRelative(folder, kMaxLevelsAboveProject)) where = FindIgnoringCase(projectFolder, *relative);
+    std::vector<std::u16string> matches;
+    std::error_code ec;
+    for (fs::directory_iterator it(where.value_or(fs::path()), ec), end; where && !ec && it != end; it.increment(ec)) {
+        const std::u16string name = Utf16Path(it->path().filename());
+        if (it->is_regular_file(ec) && MatchesWildcard(name, pattern)) matches.push_back(folder + name);
+    }
+    std::sort(matches.begin(), matches.end());
+    return matches;
 }
 
 std::u16string PercentDecoded(std::u16string_view text) {

@@ -10,8 +10,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumora::project {
+
+// How far above its folder a project may reach for topics and the files its
+// pages share with sibling projects ("../site.css").
+inline constexpr int kMaxLevelsAboveProject = 2;
 
 std::filesystem::path FsPath(std::u16string_view utf16);
 std::u16string Utf16Path(const std::filesystem::path& path);
@@ -60,6 +65,11 @@ std::optional<std::u16string> RelativeToFolder(const std::filesystem::path& fold
 // A relative local topic path with `prefix` (a folder, "" or ending with '/')
 // in front of it; other paths unchanged.
 std::u16string WithFolderPrefix(std::u16string_view prefix, const std::u16string& local);
+
+// The files that a [FILES] entry with '*' or '?' in its name matches
+// (ignoring case, in name order), as project-relative '/'-separated paths;
+// an entry without wildcards as it is.
+std::vector<std::u16string> ExpandWildcards(const std::filesystem::path& projectFolder, std::u16string_view entry);
 
 // %XX escapes decoded as UTF-8 bytes; invalid escapes stay.
 std::u16string PercentDecoded(std::u16string_view text);

@@ -346,6 +346,28 @@ TEST_F(ProjectTest, FilesTheProjectNamesAreFoundWhereverTheyWereWritten) {
     }
 }
 
+TEST_F(ProjectTest, WildcardFilesAndTopicsBesideTheProject) {
+    Write("wild.hhp", "[OPTIONS]\r\nContents file=wild.hhc\r\n[FILES]\r\nPAGES\\*.HTM\r\nimg\\?g.gif\r\nnone\\*.htm\r\n");
+    Write("wild.hhc", "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"O\"><param name=\"Local\" value=\"..\\outside.htm\"></OBJECT></UL>");
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(CString(Utf16Path(m_dir / "wild.hhp"))), 0);
+    CXML toc;
+    manager.GetActiveProject()->GetTocData(&toc);
+    manager.ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    CStringArray files, missing;
+    manager.GetAllUsedHTMLTopicsFileName(files);
+    manager.GetMissingTopics(missing);
+    std::vector<std::string> names;
+    for (const CString& f : files) names.push_back(FsPath(f.View()).lexically_normal().lexically_relative(m_root).string());
+    EXPECT_EQ(names, (std::vector<std::string>{"outside.htm", "proj/pages/Second.htm", "proj/pages/frame.htm", "proj/pages/third.htm"}));
+    EXPECT_EQ(missing.GetSize(), 0);
+    const fs::path target = m_root / "out";
+    manager.CopyHelpElementsTo(CString(Utf16Path(target)));
+    EXPECT_TRUE(fs::exists(target / "img" / "bg.gif"));
+    EXPECT_TRUE(fs::exists(target / "_parent" / "outside.htm"));
+    EXPECT_TRUE(fs::exists(target / "_parent" / "outside.css"));
+}
+
 TEST_F(ProjectTest, NamesTooLongForTheTargetRaiseTheFlag) {
     const std::string longName(240, 'n');
     Write(longName + ".htm", "<p>long</p>");
