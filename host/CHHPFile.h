@@ -66,6 +66,8 @@ public:
     void DeleteMapFileNode(CXML* node);
 
 private:
+    void WriteMapSections();
+
     struct Data;
     std::unique_ptr<Data> m_data;
 };

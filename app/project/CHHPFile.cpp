@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 using namespace lumora::project;
@@ -144,69 +145,78 @@ void CHHPFile::Close() {
     *m_data = Data{};
 }
 
+namespace {
+
+// Writes beside the file and renames over it, so that a failed write loses nothing.
+bool ReplaceFile(const fs::path& target, const std::string& bytes) {
+    const fs::path temporary = target.string() + ".saving";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    std::error_code ec;
+    if (!out) {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    const fs::file_status original = fs::status(target, ec);
+    if (!ec) fs::permissions(temporary, original.permissions(), ec);
+    fs::rename(temporary, target, ec);
+    if (ec) fs::remove(temporary, ec);
+    return !ec;
+}
+
+}  // namespace
+
+// [MAP]: an #include per map file (as it was written when it was read), the
+// project's own defines in place of its MAP_FILE. [ALIAS]: its #include lines,
+// NAME=topic for every identifier with a topic that no alias file gives it,
+// then the aliases of names that no map defined.
+void CHHPFile::WriteMapSections() {
+    Data& d = *m_data;
+    std::vector<std::u16string> mapEntries;
+    std::vector<std::u16string> aliasEntries(d.aliasIncludes);
+    std::unordered_set<std::u16string> mapNames;
+    for (int i = 0; i < d.mapData->GetChildCount(); ++i) {
+        const CXML* mapFile = d.mapData->GetChildAt(i);
+        const CString mapPath = mapFile->GetValueString();
+        const bool isInline = mapPath == d.path;
+        if (!isInline) {
+            const auto spelling = d.includeSpelling.find(mapPath.Str());
+            const std::optional<std::u16string> relative = RelativeToFolder(d.folder, FsPath(mapPath.View()));
+            if (spelling != d.includeSpelling.end()) mapEntries.push_back(spelling->second);
+            else mapEntries.push_back(u"#include " + (relative ? WithBackslashes(*relative) : mapPath.Str()));
+        }
+        for (int k = 0; k < mapFile->GetChildCount(); ++k) {
+            const CXML* id = mapFile->GetChildAt(k);
+            const std::u16string name = id->GetTagName();
+            mapNames.insert(Upper(name));
+            if (isInline) mapEntries.push_back(u"#define " + name + u" " + id->GetAttr(u"ID").Str());
+            std::u16string topic = id->GetAttr(u"FILE").Str();
+            if (topic.empty()) continue;
+            if (FsPath(topic).is_absolute())
+                if (std::optional<std::u16string> relative = RelativeToFolder(d.folder, FsPath(topic)))
+                    topic = WithBackslashes(*relative);
+            const bool inAliasFile = std::any_of(d.includedAliases.begin(), d.includedAliases.end(), [&](const MapAlias& a) {
+                return lumora::CompareNoCase(a.name, name) == 0 && a.topic == topic;
+            });
+            if (!inAliasFile) aliasEntries.push_back(name + u"=" + topic);
+        }
+    }
+    for (const MapAlias& alias : d.inlineAliases)
+        if (!mapNames.count(Upper(alias.name))) aliasEntries.push_back(alias.name + u"=" + alias.topic);
+    if (d.document.HasSection(u"MAP") || !mapEntries.empty()) d.document.ReplaceEntries(u"MAP", mapEntries);
+    if (d.document.HasSection(u"ALIAS") || !aliasEntries.empty()) d.document.ReplaceEntries(u"ALIAS", aliasEntries);
+}
+
 int CHHPFile::Save(CString* error) {
     Data& d = *m_data;
     if (d.path.IsEmpty()) {
         if (error) *error = u"no project is open";
         return kOpenFailed;
     }
-    if (d.modified && d.mapData) {
-        std::vector<std::u16string> mapEntries;
-        std::vector<std::u16string> aliasEntries(d.aliasIncludes);
-        std::unordered_map<std::u16string, bool> mapNames;
-        for (int i = 0; i < d.mapData->GetChildCount(); ++i) {
-            const CXML* mapFile = d.mapData->GetChildAt(i);
-            const CString mapPath = mapFile->GetValueString();
-            const bool isInline = mapPath == d.path;
-            if (!isInline) {
-                const auto spelling = d.includeSpelling.find(mapPath.Str());
-                const std::optional<std::u16string> relative = RelativeToFolder(d.folder, FsPath(mapPath.View()));
-                if (spelling != d.includeSpelling.end()) mapEntries.push_back(spelling->second);
-                else mapEntries.push_back(u"#include " + (relative ? WithBackslashes(*relative) : mapPath.Str()));
-            }
-            for (int k = 0; k < mapFile->GetChildCount(); ++k) {
-                const CXML* id = mapFile->GetChildAt(k);
-                const std::u16string name = id->GetTagName();
-                mapNames[Upper(name)] = true;
-                if (isInline) mapEntries.push_back(u"#define " + name + u" " + id->GetAttr(u"ID").Str());
-                CString topic = id->GetAttr(u"FILE");
-                if (topic.IsEmpty()) continue;
-                if (FsPath(topic.View()).is_absolute())
-                    if (std::optional<std::u16string> relative = RelativeToFolder(d.folder, FsPath(topic.View())))
-                        topic = CString(WithBackslashes(*relative));
-                const bool inAliasFile = std::any_of(d.includedAliases.begin(), d.includedAliases.end(), [&](const MapAlias& a) {
-                    return lumora::CompareNoCase(a.name, name) == 0 && a.topic == topic.Str();
-                });
-                if (!inAliasFile) aliasEntries.push_back(name + u"=" + topic.Str());
-            }
-        }
-        // Aliases of names that no map defined when the project was read stay as they were.
-        for (const MapAlias& alias : d.inlineAliases)
-            if (!mapNames.count(Upper(alias.name))) aliasEntries.push_back(alias.name + u"=" + alias.topic);
-        if (d.document.HasSection(u"MAP") || !mapEntries.empty()) d.document.ReplaceEntries(u"MAP", mapEntries);
-        if (d.document.HasSection(u"ALIAS") || !aliasEntries.empty()) d.document.ReplaceEntries(u"ALIAS", aliasEntries);
-    }
-    // Written beside the project and renamed over it, so a failed write loses nothing.
-    const fs::path target = FsPath(d.path.View());
-    const fs::path temporary = target.string() + ".saving";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        const std::string bytes = d.document.Bytes();
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            if (error) error->Format(u"cannot write %s", d.path.GetString());
-            return kOpenFailed;
-        }
-    }
-    std::error_code ec;
-    fs::permissions(temporary, fs::status(target, ec).permissions(), ec);
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        if (error) error->Format(u"cannot replace %s", d.path.GetString());
+    if (d.modified && d.mapData) WriteMapSections();
+    if (!ReplaceFile(FsPath(d.path.View()), d.document.Bytes())) {
+        if (error) error->Format(u"cannot write %s", d.path.GetString());
         return kOpenFailed;
     }
     d.modified = false;

@@ -266,6 +266,19 @@ TEST_F(ProjectTest, SavingUnchangedGivesTheSameBytesAndMapChangesTouchOnlyMapAnd
     EXPECT_EQ(again.GetHHPFile()->GetMapData()->GetChildCount(), 3);
 }
 
+TEST_F(ProjectTest, AFailedSaveLeavesTheProjectAsItWas) {
+    CProject project;
+    ASSERT_EQ(project.Open(ProjectFile()), 0);
+    project.GetHHPFile()->GetMapData()->GetChildAt(0)->GetChildAt(0)->SetAttr(u"FILE", u"other.htm");
+    project.SetModified(1);
+    fs::create_directories(m_dir / "demo.hhp.saving");  // where the new text would be written
+    CString error;
+    EXPECT_EQ(project.Save(&error), 259);
+    EXPECT_NE(error.Find(u"demo.hhp"), -1);
+    EXPECT_EQ(Read(m_dir / "demo.hhp"), kHhp);
+    EXPECT_EQ(project.IsModified(), 1);
+}
+
 class RecordingObserver : public CObserver {
 public:
     int Update(CSubject* subject, void* hint) override {
