@@ -3,6 +3,7 @@
 #include "app/html/PageEncoding.h"
 #include "app/project/HhpDocument.h"
 #include "app/project/MapHeader.h"
+#include "app/project/TextView.h"
 #include "app/project/TopicPaths.h"
 #include "host/CXML.h"
 #include "platform/core/CFile.h"
@@ -21,12 +22,6 @@ namespace {
 
 constexpr int kOpenFailed = 259;
 constexpr const WCHAR* kMapFileTag = u"MAP_FILE";
-
-std::u16string Upper(std::u16string_view text) {
-    std::u16string upper(text);
-    for (char16_t& c : upper) c = lumora::ToUpper(c);
-    return upper;
-}
 
 std::u16string WithBackslashes(std::u16string text) {
     for (char16_t& c : text)
@@ -68,7 +63,7 @@ struct CHHPFile::Data {
     }
 
     std::u16string AliasTopic(const std::u16string& name) const {
-        const auto it = aliasTopics.find(Upper(name));
+        const auto it = aliasTopics.find(UpperCased(name));
         return it == aliasTopics.end() ? std::u16string() : it->second;
     }
 };
@@ -112,7 +107,7 @@ int CHHPFile::Open(const CString& path, CString* error) {
     }
     // The project's own lines take precedence over alias files; the first line of a name wins.
     for (const auto* list : {&d.inlineAliases, &d.includedAliases})
-        for (const MapAlias& alias : *list) d.aliasTopics.emplace(Upper(alias.name), alias.topic);
+        for (const MapAlias& alias : *list) d.aliasTopics.emplace(UpperCased(alias.name), alias.topic);
 
     d.mapData = std::make_unique<CXML>();
     d.mapData->SetTagName(u"MAP_DATA");
@@ -189,7 +184,7 @@ void CHHPFile::WriteMapSections() {
         for (int k = 0; k < mapFile->GetChildCount(); ++k) {
             const CXML* id = mapFile->GetChildAt(k);
             const std::u16string name = id->GetTagName();
-            mapNames.insert(Upper(name));
+            mapNames.insert(UpperCased(name));
             if (isInline) mapEntries.push_back(u"#define " + name + u" " + id->GetAttr(u"ID").Str());
             std::u16string topic = id->GetAttr(u"FILE").Str();
             if (topic.empty()) continue;
@@ -203,7 +198,7 @@ void CHHPFile::WriteMapSections() {
         }
     }
     for (const MapAlias& alias : d.inlineAliases)
-        if (!mapNames.count(Upper(alias.name))) aliasEntries.push_back(alias.name + u"=" + alias.topic);
+        if (!mapNames.count(UpperCased(alias.name))) aliasEntries.push_back(alias.name + u"=" + alias.topic);
     if (d.document.HasSection(u"MAP") || !mapEntries.empty()) d.document.ReplaceEntries(u"MAP", mapEntries);
     if (d.document.HasSection(u"ALIAS") || !aliasEntries.empty()) d.document.ReplaceEntries(u"ALIAS", aliasEntries);
 }

@@ -1,5 +1,6 @@
 #include "app/project/HhpDocument.h"
 
+#include "app/project/TextView.h"
 #include "platform/core/CString.h"
 #include "platform/core/CodePage.h"
 
@@ -8,31 +9,18 @@
 namespace lumora::project {
 namespace {
 
-std::u16string_view Trim(std::u16string_view text) {
-    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-std::u16string Upper(std::u16string_view text) {
-    std::u16string upper(text);
-    for (char16_t& c : upper) c = lumora::ToUpper(c);
-    return upper;
-}
-
 // "[NAME]" (blanks allowed around it) gives NAME in upper case.
 bool SectionHeader(std::u16string_view line, std::u16string& name) {
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.size() < 2 || line.front() != u'[' || line.back() != u']') return false;
-    name = Upper(Trim(line.substr(1, line.size() - 2)));
+    name = UpperCased(TrimBlanks(line.substr(1, line.size() - 2)));
     return true;
 }
 
 }  // namespace
 
 unsigned CodePageOfLanguage(std::u16string_view language) {
-    language = Trim(language);
+    language = TrimBlanks(language);
     unsigned long lcid = 0;
     std::size_t i = 0;
     const bool hex = language.size() > 2 && language[0] == u'0' && (language[1] == u'x' || language[1] == u'X');
@@ -127,26 +115,26 @@ std::string HhpDocument::Encode(std::u16string_view text) const {
     return bytes;
 }
 
-bool HhpDocument::IsBlank(std::u16string_view text) { return Trim(text).empty(); }
+bool HhpDocument::IsBlank(std::u16string_view text) { return TrimBlanks(text).empty(); }
 
 bool HhpDocument::IsComment(std::u16string_view text) {
-    text = Trim(text);
+    text = TrimBlanks(text);
     return !text.empty() && text.front() == u';';
 }
 
 bool HhpDocument::HasSection(std::u16string_view name) const {
-    const std::u16string wanted = Upper(name);
+    const std::u16string wanted = UpperCased(name);
     return std::any_of(m_sections.begin(), m_sections.end(), [&](const Section& s) { return s.name == wanted; });
 }
 
 std::vector<std::u16string> HhpDocument::Entries(std::u16string_view sectionName) const {
-    const std::u16string wanted = Upper(sectionName);
+    const std::u16string wanted = UpperCased(sectionName);
     std::vector<std::u16string> entries;
     for (const Section& section : m_sections) {
         if (section.name != wanted) continue;
         for (std::size_t i = section.name.empty() ? 0 : 1; i < section.lines.size(); ++i) {
             const std::u16string text = Decode(section.lines[i].bytes);
-            if (!IsBlank(text) && !IsComment(text)) entries.emplace_back(Trim(text));
+            if (!IsBlank(text) && !IsComment(text)) entries.emplace_back(TrimBlanks(text));
         }
     }
     return entries;
@@ -155,14 +143,14 @@ std::vector<std::u16string> HhpDocument::Entries(std::u16string_view sectionName
 std::u16string HhpDocument::Option(std::u16string_view key) const {
     for (const std::u16string& entry : Entries(u"OPTIONS")) {
         const std::size_t eq = entry.find(u'=');
-        if (eq != std::u16string::npos && lumora::CompareNoCase(Trim(std::u16string_view(entry).substr(0, eq)), key) == 0)
-            return std::u16string(Trim(std::u16string_view(entry).substr(eq + 1)));
+        if (eq != std::u16string::npos && lumora::CompareNoCase(TrimBlanks(std::u16string_view(entry).substr(0, eq)), key) == 0)
+            return std::u16string(TrimBlanks(std::u16string_view(entry).substr(eq + 1)));
     }
     return {};
 }
 
 void HhpDocument::ReplaceEntries(std::u16string_view sectionName, const std::vector<std::u16string>& entries) {
-    const std::u16string wanted = Upper(sectionName);
+    const std::u16string wanted = UpperCased(sectionName);
     auto found = std::find_if(m_sections.begin(), m_sections.end(), [&](const Section& s) { return s.name == wanted; });
     if (found == m_sections.end()) {
         // A new section goes at the end, after a blank line.

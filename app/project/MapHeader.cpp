@@ -1,27 +1,21 @@
 #include "app/project/MapHeader.h"
 
+#include "app/project/TextView.h"
+
 namespace lumora::project {
 namespace {
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v'; }
-
-std::u16string_view Trim(std::u16string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 bool IsIdentifierStart(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
 bool IsIdentifierChar(char16_t c) { return IsIdentifierStart(c) || (c >= u'0' && c <= u'9'); }
 
 // A preprocessor directive: '#', blanks, the keyword, then at least one blank. The rest follows.
 bool Directive(std::u16string_view line, std::u16string_view keyword, std::u16string_view& rest) {
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.empty() || line.front() != u'#') return false;
-    line = Trim(line.substr(1));
-    if (line.substr(0, keyword.size()) != keyword || line.size() == keyword.size() || !IsBlank(line[keyword.size()]))
+    line = TrimBlanks(line.substr(1));
+    if (line.substr(0, keyword.size()) != keyword || line.size() == keyword.size() || !IsBlankChar(line[keyword.size()]))
         return false;
-    rest = Trim(line.substr(keyword.size()));
+    rest = TrimBlanks(line.substr(keyword.size()));
     return true;
 }
 
@@ -29,12 +23,12 @@ bool Directive(std::u16string_view line, std::u16string_view keyword, std::u16st
 std::u16string_view WithoutTrailingComment(std::u16string_view text) {
     const std::size_t line = text.find(u"//");
     const std::size_t block = text.find(u"/*");
-    return Trim(text.substr(0, std::min(line, block)));
+    return TrimBlanks(text.substr(0, std::min(line, block)));
 }
 
 std::optional<std::uint32_t> ParseNumber(std::u16string_view text) {
-    text = Trim(text);
-    while (text.size() >= 2 && text.front() == u'(' && text.back() == u')') text = Trim(text.substr(1, text.size() - 2));
+    text = TrimBlanks(text);
+    while (text.size() >= 2 && text.front() == u'(' && text.back() == u')') text = TrimBlanks(text.substr(1, text.size() - 2));
     const auto suffix = [](char16_t c) { return c == u'u' || c == u'U' || c == u'l' || c == u'L'; };
     std::size_t suffixes = 0;
     while (!text.empty() && suffix(text.back()) && suffixes < 3) {
@@ -66,7 +60,7 @@ std::optional<MapDefine> ParseDefineLine(std::u16string_view line) {
     if (rest.empty() || !IsIdentifierStart(rest[0])) return std::nullopt;
     while (nameEnd < rest.size() && IsIdentifierChar(rest[nameEnd])) ++nameEnd;
     // No value, or a function-like macro.
-    if (nameEnd == rest.size() || !IsBlank(rest[nameEnd])) return std::nullopt;
+    if (nameEnd == rest.size() || !IsBlankChar(rest[nameEnd])) return std::nullopt;
     const std::optional<std::uint32_t> value = ParseNumber(WithoutTrailingComment(rest.substr(nameEnd)));
     if (!value) return std::nullopt;
     return MapDefine{std::u16string(rest.substr(0, nameEnd)), *value};
@@ -106,12 +100,12 @@ std::vector<MapDefine> ParseMapHeader(std::u16string_view text) {
 }
 
 std::optional<MapAlias> ParseAliasLine(std::u16string_view line) {
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.empty() || line.front() == u';' || line.front() == u'#') return std::nullopt;
     const std::size_t eq = line.find(u'=');
     if (eq == std::u16string_view::npos) return std::nullopt;
-    const std::u16string_view name = Trim(line.substr(0, eq));
-    const std::u16string_view topic = Trim(line.substr(eq + 1));
+    const std::u16string_view name = TrimBlanks(line.substr(0, eq));
+    const std::u16string_view topic = TrimBlanks(line.substr(eq + 1));
     if (name.empty()) return std::nullopt;
     return MapAlias{std::u16string(name), std::u16string(topic)};
 }
@@ -120,7 +114,7 @@ std::optional<std::u16string> ParseIncludeLine(std::u16string_view line) {
     std::u16string_view rest;
     if (!Directive(line, u"include", rest)) return std::nullopt;
     if (rest.size() >= 2 && ((rest.front() == u'"' && rest.back() == u'"') || (rest.front() == u'<' && rest.back() == u'>')))
-        rest = Trim(rest.substr(1, rest.size() - 2));
+        rest = TrimBlanks(rest.substr(1, rest.size() - 2));
     if (rest.empty()) return std::nullopt;
     return std::u16string(rest);
 }

@@ -1,5 +1,6 @@
 #include "app/project/TopicPaths.h"
 
+#include "app/project/TextView.h"
 #include "platform/core/CString.h"
 
 #include <algorithm>
@@ -12,13 +13,6 @@ namespace lumora::project {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::u16string_view Trim(std::u16string_view text) {
-    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
@@ -86,7 +80,7 @@ fs::path FsPath(std::u16string_view utf16) { return fs::path(lumora::ToUtf8(utf1
 std::u16string Utf16Path(const fs::path& path) { return lumora::FromUtf8(path.string()); }
 
 bool IsExternalReference(std::u16string_view reference) {
-    reference = Trim(reference);
+    reference = TrimBlanks(reference);
     if (reference.empty() || reference.front() == u'#') return true;
     if (reference.substr(0, 2) == u"//" || reference.substr(0, 2) == u"\\\\") return true;
     if (reference.find(u"::") != std::u16string_view::npos) return true;
@@ -101,7 +95,7 @@ bool IsExternalReference(std::u16string_view reference) {
 }
 
 std::u16string ReferencePath(std::u16string_view reference) {
-    reference = Trim(reference);
+    reference = TrimBlanks(reference);
     reference = reference.substr(0, reference.find_first_of(u"#?"));
     std::u16string path(reference);
     for (char16_t& c : path)
@@ -170,7 +164,7 @@ std::u16string WithFolderPrefix(std::u16string_view prefix, const std::u16string
 }
 
 std::optional<fs::path> FindProjectFile(const fs::path& projectFolder, std::u16string_view written) {
-    std::u16string path(Trim(written));
+    std::u16string path(TrimBlanks(written));
     if (path.size() >= 2 && path.front() == u'"' && path.back() == u'"') path = path.substr(1, path.size() - 2);
     const bool windowsAbsolute = (path.size() >= 2 && path[1] == u':') || path.substr(0, 2) == u"\\\\";
     for (char16_t& c : path)
