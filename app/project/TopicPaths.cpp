@@ -2,6 +2,7 @@
 
 #include "app/project/TextView.h"
 #include "platform/core/CString.h"
+#include "text/ShellFileOperation.h"
 
 #include <algorithm>
 #include <mutex>
@@ -180,31 +181,6 @@ std::optional<fs::path> FindProjectFile(const fs::path& projectFolder, std::u16s
     return relative ? FindIgnoringCase(projectFolder, *relative) : std::nullopt;
 }
 
-namespace {
-
-// '*' any run, '?' any one character; letters ignoring case.
-bool MatchesWildcard(std::u16string_view name, std::u16string_view pattern) {
-    std::size_t n = 0, p = 0, star = std::u16string_view::npos, resume = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || lumora::ToLower(pattern[p]) == lumora::ToLower(name[n]))) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == u'*') {
-            star = p++;
-            resume = n;
-        } else if (star != std::u16string_view::npos) {
-            p = star + 1;
-            n = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*') ++p;
-    return p == pattern.size();
-}
-
-}  // namespace
-
 std::vector<std::u16string> ExpandWildcards(const fs::path& projectFolder, std::u16string_view entry) {
     const std::u16string path = ReferencePath(entry);
     const std::size_t slash = path.rfind(u'/');
@@ -218,7 +194,8 @@ std::vector<std::u16string> ExpandWildcards(const fs::path& projectFolder, std::
     std::error_code ec;
     for (fs::directory_iterator it(where.value_or(fs::path()), ec), end; where && !ec && it != end; it.increment(ec)) {
         const std::u16string name = Utf16Path(it->path().filename());
-        if (it->is_regular_file(ec) && MatchesWildcard(name, pattern)) matches.push_back(folder + name);
+        if (it->is_regular_file(ec) && shell::MatchesPattern(ToUtf8(pattern), it->path().filename().string()))
+            matches.push_back(folder + name);
     }
     std::sort(matches.begin(), matches.end());
     return matches;
