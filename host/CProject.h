@@ -26,8 +26,10 @@ public:
     // "TOC": "Topics" with one item per contents entry ("XPosition",
     // "ImageNumber", "Name", "Local" relative to the project), and
     // "MergedFiles" ("FileName": full paths) when the project merges files.
+    // Topics inside merged files ("other.chm::/x.htm") come as
+    // "merge/other/x.htm", where a WebHelp build extracts them.
     void GetTocData(CXML* toc);
-    // "Index": "Topics" with one item per index topic.
+    // "Index": "Topics" with one item per index topic, the same way.
     void GetIndexData(CXML* index);
 
     // Rewrites a full path below the project's folder as a path relative to
@@ -39,6 +41,9 @@ public:
     // Empty when there is no such file or it lies outside the project's folder
     // (an absolute path is taken as it is).
     CString ResolveTopicPath(const CString& local) const;
+
+    // Non-zero for a topic path into a merged compiled help file ("merge/<title>/...").
+    int IsMergedTopic(const CString& local) const;
 
     CHHPFile* GetHHPFile();
     CTOC* GetTocObject();

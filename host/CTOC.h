@@ -3,6 +3,7 @@
 // compiled help file. A subject that observers of the project attach to.
 
 #include "host/CSubject.h"
+#include "platform/core/Collections.h"
 #include "platform/core/CString.h"
 
 #include <memory>
@@ -27,6 +28,8 @@ public:
     // child "MergedFiles" whose children carry "FileName" when the contents
     // merge compiled help files.
     void GetTocData(CXML* toc) const;
+    // The compiled help files that the contents merge, as written.
+    void GetMergedFiles(CStringArray& files) const;
 
     // Fills `node` as GetTocData does, from a compiled help file; with mode 1
     // the "Local" paths are relative to the folder the file is extracted into.

@@ -1,14 +1,17 @@
 #include "host/CProject.h"
 
+#include "app/project/Sitemap.h"
 #include "app/project/TopicPaths.h"
 #include "host/CHHPFile.h"
 #include "host/CIndex.h"
 #include "host/CTOC.h"
 #include "host/CXML.h"
+#include "text/CPath.h"
 
 #include <filesystem>
 
 namespace fs = std::filesystem;
+using namespace lumora;
 using namespace lumora::project;
 
 namespace {
@@ -37,6 +40,9 @@ struct CProject::Data {
     CIndex index;
     fs::path folder;
     bool modified = false;
+
+    std::vector<CString> MergedFilePaths() const;
+    void PointTopicsIntoMergedFiles(CXML* data) const;
 
     // A sitemap named by the project: its full path and the prefix of its folder for topic paths.
     bool SitemapFile(const CString& written, CString& path, CString& prefix) const {
@@ -87,30 +93,71 @@ int CProject::Save(CString* error) {
     return result;
 }
 
+// The merged files of the project and of its contents, as full paths, each once.
+std::vector<CString> CProject::Data::MergedFilePaths() const {
+    CStringArray merged, fromContents;
+    merged.Copy(hhp.GetMergeFiles());
+    toc.GetMergedFiles(fromContents);
+    merged.Append(fromContents);
+    std::vector<CString> paths;
+    for (const CString& file : merged) {
+        const std::optional<fs::path> found = FindProjectFile(folder, file.View());
+        const fs::path full = found ? *found : folder / FsPath(ReferencePath(file.View()));
+        const CString path(Utf16Path(full.lexically_normal()));
+        if (std::none_of(paths.begin(), paths.end(), [&](const CString& p) { return p.CompareNoCase(path) == 0; }))
+            paths.push_back(path);
+    }
+    return paths;
+}
+
+// Topics inside a merged compiled help file ("other.chm::/x.htm") point where
+// a WebHelp build extracts that file: merge/<its file title>/x.htm.
+void CProject::Data::PointTopicsIntoMergedFiles(CXML* data) const {
+    const CXML* topics = data->GetChildByTagName(u"Topics");
+    if (!topics) return;
+    std::vector<CString> titles;
+    for (const CString& path : MergedFilePaths()) titles.push_back(CPath(path).GetFileTitle());
+    for (int i = 0; i < topics->GetChildCount(); ++i) {
+        CXML* item = topics->GetChildAt(i);
+        const std::optional<sitemap::CompiledHelpReference> reference =
+            sitemap::ParseCompiledHelpReference(item->GetAttr(u"Local").View());
+        if (!reference) continue;
+        const CString title = CPath(CString(reference->file)).GetFileTitle();
+        // Spelt as the folder the merged file goes into.
+        const auto merged = std::find_if(titles.begin(), titles.end(), [&](const CString& t) { return t.CompareNoCase(title) == 0; });
+        if (merged == titles.end()) continue;
+        std::u16string local = u"merge/" + merged->Str() + u"/" + reference->path;
+        for (char16_t& c : local)
+            if (c == u'\\') c = u'/';
+        item->SetAttr(u"Local", local.c_str());
+    }
+}
+
 void CProject::GetTocData(CXML* toc) {
     if (!toc) return;
     m_data->toc.GetTocData(toc);
-    // The merged files of the project and of its contents, as full paths.
-    CStringArray merged;
-    for (const CString& file : m_data->hhp.GetMergeFiles()) merged.Add(file);
-    if (CXML* fromContents = toc->GetChildByTagName(u"MergedFiles")) {
-        for (int i = 0; i < fromContents->GetChildCount(); ++i)
-            merged.Add(fromContents->GetChildAt(i)->GetAttr(u"FileName"));
-        toc->DeleteChild(fromContents);
-    }
-    std::vector<CString> paths;
-    for (const CString& file : merged) {
-        const std::optional<fs::path> found = FindProjectFile(m_data->folder, file.View());
-        const CString full(Utf16Path(found ? found->lexically_normal() : (m_data->folder / FsPath(ReferencePath(file.View()))).lexically_normal()));
-        if (std::none_of(paths.begin(), paths.end(), [&](const CString& p) { return p.CompareNoCase(full) == 0; }))
-            paths.push_back(full);
-    }
+    if (CXML* fromContents = toc->GetChildByTagName(u"MergedFiles")) toc->DeleteChild(fromContents);
+    m_data->PointTopicsIntoMergedFiles(toc);
+    const std::vector<CString> paths = m_data->MergedFilePaths();
     if (paths.empty()) return;
     CXML* node = toc->AddChild(u"MergedFiles", u"");
     for (const CString& path : paths) node->AddChild(u"MergedFile", u"")->SetAttr(u"FileName", path);
 }
 
-void CProject::GetIndexData(CXML* index) { m_data->index.GetIndexData(index); }
+void CProject::GetIndexData(CXML* index) {
+    if (!index) return;
+    m_data->index.GetIndexData(index);
+    m_data->PointTopicsIntoMergedFiles(index);
+}
+
+int CProject::IsMergedTopic(const CString& local) const {
+    const std::u16string path = ReferencePath(local.View());
+    if (path.size() < 6 || lumora::CompareNoCase(std::u16string_view(path).substr(0, 6), u"merge/") != 0) return 0;
+    const std::u16string title = path.substr(6, path.find(u'/', 6) - 6);
+    for (const CString& merged : m_data->MergedFilePaths())
+        if (CPath(merged).GetFileTitle().CompareNoCase(title.c_str()) == 0) return 1;
+    return 0;
+}
 
 int CProject::AbsolutePathToRelativePath(CString& path) {
     if (m_data->folder.empty() || path.IsEmpty()) return 0;

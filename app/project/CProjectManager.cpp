@@ -27,7 +27,8 @@ struct CProjectManager::Data {
         const auto visit = [&](std::u16string_view local) {
             if (auto found = ResolveReference(folder, u"", local, kMaxLevelsAboveProject)) use(*found);
         };
-        for (const std::u16string& local : topics) visit(local);
+        for (const std::u16string& local : topics)
+            if (!project->IsMergedTopic(CString(local))) visit(local);
         for (const CString& file : project->GetHHPFile()->GetFiles())
             for (const std::u16string& match : ExpandWildcards(folder, file.View())) visit(match);
     }
@@ -82,7 +83,7 @@ void CProjectManager::GetMissingTopics(CStringArray& locals) {
     if (!m_data->project) return;
     const fs::path folder = FsPath(m_data->project->GetProjectFolder().View());
     for (const std::u16string& local : m_data->topics)
-        if (!IsExternalReference(local) && FsPath(ReferencePath(local)).is_relative() &&
+        if (!IsExternalReference(local) && !m_data->project->IsMergedTopic(CString(local)) && FsPath(ReferencePath(local)).is_relative() &&
             !ResolveReference(folder, u"", local, kMaxLevelsAboveProject))
             locals.Add(CString(local));
 }

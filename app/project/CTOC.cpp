@@ -29,4 +29,9 @@ void CTOC::Clear() { *m_data = Data{}; }
 
 BOOL CTOC::IsLoaded() const { return m_data->loaded ? TRUE : FALSE; }
 
+void CTOC::GetMergedFiles(CStringArray& files) const {
+    files.RemoveAll();
+    for (const std::u16string& file : m_data->mergedFiles) files.Add(CString(file));
+}
+
 void CTOC::GetTocData(CXML* toc) const { lumora::sitemap::AddContentsData(toc, m_data->items, m_data->mergedFiles); }

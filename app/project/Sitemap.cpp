@@ -127,15 +127,6 @@ bool IsMergePointOnly(const Entry& entry) {
            !HasParam(entry, u"URL");
 }
 
-// "ms-its:a.chm::/a.hhc", "mk:@MSITStore:a.chm::/a.hhc" and "a.chm::/a.hhc" name "a.chm".
-std::u16string MergedFileOf(std::u16string_view merge) {
-    for (std::u16string_view prefix : {std::u16string_view(u"ms-its:"), std::u16string_view(u"mk:@MSITStore:")})
-        if (merge.size() >= prefix.size() && EqualsNoCase(merge.substr(0, prefix.size()), prefix))
-            merge.remove_prefix(prefix.size());
-    merge = merge.substr(0, merge.find(u"::"));
-    return std::u16string(CString(std::u16string(merge)).Trim().View());
-}
-
 }  // namespace
 
 std::u16string Entry::Value(std::u16string_view name) const {
@@ -230,13 +221,28 @@ std::vector<std::u16string> MergedFiles(const Sitemap& map) {
     std::vector<std::u16string> files;
     for (const Entry& entry : map.entries) {
         for (const std::u16string& merge : entry.Values(u"Merge")) {
-            std::u16string file = MergedFileOf(merge);
-            if (file.empty()) continue;
+            const std::optional<CompiledHelpReference> reference = ParseCompiledHelpReference(merge);
+            if (!reference) continue;
+            std::u16string file = reference->file;
             if (std::none_of(files.begin(), files.end(), [&](const std::u16string& f) { return EqualsNoCase(f, file); }))
                 files.push_back(std::move(file));
         }
     }
     return files;
+}
+
+std::optional<CompiledHelpReference> ParseCompiledHelpReference(std::u16string_view reference) {
+    for (std::u16string_view prefix : {std::u16string_view(u"ms-its:"), std::u16string_view(u"mk:@MSITStore:"),
+                                       std::u16string_view(u"its:")})
+        if (reference.size() >= prefix.size() && EqualsNoCase(reference.substr(0, prefix.size()), prefix))
+            reference.remove_prefix(prefix.size());
+    const std::size_t separator = reference.find(u"::");
+    if (separator == std::u16string_view::npos) return std::nullopt;
+    const CString file = CString(std::u16string(reference.substr(0, separator))).Trim();
+    if (file.IsEmpty()) return std::nullopt;
+    std::u16string_view path = reference.substr(separator + 2);
+    while (!path.empty() && (path.front() == u'/' || path.front() == u'\\')) path.remove_prefix(1);
+    return CompiledHelpReference{file.Str(), std::u16string(path)};
 }
 
 }  // namespace lumora::sitemap

@@ -21,6 +21,7 @@
 // The interface is stable: other components (the compiled help reader's
 // contents and index) build on it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,5 +78,14 @@ std::vector<IndexItem> IndexItems(const Sitemap& map);
 // The compiled help files named by Merge parameters ("a.chm::/a.hhc" gives
 // "a.chm"), each once, in order of first appearance.
 std::vector<std::u16string> MergedFiles(const Sitemap& map);
+
+// A topic inside a compiled help file: "a.chm::/x.htm", "ms-its:a.chm::/x.htm",
+// "its:..." or "mk:@MSITStore:a.chm::/x.htm" give file "a.chm" and path "x.htm"
+// (without its leading slash). Nothing for other text.
+struct CompiledHelpReference {
+    std::u16string file;
+    std::u16string path;
+};
+std::optional<CompiledHelpReference> ParseCompiledHelpReference(std::u16string_view reference);
 
 }  // namespace lumora::sitemap

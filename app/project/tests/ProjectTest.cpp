@@ -61,6 +61,8 @@ const std::string kContents =
     "<UL><LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Second\"><param name=\"Local\" value=\"Pages\\second.htm#part\"></OBJECT></UL>\n"
     "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Merge\" value=\"other.chm::/other.hhc\"></OBJECT>\n"
     "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Missing\"><param name=\"Local\" value=\"nowhere.htm\"></OBJECT>\n"
+    "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Merged\"><param name=\"Local\" value=\"ms-its:Other.chm::/sub\\x.htm\"></OBJECT>\n"
+    "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Elsewhere\"><param name=\"Local\" value=\"unmerged.chm::/y.htm\"></OBJECT>\n"
     "</UL></BODY></HTML>\n";
 
 const std::string kIndex =
@@ -141,7 +143,8 @@ TEST_F(ProjectTest, ContentsIndexAndMergedFiles) {
     toc.SetTagName(u"TOC");
     project->GetTocData(&toc);
     EXPECT_EQ(Lines(&toc, true), (std::vector<std::string>{"0 0 Intro & more -> intro.htm", "1 -1 Second -> Pages\\second.htm#part",
-                                                            "0 -1 Missing -> nowhere.htm"}));
+                                                            "0 -1 Missing -> nowhere.htm", "0 -1 Merged -> merge/other/sub/x.htm",
+                                                            "0 -1 Elsewhere -> unmerged.chm::/y.htm"}));
     const CXML* merged = toc.GetChildByTagName(u"MergedFiles");
     ASSERT_TRUE(merged);
     ASSERT_EQ(merged->GetChildCount(), 1);

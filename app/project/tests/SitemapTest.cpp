@@ -72,6 +72,24 @@ TEST(Sitemap, ParametersImagesEntitiesAndMergePoints) {
     EXPECT_EQ(MergedFiles(map), (std::vector<std::u16string>{u"other.chm", u"third.chm"}));
 }
 
+TEST(Sitemap, CompiledHelpReferences) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* file;
+        const char16_t* path;
+    } cases[] = {{u"a.chm::/x.htm", u"a.chm", u"x.htm"}, {u"ms-its:Dir\\A.CHM::/sub/x.htm#f", u"Dir\\A.CHM", u"sub/x.htm#f"},
+                 {u"mk:@MSITStore:a.chm::/x.htm", u"a.chm", u"x.htm"}, {u"its:a.chm::x.htm", u"a.chm", u"x.htm"},
+                 {u"a.chm::", u"a.chm", u""}};
+    for (const Case& c : cases) {
+        const auto reference = ParseCompiledHelpReference(c.text);
+        ASSERT_TRUE(reference) << lumora::ToUtf8(c.text);
+        EXPECT_EQ(reference->file, c.file);
+        EXPECT_EQ(reference->path, c.path);
+    }
+    EXPECT_FALSE(ParseCompiledHelpReference(u"x.htm"));
+    EXPECT_FALSE(ParseCompiledHelpReference(u"ms-its:::/x.htm"));
+}
+
 TEST(Sitemap, IndexEntriesGiveOneItemPerTopic) {
     const std::string text =
         "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"stack\">"
