@@ -18,19 +18,37 @@ struct CProjectManager::Data {
     std::unique_ptr<CProject> project;
     std::vector<std::u16string> topics;  // "Local" of the topics list, each once
 
+    // The file a topic path of the list names, when it is a file of the
+    // project: not in a merged file, no URL. "/x.htm", as decompiled help
+    // names its topics, is taken relative to the project unless such an
+    // absolute file exists.
+    std::optional<ResolvedReference> FindTopic(std::u16string_view local, bool& checkable) const {
+        checkable = false;
+        if (IsExternalReference(local) || project->IsMergedTopic(CString(local))) return std::nullopt;
+        const std::u16string path = ReferencePath(local);
+        if (path.empty()) return std::nullopt;
+        if (path.front() == u'/') {
+            std::error_code ec;
+            const std::size_t start = local.find_first_not_of(u"/\\ ");
+            if (fs::exists(FsPath(path), ec) || start == std::u16string_view::npos) return std::nullopt;
+            local.remove_prefix(start);
+        }
+        checkable = true;
+        return ResolveReference(FsPath(project->GetProjectFolder().View()), u"", local, kMaxLevelsAboveProject);
+    }
+
     // Calls `use` with the project-relative spelling and the file on disk of
     // every topic in use that is found: the list's topics, then [FILES].
     template <typename Use>
     void ForEachTopicFound(Use use) const {
         if (!project) return;
-        const fs::path folder = FsPath(project->GetProjectFolder().View());
-        const auto visit = [&](std::u16string_view local) {
-            if (auto found = ResolveReference(folder, u"", local, kMaxLevelsAboveProject)) use(*found);
-        };
+        bool checkable = false;
         for (const std::u16string& local : topics)
-            if (!project->IsMergedTopic(CString(local))) visit(local);
+            if (auto found = FindTopic(local, checkable)) use(*found);
+        const fs::path folder = FsPath(project->GetProjectFolder().View());
         for (const CString& file : project->GetHHPFile()->GetFiles())
-            for (const std::u16string& match : ExpandWildcards(folder, file.View())) visit(match);
+            for (const std::u16string& match : ExpandWildcards(folder, file.View()))
+                if (auto found = ResolveReference(folder, u"", match, kMaxLevelsAboveProject)) use(*found);
     }
 };
 
@@ -81,11 +99,10 @@ void CProjectManager::GetAllUsedHTMLTopicsFileName(CStringArray& files) {
 void CProjectManager::GetMissingTopics(CStringArray& locals) {
     locals.RemoveAll();
     if (!m_data->project) return;
-    const fs::path folder = FsPath(m_data->project->GetProjectFolder().View());
-    for (const std::u16string& local : m_data->topics)
-        if (!IsExternalReference(local) && !m_data->project->IsMergedTopic(CString(local)) && FsPath(ReferencePath(local)).is_relative() &&
-            !ResolveReference(folder, u"", local, kMaxLevelsAboveProject))
-            locals.Add(CString(local));
+    for (const std::u16string& local : m_data->topics) {
+        bool checkable = false;
+        if (!m_data->FindTopic(local, checkable) && checkable) locals.Add(CString(local));
+    }
 }
 
 int CProjectManager::CopyHelpElementsTo(CString folder) {

@@ -364,7 +364,10 @@ TEST_F(ProjectTest, FilesTheProjectNamesAreFoundWhereverTheyWereWritten) {
 
 TEST_F(ProjectTest, WildcardFilesAndTopicsBesideTheProject) {
     Write("wild.hhp", "[OPTIONS]\r\nContents file=wild.hhc\r\n[FILES]\r\nPAGES\\*.HTM\r\nimg\\?g.gif\r\nnone\\*.htm\r\n");
-    Write("wild.hhc", "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"O\"><param name=\"Local\" value=\"..\\outside.htm\"></OBJECT></UL>");
+    Write("wild.hhc", "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"O\"><param name=\"Local\" value=\"..\\outside.htm\"></OBJECT>"
+                      "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"R\"><param name=\"Local\" value=\"/intro.htm\"></OBJECT>"
+                      "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Q\"><param name=\"Local\" value=\"?q\"></OBJECT>"
+                      "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"S\"><param name=\"Local\" value=\"//\"></OBJECT></UL>");
     CProjectManager manager;
     ASSERT_EQ(manager.OpenProject(CString(Utf16Path(m_dir / "wild.hhp"))), 0);
     CXML toc;
@@ -375,7 +378,8 @@ TEST_F(ProjectTest, WildcardFilesAndTopicsBesideTheProject) {
     manager.GetMissingTopics(missing);
     std::vector<std::string> names;
     for (const CString& f : files) names.push_back(FsPath(f.View()).lexically_normal().lexically_relative(m_root).string());
-    EXPECT_EQ(names, (std::vector<std::string>{"outside.htm", "proj/pages/Second.htm", "proj/pages/frame.htm", "proj/pages/third.htm"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"outside.htm", "proj/intro.htm", "proj/pages/Second.htm", "proj/pages/frame.htm",
+                                               "proj/pages/third.htm"}));
     EXPECT_EQ(missing.GetSize(), 0);
     const fs::path target = m_root / "out";
     manager.CopyHelpElementsTo(CString(Utf16Path(target)));
