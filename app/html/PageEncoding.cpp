@@ -163,6 +163,11 @@ std::string DeclaredCharset(std::string_view bytes) {
     return {};
 }
 
+bool LooksLikeUtf8(std::string_view bytes) {
+    bool nonAscii = false;
+    return IsValidUtf8(bytes, nonAscii) && nonAscii;
+}
+
 DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage) {
     DecodedPage page;
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -176,7 +181,7 @@ DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage) {
         bytes.remove_prefix(2);
     } else if (const unsigned declared = CodePageOfDeclaration(DeclaredCharset(bytes)); declared != 0) {
         page.codePage = declared;
-    } else if (bool nonAscii = false; IsValidUtf8(bytes, nonAscii) && nonAscii) {
+    } else if (LooksLikeUtf8(bytes)) {
         page.codePage = codepage::kUtf8;
     } else {
         page.codePage = codepage::Resolve(fallbackCodePage);

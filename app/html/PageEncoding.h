@@ -16,6 +16,10 @@ namespace lumora::html {
 // ASCII-compatible encoding.
 std::string DeclaredCharset(std::string_view bytes);
 
+// True when the bytes are well-formed UTF-8 and hold at least one non-ASCII
+// character: text that no single-byte code page would give by chance.
+bool LooksLikeUtf8(std::string_view bytes);
+
 struct DecodedPage {
     std::u16string text;  // without the byte-order mark
     unsigned codePage = 0;  // the code page the bytes were decoded with

@@ -1,5 +1,6 @@
 #include "app/project/HhpDocument.h"
 
+#include "app/html/PageEncoding.h"
 #include "app/project/TextView.h"
 #include "platform/core/CString.h"
 #include "platform/core/CodePage.h"
@@ -83,7 +84,7 @@ HhpDocument::HhpDocument(std::string_view bytes) {
         if (SectionHeader(lumora::FromUtf8(line.bytes), name)) m_sections.push_back(Section{name, {}});
         m_sections.back().lines.push_back(std::move(line));
     }
-    if (!m_bom.empty()) {
+    if (!m_bom.empty() || html::LooksLikeUtf8(bytes)) {
         m_codePage = codepage::kUtf8;
     } else {
         m_codePage = 0;  // until the language is known, Decode reads bytes as UTF-8 or Latin-1

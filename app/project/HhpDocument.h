@@ -20,7 +20,8 @@ public:
 
     std::string Bytes() const;
     // The code page the lines are read and written in: UTF-8 after a UTF-8
-    // byte-order mark, else that of the "Language" option (ANSI when none).
+    // byte-order mark or for text that is well-formed UTF-8 beyond ASCII, else
+    // that of the "Language" option (ANSI when none).
     unsigned CodePage() const { return m_codePage; }
 
     bool HasSection(std::u16string_view name) const;

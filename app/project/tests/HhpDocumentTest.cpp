@@ -48,6 +48,10 @@ TEST(HhpDocument, KeepsEveryByteAndReadsSections) {
         EXPECT_EQ(other.Bytes(), bytes);
     }
     EXPECT_EQ(HhpDocument("\xEF\xBB\xBF[OPTIONS]\nTitle=\xC3\xA9\n").Option(u"Title"), u"é");
+    // Made on a UTF-8 system: the names are UTF-8 whatever the language says.
+    const HhpDocument utf8("[OPTIONS]\nLanguage=0x409\n[FILES]\ncaf\xC3\xA9.htm\n");
+    EXPECT_EQ(utf8.CodePage(), 65001u);
+    EXPECT_EQ(utf8.Entries(u"FILES"), std::vector<std::u16string>{u"café.htm"});
 }
 
 TEST(HhpDocument, ReplacingASectionChangesOnlyIt) {
