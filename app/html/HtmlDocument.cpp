@@ -182,6 +182,23 @@ void AddSrcset(std::u16string_view srcset, std::vector<std::u16string>& out) {
     }
 }
 
+// <meta http-equiv="refresh" content="0; url=next.htm">
+void AddRefreshTarget(const xmlNode* meta, std::vector<std::u16string>& out) {
+    xmlChar* equiv = xmlGetProp(meta, reinterpret_cast<const xmlChar*>("http-equiv"));
+    xmlChar* content = xmlGetProp(meta, reinterpret_cast<const xmlChar*>("content"));
+    if (equiv && content && xmlStrcasecmp(equiv, reinterpret_cast<const xmlChar*>("refresh")) == 0) {
+        const std::u16string text = lumora::FromUtf8(reinterpret_cast<const char*>(content));
+        for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
+            if (lumora::CompareNoCase(std::u16string_view(text).substr(i, 4), u"url=") != 0) continue;
+            const std::u16string_view url = Unquoted(std::u16string_view(text).substr(i + 4));
+            if (!url.empty()) out.emplace_back(url);
+            break;
+        }
+    }
+    xmlFree(equiv);
+    xmlFree(content);
+}
+
 void AppendCss(std::u16string_view css, std::vector<std::u16string>& out) {
     std::vector<std::u16string> found = CssReferences(css);
     out.insert(out.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
@@ -245,6 +262,7 @@ std::vector<std::u16string> HtmlDocument::References() const {
                     AppendCss(text, refs);
                 }
             }
+            if (NameIs(node, "meta")) AddRefreshTarget(node, refs);
             if (NameIs(node, "style")) {
                 for (const xmlNode* child = node->children; child; child = child->next)
                     if (child->content) AppendCss(Utf8Of(child->content, buffer), refs);

@@ -22,8 +22,9 @@ public:
     bool Title(std::u16string& out) const;
     bool BodyText(std::u16string& out) const;
     // Every URL the page refers to, in document order: src, href, background,
-    // data, poster and srcset attributes, and url() and @import in style
-    // attributes and <style> elements. Values as written, entities decoded.
+    // data, poster and srcset attributes, the target of a refreshing <meta>,
+    // and url() and @import in style attributes and <style> elements. Values
+    // as written, entities decoded.
     std::vector<std::u16string> References() const;
 
 private:

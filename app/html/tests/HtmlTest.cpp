@@ -1,3 +1,4 @@
+#include "app/html/HtmlDocument.h"
 #include "app/html/PageEncoding.h"
 #include "host/CHTMLHelper.h"
 #include "host/CVelHTMLFile.h"
@@ -56,6 +57,17 @@ TEST(HtmlText, DeeplyNestedPageDoesNotExhaustTheStack) {
     CString out;
     CHTMLHelper::Instance()->ParseBodyElement(page, out);
     SUCCEED();
+}
+
+TEST(HtmlText, ReferencesOfAPage) {
+    const lumora::html::HtmlDocument page(
+        u"<html><head><link rel=stylesheet href=\" a.css \"><meta http-equiv=\"Refresh\" content=\"0; URL='next.htm'\">"
+        u"<style>@import 'b.css'; p { background: url( \"c.png\" ) } /* url(no.png) */</style>"
+        u"<script src=\"s.js\"></script></head><body background=\"bg.gif\"><a href=\"p&amp;q.htm#x\">t</a>"
+        u"<img src=\"i.png\" srcset=\"i1.png 1x, i2.png 2x\"><object data=\"o.swf\"></object>"
+        u"<div style=\"background-image:url(d.png)\"></div><a name=\"anchor\"></a><!-- <img src=\"hidden.png\"> --></body></html>");
+    EXPECT_EQ(page.References(), (std::vector<std::u16string>{u"a.css", u"next.htm", u"b.css", u"c.png", u"s.js", u"bg.gif",
+                                                              u"p&q.htm#x", u"i.png", u"i1.png", u"i2.png", u"o.swf", u"d.png"}));
 }
 
 TEST(HtmlText, DeclaredCharset) {

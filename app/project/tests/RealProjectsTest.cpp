@@ -36,6 +36,8 @@ const Sample kSamples[] = {
     {"WxAnother", "wx3.2-examples", "usr/share/doc/wx3.2-examples/examples/samples/html/help/helpfiles/another.hhp"},
 };
 
+void PrintTo(const Sample& sample, std::ostream* os) { *os << sample.package << ": " << sample.project; }
+
 fs::path SamplesFolder() {
     if (const char* set = std::getenv("LUMORA_SAMPLES"); set && *set) return set;
     const char* home = std::getenv("HOME");
