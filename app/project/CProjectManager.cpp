@@ -6,6 +6,7 @@
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CXML.h"
+#include "platform/core/Hooks.h"
 #include "text/CFileHelper.h"
 
 #include <filesystem>
@@ -122,5 +123,6 @@ int CProjectManager::CopyHelpElementsTo(CString folder) {
     });
     const CopyReport report = copier.CopyTo(target);
     if (report.longNames > 0) CDataBackboard::Instance()->SetFoundLongFilename(1);
+    for (const std::u16string& failed : report.failed) OutputDebugStringW((u"cannot copy " + failed + u"\n").c_str());
     return report.copied;
 }
