@@ -1,0 +1,38 @@
+#pragma once
+// How the bytes of a web page or sitemap become text: the byte-order mark,
+// else the charset a <meta> element declares, else UTF-8 when the bytes are
+// valid UTF-8, else a fallback code page.
+
+#include "platform/core/CString.h"
+
+#include <string>
+#include <string_view>
+
+namespace lumora::html {
+
+// The charset named by the first <meta charset="..."> or
+// <meta http-equiv="Content-Type" content="...; charset=..."> before <body>,
+// outside comments; empty when there is none. The bytes may be in any
+// ASCII-compatible encoding.
+std::string DeclaredCharset(std::string_view bytes);
+
+// True when the bytes are well-formed UTF-8 and hold at least one non-ASCII
+// character: text that no single-byte code page would give by chance.
+bool LooksLikeUtf8(std::string_view bytes);
+
+struct DecodedPage {
+    std::u16string text;  // without the byte-order mark
+    unsigned codePage = 0;  // the code page the bytes were decoded with
+};
+
+// Decodes a page; `fallbackCodePage` (0 is the ANSI code page) serves when
+// nothing else tells the encoding. A declared charset is read as browsers
+// read it: ISO-8859-1 and US-ASCII as windows-1252, a UTF-16 declaration
+// without a byte-order mark as no declaration.
+DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage);
+
+// Reads a whole file (pages, sitemaps, project files). False when it cannot
+// be read or is larger than the 1 GiB a help file can sensibly be.
+bool ReadFileBytes(const CString& path, std::string& bytes);
+
+}  // namespace lumora::html
