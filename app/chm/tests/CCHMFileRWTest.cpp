@@ -1,0 +1,171 @@
+#include "host/CCHMFileRW.h"
+
+#include "app/chm/tests/ChmTestWriter.h"
+#include "platform/core/Hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using lumora::chm::testing::StoredFile;
+using lumora::chm::testing::WriteUncompressedChm;
+
+namespace {
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "chmtest-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+fs::path Fixture(const char* relative) { return fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata/chm" / relative; }
+
+CString U16(const fs::path& path) { return CString(lumora::FromUtf8(path.string())); }
+
+std::vector<std::string> FilesBelow(const fs::path& root) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), root).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Collects the debug output while it lives.
+struct DebugCapture {
+    std::string text;
+    lumora::ScopedHooks hooks{lumora::PlatformHooks{{}, [this](const CString& t) { text += lumora::ToUtf8(t.View()); }, {}}};
+};
+
+TEST(CCHMFileRW, ChmcmdOutputOpensAndUnpacksToItsSources) {
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(Fixture("plain/plain.chm")))) << lumora::ToUtf8(reader.GetLastErrorText().View());
+    TempFolder out;
+    EXPECT_TRUE(reader.CHM2Web_Decompile(U16(out.path)));
+    std::vector<std::string> written = FilesBelow(out.path);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.front(), "_#_README_#_");
+    written.erase(written.begin());
+    // chmcmd stores a note of its own under "_#_README_#_".
+    std::vector<std::string> expected = {"images/dot.gif", "plain.hhc", "plain.hhk", "style.css",
+                                               "topics/empty.htm", "topics/intro/first.htm",
+                                         "topics/intro/second.htm", "topics/welcome.htm"};
+    EXPECT_EQ(written, expected);
+    for (const std::string& file : expected)
+        EXPECT_EQ(ReadBytes(out.path / file), ReadBytes(Fixture("plain") / file)) << file;
+}
+
+TEST(CCHMFileRW, GetStreamGivesTerminatedBytesByAnyFormOfTheName) {
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(Fixture("plain/plain.chm"))));
+    const std::string expected = ReadBytes(Fixture("plain/topics/intro/first.htm"));
+    for (const char16_t* path : {u"/topics/intro/first.htm", u"topics\\intro\\first.htm", u"/Topics/Intro/FIRST.HTM"}) {
+        char* buffer = nullptr;
+        const LONGLONG size = reader.GetStream(path, &buffer, 1);
+        ASSERT_EQ(size, static_cast<LONGLONG>(expected.size())) << lumora::ToUtf8(path);
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(size)), expected);
+        EXPECT_EQ(buffer[size], '\0');
+        std::free(buffer);
+    }
+    char* buffer = nullptr;
+    EXPECT_EQ(reader.GetStream(u"/topics/empty.htm", &buffer, 1), 0);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer[0], '\0');
+    std::free(buffer);
+
+    buffer = reinterpret_cast<char*>(1);
+    EXPECT_EQ(reader.GetStream(u"/no/such.htm", &buffer, 1), -1);
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(reader.GetStream(u"/#SYSTEM", &buffer, 0), -1);
+    reader.CloseCHMFile();
+    EXPECT_EQ(reader.GetStream(u"/topics/intro/first.htm", &buffer, 1), -1);
+}
+
+TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
+    const std::vector<StoredFile> files = {
+        {"/ok.htm", "ok"},
+        {"/../escape1.htm", "x"},
+        {"/sub/../../escape2.htm", "x"},
+        {"//tmp/escape3.htm", "x"},
+        {"/C:/escape4.htm", "x"},
+        {"/..\\escape5.htm", "x"},
+        {"/sub\\..\\..\\escape6.htm", "x"},
+        {"/sub/good.htm", "good"},
+        {"/dir\\page.htm", "page"},
+        {"/#SYSTEM", "internal"},
+        {"::DataSpace/NameList", "internal"},
+    };
+    TempFolder box;
+    WriteBytes(box.path / "evil.chm", WriteUncompressedChm(files));
+    fs::create_directory(box.path / "sub");
+    const fs::path target = box.path / "sub" / "out";
+
+    DebugCapture debug;
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "evil.chm"))) << lumora::ToUtf8(reader.GetLastErrorText().View());
+    EXPECT_FALSE(reader.CHM2Web_Decompile(U16(target)));
+
+    EXPECT_EQ(FilesBelow(box.path), (std::vector<std::string>{"evil.chm", "sub/out/dir/page.htm", "sub/out/ok.htm",
+                                                              "sub/out/sub/good.htm"}));
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_NE(debug.text.find("escape" + std::to_string(i) + ".htm\": the name leads outside"), std::string::npos) << i;
+    EXPECT_EQ(ReadBytes(target / "sub/good.htm"), "good");
+}
+
+TEST(CCHMFileRW, OnlyTheKnownSecondHeaderGuidVariantIsAccepted) {
+    std::string bytes = WriteUncompressedChm({{"/a.htm", "a"}});
+    TempFolder box;
+    bytes[0x28] = 0x10;  // as chmcmd writes it
+    WriteBytes(box.path / "chmcmd.chm", bytes);
+    bytes[0x28] = 0x12;
+    WriteBytes(box.path / "foreign.chm", bytes);
+
+    CCHMFileRW reader;
+    EXPECT_TRUE(reader.OpenCHMFile(U16(box.path / "chmcmd.chm")));
+    EXPECT_FALSE(reader.OpenCHMFile(U16(box.path / "foreign.chm")));
+    EXPECT_FALSE(reader.GetLastErrorText().IsEmpty());
+    EXPECT_TRUE(reader.GetFilePath().IsEmpty());
+}
+
+TEST(CCHMFileRW, UnreadableFilesFailClearly) {
+    TempFolder box;
+    WriteBytes(box.path / "text.chm", "this is not a compiled help file, only some text that is long enough");
+    std::string truncated = WriteUncompressedChm({{"/a.htm", std::string(1000, 'a')}});
+    truncated.resize(truncated.size() - 500);
+    WriteBytes(box.path / "truncated.chm", truncated);
+
+    CCHMFileRW reader;
+    EXPECT_FALSE(reader.OpenCHMFile(U16(box.path / "missing.chm")));
+    EXPECT_FALSE(reader.OpenCHMFile(U16(box.path / "text.chm")));
+    EXPECT_FALSE(reader.GetLastErrorText().IsEmpty());
+    EXPECT_FALSE(reader.CHM2Web_Decompile(U16(box.path / "out")));
+
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "truncated.chm")));
+    char* buffer = nullptr;
+    EXPECT_EQ(reader.GetStream(u"/a.htm", &buffer, 1), -1);
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_FALSE(reader.CHM2Web_Decompile(U16(box.path / "out")));
+}
+
+}  // namespace
