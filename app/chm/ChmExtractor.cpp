@@ -15,7 +15,7 @@ namespace lumora::chm {
 namespace {
 
 // Below this much compressed-section data one decompressor is quickest.
-constexpr off_t kBytesPerWorker = 8 << 20;
+constexpr off_t kBytesPerWorker = 1 << 20;
 constexpr unsigned kMaxWorkers = 4;
 
 struct Job {

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <type_traits>
 
 namespace lumora::chm {
@@ -35,12 +37,59 @@ struct File {
 
 File* AsFile(mspack_file* file) { return reinterpret_cast<File*>(file); }
 
+std::uint32_t LittleEndian32(const unsigned char* bytes) {
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+void PutLittleEndian32(unsigned char* bytes, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
 // Accepts the second header GUID as chmcmd writes it, in a read that covers it.
 void AcceptChmcmdHeader(off_t start, unsigned char* bytes, int count) {
     if (start != 0 || static_cast<std::size_t>(count) < kHeaderGuidsEnd) return;
     if (std::memcmp(bytes, "ITSF", 4) != 0) return;
     unsigned char* second = bytes + kSecondGuidOffset;
     if (std::memcmp(second, kFirstHeaderGuid, sizeof kFirstHeaderGuid) == 0) second[0] = kSecondGuidFirstByte;
+}
+
+// The directory header ("ITSP"): its fields, and where the chunks begin.
+constexpr std::size_t kDirectoryHeaderSize = 0x54;
+constexpr std::size_t kChunkSizeField = 0x10;
+constexpr std::size_t kFirstListingField = 0x20;
+constexpr std::size_t kLastListingField = 0x24;
+constexpr std::size_t kChunkCountField = 0x2C;
+constexpr std::size_t kPreviousChunkField = 0x0C;  // in a listing chunk ("PMGL")
+
+// The four-byte signature and the previous-chunk link of chunk `index`, or false.
+bool ReadChunkHead(CFile& disk, off_t chunksAt, std::uint32_t chunkSize, std::uint32_t index, unsigned char (&head)[16]) {
+    const ULONGLONG at = static_cast<ULONGLONG>(chunksAt) + static_cast<ULONGLONG>(index) * chunkSize;
+    return disk.Seek(static_cast<LONGLONG>(at), CFile::begin) == at && disk.Read(head, sizeof head) == sizeof head &&
+           std::memcmp(head, "PMGL", 4) == 0;
+}
+
+// chmcmd records the second listing chunk as the first one, which hides the
+// files of the real first chunk. Walks the listing chunks' backward links to
+// the true first one and corrects the directory header as it is read.
+void FindFirstListingChunk(File& file, off_t start, unsigned char* bytes, int count) {
+    if (static_cast<std::size_t>(count) < kDirectoryHeaderSize || std::memcmp(bytes, "ITSP", 4) != 0) return;
+    const std::uint32_t first = LittleEndian32(bytes + kFirstListingField);
+    const std::uint32_t chunkSize = LittleEndian32(bytes + kChunkSizeField);
+    const std::uint32_t chunks = LittleEndian32(bytes + kChunkCountField);
+    if (first == 0 || first > LittleEndian32(bytes + kLastListingField) || first >= chunks || chunkSize < 16) return;
+    const off_t chunksAt = start + static_cast<off_t>(kDirectoryHeaderSize);
+    std::uint32_t trueFirst = first;
+    unsigned char head[16];
+    while (trueFirst > 0 && ReadChunkHead(file.disk, chunksAt, chunkSize, trueFirst, head)) {
+        const std::uint32_t previous = LittleEndian32(head + kPreviousChunkField);
+        if (previous >= trueFirst || !ReadChunkHead(file.disk, chunksAt, chunkSize, previous, head)) break;
+        trueFirst = previous;
+    }
+    file.disk.Seek(file.position, CFile::begin);
+    if (trueFirst == first) return;
+    PutLittleEndian32(bytes + kFirstListingField, trueFirst);
+    OutputDebugStringW(CString(FromUtf8("chm: the file listing begins at chunk " + std::to_string(trueFirst) +
+                                        ", not at chunk " + std::to_string(first) + " as its header says\n")));
 }
 
 mspack_file* Open(mspack_system* self, const char* filename, int mode) {
@@ -74,7 +123,11 @@ int Read(mspack_file* handle, void* buffer, int bytes) {
     const UINT got = file->disk.Read(buffer, static_cast<UINT>(bytes));
     if (got == 0 && GetLastError() != 0) return -1;
     file->position += static_cast<off_t>(got);
-    if (file->reading) AcceptChmcmdHeader(start, static_cast<unsigned char*>(buffer), static_cast<int>(got));
+    if (file->reading) {
+        auto* bytes = static_cast<unsigned char*>(buffer);
+        AcceptChmcmdHeader(start, bytes, static_cast<int>(got));
+        FindFirstListingChunk(*file, start, bytes, static_cast<int>(got));
+    }
     return static_cast<int>(got);
 }
 

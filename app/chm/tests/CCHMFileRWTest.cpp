@@ -148,6 +148,23 @@ TEST(CCHMFileRW, OnlyTheKnownSecondHeaderGuidVariantIsAccepted) {
     EXPECT_TRUE(reader.GetFilePath().IsEmpty());
 }
 
+TEST(CCHMFileRW, ListingChunksBeforeTheRecordedFirstOneAreRead) {
+    // chmcmd records the second listing chunk as the first; the chunks' links tell the truth.
+    std::vector<StoredFile> files;
+    for (int i = 0; i < 5; ++i) files.push_back({"/page" + std::to_string(i) + ".htm", "page " + std::to_string(i)});
+    TempFolder box;
+    for (unsigned recorded : {1u, 2u}) {
+        WriteBytes(box.path / "chunks.chm", WriteUncompressedChm(files, {.filesPerChunk = 2, .recordedFirstListingChunk = recorded}));
+        CCHMFileRW reader;
+        ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "chunks.chm")));
+        for (const StoredFile& f : files) {
+            char* buffer = nullptr;
+            EXPECT_EQ(reader.GetStream(lumora::FromUtf8(f.name), &buffer, 1), static_cast<LONGLONG>(f.data.size())) << f.name;
+            std::free(buffer);
+        }
+    }
+}
+
 TEST(CCHMFileRW, UnreadableFilesFailClearly) {
     TempFolder box;
     WriteBytes(box.path / "text.chm", "this is not a compiled help file, only some text that is long enough");

@@ -1,5 +1,6 @@
 #include "app/chm/tests/ChmTestWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
@@ -30,10 +31,11 @@ void PutGuid(std::string& out, std::uint32_t first, std::uint16_t second, std::u
     for (int i = 7; i >= 0; --i) out += static_cast<char>((rest >> (8 * i)) & 0xFF);
 }
 
-std::string DirectoryChunk(const std::vector<StoredFile>& files) {
+std::string DirectoryChunk(const std::vector<StoredFile>& files, std::size_t begin, std::size_t end,
+                           std::uint64_t offset, std::uint32_t index, std::uint32_t count) {
     std::string entries;
-    std::uint64_t offset = 0;
-    for (const StoredFile& f : files) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const StoredFile& f = files[i];
         PutEncInt(entries, f.name.size());
         entries += f.name;
         PutEncInt(entries, 0);  // section 0
@@ -46,15 +48,15 @@ std::string DirectoryChunk(const std::vector<StoredFile>& files) {
     std::string chunk = "PMGL";
     PutLE(chunk, freeSpace, 4);
     PutLE(chunk, 0, 4);
-    PutLE(chunk, 0xFFFFFFFF, 4);  // no previous chunk
-    PutLE(chunk, 0xFFFFFFFF, 4);  // no next chunk
+    PutLE(chunk, index == 0 ? 0xFFFFFFFF : index - 1, 4);         // previous chunk
+    PutLE(chunk, index + 1 == count ? 0xFFFFFFFF : index + 1, 4);  // next chunk
     chunk += entries;
     chunk.resize(kChunkSize - 2, '\0');
-    PutLE(chunk, files.size(), 2);  // entry count closes the quick-reference area
+    PutLE(chunk, end - begin, 2);  // entry count closes the quick-reference area
     return chunk;
 }
 
-std::string DirectoryHeader() {
+std::string DirectoryHeader(std::uint32_t chunks, std::uint32_t recordedFirst) {
     std::string h = "ITSP";
     PutLE(h, 1, 4);
     PutLE(h, kItspHeaderSize, 4);
@@ -63,10 +65,10 @@ std::string DirectoryHeader() {
     PutLE(h, 2, 4);           // quick-reference density
     PutLE(h, 1, 4);           // depth: listing chunks only
     PutLE(h, 0xFFFFFFFF, 4);  // no index chunk
-    PutLE(h, 0, 4);           // first listing chunk
-    PutLE(h, 0, 4);           // last listing chunk
+    PutLE(h, recordedFirst, 4);  // first listing chunk
+    PutLE(h, chunks - 1, 4);     // last listing chunk
     PutLE(h, 0xFFFFFFFF, 4);
-    PutLE(h, 1, 4);           // chunk count
+    PutLE(h, chunks, 4);
     PutLE(h, 0x409, 4);
     PutGuid(h, 0x5D02926A, 0x212E, 0x11D0, 0x9DF900A0C922E6ECull);
     PutLE(h, kItspHeaderSize, 4);
@@ -76,10 +78,16 @@ std::string DirectoryHeader() {
 
 }  // namespace
 
-std::string WriteUncompressedChm(const std::vector<StoredFile>& files) {
-    const std::string directory = DirectoryHeader() + DirectoryChunk(files);
+std::string WriteUncompressedChm(const std::vector<StoredFile>& files, const WriterOptions& options) {
+    const std::size_t perChunk = options.filesPerChunk ? options.filesPerChunk : std::max<std::size_t>(files.size(), 1);
+    const auto chunks = static_cast<std::uint32_t>(std::max<std::size_t>((files.size() + perChunk - 1) / perChunk, 1));
+    std::string directory = DirectoryHeader(chunks, options.recordedFirstListingChunk);
     std::string content;
-    for (const StoredFile& f : files) content += f.data;
+    for (std::uint32_t c = 0; c < chunks; ++c) {
+        const std::size_t begin = c * perChunk, end = std::min(files.size(), begin + perChunk);
+        directory += DirectoryChunk(files, begin, end, content.size(), c, chunks);
+        for (std::size_t i = begin; i < end; ++i) content += files[i].data;
+    }
 
     const std::uint64_t section0At = kItsfHeaderSize;
     const std::uint64_t directoryAt = section0At + kHeaderSection0Size;

@@ -12,7 +12,12 @@ struct StoredFile {
     std::string data;
 };
 
-// The bytes of a compiled-help file (ITSF version 3, one directory chunk) holding `files`.
-std::string WriteUncompressedChm(const std::vector<StoredFile>& files);
+struct WriterOptions {
+    std::size_t filesPerChunk = 0;          // 0: all in one directory chunk
+    unsigned recordedFirstListingChunk = 0;  // what the directory header claims
+};
+
+// The bytes of a compiled-help file (ITSF version 3) holding `files`.
+std::string WriteUncompressedChm(const std::vector<StoredFile>& files, const WriterOptions& options = {});
 
 }  // namespace lumora::chm::testing

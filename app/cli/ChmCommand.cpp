@@ -1,0 +1,61 @@
+#include "app/cli/ChmCommand.h"
+
+#include "host/CCHMFileRW.h"
+
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+
+namespace lumora::cli {
+namespace {
+
+struct ChmOptions {
+    std::string file;
+    bool toc = false;
+    bool index = false;
+    bool storage = false;
+    std::string extractFolder;
+    std::string catPath;
+};
+
+int CatStoredFile(CCHMFileRW& reader, const ChmOptions& o, Streams& s) {
+    char* buffer = nullptr;
+    const LONGLONG size = reader.GetStream(CString(FromUtf8(o.catPath)), &buffer, 1);
+    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+    if (size < 0) {
+        s.err << "lumora chm: " << o.catPath << ": " << ToUtf8(reader.GetLastErrorText().View()) << "\n";
+        return kExitJobFailed;
+    }
+    s.out.write(buffer, static_cast<std::streamsize>(size));
+    return kExitSuccess;
+}
+
+int RunChm(const ChmOptions& o, Streams& s) {
+    CCHMFileRW reader;
+    if (!reader.OpenCHMFile(CString(FromUtf8(o.file)))) {
+        s.err << "lumora chm: cannot read " << o.file << ": " << ToUtf8(reader.GetLastErrorText().View()) << "\n";
+        return kExitJobFailed;
+    }
+    if (!o.catPath.empty()) return CatStoredFile(reader, o, s);
+    if (!o.extractFolder.empty() && !reader.CHM2Web_Decompile(CString(FromUtf8(o.extractFolder)))) {
+        s.err << "lumora chm: some files of " << o.file << " could not be extracted (LUMORA_DEBUG=1 names them)\n";
+        return kExitJobFailed;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace
+
+void AddChmCommand(CLI::App& app, Job& run) {
+    auto options = std::make_shared<ChmOptions>();
+    CLI::App* sub = app.add_subcommand("chm", "Inspect a compiled help file: contents, index, storage, extraction");
+    sub->add_option("file", options->file, "The compiled help file (.chm)")->required();
+    sub->add_flag("--toc", options->toc, "Print the contents as XML");
+    sub->add_flag("--index", options->index, "Print the index as XML");
+    sub->add_flag("--storage", options->storage, "Print the stored files as XML");
+    sub->add_option("--extract", options->extractFolder, "Write every content file into FOLDER")->type_name("FOLDER");
+    sub->add_option("--cat", options->catPath, "Write one stored file to standard output")->type_name("PATH");
+    sub->callback([&run, options] { run = [options](Streams& s) { return RunChm(*options, s); }; });
+}
+
+}  // namespace lumora::cli
