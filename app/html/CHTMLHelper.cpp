@@ -1,0 +1,73 @@
+#include "host/CHTMLHelper.h"
+
+#include "app/html/HtmlDocument.h"
+#include "app/html/PageEncoding.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+namespace {
+
+bool IsSymbolOrPunctuation(UChar32 c) {
+    switch (u_charType(c)) {
+    case U_CONNECTOR_PUNCTUATION:
+    case U_DASH_PUNCTUATION:
+    case U_START_PUNCTUATION:
+    case U_END_PUNCTUATION:
+    case U_INITIAL_PUNCTUATION:
+    case U_FINAL_PUNCTUATION:
+    case U_OTHER_PUNCTUATION:
+    case U_MATH_SYMBOL:
+    case U_CURRENCY_SYMBOL:
+    case U_MODIFIER_SYMBOL:
+    case U_OTHER_SYMBOL:
+    case U_SPACE_SEPARATOR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+CHTMLHelper* CHTMLHelper::Instance() {
+    static CHTMLHelper instance;
+    return &instance;
+}
+
+CString CHTMLHelper::ReplaceSymbolsWithSpace(CString text) {
+    std::u16string& s = text.Str();
+    std::u16string result;
+    result.reserve(s.size());
+    const int32_t length = static_cast<int32_t>(s.size());
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c;
+        U16_NEXT(s.data(), i, length, c);
+        if (IsSymbolOrPunctuation(c)) result.append(static_cast<std::size_t>(i - start), u' ');
+        else result.append(s, static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+    }
+    s = std::move(result);
+    return text;
+}
+
+BOOL CHTMLHelper::ParseTitleElement(const std::u16string& html, CString& out) {
+    std::u16string title;
+    const bool found = lumora::html::HtmlDocument(html).Title(title);
+    out = CString(std::move(title));
+    return found ? TRUE : FALSE;
+}
+
+BOOL CHTMLHelper::ParseBodyElement(const std::u16string& html, CString& out) {
+    std::u16string body;
+    const bool found = lumora::html::HtmlDocument(html).BodyText(body);
+    out = CString(std::move(body));
+    return found ? TRUE : FALSE;
+}
+
+BOOL CHTMLHelper::ParseCharsetElement(const std::u16string& html, CString& out) {
+    out = CString(lumora::FromUtf8(lumora::html::DeclaredCharset(lumora::ToUtf8(html))));
+    return out.IsEmpty() ? FALSE : TRUE;
+}

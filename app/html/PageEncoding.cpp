@@ -1,0 +1,217 @@
+#include "app/html/PageEncoding.h"
+
+#include "platform/core/CodePage.h"
+
+#include <unicode/ucnv.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace lumora::html {
+namespace {
+
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
+    if (text.size() - at < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (Lower(text[at + i]) != prefix[i]) return false;
+    return true;
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from) {
+    for (std::size_t i = from; i + needle.size() <= text.size(); ++i)
+        if (StartsWithNoCase(text, i, needle)) return i;
+    return std::string_view::npos;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    return std::string(text);
+}
+
+// The attributes of one start tag, from just after its name up to its '>'.
+struct TagAttributes {
+    std::string charset, httpEquiv, content;
+};
+
+TagAttributes ReadMetaAttributes(std::string_view tag) {
+    TagAttributes result;
+    std::size_t i = 0;
+    while (i < tag.size()) {
+        while (i < tag.size() && (IsSpace(tag[i]) || tag[i] == '/')) ++i;
+        const std::size_t nameStart = i;
+        while (i < tag.size() && !IsSpace(tag[i]) && tag[i] != '=' && tag[i] != '/') ++i;
+        std::string name(tag.substr(nameStart, i - nameStart));
+        std::transform(name.begin(), name.end(), name.begin(), Lower);
+        while (i < tag.size() && IsSpace(tag[i])) ++i;
+        std::string value;
+        if (i < tag.size() && tag[i] == '=') {
+            ++i;
+            while (i < tag.size() && IsSpace(tag[i])) ++i;
+            if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
+                const char quote = tag[i++];
+                const std::size_t end = std::min(tag.find(quote, i), tag.size());
+                value = tag.substr(i, end - i);
+                i = end + 1;
+            } else {
+                const std::size_t start = i;
+                while (i < tag.size() && !IsSpace(tag[i])) ++i;
+                value = tag.substr(start, i - start);
+            }
+        }
+        if (name.empty()) {
+            ++i;
+            continue;
+        }
+        if (name == "charset") result.charset = Trimmed(value);
+        else if (name == "http-equiv") result.httpEquiv = Trimmed(value);
+        else if (name == "content") result.content = value;
+    }
+    return result;
+}
+
+// "text/html; charset=utf-8" -> "utf-8".
+std::string CharsetOfContentType(std::string_view content) {
+    const std::size_t at = FindNoCase(content, "charset", 0);
+    if (at == std::string_view::npos) return {};
+    std::size_t i = at + 7;
+    while (i < content.size() && IsSpace(content[i])) ++i;
+    if (i >= content.size() || content[i] != '=') return {};
+    ++i;
+    while (i < content.size() && (IsSpace(content[i]) || content[i] == '"' || content[i] == '\'')) ++i;
+    const std::size_t start = i;
+    while (i < content.size() && !IsSpace(content[i]) && content[i] != ';' && content[i] != '"' && content[i] != '\'') ++i;
+    return std::string(content.substr(start, i - start));
+}
+
+bool IsValidUtf8(std::string_view bytes, bool& hasNonAscii) {
+    hasNonAscii = false;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        hasNonAscii = true;
+        int extra;
+        unsigned minimum;
+        if (b >= 0xC2 && b <= 0xDF) extra = 1, minimum = 0x80;
+        else if (b >= 0xE0 && b <= 0xEF) extra = 2, minimum = 0x800;
+        else if (b >= 0xF0 && b <= 0xF4) extra = 3, minimum = 0x10000;
+        else return false;
+        if (bytes.size() - i <= static_cast<std::size_t>(extra)) return false;
+        unsigned cp = b & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+// The code pages a page may declare, tried against ICU's alias table.
+constexpr unsigned kDeclarable[] = {
+    65001, 1252, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258, 874,  932,   936,   949,   950,
+    54936, 28591, 28592, 28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605, 20866, 21866, 20932,
+    51949, 50220, 50225, 52936, 1200,  1201,  20127, 10000, 437,   850,   852,   866,   65000,
+};
+
+std::string CanonicalConverterName(const char* name) {
+    UErrorCode status = U_ZERO_ERROR;
+    const char* canonical = ucnv_getCanonicalName(name, "", &status);
+    if (U_FAILURE(status) || !canonical) {
+        status = U_ZERO_ERROR;
+        canonical = ucnv_getAlias(name, 0, &status);
+    }
+    return U_SUCCESS(status) && canonical ? canonical : std::string();
+}
+
+}  // namespace
+
+std::string DeclaredCharset(std::string_view bytes) {
+    std::size_t i = 0;
+    while ((i = bytes.find('<', i)) != std::string_view::npos) {
+        if (bytes.compare(i, 4, "<!--") == 0) {
+            const std::size_t end = bytes.find("-->", i + 4);
+            if (end == std::string_view::npos) return {};
+            i = end + 3;
+            continue;
+        }
+        if (StartsWithNoCase(bytes, i, "<body")) return {};
+        if (StartsWithNoCase(bytes, i, "<meta") && i + 5 < bytes.size() &&
+            (IsSpace(bytes[i + 5]) || bytes[i + 5] == '/')) {
+            const std::size_t end = std::min(bytes.find('>', i), bytes.size());
+            const TagAttributes meta = ReadMetaAttributes(bytes.substr(i + 5, end - i - 5));
+            if (!meta.charset.empty()) return meta.charset;
+            if (StartsWithNoCase(meta.httpEquiv, 0, "content-type") && meta.httpEquiv.size() == 12) {
+                std::string charset = CharsetOfContentType(meta.content);
+                if (!charset.empty()) return charset;
+            }
+            i = end;
+            continue;
+        }
+        ++i;
+    }
+    return {};
+}
+
+unsigned CodePageOfCharset(std::string_view name) {
+    std::string key = Trimmed(name);
+    if (key.empty()) return 0;
+    std::transform(key.begin(), key.end(), key.begin(), Lower);
+    // Names that ICU gives to other converters than the ones Windows uses for them.
+    if (key == "iso-8859-1" || key == "latin1" || key == "us-ascii" || key == "ascii") return 1252;
+    if (key == "gb2312" || key == "gbk" || key == "x-gbk") return 936;
+    if (key == "shift_jis" || key == "shift-jis" || key == "sjis" || key == "x-sjis") return 932;
+    if (key == "big5") return 950;
+    if (key == "euc-kr" || key == "ks_c_5601-1987") return 949;
+    if (key == "unicode" || key == "utf-16") return 1200;
+    if (key.rfind("windows-", 0) == 0 || key.rfind("cp", 0) == 0) {
+        const std::size_t digits = key[0] == 'w' ? 8 : 2;
+        if (key.size() > digits && std::all_of(key.begin() + static_cast<long>(digits), key.end(), ::isdigit)) {
+            const unsigned cp = static_cast<unsigned>(std::stoul(key.substr(digits)));
+            if (codepage::IsSupported(cp)) return cp;
+        }
+    }
+    const std::string wanted = CanonicalConverterName(key.c_str());
+    if (wanted.empty()) return 0;
+    for (unsigned cp : kDeclarable)
+        if (CanonicalConverterName(codepage::ConverterName(cp).c_str()) == wanted) return cp;
+    return 0;
+}
+
+DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage) {
+    DecodedPage page;
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        page.codePage = codepage::kUtf8;
+        bytes.remove_prefix(3);
+    } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") {
+        page.codePage = codepage::kUtf16LE;
+        bytes.remove_prefix(2);
+    } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") {
+        page.codePage = codepage::kUtf16BE;
+        bytes.remove_prefix(2);
+    } else if (const unsigned declared = CodePageOfCharset(DeclaredCharset(bytes));
+               declared != 0 && declared != codepage::kUtf16LE && declared != codepage::kUtf16BE) {
+        // A page that calls itself UTF-16 without a byte-order mark is read as
+        // ASCII-compatible text, which its declaration itself must have been.
+        page.codePage = declared;
+    } else if (bool nonAscii = false; IsValidUtf8(bytes, nonAscii) && nonAscii) {
+        page.codePage = codepage::kUtf8;
+    } else {
+        page.codePage = codepage::Resolve(fallbackCodePage);
+        if (!codepage::IsSupported(page.codePage)) page.codePage = codepage::AnsiCodePage();
+    }
+    if (!codepage::Decode(page.codePage, bytes, page.text)) codepage::Decode(codepage::kUtf8, bytes, page.text);
+    return page;
+}
+
+}  // namespace lumora::html

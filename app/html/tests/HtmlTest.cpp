@@ -1,0 +1,145 @@
+#include "app/html/PageEncoding.h"
+#include "host/CHTMLHelper.h"
+#include "host/CVelHTMLFile.h"
+#include "platform/core/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+// Readable failure messages.
+void PrintTo(const CString& text, std::ostream* os) { *os << '"' << lumora::ToUtf8(text.View()) << '"'; }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CString Body(const std::u16string& html) {
+    CString out;
+    EXPECT_TRUE(CHTMLHelper::Instance()->ParseBodyElement(html, out));
+    return out;
+}
+
+TEST(HtmlText, BodyIsExactlyTheVisibleWords) {
+    const std::u16string page =
+        u"<html><head><title>T</title><style>p { color: red }</style>"
+        u"<script>var hidden = 'no';</script></head><body>"
+        u"<h1>Caf&eacute; &amp; more</h1><!-- a comment --><p>Hello <b>wor</b>ld&nbsp;&#x263A;</p>"
+        u"<script type=\"text/javascript\">document.write('x < y');</script>"
+        u"<div>中文<span>文本</span></div><ul><li>one</li><li>two</li></ul>tail"
+        u"<style>.x{}</style><noscript>enable scripts</noscript></body></html>";
+    EXPECT_EQ(Body(page), CString(u"Café & more Hello world ☺ 中文文本 one two tail enable scripts"));
+}
+
+TEST(HtmlText, BlockElementsSeparateWordsAndInlineOnesDoNot) {
+    EXPECT_EQ(Body(u"<body><p>a</p><p>b</p>c<br>d<span>e</span>f<td>g</td><td>h</td></body>"),
+              CString(u"a b c def g h"));
+    EXPECT_EQ(Body(u"<body>  \r\n  spaced \t out\n  </body>"), CString(u"spaced out"));
+}
+
+TEST(HtmlText, TitleAndMissingElements) {
+    CString title;
+    EXPECT_TRUE(CHTMLHelper::Instance()->ParseTitleElement(u"<title>  Two\r\n words &lt;x&gt; </title><p>b", title));
+    EXPECT_EQ(title, CString(u"Two words <x>"));
+    EXPECT_FALSE(CHTMLHelper::Instance()->ParseTitleElement(u"<p>no title</p>", title));
+    EXPECT_TRUE(title.IsEmpty());
+    // A page of text only still has a body, as browsers show it.
+    EXPECT_EQ(Body(u"just text"), CString(u"just text"));
+}
+
+TEST(HtmlText, DeeplyNestedPageDoesNotExhaustTheStack) {
+    std::u16string page = u"<body>";
+    for (int i = 0; i < 100000; ++i) page += u"<div><span>";
+    page += u"deep";
+    CString out;
+    CHTMLHelper::Instance()->ParseBodyElement(page, out);
+    SUCCEED();
+}
+
+TEST(HtmlText, DeclaredCharset) {
+    struct Case {
+        const char* html;
+        const char* charset;
+    } cases[] = {
+        {"<meta charset=\"utf-8\">", "utf-8"},
+        {"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1251\">", "windows-1251"},
+        {"<meta content='text/html;charset=Shift_JIS' http-equiv='content-type'/>", "Shift_JIS"},
+        {"<meta charset=gb2312>", "gb2312"},
+        {"<!-- <meta charset=\"koi8-r\"> --><meta charset=\"iso-8859-2\">", "iso-8859-2"},
+        {"<meta name=\"GENERATOR\" content=\"charset=foo\">", ""},
+        {"<body><meta charset=\"utf-8\">", ""},
+        {"<meta charset=\"", ""},
+        {"<metadata charset=\"utf-8\">", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lumora::html::DeclaredCharset(c.html), c.charset) << c.html;
+    CString name;
+    EXPECT_TRUE(CHTMLHelper::Instance()->ParseCharsetElement(u"<meta charset=\"big5\">", name));
+    EXPECT_EQ(name, CString(u"big5"));
+}
+
+TEST(HtmlText, CharsetNamesToCodePages) {
+    struct Case {
+        const char* name;
+        unsigned codePage;
+    } cases[] = {
+        {"utf-8", 65001},      {"UTF8", 65001},        {"windows-1252", 1252}, {"iso-8859-1", 1252},
+        {"Shift_JIS", 932},    {"gb2312", 936},        {"big5", 950},          {"euc-kr", 949},
+        {"koi8-r", 20866},     {"windows-1251", 1251}, {"cp1250", 1250},       {"ISO-8859-2", 28592},
+        {"no-such-thing", 0},  {"", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lumora::html::CodePageOfCharset(c.name), c.codePage) << c.name;
+}
+
+TEST(HtmlText, ReplaceSymbolsWithSpaceKeepsLettersDigitsAndLength) {
+    const CString out = CHTMLHelper::Instance()->ReplaceSymbolsWithSpace(u"a,b.c!(d)-e_f€g©h+1「中」\U0001F600x");
+    EXPECT_EQ(out, CString(u"a b c  d  e f g h 1 中   x"));
+}
+
+class HtmlFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("html_test_" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    CString Write(const char* name, const std::string& bytes) {
+        const fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return CString(lumora::FromUtf8(path.string()));
+    }
+    fs::path m_dir;
+};
+
+TEST_F(HtmlFileTest, ReadsThroughMarkCharsetOrFallback) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        unsigned codePage;
+    } cases[] = {
+        {"bom8.htm", "\xEF\xBB\xBF<title>\xC3\xA9t\xC3\xA9</title>", 65001},
+        {"bom16.htm", std::string("\xFF\xFE<\0t\0i\0t\0l\0e\0>\0\xE9\0t\0\xE9\0", 22), 1200},
+        {"declared.htm", "<meta charset=\"windows-1252\"><title>\xE9t\xE9</title>", 1252},
+        {"sjis.htm", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=shift_jis\"><title>\x82\xA0t\x82\xA0</title>", 932},
+        {"utf8.htm", "<title>\xC3\xA9t\xC3\xA9</title>", 65001},
+    };
+    for (const Case& c : cases) {
+        CVelHTMLFile file;
+        ASSERT_EQ(file.SetHTMLFile(Write(c.name, c.bytes)), 0) << c.name;
+        EXPECT_EQ(file.GetCodePage(), c.codePage) << c.name;
+        CString title;
+        EXPECT_TRUE(file.ParseTitleElement(title));
+        const CString expected = c.codePage == 932 ? CString(u"あtあ") : CString(u"été");
+        EXPECT_EQ(title, expected) << c.name;
+    }
+}
+
+TEST_F(HtmlFileTest, MissingFileFails) {
+    CVelHTMLFile file;
+    EXPECT_EQ(file.SetHTMLFile(CString(lumora::FromUtf8((m_dir / "none.htm").string()))), 259);
+    CString body;
+    EXPECT_FALSE(file.ParseBodyElement(body));
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// The index of a help: of the open project (its .hhk file), or of a compiled help file.
+
+#include "host/CSubject.h"
+#include "platform/core/CString.h"
+
+#include <memory>
+
+class CXML;
+
+class CIndex : public CSubject {
+public:
+    CIndex();
+    ~CIndex() override;
+
+    // Reads an index file (.hhk); as CTOC::LoadFromFile.
+    BOOL LoadFromFile(const CString& path, unsigned fallbackCodePage, const CString& localPrefix = CString());
+    void Clear();
+    BOOL IsLoaded() const;
+
+    // Fills `index` (an "Index" node): a child "Topics" with one item per
+    // index topic ("XPosition", "Name", "Local").
+    void GetIndexData(CXML* index) const;
+
+    // As CTOC::GetTocDataFromCHMFile, for the index. Defined with the compiled help reader (app/chm).
+    int GetIndexDataFromCHMFile(CString file, CXML* node, int mode);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> m_data;
+};

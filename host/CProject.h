@@ -1,0 +1,59 @@
+#pragma once
+// The open help project: its project file, contents and index.
+
+#include "host/CSubject.h"
+#include "platform/core/CString.h"
+
+#include <memory>
+
+class CXML;
+class CHHPFile;
+class CTOC;
+class CIndex;
+
+class CProject : public CSubject {
+public:
+    CProject();
+    ~CProject() override;
+
+    // Reads the project file, its map headers, contents and index. 0 on
+    // success, 259 when the project file cannot be read (`error` says why). A
+    // missing contents or index file leaves that part empty.
+    int Open(const CString& hhpPath, CString* error = nullptr);
+    // Writes the project file back (see CHHPFile::Save) and clears the modified mark.
+    int Save(CString* error = nullptr);
+
+    // "TOC": "Topics" with one item per contents entry ("XPosition",
+    // "ImageNumber", "Name", "Local" relative to the project), and
+    // "MergedFiles" ("FileName": full paths) when the project merges files.
+    void GetTocData(CXML* toc);
+    // "Index": "Topics" with one item per index topic.
+    void GetIndexData(CXML* index);
+
+    // Rewrites a full path below the project's folder as a path relative to
+    // it ('/'-separated), in place; non-zero when it did, 0 (path unchanged) otherwise.
+    int AbsolutePathToRelativePath(CString& path);
+    // The file on disk that a topic path of the project names: relative to
+    // the project's folder, '\' or '/', a #fragment, ?query or %-escapes
+    // allowed, looked up ignoring case when the exact name is missing.
+    // Empty when there is no such file or it lies outside the project's folder
+    // (an absolute path is taken as it is).
+    CString ResolveTopicPath(const CString& local) const;
+
+    CHHPFile* GetHHPFile();
+    CTOC* GetTocObject();
+    CIndex* GetIndexObject();
+    CString GetProjectFile() const;
+    // The project's folder, ending with '/'.
+    CString GetProjectFolder() const;
+
+    // The project takes a "MAP_FILE" node into its map data; removes and frees one.
+    void HHP_AddIDMap(CXML* node);
+    void HHP_DelAMapFileNode(CXML* node);
+    void SetModified(int modified);
+    int IsModified() const;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> m_data;
+};

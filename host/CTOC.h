@@ -1,0 +1,39 @@
+#pragma once
+// The contents of a help: of the open project (its .hhc file), or of a
+// compiled help file. A subject that observers of the project attach to.
+
+#include "host/CSubject.h"
+#include "platform/core/CString.h"
+
+#include <memory>
+
+class CXML;
+
+class CTOC : public CSubject {
+public:
+    CTOC();
+    ~CTOC() override;
+
+    // Reads a contents file (.hhc); fallbackCodePage serves when the file
+    // names no encoding, localPrefix goes in front of every relative "Local"
+    // (the file's folder relative to the project, "" or ending with '/').
+    // TRUE when it was read; an empty contents otherwise.
+    BOOL LoadFromFile(const CString& path, unsigned fallbackCodePage, const CString& localPrefix = CString());
+    void Clear();
+    BOOL IsLoaded() const;
+
+    // Fills `toc` (a "TOC" node): a child "Topics" with one item per contents
+    // entry in tree order ("XPosition", "ImageNumber", "Name", "Local"), and a
+    // child "MergedFiles" whose children carry "FileName" when the contents
+    // merge compiled help files.
+    void GetTocData(CXML* toc) const;
+
+    // Fills `node` as GetTocData does, from a compiled help file; with mode 1
+    // the "Local" paths are relative to the folder the file is extracted into.
+    // Defined with the compiled help reader (app/chm). The result is ignored.
+    int GetTocDataFromCHMFile(CString file, CXML* node, int mode);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> m_data;
+};
