@@ -3,6 +3,7 @@
 #include "app/chm/ChmExtractor.h"
 #include "app/chm/ChmNames.h"
 #include "app/chm/MspackSystem.h"
+#include "app/chm/StorageTree.h"
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@ struct CCHMFileRW::Impl {
     CString path;
     std::string nativePath;  // libmspack keeps this pointer for later reads
     CString lastError;
-    std::vector<mschmd_file*> contentByOffset;  // content files in section and offset order
+    std::vector<mschmd_file*> contentInDirectory;
+    std::vector<mschmd_file*> contentByOffset;  // the same, in section and offset order
     std::unordered_map<std::string_view, mschmd_file*> byName;
     std::unordered_map<std::u16string, mschmd_file*> byFoldedName;  // filled on the first miss
 
@@ -30,6 +32,7 @@ struct CCHMFileRW::Impl {
         if (chm) main.chmd->close(main.chmd, chm);
         chm = nullptr;
         path.Empty();
+        contentInDirectory.clear();
         contentByOffset.clear();
         byName.clear();
         byFoldedName.clear();
@@ -38,9 +41,10 @@ struct CCHMFileRW::Impl {
     void Index() {
         for (mschmd_file* f = chm->files; f; f = f->next) {
             byName.emplace(f->filename, f);
-            if (lumora::chm::IsContentName(f->filename)) contentByOffset.push_back(f);
+            if (lumora::chm::IsContentName(f->filename)) contentInDirectory.push_back(f);
         }
         for (mschmd_file* f = chm->sysfiles; f; f = f->next) byName.emplace(f->filename, f);
+        contentByOffset = contentInDirectory;
         lumora::chm::SortForExtraction(contentByOffset);
     }
 
@@ -92,7 +96,13 @@ int CCHMFileRW::CHM2Web_Decompile(const WCHAR* folder) {
     return lumora::chm::ExtractAll(*d.chm, d.contentByOffset, lumora::ToUtf8(std::u16string_view(folder))) ? TRUE : FALSE;
 }
 
-int CCHMFileRW::ReadAllStorageInfoToXML(CXML* /*node*/) { return FALSE; }
+int CCHMFileRW::ReadAllStorageInfoToXML(CXML* node) {
+    const Impl& d = *m_pImpl;
+    if (!d.chm || !node) return FALSE;
+    lumora::chm::StorageTree tree(*node);
+    for (const mschmd_file* file : d.contentInDirectory) tree.Add(file->filename, file->length);
+    return TRUE;
+}
 
 LONGLONG CCHMFileRW::GetStream(CString path, char** buffer, int nAllocBuffer) {
     Impl& d = *m_pImpl;
@@ -112,6 +122,13 @@ LONGLONG CCHMFileRW::GetStream(CString path, char** buffer, int nAllocBuffer) {
     }
     *buffer = sink.data;
     return static_cast<LONGLONG>(sink.size);
+}
+
+std::vector<CString> CCHMFileRW::GetContentFileNames() const {
+    std::vector<CString> names;
+    names.reserve(m_pImpl->contentInDirectory.size());
+    for (const mschmd_file* file : m_pImpl->contentInDirectory) names.emplace_back(lumora::FromUtf8(file->filename));
+    return names;
 }
 
 CString CCHMFileRW::GetFilePath() const { return m_pImpl->path; }

@@ -1,5 +1,7 @@
 #include "app/cli/ChmCommand.h"
 
+#include "app/chm/ChmSitemapReader.h"
+#include "app/xml/XmlText.h"
 #include "host/CCHMFileRW.h"
 
 #include <cstdlib>
@@ -30,6 +32,11 @@ int CatStoredFile(CCHMFileRW& reader, const ChmOptions& o, Streams& s) {
     return kExitSuccess;
 }
 
+void PrintSummary(CCHMFileRW& reader, Streams& s) {
+    const std::vector<CString> names = reader.GetContentFileNames();
+    s.out << ToUtf8(reader.GetFilePath().View()) << ": " << names.size() << " content files\n";
+}
+
 int RunChm(const ChmOptions& o, Streams& s) {
     CCHMFileRW reader;
     if (!reader.OpenCHMFile(CString(FromUtf8(o.file)))) {
@@ -37,10 +44,30 @@ int RunChm(const ChmOptions& o, Streams& s) {
         return kExitJobFailed;
     }
     if (!o.catPath.empty()) return CatStoredFile(reader, o, s);
+    const CString file(FromUtf8(o.file));
+    if (o.storage) {
+        CXML node;
+        node.SetTagName(u"CHMInfo");
+        reader.ReadAllStorageInfoToXML(&node);
+        s.out << xml::ToXmlText(node);
+    }
+    if (o.toc) {
+        CXML node;
+        node.SetTagName(u"TOC");
+        chm::ReadSitemapToXML(file, chm::SitemapKind::Contents, node);
+        s.out << xml::ToXmlText(node);
+    }
+    if (o.index) {
+        CXML node;
+        node.SetTagName(u"Index");
+        chm::ReadSitemapToXML(file, chm::SitemapKind::Index, node);
+        s.out << xml::ToXmlText(node);
+    }
     if (!o.extractFolder.empty() && !reader.CHM2Web_Decompile(CString(FromUtf8(o.extractFolder)))) {
         s.err << "lumora chm: some files of " << o.file << " could not be extracted (LUMORA_DEBUG=1 names them)\n";
         return kExitJobFailed;
     }
+    if (!o.storage && !o.toc && !o.index && o.extractFolder.empty()) PrintSummary(reader, s);
     return kExitSuccess;
 }
 
