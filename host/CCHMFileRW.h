@@ -9,6 +9,7 @@
 #include "platform/core/WinTypes.h"
 
 #include <memory>
+#include <vector>
 
 class CXML;
 
@@ -38,6 +39,9 @@ public:
     // a zero byte follows the data. `nAllocBuffer` must be 1 (the reader
     // allocates). Returns the byte count, or -1 (and a null buffer) on failure.
     LONGLONG GetStream(CString path, char** buffer, int nAllocBuffer);
+
+    // The stored names of the content files, in the order of the file's directory.
+    std::vector<CString> GetContentFileNames() const;
 
     // The open file's path, empty when none is open.
     CString GetFilePath() const;

@@ -6,6 +6,7 @@
 #include "platform/core/CodePage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,12 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
 
 bool EndsWithNoCase(std::u16string_view text, std::u16string_view suffix) {
     return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view word) {
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           }) != text.end();
 }
 
 std::u16string_view FileNameOf(std::u16string_view path) {
@@ -130,7 +137,8 @@ private:
     void Merge(const Entry& entry, int baseLevel, int depth, bool isContents);
     void AddItem(int level, int image, const std::u16string& name, const std::u16string& local);
     std::u16string FindBesideMain(std::u16string_view name) const;
-    sitemap::Sitemap LoadSitemap(CCHMFileRW& reader, SitemapKind kind, std::u16string_view inside, unsigned& codePage);
+    // The bytes of the file's contents or index, and the code page of its language.
+    std::string SitemapBytes(CCHMFileRW& reader, SitemapKind kind, std::u16string_view inside, unsigned& codePage);
 
     SitemapKind m_kind;
     fs::path m_folder;
@@ -162,7 +170,7 @@ std::u16string Reader::FindBesideMain(std::u16string_view name) const {
     return {};
 }
 
-sitemap::Sitemap Reader::LoadSitemap(CCHMFileRW& reader, SitemapKind kind, std::u16string_view inside, unsigned& codePage) {
+std::string Reader::SitemapBytes(CCHMFileRW& reader, SitemapKind kind, std::u16string_view inside, unsigned& codePage) {
     const ChmSystemInfo info = ParseSystemFile(ReadStream(reader, u"/#SYSTEM"));
     codePage = info.languageId ? AnsiCodePageOfLanguage(info.languageId) : codepage::kAnsi;
     std::u16string named(inside);
@@ -179,14 +187,15 @@ sitemap::Sitemap Reader::LoadSitemap(CCHMFileRW& reader, SitemapKind kind, std::
             break;
         }
     }
-    return sitemap::Parse(bytes, codePage);
+    return bytes;
 }
 
 bool Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth) {
     CCHMFileRW reader;
     if (!reader.OpenCHMFile(path)) return false;
     unsigned codePage = 0;
-    const sitemap::Sitemap map = LoadSitemap(reader, m_kind, sitemapInside, codePage);
+    const std::string bytes = SitemapBytes(reader, m_kind, sitemapInside, codePage);
+    const sitemap::Sitemap map = sitemap::Parse(bytes, codePage);
     reader.CloseCHMFile();
 
     const std::u16string savedPrefix = std::exchange(m_prefix, std::u16string(prefix));
@@ -207,10 +216,12 @@ bool Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseL
             AddItem(baseLevel + items[next].level, items[next].imageNumber, items[next].name, items[next].local);
         }
         if (!matched) for (const Entry& entry : map.entries) Merge(entry, baseLevel, depth, true);
+    } else if (std::none_of(map.entries.begin(), map.entries.end(), [](const Entry& e) { return HasParam(e, u"Merge"); })) {
+        for (const sitemap::IndexItem& item : sitemap::IndexItems(map)) AddItem(baseLevel + item.level, -1, item.name, item.local);
     } else {
+        sitemap::Sitemap single;
         for (const Entry& entry : map.entries) {
-            sitemap::Sitemap single;
-            single.entries.push_back(entry);
+            single.entries.assign(1, entry);
             for (const sitemap::IndexItem& item : sitemap::IndexItems(single)) AddItem(baseLevel + item.level, -1, item.name, item.local);
             Merge(entry, baseLevel, depth, false);
         }
@@ -237,8 +248,10 @@ void Reader::AppendIndexesMergedByContents(const CString& mainFile) {
     CCHMFileRW reader;
     if (!reader.OpenCHMFile(mainFile)) return;
     unsigned codePage = 0;
-    const sitemap::Sitemap contents = LoadSitemap(reader, SitemapKind::Contents, {}, codePage);
+    const std::string bytes = SitemapBytes(reader, SitemapKind::Contents, {}, codePage);
     reader.CloseCHMFile();
+    if (!ContainsNoCase(bytes, "merge")) return;  // large contents are parsed only when they can merge
+    const sitemap::Sitemap contents = sitemap::Parse(bytes, codePage);
     for (const std::u16string& file : sitemap::MergedFiles(contents)) {
         if (EqualsNoCase(FileTitleOf(file), m_mainTitle)) continue;
         Merged& merged = Register(file);
@@ -253,8 +266,8 @@ void Reader::AddItem(int level, int image, const std::u16string& name, const std
     CXML* item = m_topics.AddChild(CString(kTopicTag), CString());
     item->SetAttr(u"XPosition", level);
     if (m_kind == SitemapKind::Contents) item->SetAttr(u"ImageNumber", image);
-    item->SetAttr(u"Name", CString(name).GetString());
-    item->SetAttr(u"Local", CString(LocalForExtraction(local, m_prefix, m_title)).GetString());
+    item->SetAttr(u"Name", name.c_str());
+    item->SetAttr(u"Local", LocalForExtraction(local, m_prefix, m_title).c_str());
 }
 
 void Reader::WriteMergedFiles(CXML& node) const {

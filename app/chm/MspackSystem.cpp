@@ -103,13 +103,16 @@ mspack_file* Open(mspack_system* self, const char* filename, int mode) {
     UINT flags = CFile::typeBinary | CFile::shareDenyNone;
     switch (mode) {
     case MSPACK_SYS_OPEN_READ: flags |= CFile::modeRead; file->reading = true; break;
-    case MSPACK_SYS_OPEN_WRITE: flags |= CFile::modeWrite | CFile::modeCreate; break;
+    // Truncated only when there is something to cut: on ext4 a file truncated
+    // to zero and rewritten is flushed on close, which slows unpacking.
+    case MSPACK_SYS_OPEN_WRITE: flags |= CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate; break;
     case MSPACK_SYS_OPEN_UPDATE: flags |= CFile::modeReadWrite; break;
     case MSPACK_SYS_OPEN_APPEND: flags |= CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate; break;
     default: return nullptr;
     }
     if (!file->disk.Open(CString(FromUtf8(filename)), flags)) return nullptr;
     if (mode == MSPACK_SYS_OPEN_APPEND) file->position = static_cast<off_t>(file->disk.SeekToEnd());
+    if (mode == MSPACK_SYS_OPEN_WRITE && file->disk.GetLength() > 0 && !file->disk.SetLength(0)) return nullptr;
     return reinterpret_cast<mspack_file*>(file.release());
 }
 

@@ -1,55 +1,16 @@
 #include "host/CCHMFileRW.h"
 
 #include "app/chm/tests/ChmTestWriter.h"
+#include "app/chm/tests/TestFiles.h"
 #include "platform/core/Hooks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
-namespace fs = std::filesystem;
-using lumora::chm::testing::StoredFile;
-using lumora::chm::testing::WriteUncompressedChm;
+using namespace lumora::chm::testing;
 
 namespace {
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "chmtest-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-fs::path Fixture(const char* relative) { return fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata/chm" / relative; }
-
-CString U16(const fs::path& path) { return CString(lumora::FromUtf8(path.string())); }
-
-std::vector<std::string> FilesBelow(const fs::path& root) {
-    std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), root).generic_string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 // Collects the debug output while it lives.
 struct DebugCapture {
@@ -61,6 +22,7 @@ TEST(CCHMFileRW, ChmcmdOutputOpensAndUnpacksToItsSources) {
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(Fixture("plain/plain.chm")))) << lumora::ToUtf8(reader.GetLastErrorText().View());
     TempFolder out;
+    WriteBytes(out.path / "style.css", std::string(1000, 'x'));  // an earlier, longer file is replaced
     EXPECT_TRUE(reader.CHM2Web_Decompile(U16(out.path)));
     std::vector<std::string> written = FilesBelow(out.path);
     ASSERT_FALSE(written.empty());
