@@ -1,8 +1,10 @@
 #include "app/cli/ChmCommand.h"
 
 #include "app/chm/ChmSitemapReader.h"
+#include "app/chm/ChmSystemInfo.h"
 #include "app/xml/XmlText.h"
 #include "host/CCHMFileRW.h"
+#include "platform/core/CodePage.h"
 
 #include <cstdlib>
 #include <memory>
@@ -32,9 +34,27 @@ int CatStoredFile(CCHMFileRW& reader, const ChmOptions& o, Streams& s) {
     return kExitSuccess;
 }
 
+std::string StoredText(CCHMFileRW& reader, const CString& path) {
+    char* buffer = nullptr;
+    const LONGLONG size = reader.GetStream(path, &buffer, 1);
+    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+    return size > 0 ? std::string(buffer, static_cast<std::size_t>(size)) : std::string();
+}
+
 void PrintSummary(CCHMFileRW& reader, Streams& s) {
-    const std::vector<CString> names = reader.GetContentFileNames();
-    s.out << ToUtf8(reader.GetFilePath().View()) << ": " << names.size() << " content files\n";
+    const chm::ChmSystemInfo info = chm::ParseSystemFile(StoredText(reader, u"/#SYSTEM"));
+    const unsigned codePage = chm::AnsiCodePageOfLanguage(info.languageId);
+    const auto text = [codePage](const std::string& bytes) {
+        std::u16string decoded;
+        codepage::Decode(codePage, bytes, decoded);
+        return ToUtf8(decoded);
+    };
+    s.out << ToUtf8(reader.GetFilePath().View()) << ": " << reader.GetContentFileNames().size() << " content files\n"
+          << "  title:    " << text(info.title) << "\n"
+          << "  language: " << ToUtf8(Format(u"0x%04X (code page %u)", info.languageId, codePage)) << "\n"
+          << "  contents: " << text(info.contentsFile) << "\n"
+          << "  index:    " << text(info.indexFile) << "\n"
+          << "  start:    " << text(info.defaultTopic) << "\n";
 }
 
 int RunChm(const ChmOptions& o, Streams& s) {

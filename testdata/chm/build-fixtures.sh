@@ -3,7 +3,7 @@
 # The .chm files are committed; run this after changing a project's sources.
 set -euo pipefail
 cd "$(dirname "$0")"
-command -v chmcmd >/dev/null || { echo "build-fixtures: chmcmd missing (apt-get install fp-utils)" >&2; exit 1; }
+../../scripts/setup-deps.sh fp-utils  # chmcmd
 for project in plain/plain.hhp merged/sub/sub.hhp merged/main.hhp cjk/cjk.hhp; do
   (cd "$(dirname "$project")" && chmcmd --no-html-scan "$(basename "$project")" >/dev/null)
 done

@@ -5,7 +5,7 @@
 # compare with extract_chmLib itself when it is installed, else with these.
 set -euo pipefail
 cd "$(dirname "$0")"
-command -v extract_chmLib >/dev/null || { echo "make-manifests: extract_chmLib missing (apt-get install libchm-bin)" >&2; exit 1; }
+../../../scripts/setup-deps.sh libchm-bin  # extract_chmLib
 fetch=../../../scripts/fetch-debian-sample.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
