@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -134,9 +135,13 @@ private:
     };
 
     Merged& Register(const std::u16string& name);
+    void AddContents(const sitemap::Sitemap& map, int baseLevel, int depth);
+    void AddIndex(const sitemap::Sitemap& map, int baseLevel, int depth);
     void Merge(const Entry& entry, int baseLevel, int depth, bool isContents);
     void AddItem(int level, int image, const std::u16string& name, const std::u16string& local);
     std::u16string FindBesideMain(std::u16string_view name) const;
+    // The merge folder of a file: the title of the file found beside the main one, else of the name given.
+    std::u16string MergeFolderFor(std::u16string_view name);
     // The bytes of the file's contents or index, and the code page of its language.
     std::string SitemapBytes(CCHMFileRW& reader, SitemapKind kind, std::u16string_view inside, unsigned& codePage);
 
@@ -145,6 +150,7 @@ private:
     std::u16string m_mainTitle;
     CXML& m_topics;
     std::vector<Merged> m_merged;
+    std::unordered_map<std::u16string, std::u16string> m_folderOfLinked;  // files only linked to, by lower-case title
     std::u16string m_prefix;
     std::u16string m_title;
 };
@@ -155,6 +161,18 @@ Reader::Merged& Reader::Register(const std::u16string& name) {
         if (EqualsNoCase(FileTitleOf(m.name), title)) return m;
     m_merged.push_back({name, FindBesideMain(name)});
     return m_merged.back();
+}
+
+std::u16string Reader::MergeFolderFor(std::u16string_view name) {
+    const std::u16string title = FileTitleOf(name);
+    for (const Merged& m : m_merged)
+        if (EqualsNoCase(FileTitleOf(m.name), title)) return FileTitleOf(m.path.empty() ? m.name : m.path);
+    auto [it, added] = m_folderOfLinked.try_emplace(CString(title).MakeLower().Str());
+    if (added) {
+        const std::u16string found = FindBesideMain(name);
+        it->second = FileTitleOf(found.empty() ? name : found);
+    }
+    return it->second;
 }
 
 std::u16string Reader::FindBesideMain(std::u16string_view name) const {
@@ -200,35 +218,42 @@ bool Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseL
 
     const std::u16string savedPrefix = std::exchange(m_prefix, std::u16string(prefix));
     const std::u16string savedTitle = std::exchange(m_title, FileTitleOf(path.View()));
-    if (m_kind == SitemapKind::Contents) {
-        const std::vector<sitemap::ContentsItem> items = sitemap::ContentsItems(map);
-        const auto mergePoints = static_cast<std::size_t>(std::count_if(map.entries.begin(), map.entries.end(), IsMergePointOnly));
-        const bool matched = items.size() + mergePoints == map.entries.size();
-        std::size_t next = 0;
-        for (const Entry& entry : map.entries) {
-            if (matched && !IsMergePointOnly(entry)) {
-                const sitemap::ContentsItem& item = items[next++];
-                AddItem(baseLevel + item.level, item.imageNumber, item.name, item.local);
-            }
-            if (matched) Merge(entry, baseLevel, depth, true);
-        }
-        for (; !matched && next < items.size(); ++next) {
-            AddItem(baseLevel + items[next].level, items[next].imageNumber, items[next].name, items[next].local);
-        }
-        if (!matched) for (const Entry& entry : map.entries) Merge(entry, baseLevel, depth, true);
-    } else if (std::none_of(map.entries.begin(), map.entries.end(), [](const Entry& e) { return HasParam(e, u"Merge"); })) {
-        for (const sitemap::IndexItem& item : sitemap::IndexItems(map)) AddItem(baseLevel + item.level, -1, item.name, item.local);
-    } else {
-        sitemap::Sitemap single;
-        for (const Entry& entry : map.entries) {
-            single.entries.assign(1, entry);
-            for (const sitemap::IndexItem& item : sitemap::IndexItems(single)) AddItem(baseLevel + item.level, -1, item.name, item.local);
-            Merge(entry, baseLevel, depth, false);
-        }
-    }
+    if (m_kind == SitemapKind::Contents) AddContents(map, baseLevel, depth);
+    else AddIndex(map, baseLevel, depth);
     m_prefix = savedPrefix;
     m_title = savedTitle;
     return true;
+}
+
+void Reader::AddContents(const sitemap::Sitemap& map, int baseLevel, int depth) {
+    // One item per entry that is not a merge point, in order.
+    const std::vector<sitemap::ContentsItem> items = sitemap::ContentsItems(map);
+    std::size_t next = 0;
+    const auto addNext = [&] {
+        const sitemap::ContentsItem& item = items[next++];
+        AddItem(baseLevel + item.level, item.imageNumber, item.name, item.local);
+    };
+    for (const Entry& entry : map.entries) {
+        if (!IsMergePointOnly(entry) && next < items.size()) addNext();
+        Merge(entry, baseLevel, depth, true);
+    }
+    while (next < items.size()) addNext();  // should the parser ever count otherwise, nothing is lost
+}
+
+void Reader::AddIndex(const sitemap::Sitemap& map, int baseLevel, int depth) {
+    const auto add = [&](const sitemap::Sitemap& part) {
+        for (const sitemap::IndexItem& item : sitemap::IndexItems(part)) AddItem(baseLevel + item.level, -1, item.name, item.local);
+    };
+    if (std::none_of(map.entries.begin(), map.entries.end(), [](const Entry& e) { return HasParam(e, u"Merge"); })) {
+        add(map);
+        return;
+    }
+    sitemap::Sitemap single;  // entry by entry, to place the merged indexes
+    for (const Entry& entry : map.entries) {
+        single.entries.assign(1, entry);
+        add(single);
+        Merge(entry, baseLevel, depth, false);
+    }
 }
 
 void Reader::Merge(const Entry& entry, int baseLevel, int depth, bool isContents) {
@@ -238,7 +263,7 @@ void Reader::Merge(const Entry& entry, int baseLevel, int depth, bool isContents
         Merged& merged = Register(target->file);
         if (merged.placed || merged.path.empty() || depth >= kMaxMergeDepth) continue;
         merged.placed = true;
-        const std::u16string prefix = u"merge/" + FileTitleOf(merged.name) + u"/";
+        const std::u16string prefix = u"merge/" + FileTitleOf(merged.path) + u"/";
         const std::u16string path = merged.path;  // m_merged may grow while it is read
         ReadFile(CString(path), prefix, baseLevel + entry.level, isContents ? target->sitemapInside : std::u16string(), depth + 1);
     }
@@ -258,7 +283,7 @@ void Reader::AppendIndexesMergedByContents(const CString& mainFile) {
         if (merged.placed || merged.path.empty()) continue;
         merged.placed = true;
         const std::u16string path = merged.path;
-        ReadFile(CString(path), u"merge/" + FileTitleOf(merged.name) + u"/", 0, {}, 1);
+        ReadFile(CString(path), u"merge/" + FileTitleOf(path) + u"/", 0, {}, 1);
     }
 }
 
@@ -267,7 +292,8 @@ void Reader::AddItem(int level, int image, const std::u16string& name, const std
     item->SetAttr(u"XPosition", level);
     if (m_kind == SitemapKind::Contents) item->SetAttr(u"ImageNumber", image);
     item->SetAttr(u"Name", name.c_str());
-    item->SetAttr(u"Local", LocalForExtraction(local, m_prefix, m_title).c_str());
+    const auto folderOf = [this](std::u16string_view file) { return MergeFolderFor(file); };
+    item->SetAttr(u"Local", LocalForExtraction(local, m_prefix, m_title, folderOf).c_str());
 }
 
 void Reader::WriteMergedFiles(CXML& node) const {
@@ -281,16 +307,18 @@ void Reader::WriteMergedFiles(CXML& node) const {
 
 }  // namespace
 
-std::u16string LocalForExtraction(std::u16string_view local, std::u16string_view prefix, std::u16string_view ownTitle) {
+std::u16string LocalForExtraction(std::u16string_view local, std::u16string_view prefix, std::u16string_view ownTitle,
+                                  const MergeFolderOf& folderOf) {
     const std::u16string trimmed = Trimmed(local);
     const std::u16string_view path = trimmed;
     if (path.empty()) return {};
     const std::u16string_view unprotocolled = WithoutItsProtocol(path);
     if (const std::size_t separator = unprotocolled.find(u"::"); separator != std::u16string_view::npos) {
-        const std::u16string title = FileTitleOf(unprotocolled.substr(0, separator));
+        const std::u16string_view file = unprotocolled.substr(0, separator);
+        const std::u16string title = FileTitleOf(file);
         const std::u16string_view inner = WithoutLeadingSlashes(unprotocolled.substr(separator + 2));
         if (title.empty() || EqualsNoCase(title, ownTitle)) return WithSlashes(std::u16string(prefix) + std::u16string(inner));
-        return WithSlashes(u"merge/" + title + u"/" + std::u16string(inner));
+        return WithSlashes(u"merge/" + (folderOf ? folderOf(file) : title) + u"/" + std::u16string(inner));
     }
     if (HasUrlScheme(path)) return std::u16string(path);
     return WithSlashes(std::u16string(prefix) + std::u16string(WithoutLeadingSlashes(path)));

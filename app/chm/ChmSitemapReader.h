@@ -11,6 +11,10 @@
 
 #include "host/CXML.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 namespace lumora::chm {
 
 enum class SitemapKind { Contents, Index };
@@ -30,7 +34,10 @@ bool ReadSitemapToXML(const CString& chmFile, SitemapKind kind, CXML& node);
 
 // A sitemap's "Local" as a path relative to the extraction folder of the
 // file whose merge folder is `prefix` ("" for the main file, else
-// "merge/<title>/"); `ownTitle` is that file's title.
-std::u16string LocalForExtraction(std::u16string_view local, std::u16string_view prefix, std::u16string_view ownTitle);
+// "merge/<title>/"); `ownTitle` is that file's title. `folderOf` names the
+// merge folder of another file named in the path (default: its file title).
+using MergeFolderOf = std::function<std::u16string(std::u16string_view fileName)>;
+std::u16string LocalForExtraction(std::u16string_view local, std::u16string_view prefix, std::u16string_view ownTitle,
+                                  const MergeFolderOf& folderOf = {});
 
 }  // namespace lumora::chm

@@ -18,6 +18,8 @@ struct SampleFile {
     const char* package;
     const char* name;
 };
+void PrintTo(const SampleFile& sample, std::ostream* out) { *out << sample.name; }
+
 constexpr SampleFile kSamples[] = {{"lazarus-doc-2.2", "lcl.chm"}, {"clamav-testfiles", "clam.chm"}};
 
 fs::path FindSample(const SampleFile& sample) {
@@ -161,6 +163,9 @@ TEST_P(ChmSamples, IndexHoldsEveryItemOfItsSitemap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Debian, ChmSamples, testing::ValuesIn(kSamples),
-                         [](const testing::TestParamInfo<SampleFile>& info) { return std::string(info.param.package).substr(0, 5); });
+                         [](const testing::TestParamInfo<SampleFile>& info) {
+                             const std::string name = info.param.name;
+                             return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/chm/ChmSitemapReader.h"
+#include "app/chm/tests/ChmTestWriter.h"
 #include "app/chm/tests/TestFiles.h"
 #include "host/CCHMFileRW.h"
 
@@ -109,6 +110,44 @@ TEST(ChmSitemapReader, SitemapsWithoutACharsetAreReadInTheLanguagesCodePage) {
                   {0, -9, u"\u5e2e\u52a9", u"start.htm"},
                   {1, -9, u"\u4e3b\u9898", u"topic2.htm"},
               }));
+}
+
+std::string SystemFile(const std::string& contents, const std::string& index) {
+    std::string bytes("\3\0\0\0", 4);  // version
+    const auto record = [&](char code, const std::string& text) {
+        bytes += std::string{code, '\0', static_cast<char>(text.size() + 1), '\0'} + text + '\0';
+    };
+    record(0, contents);
+    record(1, index);
+    return bytes;
+}
+
+std::string Sitemap(const std::string& items) { return "<HTML><BODY><UL>" + items + "</UL></BODY></HTML>"; }
+
+std::string SitemapEntry(const std::string& params) { return "<LI><OBJECT type=\"text/sitemap\">" + params + "</OBJECT>"; }
+
+std::string Param(const std::string& name, const std::string& value) {
+    return "<param name=\"" + name + "\" value=\"" + value + "\">";
+}
+
+TEST(ChmSitemapReader, IndexMergePointsPlaceTheMergedIndexAndCyclesEnd) {
+    TempFolder box;
+    WriteBytes(box.path / "main.chm",
+               WriteUncompressedChm({{"/#SYSTEM", SystemFile("main.hhc", "keys.hhk")},
+                                     {"/keys.hhk", Sitemap(SitemapEntry(Param("Name", "alpha") + Param("Local", "a.htm")) +
+                                                           SitemapEntry(Param("Merge", "Other.chm::/other.hhc")) +
+                                                           SitemapEntry(Param("Name", "omega") + Param("Local", "/z.htm")))}}));
+    // No #SYSTEM: its first .hhk serves; it merges the main file back, which is not followed.
+    WriteBytes(box.path / "other.chm",
+               WriteUncompressedChm({{"/other.hhk", Sitemap(SitemapEntry(Param("Name", "beta") + Param("Local", "b\\b.htm")) +
+                                                            "<UL>" + SitemapEntry(Param("Merge", "main.chm::/main.hhc")) + "</UL>")}}));
+    const auto index = Read(box.path / "main.chm", SitemapKind::Index);
+    EXPECT_EQ(ItemsOf(*index), (std::vector<Item>{
+                  {0, -9, u"alpha", u"a.htm"},
+                  {0, -9, u"beta", u"merge/other/b/b.htm"},
+                  {0, -9, u"omega", u"z.htm"},
+              }));
+    EXPECT_EQ(MergedFilesOf(*index), std::vector<std::u16string>{U16(box.path / "other.chm").Str()});
 }
 
 TEST(ChmSitemapReader, AnUnreadableFileGivesAnEmptyList) {
