@@ -39,6 +39,8 @@ public:
     // The non-comment lines of [FILES] and [MERGE FILES], as written.
     const CStringArray& GetFiles() const;
     const CStringArray& GetMergeFiles() const;
+    // The window definitions of [WINDOWS] ("name=\"Title\",\"toc.hhc\",...").
+    const CStringArray& GetWindows() const;
 
     // The map data node: one "MAP_FILE" child per map file (value: the
     // header's full path; children: one per identifier, tag = its name,

@@ -39,7 +39,7 @@ public:
     // (images, style sheets, scripts, frames, linked pages: src, href,
     // background and url()), at their paths relative to the project, into
     // `folder`; nothing is written outside it. Raises the long-file-name flag
-    // for a name the file system cannot hold. The number of files copied, or
+    // of CDataBackboard for a name the file system cannot hold. The number of files copied, or
     // -1 when the folder cannot be created.
     int CopyHelpElementsTo(CString folder);
 

@@ -6,15 +6,14 @@
 // The text form of a tree (XML written and read with pugixml) is in
 // app/xml/XmlText.h.
 
-#include "platform/core/CString.h"
+#include "text/CVelString.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
 
-// Attribute values as the callers receive them. They derive from CString, so a
-// caller may keep them in a CString.
-using CXMLString = CString;
+// Attribute values as the callers receive them; a caller may keep them in a CString.
+using CXMLString = CVelString;
 
 class CXML {
 public:

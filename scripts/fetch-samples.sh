@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 samples=(
   # one line per kind of input: package names
   lazarus-doc-2.2 clamav-testfiles  # compiled help: lcl.chm (made by chmcmd), clam.chm
+  4pane hugin-data assimp-utils eviacam wx3.2-examples  # help projects (.hhp with .hhc/.hhk and topic pages)
 )
 for p in "${samples[@]}"; do
   scripts/fetch-debian-sample.sh "$p" >/dev/null || echo "fetch-samples: $p not available; tests that need it will skip" >&2

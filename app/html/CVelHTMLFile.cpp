@@ -2,10 +2,8 @@
 
 #include "app/html/HtmlDocument.h"
 #include "app/html/PageEncoding.h"
-#include "platform/core/CFile.h"
 #include "platform/core/CodePage.h"
 
-#include <limits>
 #include <string>
 
 struct CVelHTMLFile::Page {
@@ -20,21 +18,12 @@ namespace {
 
 constexpr int kOpenFailed = 259;
 
-bool ReadAll(const CString& path, std::string& bytes) {
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
-    const ULONGLONG length = file.GetLength();
-    if (length > std::numeric_limits<UINT>::max()) return false;
-    bytes.resize(static_cast<std::size_t>(length));
-    return file.Read(bytes.data(), static_cast<UINT>(length)) == length;
-}
-
 }  // namespace
 
 int CVelHTMLFile::SetHTMLFile(const CString& path) {
     m_page.reset();
     std::string bytes;
-    if (!ReadAll(path, bytes)) return kOpenFailed;
+    if (!lumora::html::ReadFileBytes(path, bytes)) return kOpenFailed;
     lumora::html::DecodedPage decoded = lumora::html::DecodePage(bytes, lumora::codepage::kAnsi);
     m_page = std::make_unique<Page>(Page{lumora::html::HtmlDocument(decoded.text), decoded.codePage});
     return 0;

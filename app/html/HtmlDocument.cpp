@@ -3,6 +3,7 @@
 #include "platform/core/CString.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <climits>
@@ -116,6 +117,9 @@ const xmlNode* FindElement(const xmlNode* root, const char* name) {
 void HtmlDocument::DocFree::operator()(_xmlDoc* doc) const { xmlFreeDoc(doc); }
 
 HtmlDocument::HtmlDocument(std::u16string_view html) {
+    // libxml2 sets up its globals once, before any thread parses.
+    static const bool initialized = (xmlInitParser(), true);
+    (void)initialized;
     const std::string utf8 = lumora::ToUtf8(html);
     if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return;
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
@@ -147,6 +151,111 @@ bool HtmlDocument::BodyText(std::u16string& out) const {
     CollectText(body, text);
     out = text.Take();
     return true;
+}
+
+namespace {
+
+bool IsCssBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
+
+std::u16string_view TrimCss(std::u16string_view text) {
+    while (!text.empty() && IsCssBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsCssBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::u16string_view Unquoted(std::u16string_view text) {
+    text = TrimCss(text);
+    if (text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') && text.back() == text.front())
+        text = text.substr(1, text.size() - 2);
+    return text;
+}
+
+void AddSrcset(std::u16string_view srcset, std::vector<std::u16string>& out) {
+    std::size_t start = 0;
+    while (start < srcset.size()) {
+        std::size_t end = srcset.find(u',', start);
+        if (end == std::u16string_view::npos) end = srcset.size();
+        std::u16string_view candidate = TrimCss(srcset.substr(start, end - start));
+        candidate = candidate.substr(0, std::min(candidate.size(), candidate.find_first_of(u" \t\r\n")));
+        if (!candidate.empty()) out.emplace_back(candidate);
+        start = end + 1;
+    }
+}
+
+void AppendCss(std::u16string_view css, std::vector<std::u16string>& out) {
+    std::vector<std::u16string> found = CssReferences(css);
+    out.insert(out.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+}
+
+}  // namespace
+
+std::vector<std::u16string> CssReferences(std::u16string_view css) {
+    std::vector<std::u16string> urls;
+    std::size_t i = 0;
+    while (i < css.size()) {
+        if (css.substr(i, 2) == u"/*") {
+            const std::size_t end = css.find(u"*/", i + 2);
+            i = end == std::u16string_view::npos ? css.size() : end + 2;
+        } else if ((css[i] == u'u' || css[i] == u'U') && i + 4 <= css.size() &&
+                   lumora::CompareNoCase(css.substr(i, 4), u"url(") == 0) {
+            const std::size_t end = css.find(u')', i + 4);
+            if (end == std::u16string_view::npos) break;
+            const std::u16string_view url = Unquoted(css.substr(i + 4, end - i - 4));
+            if (!url.empty()) urls.emplace_back(url);
+            i = end + 1;
+        } else if (css[i] == u'@' && i + 7 <= css.size() && lumora::CompareNoCase(css.substr(i, 7), u"@import") == 0) {
+            std::size_t j = i + 7;
+            while (j < css.size() && IsCssBlank(css[j])) ++j;
+            if (j < css.size() && (css[j] == u'"' || css[j] == u'\'')) {
+                const std::size_t end = css.find(css[j], j + 1);
+                if (end == std::u16string_view::npos) break;
+                urls.emplace_back(css.substr(j + 1, end - j - 1));
+                i = end + 1;
+            } else {
+                i = j;  // @import url(...) is found as url(
+            }
+        } else {
+            ++i;
+        }
+    }
+    return urls;
+}
+
+std::vector<std::u16string> HtmlDocument::References() const {
+    std::vector<std::u16string> refs;
+    if (!m_doc) return refs;
+    std::vector<const xmlNode*> pending{reinterpret_cast<const xmlNode*>(m_doc.get())};
+    std::u16string buffer;
+    while (!pending.empty()) {
+        const xmlNode* node = pending.back();
+        pending.pop_back();
+        if (node->type == XML_ELEMENT_NODE) {
+            for (const xmlAttr* attr = node->properties; attr; attr = attr->next) {
+                const char* name = reinterpret_cast<const char*>(attr->name);
+                xmlChar* value = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr));
+                if (!value) continue;
+                const std::u16string_view text = Utf8Of(value, buffer);
+                xmlFree(value);
+                if (!std::strcmp(name, "src") || !std::strcmp(name, "href") || !std::strcmp(name, "background") ||
+                    !std::strcmp(name, "data") || !std::strcmp(name, "poster") || !std::strcmp(name, "lowsrc")) {
+                    if (!TrimCss(text).empty()) refs.emplace_back(TrimCss(text));
+                } else if (!std::strcmp(name, "srcset")) {
+                    AddSrcset(text, refs);
+                } else if (!std::strcmp(name, "style")) {
+                    AppendCss(text, refs);
+                }
+            }
+            if (NameIs(node, "style")) {
+                for (const xmlNode* child = node->children; child; child = child->next)
+                    if (child->content) AppendCss(Utf8Of(child->content, buffer), refs);
+                continue;
+            }
+        } else if (node->type != XML_DOCUMENT_NODE && node->type != XML_HTML_DOCUMENT_NODE) {
+            continue;
+        }
+        for (const xmlNode* child = node->last; child; child = child->prev) pending.push_back(child);
+    }
+    return refs;
 }
 
 }  // namespace lumora::html

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct _xmlDoc;
 
@@ -20,6 +21,10 @@ public:
     // False when the page has no <title> (or no <body>); the text is then empty.
     bool Title(std::u16string& out) const;
     bool BodyText(std::u16string& out) const;
+    // Every URL the page refers to, in document order: src, href, background,
+    // data, poster and srcset attributes, and url() and @import in style
+    // attributes and <style> elements. Values as written, entities decoded.
+    std::vector<std::u16string> References() const;
 
 private:
     struct DocFree {
@@ -27,5 +32,8 @@ private:
     };
     std::unique_ptr<_xmlDoc, DocFree> m_doc;
 };
+
+// The URLs of url(...) and @import "..." in a style sheet, in order.
+std::vector<std::u16string> CssReferences(std::u16string_view css);
 
 }  // namespace lumora::html

@@ -1,8 +1,9 @@
 #include "app/html/PageEncoding.h"
 
-#include "platform/core/CodePage.h"
+#include "host/CVelBase.h"
 
-#include <unicode/ucnv.h>
+#include "platform/core/CFile.h"
+#include "platform/core/CodePage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -117,21 +118,20 @@ bool IsValidUtf8(std::string_view bytes, bool& hasNonAscii) {
     return true;
 }
 
-// The code pages a page may declare, tried against ICU's alias table.
-constexpr unsigned kDeclarable[] = {
-    65001, 1252, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258, 874,  932,   936,   949,   950,
-    54936, 28591, 28592, 28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605, 20866, 21866, 20932,
-    51949, 50220, 50225, 52936, 1200,  1201,  20127, 10000, 437,   850,   852,   866,   65000,
-};
-
-std::string CanonicalConverterName(const char* name) {
-    UErrorCode status = U_ZERO_ERROR;
-    const char* canonical = ucnv_getCanonicalName(name, "", &status);
-    if (U_FAILURE(status) || !canonical) {
-        status = U_ZERO_ERROR;
-        canonical = ucnv_getAlias(name, 0, &status);
+// The code page that decodes a page declaring `charset`, or 0.
+unsigned CodePageOfDeclaration(const std::string& charset) {
+    if (charset.empty()) return 0;
+    const unsigned codePage = CVelBase::Instance()->GetCodePageFromCharSet(CString(lumora::FromUtf8(charset)));
+    switch (codePage) {
+    case 28591:
+    case 20127:
+        return 1252;
+    case codepage::kUtf16LE:
+    case codepage::kUtf16BE:
+        return 0;  // its own declaration was readable as ASCII, so it is not UTF-16
+    default:
+        return codepage::IsSupported(codePage) ? codePage : 0;
     }
-    return U_SUCCESS(status) && canonical ? canonical : std::string();
 }
 
 }  // namespace
@@ -163,31 +163,6 @@ std::string DeclaredCharset(std::string_view bytes) {
     return {};
 }
 
-unsigned CodePageOfCharset(std::string_view name) {
-    std::string key = Trimmed(name);
-    if (key.empty()) return 0;
-    std::transform(key.begin(), key.end(), key.begin(), Lower);
-    // Names that ICU gives to other converters than the ones Windows uses for them.
-    if (key == "iso-8859-1" || key == "latin1" || key == "us-ascii" || key == "ascii") return 1252;
-    if (key == "gb2312" || key == "gbk" || key == "x-gbk") return 936;
-    if (key == "shift_jis" || key == "shift-jis" || key == "sjis" || key == "x-sjis") return 932;
-    if (key == "big5") return 950;
-    if (key == "euc-kr" || key == "ks_c_5601-1987") return 949;
-    if (key == "unicode" || key == "utf-16") return 1200;
-    if (key.rfind("windows-", 0) == 0 || key.rfind("cp", 0) == 0) {
-        const std::size_t digits = key[0] == 'w' ? 8 : 2;
-        if (key.size() > digits && std::all_of(key.begin() + static_cast<long>(digits), key.end(), ::isdigit)) {
-            const unsigned cp = static_cast<unsigned>(std::stoul(key.substr(digits)));
-            if (codepage::IsSupported(cp)) return cp;
-        }
-    }
-    const std::string wanted = CanonicalConverterName(key.c_str());
-    if (wanted.empty()) return 0;
-    for (unsigned cp : kDeclarable)
-        if (CanonicalConverterName(codepage::ConverterName(cp).c_str()) == wanted) return cp;
-    return 0;
-}
-
 DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage) {
     DecodedPage page;
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -199,10 +174,7 @@ DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage) {
     } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") {
         page.codePage = codepage::kUtf16BE;
         bytes.remove_prefix(2);
-    } else if (const unsigned declared = CodePageOfCharset(DeclaredCharset(bytes));
-               declared != 0 && declared != codepage::kUtf16LE && declared != codepage::kUtf16BE) {
-        // A page that calls itself UTF-16 without a byte-order mark is read as
-        // ASCII-compatible text, which its declaration itself must have been.
+    } else if (const unsigned declared = CodePageOfDeclaration(DeclaredCharset(bytes)); declared != 0) {
         page.codePage = declared;
     } else if (bool nonAscii = false; IsValidUtf8(bytes, nonAscii) && nonAscii) {
         page.codePage = codepage::kUtf8;
@@ -212,6 +184,18 @@ DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage) {
     }
     if (!codepage::Decode(page.codePage, bytes, page.text)) codepage::Decode(codepage::kUtf8, bytes, page.text);
     return page;
+}
+
+bool ReadFileBytes(const CString& path, std::string& bytes) {
+    constexpr ULONGLONG kLargest = 1ull << 30;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
+    const ULONGLONG length = file.GetLength();
+    if (length > kLargest) return false;
+    bytes.resize(static_cast<std::size_t>(length));
+    const UINT read = file.Read(bytes.data(), static_cast<UINT>(length));
+    bytes.resize(read);
+    return read == length;
 }
 
 }  // namespace lumora::html

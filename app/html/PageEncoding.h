@@ -3,6 +3,8 @@
 // else the charset a <meta> element declares, else UTF-8 when the bytes are
 // valid UTF-8, else a fallback code page.
 
+#include "platform/core/CString.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,17 +16,19 @@ namespace lumora::html {
 // ASCII-compatible encoding.
 std::string DeclaredCharset(std::string_view bytes);
 
-// The Windows code page of a charset name (as IANA and browsers spell it,
-// case-insensitive, aliases included); 0 when the name is unknown.
-unsigned CodePageOfCharset(std::string_view name);
-
 struct DecodedPage {
     std::u16string text;  // without the byte-order mark
     unsigned codePage = 0;  // the code page the bytes were decoded with
 };
 
 // Decodes a page; `fallbackCodePage` (0 is the ANSI code page) serves when
-// nothing else tells the encoding.
+// nothing else tells the encoding. A declared charset is read as browsers
+// read it: ISO-8859-1 and US-ASCII as windows-1252, a UTF-16 declaration
+// without a byte-order mark as no declaration.
 DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage);
+
+// Reads a whole file (pages, sitemaps, project files). False when it cannot
+// be read or is larger than the 1 GiB a help file can sensibly be.
+bool ReadFileBytes(const CString& path, std::string& bytes);
 
 }  // namespace lumora::html

@@ -79,17 +79,17 @@ TEST(HtmlText, DeclaredCharset) {
     EXPECT_EQ(name, CString(u"big5"));
 }
 
-TEST(HtmlText, CharsetNamesToCodePages) {
+TEST(HtmlText, DeclaredCharsetsReadAsBrowsersReadThem) {
     struct Case {
-        const char* name;
+        const char* bytes;
         unsigned codePage;
     } cases[] = {
-        {"utf-8", 65001},      {"UTF8", 65001},        {"windows-1252", 1252}, {"iso-8859-1", 1252},
-        {"Shift_JIS", 932},    {"gb2312", 936},        {"big5", 950},          {"euc-kr", 949},
-        {"koi8-r", 20866},     {"windows-1251", 1251}, {"cp1250", 1250},       {"ISO-8859-2", 28592},
-        {"no-such-thing", 0},  {"", 0},
+        {"<meta charset=\"iso-8859-1\">\x93q\x94", 1252}, {"<meta charset=\"us-ascii\">x\xE9", 1252},
+        {"<meta charset=\"utf-16\">\xC3\xA9", 65001},    {"<meta charset=\"koi8-r\">\xE9", 20866},
+        {"<meta charset=\"no-such\">x\xE9", 1251},        {"<meta charset=\"windows-128888888888888851\">\xE9", 1251},
     };
-    for (const Case& c : cases) EXPECT_EQ(lumora::html::CodePageOfCharset(c.name), c.codePage) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(lumora::html::DecodePage(c.bytes, 1251).codePage, c.codePage) << c.bytes;
+    EXPECT_EQ(lumora::html::DecodePage("<meta charset=\"iso-8859-1\">\x93q\x94", 0).text.substr(27), u"\u201Cq\u201D");
 }
 
 TEST(HtmlText, ReplaceSymbolsWithSpaceKeepsLettersDigitsAndLength) {

@@ -1,0 +1,71 @@
+#include "app/cli/Cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunCli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    lumora::cli::Streams streams{out, err};
+    const int code = lumora::cli::Run(args, streams);
+    return {code, out.str(), err.str()};
+}
+
+class ProjectCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("project_command_" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        Write("p.hhp", "[OPTIONS]\r\nContents file=p.hhc\r\nTitle=Tiny\r\n\r\n[MAP]\r\n#define IDH_A 5\r\n"
+                       "[ALIAS]\r\nIDH_A=a.htm\r\n");
+        Write("p.hhc", "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"A\"><param name=\"Local\" value=\"a.htm\"></OBJECT>"
+                       "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Gone\"><param name=\"Local\" value=\"gone.htm\"></OBJECT></UL>");
+        Write("a.htm", "<img src=\"pic.png\">");
+        Write("pic.png", "PNG");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    void Write(const char* name, const std::string& bytes) { std::ofstream(m_dir / name, std::ios::binary) << bytes; }
+    std::string Project() const { return (m_dir / "p.hhp").string(); }
+    fs::path m_dir;
+};
+
+TEST_F(ProjectCommand, SummaryNamesWhatIsMissing) {
+    const Result r = RunCli({"project", Project()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Title:    Tiny"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2 items"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("missing:  gone.htm"), std::string::npos) << r.out;
+}
+
+TEST_F(ProjectCommand, PrintsDataTopicsAndCopies) {
+    Result r = RunCli({"project", Project(), "--toc", "--maps"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("<Item XPosition=\"0\" ImageNumber=\"-1\" Name=\"A\" Local=\"a.htm\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("<IDH_A ID=\"5\" FILE=\"a.htm\""), std::string::npos) << r.out;
+    r = RunCli({"project", Project(), "--topics"});
+    EXPECT_EQ(r.out, (m_dir / "a.htm").string() + "\n");
+    r = RunCli({"project", Project(), "--copy-to", (m_dir / "out").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(m_dir / "out" / "pic.png"));
+}
+
+TEST_F(ProjectCommand, UnreadableProjectFailsWithTheReason) {
+    const Result r = RunCli({"project", (m_dir / "none.hhp").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("none.hhp"), std::string::npos) << r.err;
+    EXPECT_EQ(RunCli({"project"}).code, 2);
+}
+
+}  // namespace

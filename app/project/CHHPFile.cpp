@@ -1,0 +1,305 @@
+#include "host/CHHPFile.h"
+
+#include "app/html/PageEncoding.h"
+#include "app/project/HhpDocument.h"
+#include "app/project/MapHeader.h"
+#include "app/project/TopicPaths.h"
+#include "host/CXML.h"
+#include "platform/core/CFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+
+namespace fs = std::filesystem;
+using namespace lumora::project;
+
+namespace {
+
+constexpr int kOpenFailed = 259;
+constexpr const WCHAR* kMapFileTag = u"MAP_FILE";
+
+std::u16string Upper(std::u16string_view text) {
+    std::u16string upper(text);
+    for (char16_t& c : upper) c = lumora::ToUpper(c);
+    return upper;
+}
+
+std::u16string WithBackslashes(std::u16string text) {
+    for (char16_t& c : text)
+        if (c == u'/') c = u'\\';
+    return text;
+}
+
+CString ErrorText(const CString& path, int error) {
+    CString text;
+    text.Format(u"cannot read %s: %s", path.GetString(), lumora::FromUtf8(std::strerror(error)).c_str());
+    return text;
+}
+
+}  // namespace
+
+struct CHHPFile::Data {
+    CString path;    // full, '/'-separated
+    fs::path folder;
+    HhpDocument document;
+    CStringArray files;
+    CStringArray mergeFiles;
+    CStringArray windows;
+    std::vector<MapAlias> inlineAliases;    // the NAME=topic lines of [ALIAS]
+    std::vector<MapAlias> includedAliases;  // those of the alias files [ALIAS] includes
+    std::vector<std::u16string> aliasIncludes;  // the #include lines of [ALIAS], as written
+    std::unordered_map<std::u16string, std::u16string> includeSpelling;  // map file path -> its #include text
+    std::unordered_map<std::u16string, std::u16string> aliasTopics;      // upper-case name -> topic
+    std::unique_ptr<CXML> mapData;
+    bool modified = false;
+
+    // A path of the project, as written in it, made full and '/'-separated.
+    CString FullPath(std::u16string_view written) const {
+        if (std::optional<fs::path> found = FindProjectFile(folder, written)) return CString(Utf16Path(found->lexically_normal()));
+        std::u16string path(written);
+        for (char16_t& c : path)
+            if (c == u'\\') c = u'/';
+        const fs::path full = FsPath(path);
+        return CString(Utf16Path((full.is_relative() ? folder / full : full).lexically_normal()));
+    }
+
+    std::u16string AliasTopic(const std::u16string& name) const {
+        const auto it = aliasTopics.find(Upper(name));
+        return it == aliasTopics.end() ? std::u16string() : it->second;
+    }
+};
+
+CHHPFile::CHHPFile() : m_data(std::make_unique<Data>()) {}
+CHHPFile::~CHHPFile() = default;
+
+int CHHPFile::Open(const CString& path, CString* error) {
+    Close();
+    std::string bytes;
+    if (!lumora::html::ReadFileBytes(path, bytes)) {
+        if (error) *error = ErrorText(path, errno ? errno : EIO);
+        return kOpenFailed;
+    }
+    Data& d = *m_data;
+    const fs::path fullPath = fs::absolute(FsPath(path.View())).lexically_normal();
+    d.path = CString(Utf16Path(fullPath));
+    d.folder = fullPath.parent_path();
+    d.document = HhpDocument(bytes);
+    for (const std::u16string& file : d.document.Entries(u"FILES")) d.files.Add(CString(file));
+    for (const std::u16string& file : d.document.Entries(u"MERGE FILES")) d.mergeFiles.Add(CString(file));
+    for (const std::u16string& window : d.document.Entries(u"WINDOWS")) d.windows.Add(CString(window));
+
+    for (const std::u16string& entry : d.document.Entries(u"ALIAS")) {
+        if (std::optional<std::u16string> include = ParseIncludeLine(entry)) {
+            d.aliasIncludes.push_back(entry);
+            std::string aliasBytes;
+            if (!lumora::html::ReadFileBytes(d.FullPath(*include), aliasBytes)) continue;
+            const std::u16string text = lumora::html::DecodePage(aliasBytes, d.document.CodePage()).text;
+            std::size_t pos = 0;
+            while (pos <= text.size()) {
+                std::size_t end = text.find_first_of(u"\r\n", pos);
+                if (end == std::u16string::npos) end = text.size();
+                if (auto alias = ParseAliasLine(std::u16string_view(text).substr(pos, end - pos)))
+                    d.includedAliases.push_back(std::move(*alias));
+                pos = end + 1;
+            }
+        } else if (std::optional<MapAlias> alias = ParseAliasLine(entry)) {
+            d.inlineAliases.push_back(std::move(*alias));
+        }
+    }
+    // The project's own lines take precedence over alias files; the first line of a name wins.
+    for (const auto* list : {&d.inlineAliases, &d.includedAliases})
+        for (const MapAlias& alias : *list) d.aliasTopics.emplace(Upper(alias.name), alias.topic);
+
+    d.mapData = std::make_unique<CXML>();
+    d.mapData->SetTagName(u"MAP_DATA");
+    bool inlineAdded = false;
+    for (const std::u16string& entry : d.document.Entries(u"MAP")) {
+        CString mapPath;
+        if (std::optional<std::u16string> include = ParseIncludeLine(entry)) {
+            mapPath = d.FullPath(*include);
+            d.includeSpelling.emplace(mapPath.Str(), entry);
+        } else if (ParseDefineLine(entry) && !inlineAdded) {
+            mapPath = d.path;
+            inlineAdded = true;
+        } else {
+            continue;
+        }
+        CXML* node = d.mapData->AddChild(kMapFileTag, mapPath);
+        ReadMapFileToXML(mapPath, node);
+    }
+    tagSubjectHint hint{HINT_MAPDATA_READ, d.mapData.get()};
+    Notify(&hint);
+    return 0;
+}
+
+void CHHPFile::Close() {
+    const bool hadMapData = m_data->mapData != nullptr;
+    if (hadMapData) {
+        tagSubjectHint hint{HINT_MAPDATA_CLEARED, nullptr};
+        Notify(&hint);
+    }
+    *m_data = Data{};
+}
+
+int CHHPFile::Save(CString* error) {
+    Data& d = *m_data;
+    if (d.path.IsEmpty()) {
+        if (error) *error = u"no project is open";
+        return kOpenFailed;
+    }
+    if (d.modified && d.mapData) {
+        std::vector<std::u16string> mapEntries;
+        std::vector<std::u16string> aliasEntries(d.aliasIncludes);
+        std::unordered_map<std::u16string, bool> mapNames;
+        for (int i = 0; i < d.mapData->GetChildCount(); ++i) {
+            const CXML* mapFile = d.mapData->GetChildAt(i);
+            const CString mapPath = mapFile->GetValueString();
+            const bool isInline = mapPath == d.path;
+            if (!isInline) {
+                const auto spelling = d.includeSpelling.find(mapPath.Str());
+                const std::optional<std::u16string> relative = RelativeToFolder(d.folder, FsPath(mapPath.View()));
+                if (spelling != d.includeSpelling.end()) mapEntries.push_back(spelling->second);
+                else mapEntries.push_back(u"#include " + (relative ? WithBackslashes(*relative) : mapPath.Str()));
+            }
+            for (int k = 0; k < mapFile->GetChildCount(); ++k) {
+                const CXML* id = mapFile->GetChildAt(k);
+                const std::u16string name = id->GetTagName();
+                mapNames[Upper(name)] = true;
+                if (isInline) mapEntries.push_back(u"#define " + name + u" " + id->GetAttr(u"ID").Str());
+                CString topic = id->GetAttr(u"FILE");
+                if (topic.IsEmpty()) continue;
+                if (FsPath(topic.View()).is_absolute())
+                    if (std::optional<std::u16string> relative = RelativeToFolder(d.folder, FsPath(topic.View())))
+                        topic = CString(WithBackslashes(*relative));
+                const bool inAliasFile = std::any_of(d.includedAliases.begin(), d.includedAliases.end(), [&](const MapAlias& a) {
+                    return lumora::CompareNoCase(a.name, name) == 0 && a.topic == topic.Str();
+                });
+                if (!inAliasFile) aliasEntries.push_back(name + u"=" + topic.Str());
+            }
+        }
+        // Aliases of names that no map defined when the project was read stay as they were.
+        for (const MapAlias& alias : d.inlineAliases)
+            if (!mapNames.count(Upper(alias.name))) aliasEntries.push_back(alias.name + u"=" + alias.topic);
+        if (d.document.HasSection(u"MAP") || !mapEntries.empty()) d.document.ReplaceEntries(u"MAP", mapEntries);
+        if (d.document.HasSection(u"ALIAS") || !aliasEntries.empty()) d.document.ReplaceEntries(u"ALIAS", aliasEntries);
+    }
+    // Written beside the project and renamed over it, so a failed write loses nothing.
+    const fs::path target = FsPath(d.path.View());
+    const fs::path temporary = target.string() + ".saving";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        const std::string bytes = d.document.Bytes();
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            if (error) error->Format(u"cannot write %s", d.path.GetString());
+            return kOpenFailed;
+        }
+    }
+    std::error_code ec;
+    fs::permissions(temporary, fs::status(target, ec).permissions(), ec);
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        if (error) error->Format(u"cannot replace %s", d.path.GetString());
+        return kOpenFailed;
+    }
+    d.modified = false;
+    return 0;
+}
+
+CString CHHPFile::GetFilePath() const { return m_data->path; }
+
+CString CHHPFile::GetFolder() const {
+    if (m_data->path.IsEmpty()) return CString();
+    std::u16string folder = Utf16Path(m_data->folder);
+    if (folder.empty() || folder.back() != u'/') folder += u'/';
+    return CString(std::move(folder));
+}
+
+CString CHHPFile::GetOption(const CString& key) const { return CString(m_data->document.Option(key.View())); }
+
+unsigned CHHPFile::GetCodePage() const { return m_data->document.CodePage(); }
+
+const CStringArray& CHHPFile::GetFiles() const { return m_data->files; }
+const CStringArray& CHHPFile::GetMergeFiles() const { return m_data->mergeFiles; }
+const CStringArray& CHHPFile::GetWindows() const { return m_data->windows; }
+
+CXML* CHHPFile::GetMapData() const { return m_data->mapData.get(); }
+BOOL CHHPFile::IsMapDataModified() const { return m_data->modified ? TRUE : FALSE; }
+void CHHPFile::SetMapDataModified(BOOL modified) { m_data->modified = modified != FALSE; }
+
+int CHHPFile::MapFileExistInProject(CString path) {
+    if (!m_data->mapData) return FALSE;
+    const CString full = m_data->FullPath(path.View());
+    for (int i = 0; i < m_data->mapData->GetChildCount(); ++i)
+        if (m_data->FullPath(m_data->mapData->GetChildAt(i)->GetValueString()) == full) return TRUE;
+    return FALSE;
+}
+
+int CHHPFile::ReadMapFileToXML(CString path, CXML* node) {
+    if (!node) return kOpenFailed;
+    Data& d = *m_data;
+    const CString full = d.FullPath(path.View());
+    std::vector<MapDefine> defines;
+    if (full == d.path) {
+        for (const std::u16string& entry : d.document.Entries(u"MAP"))
+            if (std::optional<MapDefine> define = ParseDefineLine(entry)) defines.push_back(std::move(*define));
+    } else {
+        std::string bytes;
+        if (!lumora::html::ReadFileBytes(full, bytes)) return kOpenFailed;
+        defines = ParseMapHeader(lumora::html::DecodePage(bytes, d.document.CodePage()).text);
+    }
+    for (const MapDefine& define : defines) {
+        CXML* id = node->AddChild(CString(define.name), CString());
+        id->SetAttr(u"ID", CString(lumora::FromUtf8(std::to_string(define.value))));
+        id->SetAttr(u"FILE", d.AliasTopic(define.name).c_str());
+    }
+    return 0;
+}
+
+void CHHPFile::UpdateMapFileData(CString path) {
+    Data& d = *m_data;
+    if (!d.mapData) return;
+    tagSubjectHint cleared{HINT_MAPDATA_CLEARED, nullptr};
+    Notify(&cleared);
+    const CString full = d.FullPath(path.View());
+    bool found = false;
+    for (int i = 0; i < d.mapData->GetChildCount(); ++i) {
+        CXML* mapFile = d.mapData->GetChildAt(i);
+        if (d.FullPath(mapFile->GetValueString()) != full) continue;
+        found = true;
+        std::unordered_map<std::u16string, CString> assigned;
+        for (int k = 0; k < mapFile->GetChildCount(); ++k) {
+            const CXML* id = mapFile->GetChildAt(k);
+            assigned.emplace(id->GetTagName(), id->GetAttr(u"FILE"));
+        }
+        mapFile->DeleteAllChildren();
+        ReadMapFileToXML(full, mapFile);
+        for (int k = 0; k < mapFile->GetChildCount(); ++k) {
+            CXML* id = mapFile->GetChildAt(k);
+            const auto before = assigned.find(id->GetTagName());
+            if (before != assigned.end()) id->SetAttr(u"FILE", before->second);
+        }
+    }
+    if (!found) ReadMapFileToXML(full, d.mapData->AddChild(kMapFileTag, full));
+    d.modified = true;
+    tagSubjectHint read{HINT_MAPDATA_READ, d.mapData.get()};
+    Notify(&read);
+}
+
+void CHHPFile::AddMapFileNode(CXML* node) {
+    if (!node || !m_data->mapData) return;
+    m_data->mapData->AddChild(node);
+    m_data->modified = true;
+}
+
+void CHHPFile::DeleteMapFileNode(CXML* node) {
+    if (!node || !m_data->mapData) return;
+    if (m_data->mapData->DeleteChild(node)) m_data->modified = true;
+}

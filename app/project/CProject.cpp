@@ -1,0 +1,156 @@
+#include "host/CProject.h"
+
+#include "app/project/TopicPaths.h"
+#include "host/CHHPFile.h"
+#include "host/CIndex.h"
+#include "host/CTOC.h"
+#include "host/CXML.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace lumora::project;
+
+namespace {
+
+// The fields of a [WINDOWS] definition: name="Title","toc.hhc","index.hhk",...
+std::vector<std::u16string> WindowFields(std::u16string_view definition) {
+    std::vector<std::u16string> fields;
+    const std::size_t eq = definition.find(u'=');
+    if (eq == std::u16string_view::npos) return fields;
+    std::u16string field;
+    bool quoted = false;
+    for (char16_t c : definition.substr(eq + 1)) {
+        if (c == u'"') quoted = !quoted;
+        else if (c == u',' && !quoted) fields.push_back(std::exchange(field, {}));
+        else field += c;
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+}  // namespace
+
+struct CProject::Data {
+    CHHPFile hhp;
+    CTOC toc;
+    CIndex index;
+    fs::path folder;
+    bool modified = false;
+
+    // A sitemap named by the project: its full path and the prefix of its folder for topic paths.
+    bool SitemapFile(const CString& written, CString& path, CString& prefix) const {
+        std::optional<fs::path> found = FindProjectFile(folder, written.View());
+        if (!found) return false;
+        found = found->lexically_normal();
+        path = CString(Utf16Path(*found));
+        const std::optional<std::u16string> inside = RelativeToFolder(folder, found->parent_path());
+        prefix = inside && *inside != u"." ? CString(*inside + u"/") : CString();
+        return true;
+    }
+
+    // The Contents file or Index file option, else that of the first window that names one.
+    CString SitemapOption(const WCHAR* option, std::size_t windowField) const {
+        CString value = hhp.GetOption(option);
+        if (!value.IsEmpty()) return value;
+        for (const CString& window : hhp.GetWindows()) {
+            const std::vector<std::u16string> fields = WindowFields(window.View());
+            if (fields.size() > windowField && !CString(fields[windowField]).Trim().IsEmpty())
+                return CString(fields[windowField]).Trim();
+        }
+        return CString();
+    }
+};
+
+CProject::CProject() : m_data(std::make_unique<Data>()) {}
+CProject::~CProject() = default;
+
+int CProject::Open(const CString& hhpPath, CString* error) {
+    Data& d = *m_data;
+    d.toc.Clear();
+    d.index.Clear();
+    d.modified = false;
+    if (const int result = d.hhp.Open(hhpPath, error)) return result;
+    d.folder = FsPath(d.hhp.GetFolder().View());
+    CString path, prefix;
+    if (d.SitemapFile(d.SitemapOption(u"Contents file", 1), path, prefix))
+        d.toc.LoadFromFile(path, d.hhp.GetCodePage(), prefix);
+    if (d.SitemapFile(d.SitemapOption(u"Index file", 2), path, prefix))
+        d.index.LoadFromFile(path, d.hhp.GetCodePage(), prefix);
+    return 0;
+}
+
+int CProject::Save(CString* error) {
+    if (m_data->modified) m_data->hhp.SetMapDataModified(TRUE);
+    const int result = m_data->hhp.Save(error);
+    if (result == 0) m_data->modified = false;
+    return result;
+}
+
+void CProject::GetTocData(CXML* toc) {
+    if (!toc) return;
+    m_data->toc.GetTocData(toc);
+    // The merged files of the project and of its contents, as full paths.
+    CStringArray merged;
+    for (const CString& file : m_data->hhp.GetMergeFiles()) merged.Add(file);
+    if (CXML* fromContents = toc->GetChildByTagName(u"MergedFiles")) {
+        for (int i = 0; i < fromContents->GetChildCount(); ++i)
+            merged.Add(fromContents->GetChildAt(i)->GetAttr(u"FileName"));
+        toc->DeleteChild(fromContents);
+    }
+    std::vector<CString> paths;
+    for (const CString& file : merged) {
+        const std::optional<fs::path> found = FindProjectFile(m_data->folder, file.View());
+        const CString full(Utf16Path(found ? found->lexically_normal() : (m_data->folder / FsPath(ReferencePath(file.View()))).lexically_normal()));
+        if (std::none_of(paths.begin(), paths.end(), [&](const CString& p) { return p.CompareNoCase(full) == 0; }))
+            paths.push_back(full);
+    }
+    if (paths.empty()) return;
+    CXML* node = toc->AddChild(u"MergedFiles", u"");
+    for (const CString& path : paths) node->AddChild(u"MergedFile", u"")->SetAttr(u"FileName", path);
+}
+
+void CProject::GetIndexData(CXML* index) { m_data->index.GetIndexData(index); }
+
+int CProject::AbsolutePathToRelativePath(CString& path) {
+    if (m_data->folder.empty() || path.IsEmpty()) return 0;
+    std::u16string slashed = path.Str();
+    for (char16_t& c : slashed)
+        if (c == u'\\') c = u'/';
+    const fs::path full = FsPath(slashed);
+    if (!full.is_absolute()) return 0;
+    const std::optional<std::u16string> relative = RelativeToFolder(m_data->folder, full);
+    if (!relative || *relative == u".") return 0;
+    path = CString(*relative);
+    return 1;
+}
+
+CString CProject::ResolveTopicPath(const CString& local) const {
+    if (IsExternalReference(local.View())) return CString();
+    const std::u16string path = ReferencePath(local.View());
+    if (!path.empty() && path.front() == u'/') {
+        std::error_code ec;
+        return fs::is_regular_file(FsPath(path), ec) ? CString(path) : CString();
+    }
+    const std::optional<ResolvedReference> resolved = ResolveReference(m_data->folder, u"", local.View());
+    return resolved ? CString(Utf16Path(resolved->onDisk)) : CString();
+}
+
+CHHPFile* CProject::GetHHPFile() { return &m_data->hhp; }
+CTOC* CProject::GetTocObject() { return &m_data->toc; }
+CIndex* CProject::GetIndexObject() { return &m_data->index; }
+CString CProject::GetProjectFile() const { return m_data->hhp.GetFilePath(); }
+CString CProject::GetProjectFolder() const { return m_data->hhp.GetFolder(); }
+
+void CProject::HHP_AddIDMap(CXML* node) {
+    m_data->hhp.AddMapFileNode(node);
+    m_data->modified = true;
+}
+
+void CProject::HHP_DelAMapFileNode(CXML* node) {
+    m_data->hhp.DeleteMapFileNode(node);
+    m_data->modified = true;
+}
+
+void CProject::SetModified(int modified) { m_data->modified = modified != 0; }
+int CProject::IsModified() const { return m_data->modified || m_data->hhp.IsMapDataModified() ? 1 : 0; }

@@ -1,0 +1,106 @@
+#include "host/CProjectManager.h"
+
+#include "app/project/HelpElements.h"
+#include "app/project/TopicPaths.h"
+#include "host/CDataBackboard.h"
+#include "host/CHHPFile.h"
+#include "host/CProject.h"
+#include "host/CXML.h"
+#include "text/CFileHelper.h"
+
+#include <filesystem>
+#include <unordered_set>
+
+namespace fs = std::filesystem;
+using namespace lumora::project;
+
+struct CProjectManager::Data {
+    std::unique_ptr<CProject> project;
+    std::vector<std::u16string> topics;  // "Local" of the topics list, each once
+
+    // Calls `use` with the project-relative spelling and the file on disk of
+    // every topic in use that is found: the list's topics, then [FILES].
+    template <typename Use>
+    void ForEachTopicFound(Use use) const {
+        if (!project) return;
+        const fs::path folder = FsPath(project->GetProjectFolder().View());
+        const auto visit = [&](std::u16string_view local) {
+            if (std::optional<ResolvedReference> found = ResolveReference(folder, u"", local)) use(*found);
+        };
+        for (const std::u16string& local : topics) visit(local);
+        for (const CString& file : project->GetHHPFile()->GetFiles()) visit(file.View());
+    }
+};
+
+CProjectManager::CProjectManager() : m_data(std::make_unique<Data>()) {}
+CProjectManager::~CProjectManager() = default;
+
+int CProjectManager::OpenProject(const CString& hhpPath, CString* error) {
+    CloseProject();
+    auto project = std::make_unique<CProject>();
+    if (const int result = project->Open(hhpPath, error)) return result;
+    m_data->project = std::move(project);
+    return 0;
+}
+
+void CProjectManager::CloseProject() {
+    ResetManager();
+    m_data->project.reset();
+}
+
+CProject* CProjectManager::GetActiveProject() { return m_data->project.get(); }
+
+CString CProjectManager::GetActiveProjectPath() {
+    return m_data->project ? m_data->project->GetProjectFolder() : CString();
+}
+
+void CProjectManager::ResetManager() { m_data->topics.clear(); }
+
+void CProjectManager::ParseTopicsList(CXML* topics) {
+    if (!topics) return;
+    std::unordered_set<std::u16string> seen(m_data->topics.begin(), m_data->topics.end());
+    for (int i = 0; i < topics->GetChildCount(); ++i) {
+        const CXML* item = topics->GetChildAt(i);
+        if (!item) continue;
+        std::u16string local = item->GetAttr(u"Local").Str();
+        if (!local.empty() && seen.insert(local).second) m_data->topics.push_back(std::move(local));
+    }
+}
+
+void CProjectManager::GetAllUsedHTMLTopicsFileName(CStringArray& files) {
+    files.RemoveAll();
+    std::unordered_set<std::u16string> seen;
+    m_data->ForEachTopicFound([&](const ResolvedReference& topic) {
+        std::u16string path = Utf16Path(topic.onDisk);
+        if (CFileHelper::IsHTMLFile(path) && seen.insert(path).second) files.Add(CString(std::move(path)));
+    });
+}
+
+void CProjectManager::GetMissingTopics(CStringArray& locals) {
+    locals.RemoveAll();
+    if (!m_data->project) return;
+    const fs::path folder = FsPath(m_data->project->GetProjectFolder().View());
+    for (const std::u16string& local : m_data->topics)
+        if (!IsExternalReference(local) && FsPath(ReferencePath(local)).is_relative() && !ResolveReference(folder, u"", local))
+            locals.Add(CString(local));
+}
+
+int CProjectManager::CopyHelpElementsTo(CString folder) {
+    if (!m_data->project) return -1;
+    const fs::path target = FsPath(folder.View());
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    if (!fs::is_directory(target, ec)) return -1;
+    HelpElementsCopier copier(FsPath(m_data->project->GetProjectFolder().View()),
+                              m_data->project->GetHHPFile()->GetCodePage());
+    m_data->ForEachTopicFound([&](const ResolvedReference& topic) {
+        copier.Add(topic.relative, topic.onDisk);
+        // A name that differs in case from the file is copied under both, so both spellings work.
+        const std::optional<std::u16string> actual =
+            RelativeToFolder(FsPath(m_data->project->GetProjectFolder().View()), topic.onDisk);
+        if (actual && *actual != topic.relative) copier.Add(*actual, topic.onDisk);
+    });
+    const CopyReport report = copier.CopyTo(target);
+    if (report.longNames > 0) CDataBackboard::Instance()->SetFoundLongFilename(1);
+    return report.copied;
+}

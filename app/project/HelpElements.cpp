@@ -1,0 +1,172 @@
+#include "app/project/HelpElements.h"
+
+#include "app/html/HtmlDocument.h"
+#include "app/html/PageEncoding.h"
+#include "app/project/TopicPaths.h"
+#include "platform/core/CString.h"
+#include "platform/core/CodePage.h"
+#include "text/CFileHelper.h"
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+
+namespace lumora::project {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxParentLevels = 2;
+
+std::u16string Extension(std::u16string_view name) {
+    const std::size_t slash = name.find_last_of(u"/\\");
+    const std::size_t dot = name.rfind(u'.');
+    if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)) return {};
+    std::u16string ext(name.substr(dot + 1));
+    for (char16_t& c : ext) c = lumora::ToLower(c);
+    return ext;
+}
+
+bool IsStyleSheetName(std::u16string_view name) { return Extension(name) == u"css"; }
+
+// What may be taken from outside the project: files a browser loads for a page.
+bool IsWebResourceName(std::u16string_view name) {
+    static const char16_t* const kTypes[] = {u"htm", u"html", u"xhtml", u"css", u"js",  u"png",  u"gif",   u"jpg",
+                                             u"jpeg", u"bmp", u"svg",   u"ico", u"webp", u"woff", u"woff2", u"ttf",
+                                             u"otf",  u"eot"};
+    const std::u16string ext = Extension(name);
+    return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char16_t* t) { return ext == t; });
+}
+
+bool IsOutsideProject(std::u16string_view relative) { return relative.substr(0, 3) == u"../"; }
+
+// POSIX limits: a name of at most NAME_MAX bytes, a path of less than PATH_MAX.
+bool FitsFileSystem(const fs::path& target, const fs::path& relative) {
+    for (const fs::path& part : relative)
+        if (part.native().size() > NAME_MAX) return false;
+    return target.native().size() + 1 + relative.native().size() < PATH_MAX;
+}
+
+std::u16string FolderOf(std::u16string_view relative) {
+    const std::size_t slash = relative.rfind(u'/');
+    return slash == std::u16string_view::npos ? std::u16string() : std::u16string(relative.substr(0, slash + 1));
+}
+
+// A link from a page in `fromFolder` to `to`, both target-relative, escaped for a URL.
+std::u16string LinkBetween(std::u16string_view fromFolder, std::u16string_view to) {
+    std::size_t depth = std::count(fromFolder.begin(), fromFolder.end(), u'/');
+    std::u16string link;
+    for (std::size_t i = 0; i < depth; ++i) link += u"../";
+    for (char16_t c : to) {
+        if (c == u' ') link += u"%20";
+        else if (c == u'%') link += u"%25";
+        else if (c == u'#') link += u"%23";
+        else if (c == u'?') link += u"%3F";
+        else link += c;
+    }
+    return link;
+}
+
+// Replaces the quoted or parenthesised occurrences of `from` in the bytes.
+void ReplaceReference(std::string& bytes, const std::string& from, const std::string& to) {
+    for (const auto& [open, close] : {std::pair{'"', '"'}, std::pair{'\'', '\''}, std::pair{'(', ')'}, std::pair{'=', ' '}}) {
+        const std::string needle = open + from + close;
+        const std::string replacement = open + to + close;
+        for (std::size_t at = bytes.find(needle); at != std::string::npos; at = bytes.find(needle, at + replacement.size()))
+            bytes.replace(at, needle.size(), replacement);
+    }
+}
+
+bool WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::u16string TargetRelativePath(std::u16string_view relative) {
+    std::u16string mapped;
+    while (IsOutsideProject(relative)) {
+        mapped += u"_parent/";
+        relative.remove_prefix(3);
+    }
+    return mapped + std::u16string(relative);
+}
+
+HelpElementsCopier::HelpElementsCopier(fs::path projectFolder, unsigned codePage)
+    : m_projectFolder(std::move(projectFolder)), m_codePage(codePage) {}
+
+bool HelpElementsCopier::Add(std::u16string relative, fs::path onDisk) {
+    if (IsOutsideProject(relative) && !IsWebResourceName(relative)) return false;
+    if (m_seen.insert(relative).second) m_queue.push_back(Item{std::move(relative), std::move(onDisk)});
+    return true;
+}
+
+std::string HelpElementsCopier::FollowReferences(const Item& item, const std::string& bytes, bool page) {
+    const html::DecodedPage decoded = html::DecodePage(bytes, m_codePage);
+    const std::vector<std::u16string> references =
+        page ? html::HtmlDocument(decoded.text).References() : html::CssReferences(decoded.text);
+    const std::u16string folder = FolderOf(item.relative);
+    const std::u16string targetFolder = FolderOf(TargetRelativePath(item.relative));
+    const bool rewritable = decoded.codePage != codepage::kUtf16LE && decoded.codePage != codepage::kUtf16BE;
+    std::string rewritten = bytes;
+    for (const std::u16string& reference : references) {
+        std::optional<ResolvedReference> found = ResolveReference(m_projectFolder, folder, reference, kMaxParentLevels);
+        if (!found) continue;
+        const std::u16string target = TargetRelativePath(found->relative);
+        if (!Add(std::move(found->relative), std::move(found->onDisk))) continue;
+        // A link keeps working unless its file moved into a "_parent/" folder.
+        const std::optional<std::u16string> followed =
+            NormalizeRelative(targetFolder + PercentDecoded(ReferencePath(reference)), kMaxParentLevels);
+        if (!rewritable || (followed && *followed == target)) continue;
+        const std::size_t suffix = reference.find_first_of(u"#?");
+        const std::u16string link = LinkBetween(targetFolder, target) +
+                                    (suffix == std::u16string::npos ? std::u16string() : reference.substr(suffix));
+        std::string from, to;
+        codepage::Encode(decoded.codePage, reference, from);
+        codepage::Encode(decoded.codePage, link, to);
+        ReplaceReference(rewritten, from, to);
+    }
+    return rewritten;
+}
+
+CopyReport HelpElementsCopier::CopyTo(const fs::path& target) {
+    CopyReport report;
+    // The queue grows while it is walked: each page adds what it refers to.
+    for (std::size_t i = 0; i < m_queue.size(); ++i) {
+        const Item item = m_queue[i];
+        const std::optional<std::u16string> relative = NormalizeRelative(TargetRelativePath(item.relative));
+        if (!relative) continue;  // never outside the target
+        const fs::path relativePath = FsPath(*relative);
+        if (!FitsFileSystem(target, relativePath)) {
+            ++report.longNames;
+            continue;
+        }
+        const fs::path destination = target / relativePath;
+        std::error_code ec;
+        fs::create_directories(destination.parent_path(), ec);
+        const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(Utf16Path(item.onDisk));
+        std::string bytes;
+        const bool followed = (page || IsStyleSheetName(item.relative)) &&
+                              html::ReadFileBytes(CString(Utf16Path(item.onDisk)), bytes);
+        if (followed) bytes = FollowReferences(item, bytes, page);
+        if (fs::equivalent(item.onDisk, destination, ec)) {
+            ++report.copied;  // a project copied onto itself stays as it is
+            continue;
+        }
+        ec.clear();
+        if (followed) {
+            if (!WriteBytes(destination, bytes)) ec = std::make_error_code(std::errc::io_error);
+        } else {
+            fs::copy_file(item.onDisk, destination, fs::copy_options::overwrite_existing, ec);
+        }
+        if (ec == std::errc::filename_too_long) ++report.longNames;
+        else if (ec) report.failed.push_back(*relative);
+        else ++report.copied;
+    }
+    return report;
+}
+
+}  // namespace lumora::project

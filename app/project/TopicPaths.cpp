@@ -1,0 +1,223 @@
+#include "app/project/TopicPaths.h"
+
+#include "platform/core/CString.h"
+
+#include <mutex>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+namespace lumora::project {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string_view Trim(std::u16string_view text) {
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+std::u16string Folded(std::u16string_view name) {
+    std::u16string folded(name);
+    for (char16_t& c : folded) c = lumora::ToLower(c);
+    return folded;
+}
+
+// The entries of a folder by their case-folded names, kept while the folder
+// is unchanged, so that many lookups in one big folder read it once.
+class FolderListings {
+public:
+    std::optional<fs::path> Find(const fs::path& folder, std::u16string_view name) {
+        std::error_code ec;
+        const fs::file_time_type changed = fs::last_write_time(folder, ec);
+        if (ec) return std::nullopt;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        Listing& listing = m_listings[folder.native()];
+        if (!listing.read || listing.changed != changed) {
+            listing = Listing{true, changed, {}};
+            for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+                // Of names that differ only in case, the smallest wins, whatever the folder's order.
+                auto [entry, added] = listing.entries.emplace(Folded(Utf16Path(it->path().filename())), it->path());
+                if (!added && it->path() < entry->second) entry->second = it->path();
+            }
+        }
+        const auto found = listing.entries.find(Folded(name));
+        if (found == listing.entries.end()) return std::nullopt;
+        return found->second;
+    }
+
+private:
+    struct Listing {
+        bool read = false;
+        fs::file_time_type changed;
+        std::unordered_map<std::u16string, fs::path> entries;  // by folded name
+    };
+    std::mutex m_mutex;
+    std::unordered_map<std::string, Listing> m_listings;
+};
+
+std::optional<fs::path> FindComponent(const fs::path& folder, std::u16string_view name) {
+    static FolderListings listings;
+    std::error_code ec;
+    fs::path exact = folder / FsPath(name);
+    if (fs::exists(exact, ec)) return exact;
+    return listings.Find(folder, name);
+}
+
+// Project files may sit beside the project ("..\\shared\\ids.h").
+constexpr int kMaxParentsOfProjectFiles = 4;
+
+}  // namespace
+
+fs::path FsPath(std::u16string_view utf16) { return fs::path(lumora::ToUtf8(utf16)); }
+
+std::u16string Utf16Path(const fs::path& path) { return lumora::FromUtf8(path.string()); }
+
+bool IsExternalReference(std::u16string_view reference) {
+    reference = Trim(reference);
+    if (reference.empty() || reference.front() == u'#') return true;
+    if (reference.substr(0, 2) == u"//" || reference.substr(0, 2) == u"\\\\") return true;
+    if (reference.find(u"::") != std::u16string_view::npos) return true;
+    // A scheme: a letter, then letters, digits, '+', '-' or '.', then ':'. One letter is a drive.
+    const auto schemeChar = [](char16_t c) {
+        return IsAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+    };
+    if (!IsAsciiLetter(reference.front())) return false;
+    std::size_t i = 1;
+    while (i < reference.size() && schemeChar(reference[i])) ++i;
+    return i > 1 && i < reference.size() && reference[i] == u':';
+}
+
+std::u16string ReferencePath(std::u16string_view reference) {
+    reference = Trim(reference);
+    reference = reference.substr(0, reference.find_first_of(u"#?"));
+    std::u16string path(reference);
+    for (char16_t& c : path)
+        if (c == u'\\') c = u'/';
+    return path;
+}
+
+std::optional<std::u16string> NormalizeRelative(std::u16string_view path, int maxParents) {
+    if (path.empty() || path.front() == u'/' || (path.size() >= 2 && path[1] == u':')) return std::nullopt;
+    std::vector<std::u16string_view> parts;
+    int parents = 0;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(u'/', start);
+        if (end == std::u16string_view::npos) end = path.size();
+        const std::u16string_view part = path.substr(start, end - start);
+        if (part == u"..") {
+            if (parts.size() > static_cast<std::size_t>(parents)) {
+                parts.pop_back();
+            } else {
+                if (++parents > maxParents) return std::nullopt;
+                parts.push_back(part);
+            }
+        } else if (!part.empty() && part != u".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    if (parts.empty()) return std::nullopt;
+    std::u16string normalized;
+    for (std::u16string_view part : parts) {
+        if (!normalized.empty()) normalized += u'/';
+        normalized += part;
+    }
+    return normalized;
+}
+
+std::optional<fs::path> FindIgnoringCase(const fs::path& folder, std::u16string_view relative) {
+    std::error_code ec;
+    const fs::path exact = folder / FsPath(relative);
+    if (fs::exists(exact, ec)) return exact;
+    fs::path current = folder;
+    std::size_t start = 0;
+    while (start < relative.size()) {
+        std::size_t end = relative.find(u'/', start);
+        if (end == std::u16string_view::npos) end = relative.size();
+        const std::optional<fs::path> next = FindComponent(current, relative.substr(start, end - start));
+        if (!next) return std::nullopt;
+        current = *next;
+        start = end + 1;
+    }
+    return current;
+}
+
+std::optional<std::u16string> RelativeToFolder(const fs::path& folder, const fs::path& path) {
+    const fs::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return std::nullopt;
+    return Utf16Path(relative);
+}
+
+std::u16string WithFolderPrefix(std::u16string_view prefix, const std::u16string& local) {
+    if (prefix.empty() || local.empty() || IsExternalReference(local) || local.front() == u'/' || local.front() == u'\\' ||
+        (local.size() > 1 && local[1] == u':'))
+        return local;
+    return std::u16string(prefix) + local;
+}
+
+std::optional<fs::path> FindProjectFile(const fs::path& projectFolder, std::u16string_view written) {
+    std::u16string path(Trim(written));
+    if (path.size() >= 2 && path.front() == u'"' && path.back() == u'"') path = path.substr(1, path.size() - 2);
+    const bool windowsAbsolute = (path.size() >= 2 && path[1] == u':') || path.substr(0, 2) == u"\\\\";
+    for (char16_t& c : path)
+        if (c == u'\\') c = u'/';
+    if (path.empty()) return std::nullopt;
+    std::error_code ec;
+    if (windowsAbsolute) {
+        const std::u16string name = path.substr(path.find_last_of(u"/:") + 1);
+        return name.empty() ? std::nullopt : FindIgnoringCase(projectFolder, name);
+    }
+    if (path.front() == u'/') return fs::exists(FsPath(path), ec) ? std::optional<fs::path>(FsPath(path)) : std::nullopt;
+    const std::optional<std::u16string> relative = NormalizeRelative(path, kMaxParentsOfProjectFiles);
+    return relative ? FindIgnoringCase(projectFolder, *relative) : std::nullopt;
+}
+
+std::u16string PercentDecoded(std::u16string_view text) {
+    if (text.find(u'%') == std::u16string_view::npos) return std::u16string(text);
+    std::string bytes;
+    const std::string utf8 = lumora::ToUtf8(text);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '%' && i + 2 < utf8.size() && HexValue(static_cast<char16_t>(utf8[i + 1])) >= 0 &&
+            HexValue(static_cast<char16_t>(utf8[i + 2])) >= 0) {
+            bytes += static_cast<char>(HexValue(static_cast<char16_t>(utf8[i + 1])) * 16 +
+                                       HexValue(static_cast<char16_t>(utf8[i + 2])));
+            i += 2;
+        } else {
+            bytes += utf8[i];
+        }
+    }
+    return lumora::FromUtf8(bytes);
+}
+
+std::optional<ResolvedReference> ResolveReference(const fs::path& projectFolder, std::u16string_view referrerFolder,
+                                                  std::u16string_view reference, int maxParents) {
+    if (IsExternalReference(reference)) return std::nullopt;
+    const std::u16string path = ReferencePath(reference);
+    if (path.empty() || path.front() == u'/') return std::nullopt;
+    const std::u16string decoded = PercentDecoded(path);
+    for (const std::u16string& spelling : {decoded, path}) {
+        const std::optional<std::u16string> relative = NormalizeRelative(std::u16string(referrerFolder) + spelling, maxParents);
+        if (!relative) continue;
+        if (std::optional<fs::path> found = FindIgnoringCase(projectFolder, *relative)) {
+            std::error_code ec;
+            if (fs::is_regular_file(*found, ec)) return ResolvedReference{*relative, *found};
+        }
+        if (decoded == path) break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace lumora::project

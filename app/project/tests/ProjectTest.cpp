@@ -1,0 +1,380 @@
+#include "app/project/tests/LinkChecker.h"
+#include "app/project/tests/TestPrint.h"
+#include "app/xml/XmlText.h"
+#include "host/CDataBackboard.h"
+#include "host/CHHPFile.h"
+#include "host/CProject.h"
+#include "host/CProjectManager.h"
+#include "host/CTOC.h"
+#include "host/CXML.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using lumora::project::FsPath;
+using lumora::project::Utf16Path;
+
+const std::string kHhp =
+    "[OPTIONS]\r\n"
+    "Compatibility=1.1 or later\r\n"
+    "Compiled file=demo.chm\r\n"
+    "Contents file=Demo.HHC\r\n"
+    "Index file=demo.hhk\r\n"
+    "Default topic=intro.htm\r\n"
+    "Language=0x409 English (United States)\r\n"
+    "Title=Demo\r\n"
+    "\r\n"
+    "; keep this comment\r\n"
+    "[WINDOWS]\r\n"
+    "main=\"Demo\",\"Demo.HHC\",\"demo.hhk\",\"intro.htm\",,,,,,0x2520,,0x387e,,,,,,,,0\r\n"
+    "\r\n"
+    "[FILES]\r\n"
+    "intro.htm\r\n"
+    "pages\\Second.htm\r\n"
+    "\r\n"
+    "[MAP]\r\n"
+    "#include ids.h\r\n"
+    "#define IDH_INLINE 0x20\r\n"
+    "\r\n"
+    "[ALIAS]\r\n"
+    "IDH_INTRO=intro.htm\r\n"
+    "IDH_ORPHAN=gone.htm\r\n"
+    "#include aliases.txt\r\n"
+    "\r\n"
+    "[MERGE FILES]\r\n"
+    "other.chm\r\n"
+    "\r\n"
+    "[TEXT POPUPS]\r\n"
+    "popups.txt\r\n";
+
+const std::string kContents =
+    "<HTML><HEAD><meta name=\"GENERATOR\" content=\"Microsoft&reg; HTML Help Workshop 4.1\"></HEAD><BODY>\n"
+    "<OBJECT type=\"text/site properties\"><param name=\"ImageType\" value=\"Folder\"></OBJECT>\n<UL>\n"
+    "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Intro &amp; more\"><param name=\"Local\" value=\"intro.htm\"></OBJECT>\n"
+    "<UL><LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Second\"><param name=\"Local\" value=\"Pages\\second.htm#part\"></OBJECT></UL>\n"
+    "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Merge\" value=\"other.chm::/other.hhc\"></OBJECT>\n"
+    "<LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Missing\"><param name=\"Local\" value=\"nowhere.htm\"></OBJECT>\n"
+    "</UL></BODY></HTML>\n";
+
+const std::string kIndex =
+    "<UL><LI> <OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"alpha\"><param name=\"Name\" value=\"Intro\">"
+    "<param name=\"Local\" value=\"intro.htm\"><param name=\"Name\" value=\"Second\"><param name=\"Local\" value=\"pages/Second.htm\"></OBJECT></UL>";
+
+class ProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = fs::temp_directory_path() / ("project_test_" + std::to_string(::getpid()) + "_" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_root);
+        m_dir = m_root / "proj";
+        Write("demo.hhp", kHhp);
+        Write("Demo.hhc", kContents);
+        Write("demo.hhk", kIndex);
+        Write("ids.h", "#define IDH_INTRO 100\n#define IDH_SECOND 0x65u\n#define IDH_NONE (102)\nint x;\n");
+        Write("aliases.txt", "IDH_SECOND=pages\\Second.htm\n");
+        Write("intro.htm",
+              "<html><head><title>Intro</title><link rel=stylesheet href=\"css/Style.css\"></head><body>"
+              "<img src=\"img/logo%20one.png\"><a href=\"pages/Second.htm#x\">next</a><a href=\"http://example.com/\">web</a>"
+              "<a href=\"../outside.htm\">out</a><a href=\"../secret.txt\">s</a><img src=\"../../../../../../../etc/x.png\"><img src=\"IMG/Logo%20One.png\"><a href=\"mailto:a@b\">m</a></body></html>");
+        Write("pages/Second.htm", "<body style=\"background: url('../img/bg.gif')\"><a href=\"third.htm\">3</a>"
+                                  "<frame src=\"frame.htm\"></body>");
+        Write("pages/third.htm", "<p>third <img src=\"../img/never.png\"></p>");
+        Write("pages/frame.htm", "<p>frame</p>");
+        Write("css/style.css", "body { background: url(\"../img/paper.png\") } @import 'more.css';");
+        Write("css/more.css", "p { }");
+        Write("img/logo one.png", "PNG");
+        Write("img/bg.gif", "GIF");
+        Write("img/paper.png", "PNG");
+        Write("unused.htm", "<p>not in use</p>");
+        std::ofstream(m_root / "outside.htm") << "<link href=\"outside.css\" rel=stylesheet>outside";
+        std::ofstream(m_root / "outside.css") << "p {}";
+        std::ofstream(m_root / "secret.txt") << "secret";
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    void Write(const std::string& relative, const std::string& bytes) {
+        const fs::path path = m_dir / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    std::string Read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    CString ProjectFile() const { return CString(Utf16Path(m_dir / "demo.hhp")); }
+
+    fs::path m_root;
+    fs::path m_dir;
+};
+
+// Items of a "Topics" node as "level image name -> local" lines.
+std::vector<std::string> Lines(CXML* data, bool image) {
+    std::vector<std::string> lines;
+    const CXML* topics = data->GetChildByTagName(u"Topics");
+    for (int i = 0; topics && i < topics->GetChildCount(); ++i) {
+        const CXML* item = topics->GetChildAt(i);
+        std::string line = std::to_string(item->GetAttrInt(u"XPosition")) + " ";
+        if (image) line += std::to_string(item->GetAttrInt(u"ImageNumber")) + " ";
+        line += lumora::ToUtf8(item->GetAttr(u"Name").View()) + " -> " + lumora::ToUtf8(item->GetAttr(u"Local").View());
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(ProjectTest, ContentsIndexAndMergedFiles) {
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    CProject* project = manager.GetActiveProject();
+    ASSERT_TRUE(project);
+    EXPECT_EQ(manager.GetActiveProjectPath(), CString(Utf16Path(m_dir) + u"/"));
+
+    CXML toc;
+    toc.SetTagName(u"TOC");
+    project->GetTocData(&toc);
+    EXPECT_EQ(Lines(&toc, true), (std::vector<std::string>{"0 0 Intro & more -> intro.htm", "1 -1 Second -> Pages\\second.htm#part",
+                                                            "0 -1 Missing -> nowhere.htm"}));
+    const CXML* merged = toc.GetChildByTagName(u"MergedFiles");
+    ASSERT_TRUE(merged);
+    ASSERT_EQ(merged->GetChildCount(), 1);
+    EXPECT_EQ(merged->GetChildAt(0)->GetAttr(u"FileName"), CString(Utf16Path(m_dir / "other.chm")));
+
+    CXML index;
+    index.SetTagName(u"Index");
+    project->GetIndexData(&index);
+    EXPECT_EQ(Lines(&index, false), (std::vector<std::string>{"0 alpha -> intro.htm", "0 alpha -> pages/Second.htm"}));
+
+    CString path = CString(Utf16Path(m_dir / "pages" / "Second.htm"));
+    EXPECT_EQ(project->AbsolutePathToRelativePath(path), 1);
+    EXPECT_EQ(path, CString(u"pages/Second.htm"));
+    CString outside = CString(Utf16Path(m_root / "outside.htm"));
+    EXPECT_EQ(project->AbsolutePathToRelativePath(outside), 0);
+    EXPECT_EQ(outside, CString(Utf16Path(m_root / "outside.htm")));
+    CString relative(u"intro.htm");
+    EXPECT_EQ(project->AbsolutePathToRelativePath(relative), 0);
+
+    EXPECT_EQ(project->ResolveTopicPath(u"PAGES\\SECOND.HTM#x"), CString(Utf16Path(m_dir / "pages" / "Second.htm")));
+    EXPECT_EQ(project->ResolveTopicPath(u"img/logo%20one.png"), CString(Utf16Path(m_dir / "img" / "logo one.png")));
+    EXPECT_TRUE(project->ResolveTopicPath(u"../outside.htm").IsEmpty());
+    EXPECT_TRUE(project->ResolveTopicPath(u"http://example.com/intro.htm").IsEmpty());
+}
+
+TEST_F(ProjectTest, UsedTopicsAndCopyWithoutBrokenLinks) {
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    CXML toc, index, topics;
+    manager.GetActiveProject()->GetTocData(&toc);
+    manager.GetActiveProject()->GetIndexData(&index);
+    for (CXML* data : {&toc, &index}) {
+        const CXML* list = data->GetChildByTagName(u"Topics");
+        for (int i = 0; i < list->GetChildCount(); ++i) topics.AddChild(list->GetChildAt(i)->Copy());
+    }
+    manager.ResetManager();
+    manager.ParseTopicsList(&topics);
+    CStringArray files;
+    manager.GetAllUsedHTMLTopicsFileName(files);
+    std::vector<std::string> names;
+    for (const CString& f : files) names.push_back(fs::relative(FsPath(f.View()), m_dir).string());
+    EXPECT_EQ(names, (std::vector<std::string>{"intro.htm", "pages/Second.htm"}));
+    CStringArray missing;
+    manager.GetMissingTopics(missing);
+    ASSERT_EQ(missing.GetSize(), 1);
+    EXPECT_EQ(missing[0], CString(u"nowhere.htm"));
+
+    const fs::path target = m_root / "out" / "source";
+    const int copied = manager.CopyHelpElementsTo(CString(Utf16Path(target)));
+    EXPECT_GE(copied, 10);
+    for (const char* expected : {"intro.htm", "pages/Second.htm", "Pages/second.htm", "pages/third.htm", "pages/frame.htm",
+                                 "css/Style.css", "css/more.css", "img/logo one.png", "IMG/Logo One.png", "img/bg.gif",
+                                 "img/paper.png"})
+        EXPECT_TRUE(fs::exists(target / expected)) << expected;
+    EXPECT_FALSE(fs::exists(target / "unused.htm"));
+    // A shared page beside the project comes along into _parent/, with the link to it rewritten;
+    // other files outside the project stay where they are.
+    EXPECT_FALSE(fs::exists(m_root / "out" / "outside.htm"));
+    EXPECT_TRUE(fs::exists(target / "_parent" / "outside.htm"));
+    EXPECT_TRUE(fs::exists(target / "_parent" / "outside.css"));
+    EXPECT_FALSE(fs::exists(target / "_parent" / "secret.txt"));
+    EXPECT_FALSE(fs::exists(m_root / "out" / "secret.txt"));
+    EXPECT_NE(Read(target / "intro.htm").find("href=\"_parent/outside.htm\""), std::string::npos);
+    EXPECT_EQ(Read(target / "pages" / "frame.htm"), Read(m_dir / "pages" / "frame.htm"));
+    const auto broken = lumora::project::testing::BrokenLocalLinks(target, [](const auto&, const auto&) { return true; });
+    std::vector<std::string> brokenRefs;
+    for (const auto& b : broken) brokenRefs.push_back(b.page + ": " + b.reference);
+    std::sort(brokenRefs.begin(), brokenRefs.end());
+    // Only the links that were broken in the project itself (the page is reached under both spellings of its folder).
+    EXPECT_EQ(brokenRefs, (std::vector<std::string>{"Pages/third.htm: ../img/never.png", "intro.htm: ../../../../../../../etc/x.png",
+                                                    "intro.htm: ../secret.txt", "pages/third.htm: ../img/never.png"}));
+}
+
+TEST_F(ProjectTest, MapDataFromHeadersInlineDefinesAndAliases) {
+    CProject project;
+    ASSERT_EQ(project.Open(ProjectFile()), 0);
+    const CXML* maps = project.GetHHPFile()->GetMapData();
+    ASSERT_TRUE(maps);
+    EXPECT_EQ(lumora::xml::ToXmlText(*maps, {false, false}),
+              "<MAP_DATA><MAP_FILE>" + (m_dir / "ids.h").string() +
+                  "<IDH_INTRO ID=\"100\" FILE=\"intro.htm\"/><IDH_SECOND ID=\"101\" FILE=\"pages\\Second.htm\"/>"
+                  "<IDH_NONE ID=\"102\" FILE=\"\"/></MAP_FILE><MAP_FILE>" + (m_dir / "demo.hhp").string() +
+                  "<IDH_INLINE ID=\"32\" FILE=\"\"/></MAP_FILE></MAP_DATA>");
+    CHHPFile* hhp = project.GetHHPFile();
+    EXPECT_TRUE(hhp->MapFileExistInProject(CString(Utf16Path(m_dir / "ids.h"))));
+    EXPECT_TRUE(hhp->MapFileExistInProject(CString(Utf16Path(m_dir / "sub" / ".." / "ids.h"))));
+    EXPECT_FALSE(hhp->MapFileExistInProject(CString(Utf16Path(m_dir / "other.h"))));
+    CXML fresh;
+    EXPECT_EQ(hhp->ReadMapFileToXML(CString(Utf16Path(m_dir / "missing.h")), &fresh), 259);
+    EXPECT_EQ(fresh.GetChildCount(), 0);
+}
+
+TEST_F(ProjectTest, SavingUnchangedGivesTheSameBytesAndMapChangesTouchOnlyMapAndAlias) {
+    CProject project;
+    ASSERT_EQ(project.Open(ProjectFile()), 0);
+    ASSERT_EQ(project.Save(), 0);
+    EXPECT_EQ(Read(m_dir / "demo.hhp"), kHhp);
+
+    CXML* maps = project.GetHHPFile()->GetMapData();
+    maps->GetChildAt(0)->GetChildAt(2)->SetAttr(u"FILE", CString(Utf16Path(m_dir / "pages" / "third.htm")));
+    auto added = std::make_unique<CXML>();
+    added->SetTagName(u"MAP_FILE");
+    added->SetValue(CString(Utf16Path(m_dir / "more.h")));
+    added->AddChild(u"IDH_MORE", u"")->SetAttr(u"ID", u"7");
+    project.HHP_AddIDMap(added.release());
+    project.SetModified(1);
+    ASSERT_EQ(project.Save(), 0);
+    const std::string saved = Read(m_dir / "demo.hhp");
+    const std::string expected =
+        kHhp.substr(0, kHhp.find("#include ids.h")) +
+        "#include ids.h\r\n#define IDH_INLINE 32\r\n#include more.h\r\n\r\n[ALIAS]\r\n#include aliases.txt\r\n"
+        "IDH_INTRO=intro.htm\r\nIDH_NONE=pages\\third.htm\r\nIDH_ORPHAN=gone.htm\r\n\r\n" +
+        kHhp.substr(kHhp.find("[MERGE FILES]"));
+    EXPECT_EQ(saved, expected);
+    EXPECT_EQ(project.IsModified(), 0);
+
+    // The saved project reads back with the same maps.
+    CProject again;
+    ASSERT_EQ(again.Open(ProjectFile()), 0);
+    const CXML* mapFile = again.GetHHPFile()->GetMapData()->GetChildAt(0);
+    EXPECT_EQ(mapFile->GetChildAt(2)->GetAttr(u"FILE"), CString(u"pages\\third.htm"));
+    EXPECT_EQ(again.GetHHPFile()->GetMapData()->GetChildCount(), 3);
+}
+
+class RecordingObserver : public CObserver {
+public:
+    int Update(CSubject* subject, void* hint) override {
+        const auto* record = static_cast<tagSubjectHint*>(hint);
+        codes.push_back(record ? static_cast<int>(record->dwCode) : 0);
+        data = record ? record->pData : nullptr;
+        last = subject;
+        return 0;
+    }
+    std::vector<int> codes;
+    void* data = nullptr;
+    CSubject* last = nullptr;
+};
+
+TEST_F(ProjectTest, ObserversHearWhenMapDataIsReadAndCleared) {
+    CHHPFile hhp;
+    RecordingObserver observer;
+    hhp.Attach(&observer);
+    hhp.Attach(&observer);
+    ASSERT_EQ(hhp.Open(ProjectFile()), 0);
+    EXPECT_EQ(observer.codes, std::vector<int>{37});
+    EXPECT_EQ(observer.data, hhp.GetMapData());
+    EXPECT_EQ(observer.last, &hhp);
+
+    // A reloaded header keeps the topics assigned to names it still defines.
+    CXML* ids = hhp.GetMapData()->GetChildAt(0);
+    ids->GetChildAt(2)->SetAttr(u"FILE", u"kept.htm");
+    Write("ids.h", "#define IDH_NONE 102\n#define IDH_NEW 103\n");
+    hhp.UpdateMapFileData(CString(Utf16Path(m_dir / "ids.h")));
+    EXPECT_EQ(observer.codes, (std::vector<int>{37, 38, 37}));
+    ASSERT_EQ(ids->GetChildCount(), 2);
+    EXPECT_EQ(ids->GetChildAt(0)->GetAttr(u"FILE"), CString(u"kept.htm"));
+    EXPECT_EQ(ids->GetChildAt(1)->GetAttr(u"ID"), CString(u"103"));
+
+    hhp.Close();
+    EXPECT_EQ(observer.codes, (std::vector<int>{37, 38, 37, 38}));
+    hhp.Detach(&observer);
+    ASSERT_EQ(hhp.Open(ProjectFile()), 0);
+    EXPECT_EQ(observer.codes.size(), 4u);
+}
+
+TEST_F(ProjectTest, SitemapsInSubfoldersAndNamedByTheWindowOnly) {
+    Write("sub.hhp", "[OPTIONS]\nTitle=Sub\n\n[WINDOWS]\nmain=\"Sub\",\"Toc\\Sub.hhc\",,\"x.htm\"\n");
+    Write("toc/sub.hhc", "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"P\"><param name=\"Local\" value=\"page.htm\">"
+                         "</OBJECT><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"W\"><param name=\"URL\" value=\"http://w/\"></OBJECT></UL>");
+    CProject project;
+    ASSERT_EQ(project.Open(CString(Utf16Path(m_dir / "sub.hhp"))), 0);
+    CXML toc;
+    project.GetTocData(&toc);
+    EXPECT_EQ(Lines(&toc, false), (std::vector<std::string>{"0 P -> toc/page.htm", "0 W -> http://w/"}));
+    EXPECT_EQ(toc.GetChildByTagName(u"MergedFiles"), nullptr);
+    CXML index;
+    project.GetIndexData(&index);
+    EXPECT_EQ(index.GetChildByTagName(u"Topics")->GetChildCount(), 0);
+}
+
+TEST_F(ProjectTest, FilesTheProjectNamesAreFoundWhereverTheyWereWritten) {
+    using lumora::project::FindProjectFile;
+    Write("../shared/Common.h", "#define X 1");
+    struct Case {
+        const char16_t* written;
+        std::optional<fs::path> found;
+    } cases[] = {
+        {u"IDS.H", m_dir / "ids.h"},
+        {u"\"ids.h\"", m_dir / "ids.h"},
+        {u"C:\\Work\\Demo\\IDS.h", m_dir / "ids.h"},
+        {u"\\\\server\\share\\ids.h", m_dir / "ids.h"},
+        {u"..\\shared\\common.h", m_dir / ".." / "shared" / "Common.h"},
+        {u"pages/../pages/second.htm", m_dir / "pages" / "Second.htm"},
+        {u"C:\\Work\\none.h", std::nullopt},
+        {u"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<fs::path> found = FindProjectFile(m_dir, c.written);
+        EXPECT_EQ(found ? std::optional<fs::path>(found->lexically_normal()) : std::nullopt,
+                  c.found ? std::optional<fs::path>(c.found->lexically_normal()) : std::nullopt)
+            << lumora::ToUtf8(c.written);
+    }
+}
+
+TEST_F(ProjectTest, NamesTooLongForTheTargetRaiseTheFlag) {
+    const std::string longName(240, 'n');
+    Write(longName + ".htm", "<p>long</p>");
+    Write("demo.hhk", "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"n\"><param name=\"Local\" value=\"" +
+                          longName + ".htm\"></OBJECT></UL>");
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    CXML index, topics;
+    manager.GetActiveProject()->GetIndexData(&index);
+    topics.AddChild(index.GetChildByTagName(u"Topics")->GetChildAt(0)->Copy());
+    manager.ParseTopicsList(&topics);
+    // A target so deep that the long name no longer fits into PATH_MAX.
+    fs::path target = m_root / "out";
+    while (target.native().size() < 3800) target /= std::string(200, 'd');
+    CDataBackboard::Instance()->SetFoundLongFilename(0);
+    EXPECT_GT(manager.CopyHelpElementsTo(CString(Utf16Path(target))), 0);
+    EXPECT_EQ(CDataBackboard::Instance()->GetFoundLongFilename(), 1);
+    EXPECT_TRUE(fs::exists(target / "intro.htm"));
+    CDataBackboard::Instance()->SetFoundLongFilename(0);
+}
+
+TEST_F(ProjectTest, UnreadableProjectSaysWhy) {
+    CProjectManager manager;
+    CString error;
+    EXPECT_EQ(manager.OpenProject(CString(Utf16Path(m_dir / "none.hhp")), &error), 259);
+    EXPECT_EQ(manager.GetActiveProject(), nullptr);
+    EXPECT_TRUE(manager.GetActiveProjectPath().IsEmpty());
+    EXPECT_NE(error.Find(u"none.hhp"), -1);
+    EXPECT_EQ(manager.CopyHelpElementsTo(CString(Utf16Path(m_root / "out"))), -1);
+}
+
+}  // namespace

@@ -1,0 +1,636 @@
+#include "text/CTextBase.h"
+
+#include "text/CFileHelper.h"
+#include "text/CVelString.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr WCHAR kCR = u'\r';
+constexpr WCHAR kLF = u'\n';
+constexpr WCHAR kReplacement = 0xFFFD;
+// Lines are gathered here before they are appended to their string.
+constexpr int kLineBufferSize = 1024;
+// A working buffer is reserved for the whole text up to this size and grows beyond it.
+constexpr std::int64_t kMaxReservation = std::int64_t{1} << 27;
+
+bool IsHighSurrogate(WCHAR ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
+bool IsLowSurrogate(WCHAR ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
+
+// Calls convert(segment) for each NUL-free segment of text and join() between them.
+template <typename Text, typename Convert, typename Join>
+void EachSegment(const Text& text, Convert convert, Join join) {
+    if (text.find(typename Text::value_type{}) == Text::npos) {
+        convert(text);
+        return;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t nul = text.find(typename Text::value_type{}, start);
+        convert(text.substr(start, nul == Text::npos ? Text::npos : nul - start));
+        if (nul == Text::npos) return;
+        join();
+        start = nul + 1;
+    }
+}
+
+}  // namespace
+
+CTextBase::CTextBase() = default;
+
+CTextBase::~CTextBase() {
+    if (IsOutputFileOpen()) {
+        FlushPendingSurrogate();
+        WriteOutputBufferToFile();
+    }
+}
+
+// ---- The source ----
+
+void CTextBase::StartReading() {
+    m_bPushedBack = false;
+    m_wPendingLowSurrogate = 0;
+    m_bFirstLine = true;
+    m_bEndOfText = false;
+    m_pNextByte = m_pBlockEnd = nullptr;
+}
+
+void CTextBase::ContinueReading() {
+    StartReading();
+    m_bFirstLine = false;
+}
+
+inline BYTE CTextBase::NextByte() {
+    if (m_pNextByte == m_pBlockEnd && !FillBlock()) {
+        m_bEndOfText = true;
+        return 0;
+    }
+    return *m_pNextByte++;
+}
+
+// Whether a byte can be looked at without taking it; the end of the source
+// is not yet marked, so that a sequence cut off by it still reads as U+FFFD.
+inline bool CTextBase::PeekByte() { return m_pNextByte < m_pBlockEnd || (!m_bEndOfText && FillBlock()); }
+
+// One character of UTF-8 that is not plain ASCII (Unicode's table of
+// well-formed sequences, with encoded surrogates allowed). A malformed
+// sequence gives U+FFFD and leaves the byte that broke it unread.
+WCHAR CTextBase::DecodeUtf8() {
+    const BYTE lead = NextByte();
+    if (lead < 0x80) return lead;
+    int trailing = 0;
+    char32_t codePoint = 0;
+    BYTE low = 0x80;
+    BYTE high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        trailing = 1;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        trailing = 2;
+        codePoint = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        trailing = 3;
+        codePoint = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return kReplacement;
+    }
+    for (; trailing > 0; --trailing) {
+        if (!PeekByte()) return kReplacement;
+        const BYTE next = *m_pNextByte;
+        if (next < low || next > high) return kReplacement;
+        ++m_pNextByte;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+        low = 0x80;
+        high = 0xBF;
+    }
+    if (codePoint < 0x10000) return static_cast<WCHAR>(codePoint);
+    codePoint -= 0x10000;
+    m_wPendingLowSurrogate = static_cast<WCHAR>(0xDC00 | (codePoint & 0x3FF));
+    return static_cast<WCHAR>(0xD800 | (codePoint >> 10));
+}
+
+template <TextEncoding E>
+inline WCHAR CTextBase::NextUnit() {
+    if (m_bPushedBack) {
+        m_bPushedBack = false;
+        return m_wPushedBack;
+    }
+    if constexpr (E == ENC_UTF8) {
+        if (m_wPendingLowSurrogate) {
+            const WCHAR low = m_wPendingLowSurrogate;
+            m_wPendingLowSurrogate = 0;
+            return low;
+        }
+        if (m_pNextByte < m_pBlockEnd && *m_pNextByte < 0x80) return *m_pNextByte++;
+        return DecodeUtf8();
+    } else {
+        BYTE first, second;
+        if (m_pBlockEnd - m_pNextByte >= 2) {
+            first = m_pNextByte[0];
+            second = m_pNextByte[1];
+            m_pNextByte += 2;
+        } else {
+            first = NextByte();
+            second = NextByte();
+        }
+        return E == ENC_UTF16BE ? static_cast<WCHAR>((first << 8) | second) : static_cast<WCHAR>(first | (second << 8));
+    }
+}
+
+void CTextBase::ReadByte(BYTE& byte) {
+    if (m_bPushedBack) {
+        m_bPushedBack = false;
+        byte = static_cast<BYTE>(m_wPushedBack);
+        return;
+    }
+    byte = NextByte();
+}
+
+void CTextBase::ReadWchar(WCHAR& ch) {
+    switch (m_nTextEncoding) {
+    case ENC_UTF8: ch = NextUnit<ENC_UTF8>(); break;
+    case ENC_UTF16BE: ch = NextUnit<ENC_UTF16BE>(); break;
+    default: ch = NextUnit<ENC_UTF16LE>(); break;
+    }
+}
+
+// Appends the next line to out. The break that ended the previous line is
+// skipped first (unless this is the first line); the one that ends this line
+// is pushed back.
+template <TextEncoding E>
+bool CTextBase::AppendWideLine(std::u16string& out) {
+    if (m_bEndOfText) return false;
+    WCHAR ch = NextUnit<E>();
+    if (m_bFirstLine) {
+        m_bFirstLine = false;
+    } else {
+        if (ch == kCR) ch = NextUnit<E>();
+        if (ch == kLF) ch = NextUnit<E>();
+    }
+    WCHAR collected[kLineBufferSize];
+    int count = 0;
+    while (ch != kCR && ch != kLF && !m_bEndOfText) {
+        collected[count++] = ch;
+        if (count == kLineBufferSize - 1) {
+            out.append(collected, static_cast<std::size_t>(count));
+            count = 0;
+        }
+        ch = NextUnit<E>();
+    }
+    out.append(collected, static_cast<std::size_t>(count));
+    PushBack(ch);
+    return true;
+}
+
+bool CTextBase::AppendByteLine(std::string& out) {
+    if (m_bEndOfText) return false;
+    BYTE byte;
+    ReadByte(byte);
+    if (m_bFirstLine) {
+        m_bFirstLine = false;
+    } else {
+        if (byte == kCR) byte = NextByte();
+        if (byte == kLF) byte = NextByte();
+    }
+    char collected[kLineBufferSize];
+    int count = 0;
+    while (byte != kCR && byte != kLF && !m_bEndOfText) {
+        collected[count++] = static_cast<char>(byte);
+        if (count == kLineBufferSize - 1) {
+            out.append(collected, static_cast<std::size_t>(count));
+            count = 0;
+        }
+        byte = NextByte();
+    }
+    out.append(collected, static_cast<std::size_t>(count));
+    PushBack(byte);
+    return true;
+}
+
+bool CTextBase::AppendLine(std::u16string& out) {
+    switch (m_nTextEncoding) {
+    case ENC_ASCII: {
+        std::string bytes;
+        if (!AppendByteLine(bytes)) return false;
+        AppendDecoded(bytes, out);
+        return true;
+    }
+    case ENC_UTF8: return AppendWideLine<ENC_UTF8>(out);
+    case ENC_UTF16BE: return AppendWideLine<ENC_UTF16BE>(out);
+    default: return AppendWideLine<ENC_UTF16LE>(out);
+    }
+}
+
+bool CTextBase::ReadWStringLine(std::u16string& line) {
+    if (m_bEndOfText) return false;
+    line.clear();
+    return AppendLine(line);
+}
+
+bool CTextBase::ReadStringLine(std::string& line) {
+    if (m_bEndOfText) return false;
+    line.clear();
+    return AppendByteLine(line);
+}
+
+// ---- Reading line by line ----
+
+bool CTextBase::ReadLine(std::u16string& line) { return ReadWStringLine(line); }
+
+bool CTextBase::ReadLine(std::string& line) {
+    if (m_nTextEncoding == ENC_ASCII) return ReadStringLine(line);
+    std::u16string wide;
+    if (!ReadWStringLine(wide)) return false;
+    line.clear();
+    AppendEncoded(wide, line);
+    return true;
+}
+
+bool CTextBase::ReadLine(CString& line) { return ReadWStringLine(line.Str()); }
+
+// ---- Whole texts ----
+
+std::size_t CTextBase::WorkingSize() {
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(GuessCharacterCount() + 2, 2, kMaxReservation));
+}
+
+int CTextBase::JoinWide(std::u16string& out, const std::u16string& separator) {
+    if (m_bEndOfText) return TEXT_ERR_END_OF_TEXT;
+    try {
+        std::u16string joined;
+        if (m_nTextEncoding == ENC_ASCII) {
+            // Joined as bytes and converted in one call.
+            std::string byteSeparator;
+            AppendEncoded(separator, byteSeparator);
+            std::string bytes;
+            if (const int result = JoinBytes(bytes, byteSeparator)) return result;
+            joined.reserve(bytes.size());
+            AppendDecoded(bytes, joined);
+            out = std::move(joined);
+            return 0;
+        }
+        joined.reserve(WorkingSize());
+        for (bool first = true; !m_bEndOfText; first = false) {
+            if (!first) joined += separator;
+            AppendLine(joined);
+        }
+        out = std::move(joined);
+    } catch (const std::bad_alloc&) {
+        return TEXT_ERR_NO_MEMORY;
+    } catch (const std::length_error&) {
+        return TEXT_ERR_NO_MEMORY;
+    }
+    return 0;
+}
+
+int CTextBase::JoinBytes(std::string& out, const std::string& separator) {
+    if (m_bEndOfText) return TEXT_ERR_END_OF_TEXT;
+    try {
+        std::string joined;
+        joined.reserve(WorkingSize());
+        std::u16string wide;
+        for (bool first = true; !m_bEndOfText; first = false) {
+            if (!first) joined += separator;
+            if (m_nTextEncoding == ENC_ASCII) {
+                AppendByteLine(joined);
+            } else {
+                wide.clear();
+                AppendLine(wide);
+                AppendEncoded(wide, joined);
+            }
+        }
+        out = std::move(joined);
+    } catch (const std::bad_alloc&) {
+        return TEXT_ERR_NO_MEMORY;
+    } catch (const std::length_error&) {
+        return TEXT_ERR_NO_MEMORY;
+    }
+    return 0;
+}
+
+int CTextBase::Read(std::u16string& out, const std::u16string& separator) { return JoinWide(out, separator); }
+
+int CTextBase::Read(std::string& out, const std::string& separator) { return JoinBytes(out, separator); }
+
+int CTextBase::Read(CString& out, const CString& separator) {
+    std::u16string joined;
+    const int result = JoinWide(joined, separator.Str());
+    if (result == 0) out.Str() = std::move(joined);
+    return result;
+}
+
+int CTextBase::ReadAllToUTF16String(std::u16string& out, const std::u16string& separator) {
+    ResetReadPointer();
+    return JoinWide(out, separator);
+}
+
+int CTextBase::ReadAllToUTF16String(CString& out, const CString& separator) {
+    ResetReadPointer();
+    std::u16string joined;
+    const int result = JoinWide(joined, separator.Str());
+    out.Str() = std::move(joined);
+    return result;
+}
+
+int CTextBase::ReadAllToUTF8String(std::string& out, unsigned& byteCount, const std::u16string& separator) {
+    ResetReadPointer();
+    std::u16string joined;
+    if (const int result = JoinWide(joined, separator)) return result;
+    const std::size_t before = out.size();
+    AppendUtf8(joined, out);
+    byteCount = static_cast<unsigned>(out.size() - before);
+    return 0;
+}
+
+int CTextBase::ReadAllToASCIIString(std::string& out, unsigned& byteCount, const std::u16string& separator) {
+    ResetReadPointer();
+    const std::size_t before = out.size();
+    if (m_nTextEncoding == ENC_ASCII) {
+        // Bytes in the object's code page stay as they are.
+        std::string bytes;
+        AppendEncoded(separator, bytes);
+        std::string joined;
+        if (const int result = JoinBytes(joined, bytes)) return result;
+        out += joined;
+    } else {
+        std::u16string joined;
+        if (const int result = JoinWide(joined, separator)) return result;
+        AppendEncoded(joined, out);
+    }
+    byteCount = static_cast<unsigned>(out.size() - before);
+    return 0;
+}
+
+// ---- Portions ----
+
+int CTextBase::ReadToUTF16String(std::u16string& out, unsigned maxChars, unsigned& count) {
+    count = 0;
+    while (count < maxChars && !m_bEndOfText) {
+        const std::size_t before = out.size();
+        AppendLine(out);
+        count += static_cast<unsigned>(out.size() - before);
+    }
+    return 0;
+}
+
+int CTextBase::ReadToUTF8String(std::string& out, unsigned maxChars, unsigned& count) {
+    count = 0;
+    std::u16string line;
+    while (count < maxChars && !m_bEndOfText) {
+        line.clear();
+        AppendLine(line);
+        count += static_cast<unsigned>(line.size());
+        AppendUtf8(line, out);
+    }
+    return 0;
+}
+
+int CTextBase::ReadToASCIIString(std::string& out, unsigned maxChars, unsigned& count) {
+    count = 0;
+    std::string line;
+    while (count < maxChars && !m_bEndOfText) {
+        ReadLine(line);
+        count += static_cast<unsigned>(line.size());
+        out += line;
+    }
+    return 0;
+}
+
+// ---- Conversions ----
+
+void CTextBase::AppendDecoded(const std::string& bytes, std::u16string& out) const {
+    std::u16string wide;
+    EachSegment(
+        bytes,
+        [&](const std::string& segment) {
+            CVelString::ConvertStringToWString(segment.c_str(), wide, m_nCodePage);
+            out += wide;
+        },
+        [&] { out += u'\0'; });
+}
+
+void CTextBase::AppendEncoded(const std::u16string& text, std::string& out) {
+    std::string bytes;
+    EachSegment(
+        text,
+        [&](const std::u16string& segment) {
+            CVelString::ConvertWStringToString(segment.c_str(), bytes, m_nCodePage, &m_bDataLost, m_cUnknownChar);
+            out += bytes;
+        },
+        [&] { out += '\0'; });
+}
+
+void CTextBase::AppendUtf8(const std::u16string& text, std::string& out) {
+    std::string bytes;
+    EachSegment(
+        text,
+        [&](const std::u16string& segment) {
+            CVelString::ConvertWStringToUTF8String(segment.c_str(), bytes);
+            out += bytes;
+        },
+        [&] { out += '\0'; });
+}
+
+// ---- Output ----
+
+int CTextBase::OpenOutputTextFile(const WCHAR* path) {
+    if (CFileHelper::IsReadOnly(path)) return TEXT_ERR_READ_ONLY;
+    if (!m_pOwnedOutputFile) m_pOwnedOutputFile = std::make_unique<CFile>();
+    m_pOutputFile = m_pOwnedOutputFile.get();
+    if (!m_pOutputFile->Open(path, CFile::modeCreate | CFile::modeWrite)) return TEXT_ERR_OPEN_FAILED;
+    m_nWriteIndex = -1;
+    m_wPendingHighSurrogate = 0;
+    return 0;
+}
+
+int CTextBase::SetOutputTextFile(CFile* file) {
+    m_pOutputFile = file;
+    m_nWriteIndex = -1;
+    m_wPendingHighSurrogate = 0;
+    return 0;
+}
+
+void CTextBase::WriteBOM() {
+    if (!IsOutputFileOpen()) return;
+    switch (m_nOutputEncoding) {
+    case ENC_UTF8:
+        WriteByte(0xEF);
+        WriteByte(0xBB);
+        WriteByte(0xBF);
+        break;
+    case ENC_UTF16BE:
+    case ENC_UTF16LE: WriteWchar(0xFEFF); break;
+    default: break;
+    }
+}
+
+void CTextBase::CloseOutputTextFile() {
+    if (IsOutputFileOpen()) {
+        FlushPendingSurrogate();
+        WriteOutputBufferToFile();
+        m_pOutputFile->Close();
+    }
+    if (m_pOwnedOutputFile && m_pOutputFile == m_pOwnedOutputFile.get()) {
+        m_pOwnedOutputFile.reset();
+        m_pOutputFile = nullptr;
+    }
+}
+
+void CTextBase::WriteOutputBufferToFile() {
+    if (m_nWriteIndex >= 0 && IsOutputFileOpen())
+        m_pOutputFile->Write(m_aWriteBuffer.data(), static_cast<UINT>(m_nWriteIndex + 1));
+    m_nWriteIndex = -1;
+}
+
+void CTextBase::WriteBytes(const BYTE* bytes, std::size_t count) {
+    while (count > 0) {
+        if (m_nWriteIndex == kWriteBufferSize - 1) WriteOutputBufferToFile();
+        const std::size_t room = static_cast<std::size_t>(kWriteBufferSize - 1 - m_nWriteIndex);
+        const std::size_t part = std::min(room, count);
+        std::memcpy(m_aWriteBuffer.data() + m_nWriteIndex + 1, bytes, part);
+        m_nWriteIndex += static_cast<int>(part);
+        bytes += part;
+        count -= part;
+    }
+}
+
+void CTextBase::WriteUtf8(char32_t codePoint) {
+    if (codePoint < 0x80) {
+        WriteByte(static_cast<BYTE>(codePoint));
+    } else if (codePoint < 0x800) {
+        WriteByte(static_cast<BYTE>(0xC0 | (codePoint >> 6)));
+        WriteByte(static_cast<BYTE>(0x80 | (codePoint & 0x3F)));
+    } else if (codePoint < 0x10000) {
+        WriteByte(static_cast<BYTE>(0xE0 | (codePoint >> 12)));
+        WriteByte(static_cast<BYTE>(0x80 | ((codePoint >> 6) & 0x3F)));
+        WriteByte(static_cast<BYTE>(0x80 | (codePoint & 0x3F)));
+    } else {
+        WriteByte(static_cast<BYTE>(0xF0 | (codePoint >> 18)));
+        WriteByte(static_cast<BYTE>(0x80 | ((codePoint >> 12) & 0x3F)));
+        WriteByte(static_cast<BYTE>(0x80 | ((codePoint >> 6) & 0x3F)));
+        WriteByte(static_cast<BYTE>(0x80 | (codePoint & 0x3F)));
+    }
+}
+
+void CTextBase::FlushPendingSurrogate() {
+    if (!m_wPendingHighSurrogate) return;
+    m_wPendingHighSurrogate = 0;
+    WriteUtf8(kReplacement);
+}
+
+void CTextBase::WriteWchar(WCHAR ch) {
+    switch (m_nOutputEncoding) {
+    case ENC_UTF16BE:
+        WriteByte(static_cast<BYTE>(ch >> 8));
+        WriteByte(static_cast<BYTE>(ch));
+        return;
+    case ENC_UTF16LE:
+        WriteByte(static_cast<BYTE>(ch));
+        WriteByte(static_cast<BYTE>(ch >> 8));
+        return;
+    default: break;
+    }
+    if (m_wPendingHighSurrogate) {
+        const WCHAR high = m_wPendingHighSurrogate;
+        if (IsLowSurrogate(ch)) {
+            m_wPendingHighSurrogate = 0;
+            WriteUtf8(0x10000 + ((char32_t{high} - 0xD800) << 10) + (ch - 0xDC00));
+            return;
+        }
+        FlushPendingSurrogate();
+    }
+    if (IsHighSurrogate(ch)) m_wPendingHighSurrogate = ch;
+    else WriteUtf8(IsLowSurrogate(ch) ? kReplacement : ch);
+}
+
+void CTextBase::WriteEndLine() {
+    if (m_nOutputEncoding == ENC_ASCII) {
+        WriteByte(0x0D);
+        WriteByte(0x0A);
+    } else {
+        WriteWchar(kCR);
+        WriteWchar(kLF);
+    }
+}
+
+void CTextBase::WriteAsciiString(const char* bytes) {
+    if (bytes) WriteBytes(reinterpret_cast<const BYTE*>(bytes), std::strlen(bytes));
+}
+
+void CTextBase::WriteAsciiString(const unsigned char* bytes, unsigned count) {
+    if (bytes) WriteBytes(bytes, count);
+}
+
+void CTextBase::Write(const WCHAR* text) {
+    if (text) Write(std::u16string(text));
+}
+
+void CTextBase::Write(const std::u16string& text) {
+    if (m_nOutputEncoding == ENC_ASCII) {
+        std::string bytes;
+        AppendEncoded(text, bytes);
+        WriteBytes(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+        return;
+    }
+    for (const WCHAR ch : text) WriteWchar(ch);
+}
+
+void CTextBase::Write(const char* text) {
+    if (text) Write(std::string(text));
+}
+
+void CTextBase::Write(const std::string& text) {
+    if (m_nOutputEncoding == ENC_ASCII) {
+        WriteBytes(reinterpret_cast<const BYTE*>(text.data()), text.size());
+        return;
+    }
+    std::u16string wide;
+    AppendDecoded(text, wide);
+    for (const WCHAR ch : wide) WriteWchar(ch);
+}
+
+// The whole source in the output encoding, every line break as CR LF.
+void CTextBase::WriteSource() {
+    unsigned byteCount = 0;
+    std::string bytes;
+    switch (m_nOutputEncoding) {
+    case ENC_ASCII: ReadAllToASCIIString(bytes, byteCount, u"\r\n"); break;
+    case ENC_UTF8: ReadAllToUTF8String(bytes, byteCount, u"\r\n"); break;
+    default: {
+        std::u16string wide;
+        ReadAllToUTF16String(wide, u"\r\n");
+        Write(wide);
+        return;
+    }
+    }
+    WriteBytes(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+}
+
+int CTextBase::WriteToFile(CFile* file, TextEncoding encoding) {
+    m_nOutputEncoding = encoding;
+    SetOutputTextFile(file);
+    WriteBOM();
+    WriteSource();
+    return 0;
+}
+
+int CTextBase::WriteToFile(TextEncoding encoding) {
+    m_nOutputEncoding = encoding;
+    WriteSource();
+    return 0;
+}
+
+int CTextBase::WriteToFile(const WCHAR* path, TextEncoding encoding) {
+    if (const int result = OpenOutputTextFile(path)) return result;
+    m_nOutputEncoding = encoding;
+    WriteBOM();
+    WriteSource();
+    CloseOutputTextFile();
+    return 0;
+}

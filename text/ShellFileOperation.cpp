@@ -1,0 +1,205 @@
+#include "text/ShellFileOperation.h"
+
+#include "platform/core/Hooks.h"
+#include "text/FileSystemPath.h"
+#include "text/Trash.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace lumora::shell {
+namespace {
+
+// One source and where it goes.
+struct Step {
+    fs::path from;
+    fs::path to;
+};
+
+bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool MatchesPattern(std::string_view pattern, std::string_view name) {
+    std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    // "*.*" matches names without a dot too.
+    return p == pattern.size() || pattern.substr(p) == ".*";
+}
+
+namespace {
+
+bool IsFolder(const fs::path& path) {
+    std::error_code ignored;
+    return fs::is_directory(fs::symlink_status(path, ignored));
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+class Planner {
+public:
+    Planner(UINT function, FILEOP_FLAGS flags) : m_function(function), m_flags(flags) {}
+
+    // The paths a source names: itself, or the matches of its pattern.
+    int Expand(const std::u16string& source, std::vector<fs::path>& out, bool& pattern) const {
+        const std::string native = ToFileSystemPath(source);
+        if (native.empty() || native.size() >= PATH_MAX) return EINVAL;
+        const fs::path path = fs::absolute(fs::path(native));
+        pattern = HasWildcard(path.filename().string());
+        if (!pattern) {
+            if (!Exists(path)) return ENOENT;
+            out.push_back(path);
+            return 0;
+        }
+        std::error_code error;
+        const std::string wanted = path.filename().string();
+        for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path(), error)) {
+            if ((m_flags & FOF_FILESONLY) && IsFolder(entry.path())) continue;
+            if (MatchesPattern(wanted, entry.path().filename().string())) out.push_back(entry.path());
+        }
+        return error ? error.value() : 0;
+    }
+
+    int Plan(const std::vector<std::u16string>& from, const std::vector<std::u16string>& to,
+             std::vector<Step>& steps) const {
+        const bool needsTarget = m_function != FO_DELETE;
+        const bool multiDest = (m_flags & FOF_MULTIDESTFILES) != 0;
+        if (needsTarget && (to.empty() || (multiDest && to.size() < from.size()))) return EINVAL;
+        bool intoFolder = from.size() > 1 && !multiDest;
+        std::vector<std::pair<fs::path, std::size_t>> sources;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            std::vector<fs::path> paths;
+            bool pattern = false;
+            if (const int error = Expand(from[i], paths, pattern)) return error;
+            intoFolder = intoFolder || (pattern && !multiDest);
+            for (fs::path& path : paths) sources.emplace_back(std::move(path), i);
+        }
+        for (auto& [source, index] : sources) {
+            Step step{source, {}};
+            if (needsTarget) {
+                const std::string target = ToFileSystemPath(to[multiDest ? index : 0]);
+                if (target.empty() || target.size() >= PATH_MAX) return EINVAL;
+                step.to = fs::absolute(fs::path(target)).lexically_normal();
+                if (m_function != FO_RENAME && (intoFolder || IsFolder(step.to)))
+                    step.to /= source.filename();
+            }
+            steps.push_back(std::move(step));
+        }
+        return 0;
+    }
+
+    // What would go wrong, before anything is touched.
+    int Check(const std::vector<Step>& steps) const {
+        if (m_function == FO_DELETE) return 0;
+        const bool overwrite = (m_flags & FOF_NOCONFIRMATION) != 0;
+        for (const Step& step : steps) {
+            const fs::path from = step.from.lexically_normal();
+            const auto [end, inside] = std::mismatch(from.begin(), from.end(), step.to.begin(), step.to.end());
+            if (end == from.end()) return EINVAL;  // onto itself or into itself
+            if (!IsFolder(step.from)) {
+                if (IsFolder(step.to)) return EISDIR;
+                if (Exists(step.to) && !overwrite) return EEXIST;
+                continue;
+            }
+            if (Exists(step.to) && (!overwrite || !IsFolder(step.to))) return EEXIST;
+            std::error_code error;
+            for (auto it = fs::recursive_directory_iterator(step.from, error); !error && it != fs::end(it);
+                 it.increment(error)) {
+                const fs::path target = step.to / it->path().lexically_relative(step.from);
+                if (Exists(target) && IsFolder(target) != IsFolder(it->path())) return EEXIST;
+            }
+            if (error) return error.value();
+        }
+        return 0;
+    }
+
+    int Run(const std::vector<Step>& steps) const {
+        for (const Step& step : steps) {
+            std::error_code error;
+            switch (m_function) {
+            case FO_COPY: CopyOne(step, error); break;
+            case FO_MOVE:
+            case FO_RENAME: MoveOne(step, error); break;
+            case FO_DELETE: DeleteOne(step.from, error); break;
+            default: return EINVAL;
+            }
+            if (error) return error.value() ? error.value() : EIO;
+        }
+        return 0;
+    }
+
+private:
+    static void CopyOne(const Step& step, std::error_code& error) {
+        fs::create_directories(step.to.parent_path(), error);
+        if (error) return;
+        if (IsFolder(step.from)) {
+            fs::copy(step.from, step.to,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing |
+                         fs::copy_options::copy_symlinks,
+                     error);
+        } else {
+            fs::copy(step.from, step.to, fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks,
+                     error);
+        }
+    }
+
+    static void MoveOne(const Step& step, std::error_code& error) {
+        fs::create_directories(step.to.parent_path(), error);
+        if (error) return;
+        // A folder merged into an existing one, or a move across file
+        // systems, is a copy followed by removing the source.
+        if (!IsFolder(step.to)) {
+            fs::rename(step.from, step.to, error);
+            if (!error || error != std::errc::cross_device_link) return;
+            error.clear();
+        }
+        CopyOne(step, error);
+        if (!error) fs::remove_all(step.from, error);
+    }
+
+    void DeleteOne(const fs::path& path, std::error_code& error) const {
+        if (m_flags & FOF_ALLOWUNDO) MoveToTrash(path, error);
+        else fs::remove_all(path, error);
+    }
+
+    UINT m_function;
+    FILEOP_FLAGS m_flags;
+};
+
+}  // namespace
+
+int FileOperation(UINT function, const std::vector<std::u16string>& from, const std::vector<std::u16string>& to,
+                  FILEOP_FLAGS flags) {
+    const Planner planner(function, flags);
+    std::vector<Step> steps;
+    int result = planner.Plan(from, to, steps);
+    if (!result) result = planner.Check(steps);
+    if (!result) result = planner.Run(steps);
+    if (result) SetLastError(static_cast<DWORD>(result));
+    return result;
+}
+
+}  // namespace lumora::shell
