@@ -1,9 +1,10 @@
 #include "app/cli/ChmCommand.h"
 
-#include "app/chm/ChmSitemapReader.h"
 #include "app/chm/ChmSystemInfo.h"
 #include "app/xml/XmlText.h"
 #include "host/CCHMFileRW.h"
+#include "host/CIndex.h"
+#include "host/CTOC.h"
 #include "platform/core/CodePage.h"
 
 #include <cstdlib>
@@ -74,13 +75,13 @@ int RunChm(const ChmOptions& o, Streams& s) {
     if (o.toc) {
         CXML node;
         node.SetTagName(u"TOC");
-        chm::ReadSitemapToXML(file, chm::SitemapKind::Contents, node);
+        CTOC().GetTocDataFromCHMFile(file, &node, 1);
         s.out << xml::ToXmlText(node);
     }
     if (o.index) {
         CXML node;
         node.SetTagName(u"Index");
-        chm::ReadSitemapToXML(file, chm::SitemapKind::Index, node);
+        CIndex().GetIndexDataFromCHMFile(file, &node, 1);
         s.out << xml::ToXmlText(node);
     }
     if (!o.extractFolder.empty() && !reader.CHM2Web_Decompile(CString(FromUtf8(o.extractFolder)))) {

@@ -1,8 +1,8 @@
 #include "app/cli/Cli.h"
 
 #include "app/Version.h"
-#include "app/cli/ChmCommand.h"
 #include "app/base/ApplicationFolder.h"
+#include "app/cli/ChmCommand.h"
 #include "app/cli/ProjectCommand.h"
 #include "app/lang/StringTable.h"
 #include "text/CStringHelper.h"

@@ -2,6 +2,8 @@
 #include "app/chm/tests/ChmTestWriter.h"
 #include "app/chm/tests/TestFiles.h"
 #include "host/CCHMFileRW.h"
+#include "host/CIndex.h"
+#include "host/CTOC.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,15 @@ TEST(ChmSitemapReader, IndexMergePointsPlaceTheMergedIndexAndCyclesEnd) {
                   {0, -9, u"omega", u"z.htm"},
               }));
     EXPECT_EQ(MergedFilesOf(*index), std::vector<std::u16string>{U16(box.path / "other.chm").Str()});
+}
+
+TEST(ChmSitemapReader, TheContentsAndIndexObjectsReadCompiledHelp) {
+    CXML toc, index;
+    CTOC().GetTocDataFromCHMFile(U16(Fixture("merged/main.chm")), &toc, 1);
+    CIndex().GetIndexDataFromCHMFile(U16(Fixture("merged/main.chm")), &index, 1);
+    EXPECT_EQ(ItemsOf(toc), ItemsOf(*Read(Fixture("merged/main.chm"), SitemapKind::Contents)));
+    EXPECT_EQ(ItemsOf(index).size(), 4u);
+    EXPECT_EQ(MergedFilesOf(toc).size(), 1u);
 }
 
 TEST(ChmSitemapReader, AnUnreadableFileGivesAnEmptyList) {
