@@ -32,7 +32,9 @@ public:
     // Adds the storage tree of the content files below `node`: "Folder"
     // items ("Type" 0) holding their children, "File" items ("Type" 3 for
     // HTML pages, 1 for other files), each with "Local" (the stored path,
-    // with a leading slash), "Name" and, for files, "Size". Non-zero on success.
+    // with a leading slash), "Name" and, for files, "Size". Items come in
+    // the order the files are stored, in which GetStream reads them fastest.
+    // Non-zero on success.
     int ReadAllStorageInfoToXML(CXML* node);
 
     // Reads one stored file into a buffer that the caller frees with free();

@@ -100,7 +100,7 @@ int CCHMFileRW::ReadAllStorageInfoToXML(CXML* node) {
     const Impl& d = *m_pImpl;
     if (!d.chm || !node) return FALSE;
     lumora::chm::StorageTree tree(*node);
-    for (const mschmd_file* file : d.contentInDirectory) tree.Add(file->filename, file->length);
+    for (const mschmd_file* file : d.contentByOffset) tree.Add(file->filename, file->length);
     return TRUE;
 }
 

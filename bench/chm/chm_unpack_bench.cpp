@@ -1,11 +1,15 @@
 // Unpacks a compiled help file with `lumora chm --extract`, `7z x` and
 // `extract_chmLib`, in turns, and reports each tool's median wall time and
-// peak memory. Default input: lcl.chm of Debian's lazarus-doc-2.2
+// peak memory; then how long reading every stored file into memory takes
+// in the order of the storage tree (as the search stage reads pages). Default input: lcl.chm of Debian's lazarus-doc-2.2
 // (scripts/fetch-debian-sample.sh lazarus-doc-2.2).
 //
 //   chm_unpack_bench [--runs N] [FILE.chm]
 
 #include <fcntl.h>
+#include "host/CCHMFileRW.h"
+#include "host/CXML.h"
+
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -83,6 +87,33 @@ std::size_t CountFiles(const fs::path& root) {
     return count;
 }
 
+// Reads every file of the storage tree with GetStream, depth first; the byte count.
+long long ReadTree(CCHMFileRW& reader, const CXML& node) {
+    long long total = 0;
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        const CXML& item = *node.GetChildAt(i);
+        if (item.GetAttrInt(u"Type") == 0) {
+            total += ReadTree(reader, item);
+            continue;
+        }
+        char* buffer = nullptr;
+        const LONGLONG size = reader.GetStream(item.GetAttr(u"Local"), &buffer, 1);
+        std::free(buffer);
+        if (size > 0) total += size;
+    }
+    return total;
+}
+
+double SecondsToReadEveryStream(const fs::path& input, long long& bytes) {
+    CCHMFileRW reader;
+    if (!reader.OpenCHMFile(CString(lumora::FromUtf8(input.string())))) return -1;
+    const auto start = std::chrono::steady_clock::now();
+    CXML tree;
+    reader.ReadAllStorageInfoToXML(&tree);
+    bytes = ReadTree(reader, tree);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +172,9 @@ int main(int argc, char** argv) {
         std::printf("  %-22s %10.3f %10.3f %12.1f\n", tool.label.c_str(), Median(tool.seconds),
                     *std::min_element(tool.seconds.begin(), tool.seconds.end()), tool.peakKilobytes / 1024.0);
     }
+    long long bytes = 0;
+    const double reading = SecondsToReadEveryStream(input, bytes);
+    std::printf("  storage tree and every stream read with GetStream: %.3f s (%.1f MB)\n", reading, static_cast<double>(bytes) / 1e6);
     if (tools[0].seconds.empty()) return 1;
     const double ours = Median(tools[0].seconds);
     bool met = tools[0].peakKilobytes < 50 * 1024;
