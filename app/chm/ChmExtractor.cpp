@@ -120,16 +120,21 @@ bool ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, c
     bool complete = true;
     std::vector<Job> jobs;
     jobs.reserve(files.size());
+    std::unordered_set<std::string> targets;
+    const auto skip = [&](const mschmd_file* file, const char* reason) {
+        Report(std::string("skipped \"") + file->filename + "\": " + reason);
+        complete = false;
+    };
     for (mschmd_file* file : files) {
         const std::optional<std::string> relative = SafeRelativePath(file->filename);
         if (!relative) {
-            Report(std::string("skipped \"") + file->filename + "\": the name leads outside the target folder");
-            complete = false;
+            skip(file, "the name leads outside the target folder");
         } else if (!IsExtractable(chm, *file)) {
-            Report(std::string("skipped \"") + file->filename + "\": its stored extent lies outside the file");
-            complete = false;
+            skip(file, "its stored extent lies outside the file");
+        } else if (std::string target = folder + '/' + *relative; !targets.insert(target).second) {
+            skip(file, "another stored file has the same name");  // one writer per file, also across threads
         } else {
-            jobs.push_back({file, folder + '/' + *relative});
+            jobs.push_back({file, std::move(target)});
         }
     }
     CreateFolders(folder, jobs);

@@ -60,36 +60,52 @@ constexpr std::size_t kFirstListingField = 0x20;
 constexpr std::size_t kLastListingField = 0x24;
 constexpr std::size_t kChunkCountField = 0x2C;
 constexpr std::size_t kPreviousChunkField = 0x0C;  // in a listing chunk ("PMGL")
+constexpr std::size_t kNextChunkField = 0x10;
 
-// The four-byte signature and the previous-chunk link of chunk `index`, or false.
-bool ReadChunkHead(CFile& disk, off_t chunksAt, std::uint32_t chunkSize, std::uint32_t index, unsigned char (&head)[16]) {
+// The head of listing chunk `index` ("PMGL", free space, 0, previous, next), or false.
+bool ReadListingChunkHead(CFile& disk, off_t chunksAt, std::uint32_t chunkSize, std::uint32_t index, unsigned char (&head)[20]) {
     const ULONGLONG at = static_cast<ULONGLONG>(chunksAt) + static_cast<ULONGLONG>(index) * chunkSize;
     return disk.Seek(static_cast<LONGLONG>(at), CFile::begin) == at && disk.Read(head, sizeof head) == sizeof head &&
            std::memcmp(head, "PMGL", 4) == 0;
 }
 
+// Follows the listing chunks' links from `from` (previous links backwards,
+// next links forwards) while they lead to listing chunks; the last one reached.
+std::uint32_t FollowListingLinks(CFile& disk, off_t chunksAt, std::uint32_t chunkSize, std::uint32_t chunks,
+                                 std::uint32_t from, bool backwards) {
+    const std::size_t linkField = backwards ? kPreviousChunkField : kNextChunkField;
+    unsigned char head[20];
+    std::uint32_t at = from;
+    while (ReadListingChunkHead(disk, chunksAt, chunkSize, at, head)) {
+        const std::uint32_t link = LittleEndian32(head + linkField);
+        const bool onwards = backwards ? link < at : link > at && link < chunks;  // strictly, so the walk ends
+        if (!onwards || !ReadListingChunkHead(disk, chunksAt, chunkSize, link, head)) break;
+        at = link;
+    }
+    return at;
+}
+
 // chmcmd records the second listing chunk as the first one, which hides the
-// files of the real first chunk. Walks the listing chunks' backward links to
-// the true first one and corrects the directory header as it is read.
-void FindFirstListingChunk(File& file, off_t start, unsigned char* bytes, int count) {
+// files of the real first chunk from libmspack, which reads the chunks from
+// the first to the last recorded. Follows the chunks' own links to the true
+// ends of the listing and corrects the directory header as it is read.
+void FindListingEnds(File& file, off_t start, unsigned char* bytes, int count) {
     if (static_cast<std::size_t>(count) < kDirectoryHeaderSize || std::memcmp(bytes, "ITSP", 4) != 0) return;
     const std::uint32_t first = LittleEndian32(bytes + kFirstListingField);
+    const std::uint32_t last = LittleEndian32(bytes + kLastListingField);
     const std::uint32_t chunkSize = LittleEndian32(bytes + kChunkSizeField);
     const std::uint32_t chunks = LittleEndian32(bytes + kChunkCountField);
-    if (first == 0 || first > LittleEndian32(bytes + kLastListingField) || first >= chunks || chunkSize < 16) return;
+    if (first > last || last >= chunks || chunkSize < 20) return;
     const off_t chunksAt = start + static_cast<off_t>(kDirectoryHeaderSize);
-    std::uint32_t trueFirst = first;
-    unsigned char head[16];
-    while (trueFirst > 0 && ReadChunkHead(file.disk, chunksAt, chunkSize, trueFirst, head)) {
-        const std::uint32_t previous = LittleEndian32(head + kPreviousChunkField);
-        if (previous >= trueFirst || !ReadChunkHead(file.disk, chunksAt, chunkSize, previous, head)) break;
-        trueFirst = previous;
-    }
+    const std::uint32_t trueFirst = FollowListingLinks(file.disk, chunksAt, chunkSize, chunks, first, true);
+    const std::uint32_t trueLast = FollowListingLinks(file.disk, chunksAt, chunkSize, chunks, last, false);
     file.disk.Seek(file.position, CFile::begin);
-    if (trueFirst == first) return;
+    if (trueFirst == first && trueLast == last) return;
     PutLittleEndian32(bytes + kFirstListingField, trueFirst);
-    OutputDebugStringW(CString(FromUtf8("chm: the file listing begins at chunk " + std::to_string(trueFirst) +
-                                        ", not at chunk " + std::to_string(first) + " as its header says\n")));
+    PutLittleEndian32(bytes + kLastListingField, trueLast);
+    OutputDebugStringW(CString(FromUtf8("chm: the file listing spans chunks " + std::to_string(trueFirst) + " to " +
+                                        std::to_string(trueLast) + ", not " + std::to_string(first) + " to " +
+                                        std::to_string(last) + " as its header says\n")));
 }
 
 mspack_file* Open(mspack_system* self, const char* filename, int mode) {
@@ -129,7 +145,7 @@ int Read(mspack_file* handle, void* buffer, int bytes) {
     if (file->reading) {
         auto* bytes = static_cast<unsigned char*>(buffer);
         AcceptChmcmdHeader(start, bytes, static_cast<int>(got));
-        FindFirstListingChunk(*file, start, bytes, static_cast<int>(got));
+        FindListingEnds(*file, start, bytes, static_cast<int>(got));
     }
     return static_cast<int>(got);
 }

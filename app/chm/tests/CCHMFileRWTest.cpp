@@ -75,6 +75,7 @@ TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
         {"/sub\\..\\..\\escape6.htm", "x"},
         {"/sub/good.htm", "good"},
         {"/dir\\page.htm", "page"},
+        {"/dir/page.htm", "same name again"},
         {"/#SYSTEM", "internal"},
         {"::DataSpace/NameList", "internal"},
     };
@@ -93,6 +94,8 @@ TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
     for (int i = 1; i <= 6; ++i)
         EXPECT_NE(debug.text.find("escape" + std::to_string(i) + ".htm\": the name leads outside"), std::string::npos) << i;
     EXPECT_EQ(ReadBytes(target / "sub/good.htm"), "good");
+    EXPECT_EQ(ReadBytes(target / "dir/page.htm"), "page");
+    EXPECT_NE(debug.text.find("\"/dir/page.htm\": another stored file has the same name"), std::string::npos) << debug.text;
 }
 
 TEST(CCHMFileRW, OnlyTheKnownSecondHeaderGuidVariantIsAccepted) {
@@ -112,11 +115,13 @@ TEST(CCHMFileRW, OnlyTheKnownSecondHeaderGuidVariantIsAccepted) {
 
 TEST(CCHMFileRW, ListingChunksBeforeTheRecordedFirstOneAreRead) {
     // chmcmd records the second listing chunk as the first; the chunks' links tell the truth.
+    // Here the header also claims too early a last chunk.
     std::vector<StoredFile> files;
     for (int i = 0; i < 5; ++i) files.push_back({"/page" + std::to_string(i) + ".htm", "page " + std::to_string(i)});
     TempFolder box;
-    for (unsigned recorded : {1u, 2u}) {
-        WriteBytes(box.path / "chunks.chm", WriteUncompressedChm(files, {.filesPerChunk = 2, .recordedFirstListingChunk = recorded}));
+    const WriterOptions recorded[] = {{2, 1, -1}, {2, 2, -1}, {2, 0, 1}, {2, 1, 1}};
+    for (const WriterOptions& options : recorded) {
+        WriteBytes(box.path / "chunks.chm", WriteUncompressedChm(files, options));
         CCHMFileRW reader;
         ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "chunks.chm")));
         for (const StoredFile& f : files) {

@@ -56,7 +56,7 @@ std::string DirectoryChunk(const std::vector<StoredFile>& files, std::size_t beg
     return chunk;
 }
 
-std::string DirectoryHeader(std::uint32_t chunks, std::uint32_t recordedFirst) {
+std::string DirectoryHeader(std::uint32_t chunks, std::uint32_t recordedFirst, std::uint32_t recordedLast) {
     std::string h = "ITSP";
     PutLE(h, 1, 4);
     PutLE(h, kItspHeaderSize, 4);
@@ -66,7 +66,7 @@ std::string DirectoryHeader(std::uint32_t chunks, std::uint32_t recordedFirst) {
     PutLE(h, 1, 4);           // depth: listing chunks only
     PutLE(h, 0xFFFFFFFF, 4);  // no index chunk
     PutLE(h, recordedFirst, 4);  // first listing chunk
-    PutLE(h, chunks - 1, 4);     // last listing chunk
+    PutLE(h, recordedLast, 4);   // last listing chunk
     PutLE(h, 0xFFFFFFFF, 4);
     PutLE(h, chunks, 4);
     PutLE(h, 0x409, 4);
@@ -81,7 +81,8 @@ std::string DirectoryHeader(std::uint32_t chunks, std::uint32_t recordedFirst) {
 std::string WriteUncompressedChm(const std::vector<StoredFile>& files, const WriterOptions& options) {
     const std::size_t perChunk = options.filesPerChunk ? options.filesPerChunk : std::max<std::size_t>(files.size(), 1);
     const auto chunks = static_cast<std::uint32_t>(std::max<std::size_t>((files.size() + perChunk - 1) / perChunk, 1));
-    std::string directory = DirectoryHeader(chunks, options.recordedFirstListingChunk);
+    const std::uint32_t last = options.recordedLastListingChunk < 0 ? chunks - 1 : static_cast<std::uint32_t>(options.recordedLastListingChunk);
+    std::string directory = DirectoryHeader(chunks, options.recordedFirstListingChunk, last);
     std::string content;
     for (std::uint32_t c = 0; c < chunks; ++c) {
         const std::size_t begin = c * perChunk, end = std::min(files.size(), begin + perChunk);

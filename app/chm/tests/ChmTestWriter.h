@@ -15,6 +15,7 @@ struct StoredFile {
 struct WriterOptions {
     std::size_t filesPerChunk = 0;          // 0: all in one directory chunk
     unsigned recordedFirstListingChunk = 0;  // what the directory header claims
+    int recordedLastListingChunk = -1;       // -1: the true last one
 };
 
 // The bytes of a compiled-help file (ITSF version 3) holding `files`.
