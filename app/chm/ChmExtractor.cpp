@@ -5,6 +5,7 @@
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -51,8 +52,12 @@ std::vector<std::string> RunJobs(Decompressor& decompressor, std::span<const Job
     mschm_decompressor* chmd = decompressor.chmd;
     if (!chmd) return {"the decompressor could not be created"};
     for (const Job& job : jobs) {
+        SetLastError(0);
         const int error = chmd->extract(chmd, job.file, job.target.c_str());
-        if (error != MSPACK_ERR_OK) failures.push_back(std::string("cannot extract ") + job.file->filename + ": " + MspackErrorText(error));
+        if (error == MSPACK_ERR_OK) continue;
+        const bool writing = (error == MSPACK_ERR_OPEN || error == MSPACK_ERR_WRITE) && GetLastError() != 0;
+        failures.push_back(writing ? "cannot write " + job.target + ": " + std::strerror(static_cast<int>(GetLastError()))
+                                   : std::string("cannot extract ") + job.file->filename + ": " + MspackErrorText(error));
     }
     return failures;
 }

@@ -1,15 +1,14 @@
 #include "app/chm/ChmSitemapReader.h"
 
 #include "app/chm/ChmSystemInfo.h"
+#include "app/chm/StoredBytes.h"
 #include "app/project/Sitemap.h"
 #include "host/CCHMFileRW.h"
 #include "platform/core/CodePage.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -108,12 +107,7 @@ std::optional<MergeTarget> ParseMerge(std::u16string_view value) {
     return target;
 }
 
-std::string ReadStream(CCHMFileRW& reader, const CString& path) {
-    char* buffer = nullptr;
-    const LONGLONG size = reader.GetStream(path, &buffer, 1);
-    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-    return size > 0 ? std::string(buffer, static_cast<std::size_t>(size)) : std::string();
-}
+std::string ReadStream(CCHMFileRW& reader, const CString& path) { return ReadStoredBytes(reader, path).value_or(std::string()); }
 
 class Reader {
 public:

@@ -1,14 +1,16 @@
 #include "app/cli/ChmCommand.h"
 
 #include "app/chm/ChmSystemInfo.h"
+#include "app/chm/StoredBytes.h"
 #include "app/xml/XmlText.h"
 #include "host/CCHMFileRW.h"
 #include "host/CIndex.h"
 #include "host/CTOC.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Hooks.h"
 
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace lumora::cli {
@@ -24,26 +26,17 @@ struct ChmOptions {
 };
 
 int CatStoredFile(CCHMFileRW& reader, const ChmOptions& o, Streams& s) {
-    char* buffer = nullptr;
-    const LONGLONG size = reader.GetStream(CString(FromUtf8(o.catPath)), &buffer, 1);
-    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-    if (size < 0) {
+    const std::optional<std::string> bytes = chm::ReadStoredBytes(reader, CString(FromUtf8(o.catPath)));
+    if (!bytes) {
         s.err << "lumora chm: " << o.catPath << ": " << ToUtf8(reader.GetLastErrorText().View()) << "\n";
         return kExitJobFailed;
     }
-    s.out.write(buffer, static_cast<std::streamsize>(size));
+    s.out << *bytes;
     return kExitSuccess;
 }
 
-std::string StoredText(CCHMFileRW& reader, const CString& path) {
-    char* buffer = nullptr;
-    const LONGLONG size = reader.GetStream(path, &buffer, 1);
-    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-    return size > 0 ? std::string(buffer, static_cast<std::size_t>(size)) : std::string();
-}
-
 void PrintSummary(CCHMFileRW& reader, Streams& s) {
-    const chm::ChmSystemInfo info = chm::ParseSystemFile(StoredText(reader, u"/#SYSTEM"));
+    const chm::ChmSystemInfo info = chm::ParseSystemFile(chm::ReadStoredBytes(reader, u"/#SYSTEM").value_or(""));
     const unsigned codePage = chm::AnsiCodePageOfLanguage(info.languageId);
     const auto text = [codePage](const std::string& bytes) {
         std::u16string decoded;
@@ -66,27 +59,26 @@ int RunChm(const ChmOptions& o, Streams& s) {
     }
     if (!o.catPath.empty()) return CatStoredFile(reader, o, s);
     const CString file(FromUtf8(o.file));
-    if (o.storage) {
+    const auto print = [&s](const char16_t* tag, const auto& fill) {
         CXML node;
-        node.SetTagName(u"CHMInfo");
-        reader.ReadAllStorageInfoToXML(&node);
+        node.SetTagName(tag);
+        fill(node);
         s.out << xml::ToXmlText(node);
-    }
-    if (o.toc) {
-        CXML node;
-        node.SetTagName(u"TOC");
-        CTOC().GetTocDataFromCHMFile(file, &node, 1);
-        s.out << xml::ToXmlText(node);
-    }
-    if (o.index) {
-        CXML node;
-        node.SetTagName(u"Index");
-        CIndex().GetIndexDataFromCHMFile(file, &node, 1);
-        s.out << xml::ToXmlText(node);
-    }
-    if (!o.extractFolder.empty() && !reader.CHM2Web_Decompile(CString(FromUtf8(o.extractFolder)))) {
-        s.err << "lumora chm: some files of " << o.file << " could not be extracted (LUMORA_DEBUG=1 names them)\n";
-        return kExitJobFailed;
+    };
+    if (o.storage) print(u"CHMInfo", [&](CXML& node) { reader.ReadAllStorageInfoToXML(&node); });
+    if (o.toc) print(u"TOC", [&](CXML& node) { CTOC().GetTocDataFromCHMFile(file, &node, 1); });
+    if (o.index) print(u"Index", [&](CXML& node) { CIndex().GetIndexDataFromCHMFile(file, &node, 1); });
+    if (!o.extractFolder.empty()) {
+        std::string skipped;  // the reader names what it leaves out in the debug output
+        BOOL complete = FALSE;
+        {
+            const ScopedHooks capture{PlatformHooks{{}, [&skipped](const CString& text) { skipped += ToUtf8(text.View()); }, {}}};
+            complete = reader.CHM2Web_Decompile(CString(FromUtf8(o.extractFolder)));
+        }
+        if (!complete) {
+            s.err << skipped << "lumora chm: some files of " << o.file << " were not extracted\n";
+            return kExitJobFailed;
+        }
     }
     if (!o.storage && !o.toc && !o.index && o.extractFolder.empty()) PrintSummary(reader, s);
     return kExitSuccess;

@@ -1,5 +1,6 @@
 // Real compiled help files that Debian ships (fetched by scripts/fetch-samples.sh).
 #include "app/chm/ChmSitemapReader.h"
+#include "app/chm/StoredBytes.h"
 #include "app/chm/tests/TestFiles.h"
 #include "host/CCHMFileRW.h"
 
@@ -119,14 +120,6 @@ int CountNoCase(const std::string& text, const std::string& word) {
     return count;
 }
 
-std::string StoredText(CCHMFileRW& reader, const CString& path) {
-    char* buffer = nullptr;
-    const LONGLONG size = reader.GetStream(path, &buffer, 1);
-    std::string text = size > 0 ? std::string(buffer, static_cast<std::size_t>(size)) : std::string();
-    std::free(buffer);
-    return text;
-}
-
 CString StoredNameEndingWith(CCHMFileRW& reader, const char16_t* extension) {
     for (const CString& name : reader.GetContentFileNames())
         if (name.GetLength() > 4 && name.Right(4).CompareNoCase(extension) == 0) return name;
@@ -140,7 +133,7 @@ void ExpectEveryItemOfTheSitemap(SitemapKind kind, const char16_t* extension, co
     if (chm.empty()) GTEST_SKIP() << sample.name << " missing: run scripts/fetch-samples.sh";
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(chm)));
-    const std::string sitemap = StoredText(reader, StoredNameEndingWith(reader, extension));
+    const std::string sitemap = lumora::chm::ReadStoredBytes(reader, StoredNameEndingWith(reader, extension)).value_or("");
     ASSERT_FALSE(sitemap.empty()) << sample.name;
 
     CXML node;

@@ -65,6 +65,7 @@ TEST(ChmCommand, FailuresSayWhy) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("no such file"), std::string::npos) << r.err;
     EXPECT_EQ(RunCli({"chm"}).code, 2);
+    EXPECT_EQ(RunCli({"chm", Fixture("plain/plain.chm"), "--extract", "/proc/no-such/folder"}).code, 1);
 }
 
 TEST(ChmCommand, WithoutAnOptionItSummarises) {
