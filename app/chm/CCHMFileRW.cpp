@@ -50,8 +50,9 @@ struct CCHMFileRW::Impl {
 
     mschmd_file* Find(const std::string& name) {
         if (auto it = byName.find(name); it != byName.end()) return it->second;
-        if (byFoldedName.empty()) {
-            for (const auto& [stored, file] : byName) byFoldedName.emplace(Fold(stored), file);
+        if (byFoldedName.empty()) {  // the first of names that differ in case only wins, as with exact names
+            for (mschmd_file* f = chm->files; f; f = f->next) byFoldedName.emplace(Fold(f->filename), f);
+            for (mschmd_file* f = chm->sysfiles; f; f = f->next) byFoldedName.emplace(Fold(f->filename), f);
         }
         auto it = byFoldedName.find(Fold(name));
         return it == byFoldedName.end() ? nullptr : it->second;
