@@ -65,11 +65,12 @@ TEST(CCHMFileRW, GetStreamGivesTerminatedBytesByAnyFormOfTheName) {
 }
 
 TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
+    TempFolder box;
     const std::vector<StoredFile> files = {
         {"/ok.htm", "ok"},
         {"/../escape1.htm", "x"},
         {"/sub/../../escape2.htm", "x"},
-        {"//tmp/escape3.htm", "x"},
+        {"/" + (box.path / "escape3.htm").string(), "x"},  // an absolute path into the box
         {"/C:/escape4.htm", "x"},
         {"/..\\escape5.htm", "x"},
         {"/sub\\..\\..\\escape6.htm", "x"},
@@ -79,7 +80,6 @@ TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
         {"/#SYSTEM", "internal"},
         {"::DataSpace/NameList", "internal"},
     };
-    TempFolder box;
     WriteBytes(box.path / "evil.chm", WriteUncompressedChm(files));
     fs::create_directory(box.path / "sub");
     const fs::path target = box.path / "sub" / "out";
