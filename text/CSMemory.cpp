@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -170,7 +171,8 @@ BOOL CSMemory::MapBlock(const std::string& systemName, int size, mode_t mode) {
     m_pView = static_cast<BYTE*>(view);
     m_bCreated = created ? TRUE : FALSE;
     if (initialise) {
-        std::memset(m_pView, 0, m_nViewSize);
+        // The pages of a new or extended object are zero already; only the header may not be.
+        std::memset(m_pView, 0, kHeaderSize);
         WriteDword(4, static_cast<DWORD>(m_nViewSize));
         m_nSize = static_cast<int>(m_nViewSize);
     } else {

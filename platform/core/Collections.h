@@ -75,8 +75,10 @@ class CUIntArray : public CVectorArray<UINT> {};
 // built from them are deterministic. The block-size arguments of MFC are
 // accepted and have no effect.
 
+namespace lumora {
 struct PositionTag;
-using POSITION = PositionTag*;
+}
+using POSITION = lumora::PositionTag*;
 
 namespace lumora {
 
