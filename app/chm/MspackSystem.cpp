@@ -33,6 +33,7 @@ struct File {
     MemorySink* sink = nullptr;
     off_t position = 0;       // of the disk file, kept here to spot header reads
     bool reading = false;
+    off_t directoryAt = -1;   // where the header says the directory is, once it was read
 };
 
 File* AsFile(mspack_file* file) { return reinterpret_cast<File*>(file); }
@@ -45,12 +46,23 @@ void PutLittleEndian32(unsigned char* bytes, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-// Accepts the second header GUID as chmcmd writes it, in a read that covers it.
-void AcceptChmcmdHeader(off_t start, unsigned char* bytes, int count) {
+// The directory's offset in the header's section table (a 64-bit value at 0x48).
+constexpr std::size_t kDirectoryOffsetField = 0x48;
+
+// In a read of the file's header: accepts the second header GUID as chmcmd
+// writes it, and notes where the directory is.
+void ReadingHeader(File& file, off_t start, unsigned char* bytes, int count) {
     if (start != 0 || static_cast<std::size_t>(count) < kHeaderGuidsEnd) return;
     if (std::memcmp(bytes, "ITSF", 4) != 0) return;
     unsigned char* second = bytes + kSecondGuidOffset;
     if (std::memcmp(second, kFirstHeaderGuid, sizeof kFirstHeaderGuid) == 0) second[0] = kSecondGuidFirstByte;
+    unsigned char offset[8];
+    if (file.disk.Seek(kDirectoryOffsetField, CFile::begin) == kDirectoryOffsetField && file.disk.Read(offset, 8) == 8) {
+        std::uint64_t at = 0;
+        for (int i = 7; i >= 0; --i) at = (at << 8) | offset[i];
+        if (at <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) file.directoryAt = static_cast<off_t>(at);
+    }
+    file.disk.Seek(file.position, CFile::begin);
 }
 
 // The directory header ("ITSP"): its fields, and where the chunks begin.
@@ -90,7 +102,9 @@ std::uint32_t FollowListingLinks(CFile& disk, off_t chunksAt, std::uint32_t chun
 // the first to the last recorded. Follows the chunks' own links to the true
 // ends of the listing and corrects the directory header as it is read.
 void FindListingEnds(File& file, off_t start, unsigned char* bytes, int count) {
-    if (static_cast<std::size_t>(count) < kDirectoryHeaderSize || std::memcmp(bytes, "ITSP", 4) != 0) return;
+    if (start != file.directoryAt || static_cast<std::size_t>(count) < kDirectoryHeaderSize) return;
+    file.directoryAt = -1;  // once: stored data never changes
+    if (std::memcmp(bytes, "ITSP", 4) != 0) return;
     const std::uint32_t first = LittleEndian32(bytes + kFirstListingField);
     const std::uint32_t last = LittleEndian32(bytes + kLastListingField);
     const std::uint32_t chunkSize = LittleEndian32(bytes + kChunkSizeField);
@@ -144,7 +158,7 @@ int Read(mspack_file* handle, void* buffer, int bytes) {
     file->position += static_cast<off_t>(got);
     if (file->reading) {
         auto* bytes = static_cast<unsigned char*>(buffer);
-        AcceptChmcmdHeader(start, bytes, static_cast<int>(got));
+        ReadingHeader(*file, start, bytes, static_cast<int>(got));
         FindListingEnds(*file, start, bytes, static_cast<int>(got));
     }
     return static_cast<int>(got);

@@ -132,6 +132,19 @@ TEST(CCHMFileRW, ListingChunksBeforeTheRecordedFirstOneAreRead) {
     }
 }
 
+TEST(CCHMFileRW, StoredBytesThatLookLikeADirectoryStayAsTheyAre) {
+    std::vector<StoredFile> inner;
+    for (int i = 0; i < 5; ++i) inner.push_back({"/p" + std::to_string(i), "x"});
+    const std::string innerChm = WriteUncompressedChm(inner, {.filesPerChunk = 2, .recordedFirstListingChunk = 1});
+    const std::string directory = innerChm.substr(innerChm.find("ITSP"));  // what a header repair would change
+    TempFolder box;
+    WriteBytes(box.path / "outer.chm", WriteUncompressedChm({{"/directory.bin", directory}}));
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "outer.chm")));
+    ASSERT_TRUE(reader.CHM2Web_Decompile(U16(box.path / "out")));
+    EXPECT_EQ(ReadBytes(box.path / "out/directory.bin"), directory);
+}
+
 TEST(CCHMFileRW, UnreadableFilesFailClearly) {
     TempFolder box;
     WriteBytes(box.path / "text.chm", "this is not a compiled help file, only some text that is long enough");
