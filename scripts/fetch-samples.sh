@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 samples=(
   # one line per kind of input: package names
   eviacam hugin-data  # topic pages in Latin-1, ASCII and UTF-8 (text reader and writer)
+  lazarus-doc-2.2 clamav-testfiles  # compiled help: lcl.chm (made by chmcmd), clam.chm
   4pane hugin-data assimp-utils eviacam wx3.2-examples  # help projects (.hhp with .hhc/.hhk and topic pages)
 )
 for p in "${samples[@]}"; do

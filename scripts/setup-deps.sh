@@ -8,6 +8,7 @@ packages=(
   libicu-dev libmspack-dev libxml2-dev libpugixml-dev libzip-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
+  libchm-bin p7zip-full  # compiled-help anchors: the unpack test compares with extract_chmLib, bench/chm with both
 )
 # Extra packages named by the caller (fixture tools, browsers) may follow on the command line.
 packages+=("$@")

@@ -2,6 +2,7 @@
 
 #include "app/Version.h"
 #include "app/base/ApplicationFolder.h"
+#include "app/cli/ChmCommand.h"
 #include "app/cli/ProjectCommand.h"
 #include "app/lang/StringTable.h"
 #include "text/CStringHelper.h"
@@ -29,6 +30,7 @@ std::vector<CommandFactory> Commands() {
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "typelib", "Document a COM type library as HTML pages"); },
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "import-doc", "Import a Word document as HTML topics"); },
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "gui", "Open the workbench window"); },
+        AddChmCommand,
         AddProjectCommand,
     };
 }

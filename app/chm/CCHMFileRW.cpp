@@ -1,0 +1,137 @@
+#include "host/CCHMFileRW.h"
+
+#include "app/chm/ChmExtractor.h"
+#include "app/chm/ChmNames.h"
+#include "app/chm/MspackSystem.h"
+#include "app/chm/StorageTree.h"
+#include "platform/core/Hooks.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+using lumora::chm::Decompressor;
+
+struct CCHMFileRW::Impl {
+    Decompressor main;
+    mschmd_header* chm = nullptr;
+    CString path;
+    std::string nativePath;  // libmspack keeps this pointer for later reads
+    CString lastError;
+    std::vector<mschmd_file*> contentInDirectory;
+    std::vector<mschmd_file*> contentByOffset;  // the same, in section and offset order
+    std::unordered_map<std::string_view, mschmd_file*> byName;
+    std::unordered_map<std::u16string, mschmd_file*> byFoldedName;  // filled on the first miss
+
+    ~Impl() { Close(); }
+
+    void Close() {
+        if (chm) main.chmd->close(main.chmd, chm);
+        chm = nullptr;
+        path.Empty();
+        contentInDirectory.clear();
+        contentByOffset.clear();
+        byName.clear();
+        byFoldedName.clear();
+    }
+
+    void Index() {
+        for (mschmd_file* f = chm->files; f; f = f->next) {
+            byName.emplace(f->filename, f);
+            if (lumora::chm::IsContentName(f->filename)) contentInDirectory.push_back(f);
+        }
+        for (mschmd_file* f = chm->sysfiles; f; f = f->next) byName.emplace(f->filename, f);
+        contentByOffset = contentInDirectory;
+        lumora::chm::SortForExtraction(contentByOffset);
+    }
+
+    mschmd_file* Find(const std::string& name) {
+        if (auto it = byName.find(name); it != byName.end()) return it->second;
+        if (byFoldedName.empty()) {  // the first of names that differ in case only wins, as with exact names
+            for (mschmd_file* f = chm->files; f; f = f->next) byFoldedName.emplace(Fold(f->filename), f);
+            for (mschmd_file* f = chm->sysfiles; f; f = f->next) byFoldedName.emplace(Fold(f->filename), f);
+        }
+        auto it = byFoldedName.find(Fold(name));
+        return it == byFoldedName.end() ? nullptr : it->second;
+    }
+
+    static std::u16string Fold(std::string_view name) {
+        std::u16string folded = lumora::FromUtf8(name);
+        for (char16_t& c : folded) c = lumora::ToLower(c);
+        return folded;
+    }
+};
+
+CCHMFileRW::CCHMFileRW() : m_pImpl(std::make_unique<Impl>()) {}
+
+CCHMFileRW::~CCHMFileRW() = default;
+
+int CCHMFileRW::OpenCHMFile(CString file) {
+    Impl& d = *m_pImpl;
+    d.Close();
+    d.lastError.Empty();
+    if (!d.main.chmd) {
+        d.lastError = u"the compiled-help decompressor could not be created";
+        return FALSE;
+    }
+    d.nativePath = lumora::ToUtf8(file.View());
+    d.chm = d.main.chmd->open(d.main.chmd, d.nativePath.c_str());
+    if (!d.chm) {
+        d.lastError = CString(lumora::FromUtf8(lumora::chm::MspackErrorText(d.main.chmd->last_error(d.main.chmd))));
+        OutputDebugStringW(CString(u"chm: cannot open " + file + u": " + d.lastError + u"\n"));
+        return FALSE;
+    }
+    d.path = file;
+    d.Index();
+    return TRUE;
+}
+
+void CCHMFileRW::CloseCHMFile() { m_pImpl->Close(); }
+
+int CCHMFileRW::CHM2Web_Decompile(const WCHAR* folder) {
+    Impl& d = *m_pImpl;
+    if (!d.chm || !folder) return FALSE;
+    return lumora::chm::ExtractAll(*d.chm, d.contentByOffset, lumora::ToUtf8(std::u16string_view(folder))) ? TRUE : FALSE;
+}
+
+int CCHMFileRW::ReadAllStorageInfoToXML(CXML* node) {
+    const Impl& d = *m_pImpl;
+    if (!d.chm || !node) return FALSE;
+    lumora::chm::StorageTree tree(*node);
+    for (const mschmd_file* file : d.contentByOffset) tree.Add(file->filename, file->length);
+    return TRUE;
+}
+
+LONGLONG CCHMFileRW::GetStream(CString path, char** buffer, int nAllocBuffer) {
+    Impl& d = *m_pImpl;
+    if (!buffer) return -1;
+    *buffer = nullptr;
+    if (!d.chm || nAllocBuffer != 1) return -1;
+    mschmd_file* file = d.Find(lumora::chm::StoredNameOf(path.View()));
+    if (!file) {
+        d.lastError = u"no such file";
+        return -1;
+    }
+    lumora::chm::MemorySink sink;
+    if (!lumora::chm::ExtractToMemory(d.main, *d.chm, *file, sink)) {
+        std::free(sink.data);
+        d.lastError = u"the file cannot be read";
+        return -1;
+    }
+    *buffer = sink.data;
+    return static_cast<LONGLONG>(sink.size);
+}
+
+std::vector<CString> CCHMFileRW::GetContentFileNames() const {
+    std::vector<CString> names;
+    names.reserve(m_pImpl->contentInDirectory.size());
+    for (const mschmd_file* file : m_pImpl->contentInDirectory) names.emplace_back(lumora::FromUtf8(file->filename));
+    return names;
+}
+
+CString CCHMFileRW::GetFilePath() const { return m_pImpl->path; }
+
+CString CCHMFileRW::GetLastErrorText() const { return m_pImpl->lastError; }

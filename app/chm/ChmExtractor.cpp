@@ -1,0 +1,169 @@
+#include "app/chm/ChmExtractor.h"
+
+#include "app/chm/ChmNames.h"
+#include "platform/core/CString.h"
+#include "platform/core/Hooks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <tuple>
+#include <unordered_set>
+
+namespace lumora::chm {
+namespace {
+
+// Below this much compressed-section data one decompressor is quickest.
+constexpr off_t kBytesPerWorker = 1 << 20;
+constexpr unsigned kMaxWorkers = 4;
+
+struct Job {
+    mschmd_file* file;
+    std::string target;
+};
+
+void Report(const std::string& text) { OutputDebugStringW(CString(u"chm: " + FromUtf8(text) + u"\n")); }
+
+// libmspack may reach the section's system files lazily, changing the header;
+// several decompressors may share it only when all of them were found on opening.
+bool SharableAcrossThreads(const mschmd_header& chm) {
+    const mschmd_sec_mscompressed& sec = chm.sec1;
+    return sec.content && sec.control && sec.rtable && sec.spaninfo;
+}
+
+// Creates the folders that the jobs' files go into, each once.
+void CreateFolders(const std::string& root, std::span<const Job> jobs) {
+    std::unordered_set<std::string_view> made;
+    std::error_code error;
+    std::filesystem::create_directories(root, error);
+    for (const Job& job : jobs) {
+        const std::string_view target = job.target;
+        const std::size_t slash = target.rfind('/');
+        if (slash <= root.size() || !made.insert(target.substr(0, slash)).second) continue;
+        std::filesystem::create_directories(std::string(target.substr(0, slash)), error);
+    }
+}
+
+// Extracts the jobs in order; returns the messages of those that failed.
+std::vector<std::string> RunJobs(Decompressor& decompressor, std::span<const Job> jobs) {
+    std::vector<std::string> failures;
+    mschm_decompressor* chmd = decompressor.chmd;
+    if (!chmd) return {"the decompressor could not be created"};
+    for (const Job& job : jobs) {
+        SetLastError(0);
+        const int error = chmd->extract(chmd, job.file, job.target.c_str());
+        if (error == MSPACK_ERR_OK) continue;
+        const bool writing = (error == MSPACK_ERR_OPEN || error == MSPACK_ERR_WRITE) && GetLastError() != 0;
+        failures.push_back(writing ? "cannot write " + job.target + ": " + std::strerror(static_cast<int>(GetLastError()))
+                                   : std::string("cannot extract ") + job.file->filename + ": " + MspackErrorText(error));
+    }
+    return failures;
+}
+
+// Cuts the compressed files (after the uncompressed ones, which stay with the
+// first part) into parts of about equal compressed span.
+std::vector<std::span<const Job>> Partition(std::span<const Job> jobs, unsigned parts) {
+    const auto firstCompressed = std::find_if(jobs.begin(), jobs.end(), [](const Job& j) { return j.file->section->id != 0; });
+    if (parts <= 1 || firstCompressed == jobs.end()) return {jobs};
+    const off_t begin = firstCompressed->file->offset;
+    const off_t span = jobs.back().file->offset - begin;
+    std::vector<std::span<const Job>> result;
+    auto start = jobs.begin();
+    for (unsigned i = 1; i < parts; ++i) {
+        const off_t cut = begin + span / parts * i;
+        auto end = std::lower_bound(firstCompressed, jobs.end(), cut, [](const Job& j, off_t at) { return j.file->offset < at; });
+        if (end <= start) continue;
+        result.emplace_back(start, end);
+        start = end;
+    }
+    result.emplace_back(start, jobs.end());
+    return result;
+}
+
+unsigned WorkersFor(const mschmd_header& chm, std::span<const Job> jobs) {
+    if (jobs.empty() || !SharableAcrossThreads(chm)) return 1;
+    const off_t compressed = chm.sec1.content ? chm.sec1.content->length : 0;
+    const unsigned wanted = static_cast<unsigned>(std::clamp<off_t>(compressed / kBytesPerWorker, 1, kMaxWorkers));
+    return std::max(1u, std::min({wanted, std::thread::hardware_concurrency(), kMaxWorkers}));
+}
+
+}  // namespace
+
+Decompressor::Decompressor() : chmd(mspack_create_chm_decompressor(system.Get())) {}
+
+Decompressor::~Decompressor() {
+    if (chmd) mspack_destroy_chm_decompressor(chmd);
+}
+
+void SortForExtraction(std::vector<mschmd_file*>& files) {
+    std::stable_sort(files.begin(), files.end(), [](const mschmd_file* a, const mschmd_file* b) {
+        return std::tuple(a->section->id, a->offset) < std::tuple(b->section->id, b->offset);
+    });
+}
+
+bool IsExtractable(const mschmd_header& chm, const mschmd_file& file) {
+    if (!file.section || file.offset < 0 || file.length < 0) return false;
+    if (file.section->id != 0) return true;  // the decompressor checks its own stream
+    const off_t room = chm.length - chm.sec0.offset;
+    return file.offset <= room && file.length <= room - file.offset;
+}
+
+bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const mschmd_file& file, MemorySink& sink) {
+    if (!IsExtractable(chm, file)) return false;
+    // Reserve what the entry declares, within reason; the sink grows if it must.
+    constexpr off_t kMaxReserve = 64 << 20;
+    if (!sink.Reserve(static_cast<std::size_t>(std::min(file.length, kMaxReserve)))) return false;
+    decompressor.system.SetMemorySink(&sink);
+    const int error = decompressor.chmd->extract(decompressor.chmd, const_cast<mschmd_file*>(&file), MspackSystem::MemoryTarget());
+    decompressor.system.SetMemorySink(nullptr);
+    return error == MSPACK_ERR_OK && !sink.failed && static_cast<off_t>(sink.size) == file.length;
+}
+
+bool ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, const std::string& folder) {
+    bool complete = true;
+    std::vector<Job> jobs;
+    jobs.reserve(files.size());
+    std::unordered_set<std::string> targets;
+    const auto skip = [&](const mschmd_file* file, const char* reason) {
+        Report(std::string("skipped \"") + file->filename + "\": " + reason);
+        complete = false;
+    };
+    for (mschmd_file* file : files) {
+        const std::optional<std::string> relative = SafeRelativePath(file->filename);
+        if (!relative) {
+            skip(file, "the name leads outside the target folder");
+        } else if (!IsExtractable(chm, *file)) {
+            skip(file, "its stored extent lies outside the file");
+        } else if (std::string target = folder + '/' + *relative; !targets.insert(target).second) {
+            skip(file, "another stored file has the same name");  // one writer per file, also across threads
+        } else {
+            jobs.push_back({file, std::move(target)});
+        }
+    }
+    CreateFolders(folder, jobs);
+
+    const std::vector<std::span<const Job>> parts = Partition(jobs, WorkersFor(chm, jobs));
+    std::vector<std::vector<std::string>> failures(parts.size());
+    if (parts.size() == 1) {
+        Decompressor decompressor;
+        failures[0] = RunJobs(decompressor, parts[0]);
+    } else {
+        std::vector<std::thread> workers;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            workers.emplace_back([&, i] {
+                Decompressor decompressor;
+                failures[i] = RunJobs(decompressor, parts[i]);
+            });
+        }
+        for (std::thread& worker : workers) worker.join();
+    }
+    for (const auto& list : failures) {
+        for (const std::string& failure : list) Report(failure);
+        complete = complete && list.empty();
+    }
+    return complete;
+}
+
+}  // namespace lumora::chm

@@ -1,0 +1,330 @@
+#include "app/chm/ChmSitemapReader.h"
+
+#include "app/chm/ChmSystemInfo.h"
+#include "app/chm/StoredBytes.h"
+#include "app/project/Sitemap.h"
+#include "host/CCHMFileRW.h"
+#include "platform/core/CodePage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace lumora::chm {
+namespace {
+
+namespace fs = std::filesystem;
+using sitemap::Entry;
+
+// Merged files that merge others again are followed this deep.
+constexpr int kMaxMergeDepth = 8;
+
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return CompareNoCase(a, b) == 0; }
+
+bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithNoCase(std::u16string_view text, std::u16string_view suffix) {
+    return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view word) {
+    return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           }) != text.end();
+}
+
+std::u16string_view FileNameOf(std::u16string_view path) {
+    const std::size_t slash = path.find_last_of(u"/\\");
+    return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::u16string FileTitleOf(std::u16string_view path) {
+    const std::u16string_view name = FileNameOf(path);
+    return std::u16string(name.substr(0, std::min(name.rfind(u'.'), name.size())));
+}
+
+// "ms-its:a.chm::/x.htm" and "mk:@MSITStore:a.chm::/x.htm" without their protocol.
+std::u16string_view WithoutItsProtocol(std::u16string_view text) {
+    for (std::u16string_view protocol : {std::u16string_view(u"ms-its:"), std::u16string_view(u"mk:@MSITStore:")})
+        if (StartsWithNoCase(text, protocol)) return text.substr(protocol.size());
+    return text;
+}
+
+// "http://...", "mailto:..." and the like, but not a drive letter.
+bool HasUrlScheme(std::u16string_view text) {
+    const std::size_t colon = text.find(u':');
+    if (colon == std::u16string_view::npos || colon < 2) return false;
+    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'+' ||
+               c == u'-' || c == u'.';
+    });
+}
+
+std::u16string_view WithoutLeadingSlashes(std::u16string_view path) {
+    while (!path.empty() && (path[0] == u'/' || path[0] == u'\\')) path.remove_prefix(1);
+    return path;
+}
+
+std::u16string WithSlashes(std::u16string path) {
+    std::replace(path.begin(), path.end(), u'\\', u'/');
+    return path;
+}
+
+std::u16string Trimmed(std::u16string_view text) {
+    CString copy{std::u16string(text)};
+    return copy.Trim().Str();
+}
+
+bool HasParam(const Entry& entry, std::u16string_view name) {
+    return std::any_of(entry.params.begin(), entry.params.end(), [&](const sitemap::Param& p) { return EqualsNoCase(p.name, name); });
+}
+
+// As the sitemap parser decides: an entry with only a Merge parameter is a merge point, not an item.
+bool IsMergePointOnly(const Entry& entry) {
+    return HasParam(entry, u"Merge") && !HasParam(entry, u"Name") && !HasParam(entry, u"Local") && !HasParam(entry, u"URL");
+}
+
+// A Merge value: the merged file and the sitemap inside it ("a.chm::/a.hhc").
+struct MergeTarget {
+    std::u16string file;
+    std::u16string sitemapInside;
+};
+
+std::optional<MergeTarget> ParseMerge(std::u16string_view value) {
+    const std::u16string trimmed = Trimmed(value);
+    value = WithoutItsProtocol(trimmed);
+    const std::size_t separator = value.find(u"::");
+    MergeTarget target{Trimmed(value.substr(0, separator)), {}};
+    if (separator != std::u16string_view::npos) target.sitemapInside = value.substr(separator + 2);
+    if (target.file.empty()) return std::nullopt;
+    return target;
+}
+
+std::string ReadStream(CCHMFileRW& reader, const CString& path) { return ReadStoredBytes(reader, path).value_or(std::string()); }
+
+class Reader {
+public:
+    Reader(SitemapKind kind, const CString& mainFile, CXML& topics)
+        : m_kind(kind), m_folder(fs::path(ToUtf8(mainFile.View())).parent_path()), m_mainTitle(FileTitleOf(mainFile.View())),
+          m_topics(topics) {}
+
+    // Adds the items of one file; false when it cannot be read.
+    bool ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth);
+    // Index only: the files that the main contents merge but the index did not place.
+    void AppendIndexesMergedByContents(const CString& mainFile);
+    void WriteMergedFiles(CXML& node) const;
+
+private:
+    struct Merged {
+        std::u16string name;  // as the sitemap gives it
+        std::u16string path;  // found beside the main file, or empty
+        bool placed = false;
+    };
+
+    Merged& Register(const std::u16string& name);
+    void AddContents(const sitemap::Sitemap& map, int baseLevel, int depth);
+    void AddIndex(const sitemap::Sitemap& map, int baseLevel, int depth);
+    void Merge(const Entry& entry, int baseLevel, int depth, bool isContents);
+    void AddItem(int level, int image, const std::u16string& name, const std::u16string& local);
+    std::u16string FindBesideMain(std::u16string_view name) const;
+    // The merge folder of a file: the title of the file found beside the main one, else of the name given.
+    std::u16string MergeFolderFor(std::u16string_view name);
+    // The bytes of the file's contents or index, and the code page of its language.
+    std::string SitemapBytes(CCHMFileRW& reader, SitemapKind kind, std::u16string_view inside, unsigned& codePage);
+
+    SitemapKind m_kind;
+    fs::path m_folder;
+    std::u16string m_mainTitle;
+    CXML& m_topics;
+    std::vector<Merged> m_merged;
+    std::unordered_map<std::u16string, std::u16string> m_folderOfLinked;  // files only linked to, by lower-case title
+    std::u16string m_prefix;
+    std::u16string m_title;
+};
+
+Reader::Merged& Reader::Register(const std::u16string& name) {
+    const std::u16string title = FileTitleOf(name);
+    for (Merged& m : m_merged)
+        if (EqualsNoCase(FileTitleOf(m.name), title)) return m;
+    m_merged.push_back({name, FindBesideMain(name)});
+    return m_merged.back();
+}
+
+std::u16string Reader::MergeFolderFor(std::u16string_view name) {
+    const std::u16string title = FileTitleOf(name);
+    for (const Merged& m : m_merged)
+        if (EqualsNoCase(FileTitleOf(m.name), title)) return FileTitleOf(m.path.empty() ? m.name : m.path);
+    auto [it, added] = m_folderOfLinked.try_emplace(CString(title).MakeLower().Str());
+    if (added) {
+        const std::u16string found = FindBesideMain(name);
+        it->second = FileTitleOf(found.empty() ? name : found);
+    }
+    return it->second;
+}
+
+std::u16string Reader::FindBesideMain(std::u16string_view name) const {
+    const std::u16string_view fileName = FileNameOf(name);
+    if (fileName.empty()) return {};
+    std::error_code error;
+    const fs::path exact = m_folder / ToUtf8(fileName);
+    if (fs::is_regular_file(exact, error)) return FromUtf8(exact.string());
+    for (const fs::directory_entry& e : fs::directory_iterator(m_folder.empty() ? fs::path(".") : m_folder, error)) {
+        if (e.is_regular_file(error) && EqualsNoCase(FromUtf8(e.path().filename().string()), fileName))
+            return FromUtf8(e.path().string());
+    }
+    return {};
+}
+
+std::string Reader::SitemapBytes(CCHMFileRW& reader, SitemapKind kind, std::u16string_view inside, unsigned& codePage) {
+    const ChmSystemInfo info = ParseSystemFile(ReadStream(reader, u"/#SYSTEM"));
+    codePage = info.languageId ? AnsiCodePageOfLanguage(info.languageId) : codepage::kAnsi;
+    std::u16string named(inside);
+    if (named.empty()) {
+        const std::string& stored = kind == SitemapKind::Contents ? info.contentsFile : info.indexFile;
+        codepage::Decode(codePage, stored, named);
+    }
+    std::string bytes = named.empty() ? std::string() : ReadStream(reader, CString(named));
+    if (bytes.empty()) {
+        const std::u16string_view extension = kind == SitemapKind::Contents ? u".hhc" : u".hhk";
+        for (const CString& name : reader.GetContentFileNames()) {
+            if (!EndsWithNoCase(name.View(), extension)) continue;
+            bytes = ReadStream(reader, name);
+            break;
+        }
+    }
+    return bytes;
+}
+
+bool Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth) {
+    CCHMFileRW reader;
+    if (!reader.OpenCHMFile(path)) return false;
+    unsigned codePage = 0;
+    const std::string bytes = SitemapBytes(reader, m_kind, sitemapInside, codePage);
+    const sitemap::Sitemap map = sitemap::Parse(bytes, codePage);
+    reader.CloseCHMFile();
+
+    const std::u16string savedPrefix = std::exchange(m_prefix, std::u16string(prefix));
+    const std::u16string savedTitle = std::exchange(m_title, FileTitleOf(path.View()));
+    if (m_kind == SitemapKind::Contents) AddContents(map, baseLevel, depth);
+    else AddIndex(map, baseLevel, depth);
+    m_prefix = savedPrefix;
+    m_title = savedTitle;
+    return true;
+}
+
+void Reader::AddContents(const sitemap::Sitemap& map, int baseLevel, int depth) {
+    // One item per entry that is not a merge point, in order.
+    const std::vector<sitemap::ContentsItem> items = sitemap::ContentsItems(map);
+    std::size_t next = 0;
+    const auto addNext = [&] {
+        const sitemap::ContentsItem& item = items[next++];
+        AddItem(baseLevel + item.level, item.imageNumber, item.name, item.local);
+    };
+    for (const Entry& entry : map.entries) {
+        if (!IsMergePointOnly(entry) && next < items.size()) addNext();
+        Merge(entry, baseLevel, depth, true);
+    }
+    while (next < items.size()) addNext();  // should the parser ever count otherwise, nothing is lost
+}
+
+void Reader::AddIndex(const sitemap::Sitemap& map, int baseLevel, int depth) {
+    const auto add = [&](const sitemap::Sitemap& part) {
+        for (const sitemap::IndexItem& item : sitemap::IndexItems(part)) AddItem(baseLevel + item.level, -1, item.name, item.local);
+    };
+    if (std::none_of(map.entries.begin(), map.entries.end(), [](const Entry& e) { return HasParam(e, u"Merge"); })) {
+        add(map);
+        return;
+    }
+    sitemap::Sitemap single;  // entry by entry, to place the merged indexes
+    for (const Entry& entry : map.entries) {
+        single.entries.assign(1, entry);
+        add(single);
+        Merge(entry, baseLevel, depth, false);
+    }
+}
+
+void Reader::Merge(const Entry& entry, int baseLevel, int depth, bool isContents) {
+    for (const std::u16string& value : entry.Values(u"Merge")) {
+        const std::optional<MergeTarget> target = ParseMerge(value);
+        if (!target || EqualsNoCase(FileTitleOf(target->file), m_mainTitle)) continue;
+        Merged& merged = Register(target->file);
+        if (merged.placed || merged.path.empty() || depth >= kMaxMergeDepth) continue;
+        merged.placed = true;
+        const std::u16string prefix = u"merge/" + FileTitleOf(merged.path) + u"/";
+        const std::u16string path = merged.path;  // m_merged may grow while it is read
+        ReadFile(CString(path), prefix, baseLevel + entry.level, isContents ? target->sitemapInside : std::u16string(), depth + 1);
+    }
+}
+
+void Reader::AppendIndexesMergedByContents(const CString& mainFile) {
+    CCHMFileRW reader;
+    if (!reader.OpenCHMFile(mainFile)) return;
+    unsigned codePage = 0;
+    const std::string bytes = SitemapBytes(reader, SitemapKind::Contents, {}, codePage);
+    reader.CloseCHMFile();
+    if (!ContainsNoCase(bytes, "merge")) return;  // large contents are parsed only when they can merge
+    const sitemap::Sitemap contents = sitemap::Parse(bytes, codePage);
+    for (const std::u16string& file : sitemap::MergedFiles(contents)) {
+        if (EqualsNoCase(FileTitleOf(file), m_mainTitle)) continue;
+        Merged& merged = Register(file);
+        if (merged.placed || merged.path.empty()) continue;
+        merged.placed = true;
+        const std::u16string path = merged.path;
+        ReadFile(CString(path), u"merge/" + FileTitleOf(path) + u"/", 0, {}, 1);
+    }
+}
+
+void Reader::AddItem(int level, int image, const std::u16string& name, const std::u16string& local) {
+    CXML* item = m_topics.AddChild(CString(kTopicTag), CString());
+    item->SetAttr(u"XPosition", level);
+    if (m_kind == SitemapKind::Contents) item->SetAttr(u"ImageNumber", image);
+    item->SetAttr(u"Name", name.c_str());
+    const auto folderOf = [this](std::u16string_view file) { return MergeFolderFor(file); };
+    item->SetAttr(u"Local", LocalForExtraction(local, m_prefix, m_title, folderOf).c_str());
+}
+
+void Reader::WriteMergedFiles(CXML& node) const {
+    if (m_merged.empty()) return;
+    CXML* list = node.AddChild(CString(kMergedFilesTag), CString());
+    for (const Merged& m : m_merged) {
+        CXML* item = list->AddChild(CString(kMergedFileTag), CString());
+        item->SetAttr(u"FileName", CString(m.path.empty() ? m.name : m.path).GetString());
+    }
+}
+
+}  // namespace
+
+std::u16string LocalForExtraction(std::u16string_view local, std::u16string_view prefix, std::u16string_view ownTitle,
+                                  const MergeFolderOf& folderOf) {
+    const std::u16string trimmed = Trimmed(local);
+    const std::u16string_view path = trimmed;
+    if (path.empty()) return {};
+    const std::u16string_view unprotocolled = WithoutItsProtocol(path);
+    if (const std::size_t separator = unprotocolled.find(u"::"); separator != std::u16string_view::npos) {
+        const std::u16string_view file = unprotocolled.substr(0, separator);
+        const std::u16string title = FileTitleOf(file);
+        const std::u16string_view inner = WithoutLeadingSlashes(unprotocolled.substr(separator + 2));
+        if (title.empty() || EqualsNoCase(title, ownTitle)) return WithSlashes(std::u16string(prefix) + std::u16string(inner));
+        return WithSlashes(u"merge/" + (folderOf ? folderOf(file) : title) + u"/" + std::u16string(inner));
+    }
+    if (HasUrlScheme(path)) return std::u16string(path);
+    return WithSlashes(std::u16string(prefix) + std::u16string(WithoutLeadingSlashes(path)));
+}
+
+bool ReadSitemapToXML(const CString& chmFile, SitemapKind kind, CXML& node) {
+    CXML* topics = node.AddChild(CString(kTopicsTag), CString());
+    Reader reader(kind, chmFile, *topics);
+    const bool read = reader.ReadFile(chmFile, u"", 0, {}, 0);
+    if (read && kind == SitemapKind::Index) reader.AppendIndexesMergedByContents(chmFile);
+    reader.WriteMergedFiles(node);
+    return read;
+}
+
+}  // namespace lumora::chm

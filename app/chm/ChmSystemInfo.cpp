@@ -1,0 +1,77 @@
+#include "app/chm/ChmSystemInfo.h"
+
+#include <cstdint>
+
+namespace lumora::chm {
+namespace {
+
+enum SystemRecord : std::uint16_t {
+    kContentsFile = 0,
+    kIndexFile = 1,
+    kDefaultTopic = 2,
+    kTitle = 3,
+    kLanguage = 4,
+};
+
+std::uint32_t Read32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+}
+
+std::uint16_t Read16(std::string_view bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+// A record's text ends at its first zero byte.
+std::string TextOf(std::string_view data) { return std::string(data.substr(0, data.find('\0'))); }
+
+}  // namespace
+
+ChmSystemInfo ParseSystemFile(std::string_view bytes) {
+    ChmSystemInfo info;
+    std::size_t at = 4;  // after the version
+    while (at + 4 <= bytes.size()) {
+        const std::uint16_t code = Read16(bytes, at);
+        const std::uint16_t length = Read16(bytes, at + 2);
+        at += 4;
+        if (length > bytes.size() - at) break;
+        const std::string_view data = bytes.substr(at, length);
+        at += length;
+        switch (code) {
+        case kContentsFile: info.contentsFile = TextOf(data); break;
+        case kIndexFile: info.indexFile = TextOf(data); break;
+        case kDefaultTopic: info.defaultTopic = TextOf(data); break;
+        case kTitle: info.title = TextOf(data); break;
+        case kLanguage:
+            if (data.size() >= 4) info.languageId = Read32(data, 0);
+            break;
+        default: break;
+        }
+    }
+    return info;
+}
+
+unsigned AnsiCodePageOfLanguage(DWORD languageId) {
+    const unsigned primary = languageId & 0x3FF;
+    const unsigned sub = (languageId >> 10) & 0x3F;
+    switch (primary) {
+    case 0x04: return (sub == 0x00 || sub == 0x02 || sub == 0x04) ? 936 : 950;  // Chinese: simplified for PRC, Singapore
+    case 0x11: return 932;
+    case 0x12: return 949;
+    case 0x1E: return 874;
+    case 0x2A: return 1258;
+    case 0x0D: return 1255;
+    case 0x08: return 1253;
+    case 0x1F: return 1254;
+    case 0x01: case 0x20: case 0x29: return 1256;
+    case 0x25: case 0x26: case 0x27: return 1257;
+    case 0x02: case 0x19: case 0x22: case 0x23: case 0x2F: case 0x3F: case 0x40: case 0x44: case 0x50: return 1251;
+    case 0x1A: return (sub == 0x03 || sub == 0x07) ? 1251 : 1250;  // Serbian Cyrillic; Croatian and Serbian Latin
+    case 0x2C: case 0x43: return sub == 0x02 ? 1251 : 1254;      // Azeri and Uzbek: Cyrillic or Latin
+    case 0x05: case 0x0E: case 0x15: case 0x18: case 0x1B: case 0x1C: case 0x24: return 1250;
+    default: return 1252;
+    }
+}
+
+}  // namespace lumora::chm

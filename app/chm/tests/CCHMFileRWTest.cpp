@@ -1,0 +1,168 @@
+#include "host/CCHMFileRW.h"
+
+#include "app/chm/tests/ChmTestWriter.h"
+#include "app/chm/tests/TestFiles.h"
+#include "platform/core/Hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace lumora::chm::testing;
+
+namespace {
+
+// Collects the debug output while it lives.
+struct DebugCapture {
+    std::string text;
+    lumora::ScopedHooks hooks{lumora::PlatformHooks{{}, [this](const CString& t) { text += lumora::ToUtf8(t.View()); }, {}}};
+};
+
+TEST(CCHMFileRW, ChmcmdOutputOpensAndUnpacksToItsSources) {
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(Fixture("plain/plain.chm")))) << lumora::ToUtf8(reader.GetLastErrorText().View());
+    TempFolder out;
+    WriteBytes(out.path / "style.css", std::string(1000, 'x'));  // an earlier, longer file is replaced
+    EXPECT_TRUE(reader.CHM2Web_Decompile(U16(out.path)));
+    std::vector<std::string> written = FilesBelow(out.path);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.front(), "_#_README_#_");
+    written.erase(written.begin());
+    // chmcmd stores a note of its own under "_#_README_#_".
+    std::vector<std::string> expected = {"images/dot.gif", "plain.hhc", "plain.hhk", "style.css",
+                                               "topics/empty.htm", "topics/intro/first.htm",
+                                         "topics/intro/second.htm", "topics/welcome.htm"};
+    EXPECT_EQ(written, expected);
+    for (const std::string& file : expected)
+        EXPECT_EQ(ReadBytes(out.path / file), ReadBytes(Fixture("plain") / file)) << file;
+}
+
+TEST(CCHMFileRW, GetStreamGivesTerminatedBytesByAnyFormOfTheName) {
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(Fixture("plain/plain.chm"))));
+    const std::string expected = ReadBytes(Fixture("plain/topics/intro/first.htm"));
+    for (const char16_t* path : {u"/topics/intro/first.htm", u"topics\\intro\\first.htm", u"/Topics/Intro/FIRST.HTM"}) {
+        char* buffer = nullptr;
+        const LONGLONG size = reader.GetStream(path, &buffer, 1);
+        ASSERT_EQ(size, static_cast<LONGLONG>(expected.size())) << lumora::ToUtf8(path);
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(size)), expected);
+        EXPECT_EQ(buffer[size], '\0');
+        std::free(buffer);
+    }
+    char* buffer = nullptr;
+    EXPECT_EQ(reader.GetStream(u"/topics/empty.htm", &buffer, 1), 0);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer[0], '\0');
+    std::free(buffer);
+
+    buffer = reinterpret_cast<char*>(1);
+    EXPECT_EQ(reader.GetStream(u"/no/such.htm", &buffer, 1), -1);
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(reader.GetStream(u"/#SYSTEM", &buffer, 0), -1);
+    reader.CloseCHMFile();
+    EXPECT_EQ(reader.GetStream(u"/topics/intro/first.htm", &buffer, 1), -1);
+}
+
+TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
+    TempFolder box;
+    const std::vector<StoredFile> files = {
+        {"/ok.htm", "ok"},
+        {"/../escape1.htm", "x"},
+        {"/sub/../../escape2.htm", "x"},
+        {"/" + (box.path / "escape3.htm").string(), "x"},  // an absolute path into the box
+        {"/C:/escape4.htm", "x"},
+        {"/..\\escape5.htm", "x"},
+        {"/sub\\..\\..\\escape6.htm", "x"},
+        {"/sub/good.htm", "good"},
+        {"/dir\\page.htm", "page"},
+        {"/dir/page.htm", "same name again"},
+        {"/#SYSTEM", "internal"},
+        {"::DataSpace/NameList", "internal"},
+    };
+    WriteBytes(box.path / "evil.chm", WriteUncompressedChm(files));
+    fs::create_directory(box.path / "sub");
+    const fs::path target = box.path / "sub" / "out";
+
+    DebugCapture debug;
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "evil.chm"))) << lumora::ToUtf8(reader.GetLastErrorText().View());
+    EXPECT_FALSE(reader.CHM2Web_Decompile(U16(target)));
+
+    EXPECT_EQ(FilesBelow(box.path), (std::vector<std::string>{"evil.chm", "sub/out/dir/page.htm", "sub/out/ok.htm",
+                                                              "sub/out/sub/good.htm"}));
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_NE(debug.text.find("escape" + std::to_string(i) + ".htm\": the name leads outside"), std::string::npos) << i;
+    EXPECT_EQ(ReadBytes(target / "sub/good.htm"), "good");
+    EXPECT_EQ(ReadBytes(target / "dir/page.htm"), "page");
+    EXPECT_NE(debug.text.find("\"/dir/page.htm\": another stored file has the same name"), std::string::npos) << debug.text;
+}
+
+TEST(CCHMFileRW, OnlyTheKnownSecondHeaderGuidVariantIsAccepted) {
+    std::string bytes = WriteUncompressedChm({{"/a.htm", "a"}});
+    TempFolder box;
+    bytes[0x28] = 0x10;  // as chmcmd writes it
+    WriteBytes(box.path / "chmcmd.chm", bytes);
+    bytes[0x28] = 0x12;
+    WriteBytes(box.path / "foreign.chm", bytes);
+
+    CCHMFileRW reader;
+    EXPECT_TRUE(reader.OpenCHMFile(U16(box.path / "chmcmd.chm")));
+    EXPECT_FALSE(reader.OpenCHMFile(U16(box.path / "foreign.chm")));
+    EXPECT_FALSE(reader.GetLastErrorText().IsEmpty());
+    EXPECT_TRUE(reader.GetFilePath().IsEmpty());
+}
+
+TEST(CCHMFileRW, ListingChunksBeforeTheRecordedFirstOneAreRead) {
+    // chmcmd records the second listing chunk as the first; the chunks' links tell the truth.
+    // Here the header also claims too early a last chunk.
+    std::vector<StoredFile> files;
+    for (int i = 0; i < 5; ++i) files.push_back({"/page" + std::to_string(i) + ".htm", "page " + std::to_string(i)});
+    TempFolder box;
+    const WriterOptions recorded[] = {{2, 1, -1}, {2, 2, -1}, {2, 0, 1}, {2, 1, 1}};
+    for (const WriterOptions& options : recorded) {
+        WriteBytes(box.path / "chunks.chm", WriteUncompressedChm(files, options));
+        CCHMFileRW reader;
+        ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "chunks.chm")));
+        for (const StoredFile& f : files) {
+            char* buffer = nullptr;
+            EXPECT_EQ(reader.GetStream(lumora::FromUtf8(f.name), &buffer, 1), static_cast<LONGLONG>(f.data.size())) << f.name;
+            std::free(buffer);
+        }
+    }
+}
+
+TEST(CCHMFileRW, StoredBytesThatLookLikeADirectoryStayAsTheyAre) {
+    std::vector<StoredFile> inner;
+    for (int i = 0; i < 5; ++i) inner.push_back({"/p" + std::to_string(i), "x"});
+    const std::string innerChm = WriteUncompressedChm(inner, {.filesPerChunk = 2, .recordedFirstListingChunk = 1});
+    const std::string directory = innerChm.substr(innerChm.find("ITSP"));  // what a header repair would change
+    TempFolder box;
+    WriteBytes(box.path / "outer.chm", WriteUncompressedChm({{"/directory.bin", directory}}));
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "outer.chm")));
+    ASSERT_TRUE(reader.CHM2Web_Decompile(U16(box.path / "out")));
+    EXPECT_EQ(ReadBytes(box.path / "out/directory.bin"), directory);
+}
+
+TEST(CCHMFileRW, UnreadableFilesFailClearly) {
+    TempFolder box;
+    WriteBytes(box.path / "text.chm", "this is not a compiled help file, only some text that is long enough");
+    std::string truncated = WriteUncompressedChm({{"/a.htm", std::string(1000, 'a')}});
+    truncated.resize(truncated.size() - 500);
+    WriteBytes(box.path / "truncated.chm", truncated);
+
+    CCHMFileRW reader;
+    EXPECT_FALSE(reader.OpenCHMFile(U16(box.path / "missing.chm")));
+    EXPECT_FALSE(reader.OpenCHMFile(U16(box.path / "text.chm")));
+    EXPECT_FALSE(reader.GetLastErrorText().IsEmpty());
+    EXPECT_FALSE(reader.CHM2Web_Decompile(U16(box.path / "out")));
+
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "truncated.chm")));
+    char* buffer = nullptr;
+    EXPECT_EQ(reader.GetStream(u"/a.htm", &buffer, 1), -1);
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_FALSE(reader.CHM2Web_Decompile(U16(box.path / "out")));
+}
+
+}  // namespace

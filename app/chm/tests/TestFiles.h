@@ -1,0 +1,55 @@
+#pragma once
+// Files and folders for the compiled-help tests.
+
+#include "platform/core/CString.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace lumora::chm::testing {
+
+namespace fs = std::filesystem;
+
+// A fresh folder that is removed with everything in it.
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "chmtest-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+};
+
+inline std::string ReadBytes(const fs::path& file) {
+    std::error_code error;
+    std::string bytes(static_cast<std::size_t>(fs::file_size(file, error)), '\0');
+    if (error) return {};
+    std::ifstream(file, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+inline void WriteBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+inline fs::path Fixture(const char* relative) { return fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata/chm" / relative; }
+
+inline CString U16(const fs::path& path) { return CString(FromUtf8(path.string())); }
+
+// Every file below root, relative to it, sorted.
+inline std::vector<std::string> FilesBelow(const fs::path& root) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), root).generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace lumora::chm::testing

@@ -1,0 +1,101 @@
+#include "app/cli/ChmCommand.h"
+
+#include "app/chm/ChmSystemInfo.h"
+#include "app/chm/StoredBytes.h"
+#include "app/xml/XmlText.h"
+#include "host/CCHMFileRW.h"
+#include "host/CIndex.h"
+#include "host/CTOC.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Hooks.h"
+
+#include <memory>
+#include <optional>
+#include <ostream>
+
+namespace lumora::cli {
+namespace {
+
+struct ChmOptions {
+    std::string file;
+    bool toc = false;
+    bool index = false;
+    bool storage = false;
+    std::string extractFolder;
+    std::string catPath;
+};
+
+int CatStoredFile(CCHMFileRW& reader, const ChmOptions& o, Streams& s) {
+    const std::optional<std::string> bytes = chm::ReadStoredBytes(reader, CString(FromUtf8(o.catPath)));
+    if (!bytes) {
+        s.err << "lumora chm: " << o.catPath << ": " << ToUtf8(reader.GetLastErrorText().View()) << "\n";
+        return kExitJobFailed;
+    }
+    s.out << *bytes;
+    return kExitSuccess;
+}
+
+void PrintSummary(CCHMFileRW& reader, Streams& s) {
+    const chm::ChmSystemInfo info = chm::ParseSystemFile(chm::ReadStoredBytes(reader, u"/#SYSTEM").value_or(""));
+    const unsigned codePage = chm::AnsiCodePageOfLanguage(info.languageId);
+    const auto text = [codePage](const std::string& bytes) {
+        std::u16string decoded;
+        codepage::Decode(codePage, bytes, decoded);
+        return ToUtf8(decoded);
+    };
+    s.out << ToUtf8(reader.GetFilePath().View()) << ": " << reader.GetContentFileNames().size() << " content files\n"
+          << "  title:    " << text(info.title) << "\n"
+          << "  language: " << ToUtf8(Format(u"0x%04X (code page %u)", info.languageId, codePage)) << "\n"
+          << "  contents: " << text(info.contentsFile) << "\n"
+          << "  index:    " << text(info.indexFile) << "\n"
+          << "  start:    " << text(info.defaultTopic) << "\n";
+}
+
+int RunChm(const ChmOptions& o, Streams& s) {
+    CCHMFileRW reader;
+    if (!reader.OpenCHMFile(CString(FromUtf8(o.file)))) {
+        s.err << "lumora chm: cannot read " << o.file << ": " << ToUtf8(reader.GetLastErrorText().View()) << "\n";
+        return kExitJobFailed;
+    }
+    if (!o.catPath.empty()) return CatStoredFile(reader, o, s);
+    const CString file(FromUtf8(o.file));
+    const auto print = [&s](const char16_t* tag, const auto& fill) {
+        CXML node;
+        node.SetTagName(tag);
+        fill(node);
+        s.out << xml::ToXmlText(node);
+    };
+    if (o.storage) print(u"CHMInfo", [&](CXML& node) { reader.ReadAllStorageInfoToXML(&node); });
+    if (o.toc) print(u"TOC", [&](CXML& node) { CTOC().GetTocDataFromCHMFile(file, &node, 1); });
+    if (o.index) print(u"Index", [&](CXML& node) { CIndex().GetIndexDataFromCHMFile(file, &node, 1); });
+    if (!o.extractFolder.empty()) {
+        std::string skipped;  // the reader names what it leaves out in the debug output
+        BOOL complete = FALSE;
+        {
+            const ScopedHooks capture{PlatformHooks{{}, [&skipped](const CString& text) { skipped += ToUtf8(text.View()); }, {}}};
+            complete = reader.CHM2Web_Decompile(CString(FromUtf8(o.extractFolder)));
+        }
+        if (!complete) {
+            s.err << skipped << "lumora chm: some files of " << o.file << " were not extracted\n";
+            return kExitJobFailed;
+        }
+    }
+    if (!o.storage && !o.toc && !o.index && o.extractFolder.empty()) PrintSummary(reader, s);
+    return kExitSuccess;
+}
+
+}  // namespace
+
+void AddChmCommand(CLI::App& app, Job& run) {
+    auto options = std::make_shared<ChmOptions>();
+    CLI::App* sub = app.add_subcommand("chm", "Inspect a compiled help file: contents, index, storage, extraction");
+    sub->add_option("file", options->file, "The compiled help file (.chm)")->required();
+    sub->add_flag("--toc", options->toc, "Print the contents as XML");
+    sub->add_flag("--index", options->index, "Print the index as XML");
+    sub->add_flag("--storage", options->storage, "Print the stored files as XML");
+    sub->add_option("--extract", options->extractFolder, "Write every content file into FOLDER")->type_name("FOLDER");
+    sub->add_option("--cat", options->catPath, "Write one stored file to standard output")->type_name("PATH");
+    sub->callback([&run, options] { run = [options](Streams& s) { return RunChm(*options, s); }; });
+}
+
+}  // namespace lumora::cli

@@ -1,0 +1,77 @@
+#include "app/cli/Cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunCli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int code = lumora::cli::Run(args, lumora::cli::Streams{out, err});
+    return {code, out.str(), err.str()};
+}
+
+std::string Fixture(const char* relative) { return (fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata/chm" / relative).string(); }
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(ChmCommand, CatWritesOneStoredFile) {
+    const Result r = RunCli({"chm", Fixture("plain/plain.chm"), "--cat", "topics/intro/first.htm"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, ReadBytes(Fixture("plain/topics/intro/first.htm")));
+}
+
+TEST(ChmCommand, PrintsContentsIndexAndStorageAsXml) {
+    const Result r = RunCli({"chm", Fixture("plain/plain.chm"), "--toc", "--index", "--storage"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    for (const char* text : {"<TOC>", "<Index>", "<CHMInfo>", "Name=\"First steps\" Local=\"topics/intro/first.htm\"",
+                             "Name=\"really first\"", "Local=\"/topics/intro/\""})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+}
+
+TEST(ChmCommand, ExtractWritesTheContentFiles) {
+    const fs::path out = fs::temp_directory_path() / ("chmcli-" + std::to_string(::getpid()));
+    const Result r = RunCli({"chm", Fixture("plain/plain.chm"), "--extract", out.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes((out / "style.css").string()), ReadBytes(Fixture("plain/style.css")));
+    fs::remove_all(out);
+}
+
+TEST(ChmCommand, FailuresSayWhy) {
+    Result r = RunCli({"chm", Fixture("no-such.chm")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
+    r = RunCli({"chm", Fixture("plain/plain.hhc")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("not a compiled help file"), std::string::npos) << r.err;
+    r = RunCli({"chm", Fixture("plain/plain.chm"), "--cat", "/no/such.htm"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("no such file"), std::string::npos) << r.err;
+    EXPECT_EQ(RunCli({"chm"}).code, 2);
+    EXPECT_EQ(RunCli({"chm", Fixture("plain/plain.chm"), "--extract", "/proc/no-such/folder"}).code, 1);
+}
+
+TEST(ChmCommand, WithoutAnOptionItSummarises) {
+    const Result r = RunCli({"chm", Fixture("plain/plain.chm")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("9 content files"), std::string::npos) << r.out;
+}
+
+}  // namespace
