@@ -220,7 +220,8 @@ private:
         VARIANT& v = result.get();
         if (encoded < 0) {
             v.vt = static_cast<VARTYPE>((static_cast<std::uint32_t>(encoded) >> 26) & 0x1F);
-            v.lVal = encoded & 0x3FFFFFF;
+            // Only numbers fit here: a string or object value packed in is a null one.
+            if (v.vt != VT_BSTR && v.vt != VT_DISPATCH && v.vt != VT_UNKNOWN) v.lVal = encoded & 0x3FFFFFF;
             return result;
         }
         const std::size_t pos = In(kCustData, encoded, 2);

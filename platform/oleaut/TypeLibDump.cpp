@@ -529,6 +529,8 @@ std::string VariantToIdl(const VARIANT& value) {
     case VT_BSTR:
         return value.bstrVal ? Quoted(ToUtf8(std::u16string_view(value.bstrVal, SysStringLen(value.bstrVal))))
                              : "NULL";
+    case VT_DISPATCH: return value.pdispVal ? "/* IDispatch */" : "0";
+    case VT_UNKNOWN: return value.punkVal ? "/* IUnknown */" : "0";
     case VT_I1: return std::to_string(static_cast<int>(value.cVal));
     case VT_UI1: return std::to_string(value.bVal);
     case VT_UI2: return std::to_string(value.uiVal);
