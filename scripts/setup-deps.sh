@@ -9,6 +9,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
 )
+# Tools that regenerate committed fixtures; the tests do not need them. `setup-deps.sh --fixtures` adds them.
+fixture_tools=(
+  mingw-w64-tools libwine-dev  # widl and the IDL it imports: testdata/typelib/make-fixtures.sh
+)
+if [ "${1:-}" = "--fixtures" ]; then shift; packages+=("${fixture_tools[@]}"); fi
 # Extra packages named by the caller (fixture tools, browsers) may follow on the command line.
 packages+=("$@")
 

@@ -411,7 +411,7 @@ private:
                 TakeBstr(names[0]) != name) {
                 attrs.push_back("/* GetNames disagrees */");
             }
-            if (enumeration) {
+            if (enumeration && var->varkind == VAR_CONST) {
                 Line(Bracket(attrs) + name + " = " + VariantToIdl(*var->lpvarValue) + ",");
             } else if (var->varkind == VAR_CONST) {
                 Line(Bracket(attrs) + "const " + TypeText(info, var->elemdescVar.tdesc) + " " + name + " = " +
