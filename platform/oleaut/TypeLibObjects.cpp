@@ -16,6 +16,7 @@ constexpr HREFTYPE kStandardDispatchHref = 0xFFFFFFFA;
 constexpr HREFTYPE kForeignHrefBase = 0x40000002;
 constexpr int kMaxInheritanceDepth = 32;
 constexpr WORD kIDispatchMethods = 7;
+constexpr std::size_t kMaxFuncs = 0xFFFF;
 
 BSTR MakeBstr(std::u16string_view text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
 
@@ -356,7 +357,10 @@ void CTypeInfo::CollectInterfaceFuncs(CTypeInfo* info, int depth) {
     if (!info || depth > kMaxInheritanceDepth) return;
     const TypeInfoModel& model = info->Model();
     if (!model.implTypes.empty()) CollectInterfaceFuncs(info->ResolveBase(model.implTypes[0].href), depth + 1);
-    for (const FuncModel& func : model.funcs) m_funcs.push_back({info, &func});
+    for (const FuncModel& func : model.funcs) {
+        if (m_funcs.size() >= kMaxFuncs) return;  // all a TYPEATTR can count
+        m_funcs.push_back({info, &func});
+    }
 }
 
 const std::vector<CTypeInfo::Member>& CTypeInfo::Funcs() {
@@ -367,7 +371,10 @@ const std::vector<CTypeInfo::Member>& CTypeInfo::Funcs() {
     if (IsDispatchView() && !model.implTypes.empty()) {
         CollectInterfaceFuncs(ResolveBase(model.implTypes[0].href), 1);
     }
-    for (const FuncModel& func : model.funcs) m_funcs.push_back({this, &func});
+    for (const FuncModel& func : model.funcs) {
+        if (m_funcs.size() >= kMaxFuncs) break;
+        m_funcs.push_back({this, &func});
+    }
     return m_funcs;
 }
 
