@@ -23,7 +23,8 @@ constexpr int kFuncHasDefaults = 0x1000;
 constexpr int kFuncEntryIsOrdinal = 0x2000;
 constexpr int kMaxTypeDepth = 64;
 
-struct BadData {};
+struct BadData {};      // the file breaks the format
+struct Unsupported {};  // a version of the format this reader does not know
 
 enum Segment {
     kTypeInfoTab, kImpInfo, kImpFiles, kRefTab, kGuidHashTab, kGuidTab, kNameHashTab, kNameTab,
@@ -470,10 +471,6 @@ private:
         return var;
     }
 
-public:
-    struct Unsupported {};
-
-private:
     std::span<const BYTE> m_bytes;
     LibraryModel& m_model;
     std::size_t m_budget;
@@ -492,7 +489,7 @@ HRESULT ReadMsft(std::span<const BYTE> bytes, LibraryModel& model) {
         return S_OK;
     } catch (const BadData&) {
         return TYPE_E_INVDATAREAD;
-    } catch (const MsftParser::Unsupported&) {
+    } catch (const Unsupported&) {
         return TYPE_E_UNSUPFORMAT;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;

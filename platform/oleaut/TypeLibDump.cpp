@@ -130,8 +130,6 @@ public:
                 Line("// type " + std::to_string(i) + ": " + Failure(hr));
                 continue;
             }
-            TYPEKIND kind{};
-            lib->GetTypeInfoType(i, &kind);
             DumpType(info);
             info->Release();
         }

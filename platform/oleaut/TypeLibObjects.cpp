@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <new>
+#include <optional>
 #include <set>
 
 namespace lumora::typelib {
@@ -176,17 +177,24 @@ HRESULT CTypeLib::IsName(LPOLESTR nameBuffer, ULONG, BOOL* found) {
         std::copy(name.begin(), name.end(), nameBuffer);  // Windows hands back the stored case
         return true;
     };
-    *found = FALSE;
-    for (const TypeInfoModel& type : m_model.types) {
-        if (match(type.doc.name)) return *found = TRUE, S_OK;
+    auto inType = [&](const TypeInfoModel& type) {
+        if (match(type.doc.name)) return true;
         for (const FuncModel& func : type.funcs) {
-            if (match(func.doc.name)) return *found = TRUE, S_OK;
+            if (match(func.doc.name)) return true;
             for (const ParamModel& param : func.params) {
-                if (param.name && match(*param.name)) return *found = TRUE, S_OK;
+                if (param.name && match(*param.name)) return true;
             }
         }
         for (const VarModel& var : type.vars) {
-            if (match(var.doc.name)) return *found = TRUE, S_OK;
+            if (match(var.doc.name)) return true;
+        }
+        return false;
+    };
+    *found = FALSE;
+    for (const TypeInfoModel& type : m_model.types) {
+        if (inType(type)) {
+            *found = TRUE;
+            break;
         }
     }
     return S_OK;
@@ -195,25 +203,25 @@ HRESULT CTypeLib::IsName(LPOLESTR nameBuffer, ULONG, BOOL* found) {
 HRESULT CTypeLib::FindName(LPOLESTR nameBuffer, ULONG, ITypeInfo** infos, MEMBERID* memids, USHORT* found) {
     if (!nameBuffer || !infos || !memids || !found) return E_INVALIDARG;
     const std::u16string_view wanted(nameBuffer);
+    auto named = [&](const std::u16string& name) { return lumora::CompareNoCase(name, wanted) == 0; };
+    // The type itself, or the first of its members of that name.
+    auto memberOf = [&](const TypeInfoModel& type) -> std::optional<MEMBERID> {
+        if (named(type.doc.name)) return MEMBERID_NIL;
+        for (const FuncModel& func : type.funcs) {
+            if (named(func.doc.name)) return func.memid;
+        }
+        for (const VarModel& var : type.vars) {
+            if (named(var.doc.name)) return var.memid;
+        }
+        return std::nullopt;
+    };
     const USHORT capacity = *found;
     USHORT count = 0;
     for (std::size_t i = 0; i < m_model.types.size() && count < capacity; ++i) {
-        const TypeInfoModel& type = m_model.types[i];
-        auto add = [&](MEMBERID memid) {
+        if (const auto memid = memberOf(m_model.types[i])) {
             infos[count] = m_infos[i].get();
             infos[count]->AddRef();
-            memids[count++] = memid;
-        };
-        if (lumora::CompareNoCase(type.doc.name, wanted) == 0) {
-            add(MEMBERID_NIL);
-            continue;
-        }
-        bool added = false;
-        for (const FuncModel& func : type.funcs) {
-            if (!added && lumora::CompareNoCase(func.doc.name, wanted) == 0) add(func.memid), added = true;
-        }
-        for (const VarModel& var : type.vars) {
-            if (!added && lumora::CompareNoCase(var.doc.name, wanted) == 0) add(var.memid), added = true;
+            memids[count++] = *memid;
         }
     }
     *found = count;
@@ -603,14 +611,13 @@ HRESULT CTypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* memids) 
         }
     }
     if (!found) {
-        for (const VarModel& var : m_interfaceHalf ? std::vector<VarModel>{} : Model().vars) {
-            if (lumora::CompareNoCase(var.doc.name, names[0]) == 0) {
+        for (UINT i = 0; i < count; ++i) memids[i] = MEMBERID_NIL;
+        for (const VarModel& var : Model().vars) {
+            if (!m_interfaceHalf && lumora::CompareNoCase(var.doc.name, names[0]) == 0) {
                 memids[0] = var.memid;
-                for (UINT i = 1; i < count; ++i) memids[i] = MEMBERID_NIL;
                 return count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
             }
         }
-        for (UINT i = 0; i < count; ++i) memids[i] = MEMBERID_NIL;
         return DISP_E_UNKNOWNNAME;
     }
     memids[0] = found->memid;

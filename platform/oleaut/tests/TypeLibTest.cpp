@@ -406,6 +406,43 @@ TEST_F(TypeLibTest, TypeDescriptionsOfArraysPointersAndReferences) {
     EXPECT_EQ(thing->GetImplTypeFlags(static_cast<UINT>(members.size()), &flags), TYPE_E_ELEMENTNOTFOUND);
 }
 
+TEST_F(TypeLibTest, NamesAreFoundIgnoringCase) {
+    Held<ITypeLib> lib;
+    ASSERT_EQ(Load(Fixtures() / "everything.tlb", &lib), S_OK);
+    OLECHAR name[] = u"idual2";
+    BOOL found = FALSE;
+    ASSERT_EQ(lib->IsName(name, 0, &found), S_OK);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(std::u16string_view(name), u"IDual2") << "the stored spelling comes back";
+    OLECHAR missing[] = u"NoSuchName";
+    ASSERT_EQ(lib->IsName(missing, 0, &found), S_OK);
+    EXPECT_FALSE(found);
+
+    OLECHAR more[] = u"MORE";
+    ITypeInfo* infos[2] = {};
+    MEMBERID memids[2] = {};
+    USHORT count = 2;
+    ASSERT_EQ(lib->FindName(more, 0, infos, memids, &count), S_OK);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(NameOf(infos[0]), "IDual2");
+    EXPECT_EQ(memids[0], 10);
+    infos[0]->Release();
+
+    Held<ITypeInfo> functions;
+    ASSERT_TRUE(Find(lib.p, "Functions", functions));
+    BSTR dll = nullptr, entry = nullptr;
+    WORD ordinal = 0;
+    ASSERT_EQ(functions->GetDllEntry(0x60000001, INVOKE_FUNC, &dll, &entry, &ordinal), S_OK);
+    EXPECT_EQ(Text(dll), "everything.dll");
+    EXPECT_EQ(entry, nullptr);
+    EXPECT_EQ(ordinal, 7);
+    LPOLESTR names[] = {const_cast<LPOLESTR>(u"byordinal"), const_cast<LPOLESTR>(u"VALUE")};
+    MEMBERID ids[2] = {};
+    ASSERT_EQ(functions->GetIDsOfNames(names, 2, ids), S_OK);
+    EXPECT_EQ(ids[0], 0x60000001);
+    EXPECT_EQ(ids[1], 0) << "a parameter's ID is its position";
+}
+
 // ------------------------------------------------------------ references across libraries
 
 TEST_F(TypeLibTest, StandardTypesResolveToTheBuiltInLibrary) {
