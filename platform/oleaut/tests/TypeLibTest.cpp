@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,7 +123,14 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureDumpTest,
                                            DumpCase{"imports.tlb", "imports.dump"},
                                            DumpCase{"fixtures64.dll", "everything.dump"},
                                            DumpCase{"fixtures64.dll\\2", "imports.dump"},
-                                           DumpCase{"fixtures32.dll", "everything32.dump"}));
+                                           DumpCase{"fixtures32.dll", "everything32.dump"}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
 
 // Every type the IDL declares is in the library under its name and with its kind.
 TEST_F(TypeLibTest, EveryTypeOfTheIdlIsInTheLibrary) {
@@ -649,6 +657,12 @@ TEST_F(WineLibraryTest, ReadsEveryLibraryAndResolvesEveryReference) {
         EXPECT_EQ(dump.find("unresolved"), std::string::npos) << name;
         EXPECT_EQ(dump.find("/* 0x8"), std::string::npos) << name;
     }
+}
+
+TEST_F(WineLibraryTest, ADllWithoutATypeLibraryCannotBeLoaded) {
+    ITypeLib* lib = nullptr;
+    EXPECT_EQ(Load(WineFolder() / "oleaut32.dll", &lib), TYPE_E_CANTLOADLIBRARY);
+    EXPECT_EQ(Load(WineFolder() / "vbscript.dll\\3", &lib), TYPE_E_CANTLOADLIBRARY);
 }
 
 TEST_F(WineLibraryTest, DualInterfacesOfActiveDs) {
