@@ -662,7 +662,8 @@ TEST_F(WineLibraryTest, ReadsEveryLibraryAndResolvesEveryReference) {
 TEST_F(WineLibraryTest, ADllWithoutATypeLibraryCannotBeLoaded) {
     ITypeLib* lib = nullptr;
     EXPECT_EQ(Load(WineFolder() / "oleaut32.dll", &lib), TYPE_E_CANTLOADLIBRARY);
-    EXPECT_EQ(Load(WineFolder() / "vbscript.dll\\3", &lib), TYPE_E_CANTLOADLIBRARY);
+    EXPECT_EQ(Load(WineFolder() / "vbscript.dll\\99", &lib), TYPE_E_CANTLOADLIBRARY);
+    EXPECT_EQ(lib, nullptr);
 }
 
 TEST_F(WineLibraryTest, DualInterfacesOfActiveDs) {
