@@ -438,7 +438,9 @@ private:
                                 ? "defaultvalue(" + VariantToIdl(param.paramdesc.pparamdescex->varDefaultValue) + ")"
                                 : "defaultvalue(/* missing */)");
         }
-        return Bracket(attrs) + TypeText(info, param.tdesc) + " " + name;
+        std::string suffix;
+        const std::string type = TypeText(info, param.tdesc, &suffix);
+        return Bracket(attrs) + type + " " + name + suffix;
     }
 
     void DumpFuncs(ITypeInfo* info, const TYPEATTR& attr, bool module) {
