@@ -7,10 +7,12 @@ function(lumora_add_tests name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(_env "LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};LUMORA_BINARY_DIR=${CMAKE_BINARY_DIR};QT_QPA_PLATFORM=offscreen;${T_ENV}")
+  # gtest_discover_tests passes a list-valued ENVIRONMENT property on as separate
+  # arguments, losing all but the first entry; the tests run through env(1) instead.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+    env LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR} LUMORA_BINARY_DIR=${CMAKE_BINARY_DIR} QT_QPA_PLATFORM=offscreen ${T_ENV})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${_env}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -1,7 +1,10 @@
 #include "app/cli/Cli.h"
 
 #include "app/Version.h"
+#include "app/base/ApplicationFolder.h"
 #include "app/cli/TypeLibCommand.h"
+#include "app/lang/StringTable.h"
+#include "text/CStringHelper.h"
 
 #include <ostream>
 
@@ -37,6 +40,13 @@ int Run(const std::vector<std::string>& args, Streams streams) {
     app.require_subcommand(0, 1);
     Job run;
     for (const CommandFactory& add : Commands()) add(app, run);
+    // Start-up: the texts every library fetches by entry number.
+    const CString mainLine(FromUtf8(std::string("Lumora help tools ") + LUMORA_VERSION));
+    if (!lang::LoadApplicationTexts(app::ApplicationFolder(), mainLine)) {
+        streams.err << "lumora: warning: the application's texts could not be published\n";
+    }
+    int shownEntry = -1;
+    app.add_option("--show-text", shownEntry, "Print a text of the string table by its entry number")->group("");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -53,6 +63,10 @@ int Run(const std::vector<std::string>& args, Streams streams) {
     } catch (const CLI::ParseError& e) {
         streams.err << "lumora: " << e.what() << " (see 'lumora --help')\n";
         return kExitUsage;
+    }
+    if (shownEntry >= 0 && !run) {
+        streams.out << ToUtf8(CStringHelper::ML_GetStringEx(static_cast<unsigned>(shownEntry)).View()) << "\n";
+        return kExitSuccess;
     }
     if (!run) {
         streams.out << app.help();

@@ -41,4 +41,13 @@ TEST(Cli, BadUsageExitsTwoWithOneLine) {
     }
 }
 
+TEST(Cli, StartUpPublishesTheTexts) {
+    const Result r = RunCli({"--show-text", "690"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "Creating WebHelp...\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(RunCli({"--show-text", "99999"}).out, "\n") << "a missing entry is empty";
+    EXPECT_EQ(RunCli({"--help"}).out.find("show-text"), std::string::npos) << "a debugging aid, not in the help";
+}
+
 }  // namespace

@@ -1,0 +1,6 @@
+#include "host/CDataBackboard.h"
+
+CDataBackboard* CDataBackboard::Instance() {
+    static CDataBackboard instance;
+    return &instance;
+}
