@@ -2,7 +2,8 @@
 # Regenerates the type-library fixtures of this folder from their IDL, and the
 # built-in standard OLE library of platform/oleaut/stdole. Needs the fixture
 # tools of scripts/setup-deps.sh: mingw-w64-tools (widl) and libwine-dev (its IDL).
-#   everything.tlb     every kind of type, member, flag and default (64 bit)
+#   everything.tlb     every kind of type, member, flag and default (64 bit); add-defaults.py
+#                      adds the default values the compiler cannot write
 #   everything32.tlb   the same, compiled for 32-bit Windows
 #   imports.tlb        types that refer into everything.tlb and stdole2.tlb
 #   fixtures64.dll     PE32+ with TYPELIB resources 1 (everything) and 2 (imports)
@@ -26,6 +27,8 @@ compile() {  # compile OUT IDL [widl options...]
 compile "$stdole/stdole2.tlb" "$stdole/stdole2.idl"
 compile "$here/everything.tlb" "$here/everything.idl" --win64
 compile "$here/everything32.tlb" "$here/everything.idl" --win32
+python3 "$here/add-defaults.py" "$here/everything.tlb"
+python3 "$here/add-defaults.py" "$here/everything32.tlb"
 compile "$here/imports.tlb" "$here/imports.idl" --win64
 
 python3 "$here/make-pe.py" 64 "$here/fixtures64.dll" "$here/everything.tlb" "$here/imports.tlb"

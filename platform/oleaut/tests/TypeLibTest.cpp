@@ -323,22 +323,24 @@ TEST_F(TypeLibTest, DefaultValuesKeepTheirTypesAndValues) {
         VARTYPE vt;
         std::string text;
     };
-    const std::vector<std::vector<Expected>> expected = {
-        {{VT_I2, "7"}, {VT_I4, "-70000"}, {VT_I4, "123456789"}, {VT_UI1, "200"}, {VT_I1, "-5"}, {VT_UI2, "60000"},
-         {VT_UI4, "4000000000"}, {VT_INT, "-3"}},
-        {{VT_BSTR, "\"abc\""}, {VT_BOOL, "VARIANT_TRUE"}, {VT_BOOL, "VARIANT_FALSE"}, {VT_I4, "3"},
-         {VT_DISPATCH, "0"}, {VT_UNKNOWN, "0"}, {VT_BSTR, "\"\""}},
+    const std::map<UINT, std::vector<Expected>> expected = {
+        {0, {{VT_I2, "7"}, {VT_I4, "-70000"}, {VT_I4, "123456789"}, {VT_UI1, "200"}, {VT_I1, "-5"},
+             {VT_UI2, "60000"}, {VT_UI4, "4000000000"}, {VT_INT, "-3"}}},
+        {1, {{VT_BSTR, "\"abc\""}, {VT_BOOL, "VARIANT_TRUE"}, {VT_BOOL, "VARIANT_FALSE"}, {VT_I4, "3"},
+             {VT_DISPATCH, "0"}, {VT_UNKNOWN, "0"}, {VT_BSTR, "\"\""}}},
+        {3, {{VT_R8, "2.5"}, {VT_DATE, "DATE(45000.25)"}, {VT_CY, "CURRENCY(125000)"}, {VT_ERROR, "0x80004005"},
+             {VT_R4, "-0.5"}}},
     };
-    for (UINT f = 0; f < expected.size(); ++f) {
+    for (const auto& [f, values] : expected) {
         FUNCDESC* func = nullptr;
         ASSERT_EQ(half->GetFuncDesc(f, &func), S_OK);
-        ASSERT_EQ(static_cast<std::size_t>(func->cParams), expected[f].size());
+        ASSERT_EQ(static_cast<std::size_t>(func->cParams), values.size());
         for (SHORT j = 0; j < func->cParams; ++j) {
             const PARAMDESC& param = func->lprgelemdescParam[j].paramdesc;
             EXPECT_TRUE(param.wParamFlags & PARAMFLAG_FHASDEFAULT);
             ASSERT_NE(param.pparamdescex, nullptr);
-            EXPECT_EQ(param.pparamdescex->varDefaultValue.vt, expected[f][j].vt) << f << "/" << j;
-            EXPECT_EQ(lumora::VariantToIdl(param.pparamdescex->varDefaultValue), expected[f][j].text);
+            EXPECT_EQ(param.pparamdescex->varDefaultValue.vt, values[j].vt) << f << "/" << j;
+            EXPECT_EQ(lumora::VariantToIdl(param.pparamdescex->varDefaultValue), values[j].text);
         }
         half->ReleaseFuncDesc(func);
     }
