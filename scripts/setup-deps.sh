@@ -10,6 +10,11 @@ packages=(
   qt6-base-dev
   libchm-bin p7zip-full  # compiled-help anchors: the unpack test compares with extract_chmLib, bench/chm with both
 )
+# Tools that regenerate committed fixtures; the tests do not need them. `setup-deps.sh --fixtures` adds them.
+fixture_tools=(
+  mingw-w64-tools libwine-dev  # widl and the IDL it imports: testdata/typelib/make-fixtures.sh
+)
+if [ "${1:-}" = "--fixtures" ]; then shift; packages+=("${fixture_tools[@]}"); fi
 # Extra packages named by the caller (fixture tools, browsers) may follow on the command line.
 packages+=("$@")
 

@@ -4,6 +4,7 @@
 #include "app/base/ApplicationFolder.h"
 #include "app/cli/ChmCommand.h"
 #include "app/cli/ProjectCommand.h"
+#include "app/cli/TypeLibCommand.h"
 #include "app/lang/StringTable.h"
 #include "text/CStringHelper.h"
 
@@ -27,7 +28,7 @@ void AddPendingCommand(CLI::App& app, Job& run, const std::string& name, const s
 std::vector<CommandFactory> Commands() {
     return {
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "webhelp", "Convert a compiled help file or a help project to WebHelp"); },
-        [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "typelib", "Document a COM type library as HTML pages"); },
+        AddTypeLibCommand,
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "import-doc", "Import a Word document as HTML topics"); },
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "gui", "Open the workbench window"); },
         AddChmCommand,

@@ -8,6 +8,10 @@
 #include <cstdint>
 
 using HRESULT = std::int32_t;
+using SHORT = short;
+using USHORT = unsigned short;
+using INT = int;
+using ULONG_PTR = std::uintptr_t;
 using SCODE = std::int32_t;
 using LCID = DWORD;
 using DISPID = LONG;

@@ -1,0 +1,49 @@
+#include "app/cli/TypeLibCommand.h"
+
+#include "platform/core/CString.h"
+#include "platform/oleaut/TypeLibDump.h"
+
+#include <memory>
+#include <ostream>
+
+namespace lumora::cli {
+namespace {
+
+struct TypeLibOptions {
+    std::string file;
+    bool dump = false;
+};
+
+int DumpLibrary(const std::string& file, Streams& s) {
+    const std::u16string path = FromUtf8(file);
+    ITypeLib* lib = nullptr;
+    const HRESULT hr = LoadTypeLib(path.c_str(), &lib);
+    if (FAILED(hr)) {
+        s.err << "lumora typelib: cannot load " << file << ": "
+              << ToUtf8(CString(Format(u"0x%08X ", static_cast<std::uint32_t>(hr)).c_str()).View())
+              << ToUtf8(HResultMessage(hr).View()) << "\n";
+        return kExitJobFailed;
+    }
+    s.out << DumpTypeLib(lib);
+    lib->Release();
+    return kExitSuccess;
+}
+
+}  // namespace
+
+void AddTypeLibCommand(CLI::App& app, Job& run) {
+    auto options = std::make_shared<TypeLibOptions>();
+    CLI::App* sub = app.add_subcommand("typelib", "Document a COM type library as HTML pages");
+    sub->add_option("file", options->file, "Type library: .tlb, or a .dll/.ocx/.exe with a TYPELIB resource (file.dll\\2 for the second)")
+        ->required();
+    sub->add_flag("--dump", options->dump, "Print everything the library holds as IDL-like text");
+    sub->callback([&run, options] {
+        run = [options](Streams& s) {
+            if (options->dump) return DumpLibrary(options->file, s);
+            s.err << "lumora typelib: HTML documentation is not yet available in this build; use --dump\n";
+            return kExitJobFailed;
+        };
+    });
+}
+
+}  // namespace lumora::cli

@@ -1,0 +1,180 @@
+// LoadTypeLib: finds the library data in a file (a PE resource or the whole
+// file), reads it, and resolves imported libraries when a reference needs them.
+
+#include "platform/core/CString.h"
+#include "platform/core/Resources.h"
+#include "platform/oleaut/PeResources.h"
+#include "platform/oleaut/TypeLibObjects.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace lumora::typelib {
+namespace {
+
+constexpr std::uint32_t kMagicMsft = 0x5446534D;  // "MSFT"
+constexpr std::uint32_t kMagicSltg = 0x47544C53;  // "SLTG"
+constexpr unsigned kFirstResource = 1;
+
+std::uint32_t Magic(std::span<const BYTE> data) {
+    if (data.size() < 4) return 0;
+    return std::uint32_t(data[0]) | std::uint32_t(data[1]) << 8 | std::uint32_t(data[2]) << 16 |
+           std::uint32_t(data[3]) << 24;
+}
+
+bool ReadWholeFile(const fs::path& path, std::vector<BYTE>& bytes) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0);
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    return static_cast<bool>(in) || in.gcount() == size;
+}
+
+fs::path PathOf(std::u16string_view text) { return fs::path(ToUtf8(text)); }
+
+// A file of that name in `folder`, with the same name in another case as a second choice.
+std::optional<fs::path> FileIn(const fs::path& folder, const std::u16string& name) {
+    std::error_code error;
+    const fs::path exact = folder / PathOf(name);
+    if (fs::is_regular_file(exact, error)) return exact;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::u16string entry = FromUtf8(it->path().filename().string());
+        if (CompareNoCase(entry, name) == 0 && it->is_regular_file(error)) return it->path();
+    }
+    return std::nullopt;
+}
+
+HRESULT LoadBuiltInStdole(ITypeLib** lib) {
+    const std::span<const BYTE> bytes = ResourceBytes(u"VelOleAut", u"TYPELIB", u"STDOLE2");
+    if (bytes.empty()) return TYPE_E_LIBNOTREGISTERED;
+    return LoadFromBytes(bytes, u"", kFirstResource, lib);
+}
+
+bool IsLibrary(ITypeLib* lib, const GUID& libGuid) {
+    if (libGuid == GUID_NULL) return true;
+    TLIBATTR* attr = nullptr;
+    if (FAILED(lib->GetLibAttr(&attr))) return false;
+    const bool same = attr->guid == libGuid;
+    lib->ReleaseTLibAttr(attr);
+    return same;
+}
+
+}  // namespace
+
+HRESULT LoadFromBytes(std::span<const BYTE> bytes, std::u16string_view path, unsigned resourceId, ITypeLib** lib) {
+    std::span<const BYTE> data = bytes;
+    if (LooksLikePe(bytes)) {
+        if (FindTypeLibResource(bytes, resourceId, data) != PeLookup::kFound) return TYPE_E_CANTLOADLIBRARY;
+    }
+    const std::uint32_t magic = Magic(data);
+    if (magic == kMagicSltg) return TYPE_E_UNSUPFORMAT;
+    if (magic != kMagicMsft) return TYPE_E_CANTLOADLIBRARY;
+    LibraryModel model;
+    if (const HRESULT hr = ReadMsft(data, model); FAILED(hr)) return hr;
+    auto* object = std::make_unique<CTypeLib>(std::move(model), std::u16string(path)).release();
+    object->AddRef();
+    *lib = object;
+    return S_OK;
+}
+
+// Beside this library, then in LUMORA_TYPELIB_PATH, then built in (stdole
+// only). Key -1 asks for stdole when the library does not import it.
+HRESULT CTypeLib::ImportedLibrary(int fileKey, ITypeLib** lib) {
+    std::lock_guard lock(m_mutex);
+    *lib = nullptr;
+    if (auto cached = m_imported.find(fileKey); cached != m_imported.end()) {
+        *lib = cached->second;
+        return *lib ? S_OK : TYPE_E_LIBNOTREGISTERED;
+    }
+    ImportFile file;
+    if (fileKey == -1) {
+        file.libGuid = LIBID_STDOLE;
+    } else {
+        const auto it = m_model.importFiles.find(fileKey);
+        if (it == m_model.importFiles.end()) return TYPE_E_ELEMENTNOTFOUND;
+        file = it->second;
+    }
+    // The name as stored may carry a Windows folder: only its last part counts.
+    std::u16string name = file.fileName;
+    if (const auto slash = name.find_last_of(u"\\/"); slash != std::u16string::npos) name.erase(0, slash + 1);
+
+    std::vector<fs::path> folders;
+    if (!m_path.empty()) folders.push_back(PathOf(m_path).parent_path());
+    if (const char* searchPath = std::getenv("LUMORA_TYPELIB_PATH")) {
+        std::string_view rest(searchPath);
+        while (!rest.empty()) {
+            const auto colon = rest.find(':');
+            const std::string_view folder = rest.substr(0, colon);
+            if (!folder.empty()) folders.emplace_back(std::string(folder));
+            rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        }
+    }
+    ITypeLib* found = nullptr;
+    for (const fs::path& folder : folders) {
+        if (name.empty()) break;
+        const auto candidate = FileIn(folder.empty() ? fs::path(".") : folder, name);
+        if (!candidate) continue;
+        const std::u16string candidateText = FromUtf8(candidate->string());
+        ITypeLib* loaded = nullptr;
+        if (SUCCEEDED(LoadTypeLib(candidateText.c_str(), &loaded))) {
+            if (IsLibrary(loaded, file.libGuid)) {
+                found = loaded;
+                break;
+            }
+            loaded->Release();
+        }
+    }
+    if (!found && file.libGuid == LIBID_STDOLE) LoadBuiltInStdole(&found);
+    m_imported[fileKey] = found;
+    *lib = found;
+    return found ? S_OK : TYPE_E_LIBNOTREGISTERED;
+}
+
+}  // namespace lumora::typelib
+
+HRESULT LoadTypeLib(LPCOLESTR file, ITypeLib** lib) {
+    using namespace lumora::typelib;
+    if (!file || !lib) return E_INVALIDARG;
+    *lib = nullptr;
+    const std::u16string path(file);
+    std::vector<BYTE> bytes;
+    if (ReadWholeFile(PathOf(path), bytes)) return LoadFromBytes(bytes, path, kFirstResource, lib);
+    // "file.dll\2": resource 2 of file.dll.
+    const auto backslash = path.find_last_of(u'\\');
+    if (backslash == std::u16string::npos || backslash + 1 == path.size() || path.size() - backslash > 6) {
+        return TYPE_E_CANTLOADLIBRARY;
+    }
+    unsigned id = 0;
+    for (std::size_t i = backslash + 1; i < path.size(); ++i) {
+        if (path[i] < u'0' || path[i] > u'9') return TYPE_E_CANTLOADLIBRARY;
+        id = id * 10 + static_cast<unsigned>(path[i] - u'0');
+    }
+    const std::u16string container = path.substr(0, backslash);
+    if (id == 0 || !ReadWholeFile(PathOf(container), bytes)) return TYPE_E_CANTLOADLIBRARY;
+    return LoadFromBytes(bytes, container, id, lib);
+}
+
+void ClearCustData(CUSTDATA* custData) {
+    if (!custData) return;
+    for (DWORD i = 0; i < custData->cCustData; ++i) VariantClear(&custData->prgCustData[i].varValue);
+    std::free(custData->prgCustData);
+    custData->prgCustData = nullptr;
+    custData->cCustData = 0;
+}
+
+namespace lumora {
+HRESULT LoadTypeLibFromMemory(std::span<const BYTE> bytes, std::u16string_view path, ITypeLib** lib) {
+    if (!lib) return E_INVALIDARG;
+    *lib = nullptr;
+    return typelib::LoadFromBytes(bytes, path, typelib::kFirstResource, lib);
+}
+}  // namespace lumora
