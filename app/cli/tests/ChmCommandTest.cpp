@@ -1,4 +1,4 @@
-#include "app/cli/Cli.h"
+#include "app/cli/tests/RunCli.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int code = lumora::cli::Run(args, lumora::cli::Streams{out, err});
-    return {code, out.str(), err.str()};
-}
+using lumora::cli::testing::Result;
+using lumora::cli::testing::RunCli;
 
 std::string Fixture(const char* relative) { return (fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata/chm" / relative).string(); }
 

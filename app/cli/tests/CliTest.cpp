@@ -1,4 +1,4 @@
-#include "app/cli/Cli.h"
+#include "app/cli/tests/RunCli.h"
 
 #include <gtest/gtest.h>
 
@@ -6,18 +6,8 @@
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    lumora::cli::Streams streams{out, err};
-    const int code = lumora::cli::Run(args, streams);
-    return {code, out.str(), err.str()};
-}
+using lumora::cli::testing::Result;
+using lumora::cli::testing::RunCli;
 
 TEST(Cli, HelpListsTheJobs) {
     const Result r = RunCli({"--help"});

@@ -1,4 +1,4 @@
-#include "app/cli/Cli.h"
+#include "app/cli/tests/RunCli.h"
 
 #include <gtest/gtest.h>
 
@@ -7,18 +7,8 @@
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result RunCli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    lumora::cli::Streams streams{out, err};
-    const int code = lumora::cli::Run(args, streams);
-    return {code, out.str(), err.str()};
-}
+using lumora::cli::testing::Result;
+using lumora::cli::testing::RunCli;
 
 std::string Fixture(const char* name) {
     return std::string(std::getenv("LUMORA_SOURCE_DIR")) + "/testdata/typelib/" + name;
