@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,14 +81,17 @@ BOOL CFile::Open(const WCHAR* path, UINT openFlags) {
         ::close(fd);
         return FALSE;
     }
-    if (truncate && ::ftruncate(fd, 0) != 0) {
+    // A file that is already empty (a new one) is not truncated: on ext4 a
+    // truncate makes the close flush the file to disk.
+    if (truncate && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
         SetLastError(static_cast<DWORD>(errno));
         ::close(fd);
         return FALSE;
     }
     m_hFile = fd;
-    char full[PATH_MAX];
-    m_strFileName = ::realpath(native.c_str(), full) ? CString(lumora::FromUtf8(full)) : CString(path);
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(native, error).lexically_normal();
+    m_strFileName = error ? CString(path) : CString(lumora::FromUtf8(full.string()));
     return TRUE;
 }
 
