@@ -8,6 +8,7 @@ packages=(
   libicu-dev libmspack-dev libxml2-dev libpugixml-dev libzip-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
+  python3-docx pandoc  # Word fixtures generator; pandoc for the HTML comparison in bench/word
 )
 # Extra packages named by the caller (fixture tools, browsers) may follow on the command line.
 packages+=("$@")

@@ -1,6 +1,7 @@
 #include "app/cli/Cli.h"
 
 #include "app/Version.h"
+#include "app/cli/DocxCommand.h"
 
 #include <ostream>
 
@@ -25,6 +26,7 @@ std::vector<CommandFactory> Commands() {
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "typelib", "Document a COM type library as HTML pages"); },
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "import-doc", "Import a Word document as HTML topics"); },
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "gui", "Open the workbench window"); },
+        [](CLI::App& app, Job& run) { AddDocxCommand(app, run); },
     };
 }
 

@@ -54,6 +54,7 @@ struct ListLabel {
     int type = 0;          // WdListType: 0 none, 2 bullet, 3 simple, 4 outline, 6 picture bullet
     std::u16string text;   // ListString
     int level = 0;         // list level, 0 to 8
+    int listId = 0;        // the w:numId; paragraphs of one list share it
     bool bullet = false;
 
     bool IsList() const { return type != 0; }

@@ -607,7 +607,7 @@ private:
         std::size_t section = 0;
         ForEachParagraph(m_content.body, [&](Paragraph& paragraph) {
             if (!paragraph.sectionBreakAfter) return;
-            const std::string_view next = section + 1 < m_sectionTypes.size() ? m_sectionTypes[section + 1] : "";
+            const std::string next = section + 1 < m_sectionTypes.size() ? m_sectionTypes[section + 1] : std::string();
             paragraph.sectionBreakAfter = next != "continuous" && next != "nextColumn";
             ++section;
         });

@@ -160,6 +160,7 @@ private:
     struct OpenList {
         int level;
         bool ordered;
+        int listId;
     };
 
     void Blocks(const std::vector<Block>& blocks) {
@@ -197,13 +198,14 @@ private:
     void ListItem(const Paragraph& paragraph, std::vector<OpenList>& lists) {
         const int level = paragraph.list.level;
         const bool ordered = !paragraph.list.bullet;
+        if (!lists.empty() && lists.front().listId != paragraph.list.listId) CloseLists(lists, -1);
         CloseLists(lists, level);
         if (!lists.empty() && lists.back().level == level && lists.back().ordered != ordered) CloseLists(lists, level - 1);
         if (!lists.empty() && lists.back().level == level) {
             m_body += "</li>\n";
         } else {
             m_body += ordered ? "<ol class=\"list\">\n" : "<ul>\n";
-            lists.push_back({level, ordered});
+            lists.push_back({level, ordered, paragraph.list.listId});
         }
         m_body += "<li";
         AlignmentStyle(paragraph, false);

@@ -284,6 +284,7 @@ ListLabel Numbering::Next(int numId, int level) {
 
     ListLabel label;
     label.level = level;
+    label.listId = numId;
     label.type = ListTypeOf(*abstract, current);
     label.bullet = current.format == "bullet";
     if (label.bullet) {
