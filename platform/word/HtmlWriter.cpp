@@ -335,6 +335,18 @@ private:
         return IsSafeLink(href) ? &href : nullptr;
     }
 
+    // Note numbers carry their own <sup>; a link shows as a link, without the
+    // colour and underline of Word's Hyperlink style.
+    static RunFormat ShownFormat(const Inline& item, bool inLink) {
+        if (item.kind == InlineKind::FootnoteRef || item.kind == InlineKind::EndnoteRef) return {};
+        RunFormat shown = item.format;
+        if (inLink) {
+            shown.color.clear();
+            shown.underline = false;
+        }
+        return shown;
+    }
+
     void Inlines(const std::vector<Inline>& inlines) {
         const std::string* link = nullptr;
         RunFormat format;
@@ -365,10 +377,11 @@ private:
                 }
                 link = itemLink;
             }
-            if (!(item.format == format)) {
+            const RunFormat wanted = ShownFormat(item, link != nullptr);
+            if (!(wanted == format)) {
                 CloseFormat(format);
-                OpenFormat(item.format);
-                format = item.format;
+                OpenFormat(wanted);
+                format = wanted;
             }
             switch (item.kind) {
             case InlineKind::Text: AppendEscaped(m_body, item.text); break;

@@ -310,7 +310,10 @@ def notes_and_pictures():
                 '<w:endnote w:id="1"><w:p><w:r><w:t>The endnote</w:t></w:r></w:p></w:endnote></w:endnotes>')
     drawing = ('<w:r><w:drawing><wp:inline><wp:extent cx="952500" cy="476250"/><wp:docPr id="1" name="Picture 1" descr="A red &amp; square"/>'
                '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic>'
-               '<pic:blipFill><a:blip r:embed="rIdImg"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>')
+               '<pic:nvPicPr><pic:cNvPr id="0" name="red.png" descr="A red &amp; square"/><pic:cNvPicPr/></pic:nvPicPr>'
+               '<pic:blipFill><a:blip r:embed="rIdImg"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>'
+               '<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="952500" cy="476250"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr>'
+               '</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>')
     body = (p("Notes and pictures", '<w:outlineLvl w:val="0"/>') +
             p(runs='<w:r><w:t>Cited</w:t></w:r><w:r><w:footnoteReference w:id="1"/></w:r>'
                    '<w:r><w:t xml:space="preserve"> twice</w:t></w:r><w:r><w:footnoteReference w:id="2"/></w:r>'
@@ -321,7 +324,7 @@ def notes_and_pictures():
                    '<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> HYPERLINK "https://example.com/field" </w:instrText></w:r>'
                    '<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>field link</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>') +
             p(runs='<w:r><w:t>Deleted: </w:t></w:r><w:del><w:r><w:delText>gone</w:delText></w:r></w:del><w:ins><w:r><w:t>kept</w:t></w:r></w:ins>'))
-    rels = (f'<Relationship Id="rIdImg" Type="{REL}/image" Target="media/../media/red.png"/>'
+    rels = (f'<Relationship Id="rIdImg" Type="{REL}/image" Target="media/red.png"/>'
             f'<Relationship Id="rIdFn" Type="{REL}/footnotes" Target="footnotes.xml"/>'
             f'<Relationship Id="rIdEn" Type="{REL}/endnotes" Target="endnotes.xml"/>')
     foot_rels = ('<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
