@@ -122,6 +122,7 @@ struct DocContent {
     std::vector<Image> images;
     std::vector<std::string> hyperlinks;  // "https://..." or "#bookmark"
     std::string language;                 // "en-US", may be empty
+    int savedPageCount = 0;               // what Word counted when it saved (docProps/app.xml)
 };
 
 // Calls `visit(paragraph)` for every paragraph of the blocks in story order,

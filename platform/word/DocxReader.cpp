@@ -223,6 +223,7 @@ public:
         ReadBlocks(body, m_content.body, 0);
         m_sectionTypes.emplace_back(xml::Value(body.child("w:sectPr").child("w:type")));
         MarkSectionBreaks();
+        m_content.savedPageCount = SavedPageCount();
         return std::move(m_content);
     }
 
@@ -232,6 +233,20 @@ private:
         if (const Relationship* r = Find(packageRels, "officeDocument"); r && m_package.Has(r->target)) return r->target;
         if (m_package.Has("word/document.xml")) return "word/document.xml";
         throw DocxError(m_package.Label() + " is not a Word document: it has no main document part (word/document.xml)");
+    }
+
+    // The page count Word wrote into the extended properties, 0 when there is none.
+    int SavedPageCount() {
+        std::string partName = "docProps/app.xml";
+        for (const auto& [id, rel] : m_package.RelationshipsOf(""))
+            if (rel.type == "extended-properties" && !rel.external) partName = rel.target;
+        pugi::xml_document properties;
+        try {
+            if (!Load(partName, properties, false)) return 0;
+        } catch (const DocxError&) {
+            return 0;  // only a hint; a damaged one is ignored
+        }
+        return std::clamp(properties.child("Properties").child("Pages").text().as_int(), 0, 100000);
     }
 
     static const Relationship* Find(const Relationships& rels, std::string_view type) {

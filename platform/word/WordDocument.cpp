@@ -159,6 +159,39 @@ void WordDocument::Layout() {
         }
         if (paragraph->sectionBreakAfter) startPage(paragraph->end);
     }
+    if (m_content.savedPageCount > static_cast<int>(m_pageStarts.size())) EstimateMissingPageStarts(m_content.savedPageCount);
+}
+
+// Word stores few rendered breaks (sometimes one for a long document) but counts its
+// pages on saving. The missing starts are placed by splitting the longest page at the
+// paragraph start nearest its middle, until the count is reached.
+void WordDocument::EstimateMissingPageStarts(int pageCount) {
+    auto splitPoint = [this](int start, int end) {
+        const int middle = start + (end - start) / 2;
+        const int index = ParagraphIndexAt(middle);
+        int best = -1;
+        for (int i = index; i <= index + 1 && i < ParagraphCount(); ++i) {
+            const int at = m_paragraphs[static_cast<std::size_t>(i)]->start;
+            if (at > start && at < end && (best < 0 || std::abs(at - middle) < std::abs(best - middle))) best = at;
+        }
+        return best;
+    };
+    pageCount = std::min(pageCount, ParagraphCount());
+    while (static_cast<int>(m_pageStarts.size()) < pageCount) {
+        int split = -1;
+        int longest = -1;
+        for (std::size_t i = 0; i < m_pageStarts.size(); ++i) {
+            const int start = m_pageStarts[i];
+            const int end = i + 1 < m_pageStarts.size() ? m_pageStarts[i + 1] : m_length;
+            if (end - start <= longest) continue;
+            if (const int at = splitPoint(start, end); at >= 0) {
+                split = at;
+                longest = end - start;
+            }
+        }
+        if (split < 0) return;  // every page is a single paragraph
+        m_pageStarts.insert(std::upper_bound(m_pageStarts.begin(), m_pageStarts.end(), split), split);
+    }
 }
 
 int WordDocument::ParagraphIndexAt(int position) const {

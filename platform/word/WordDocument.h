@@ -43,6 +43,7 @@ public:
 
 private:
     void Layout();
+    void EstimateMissingPageStarts(int pageCount);
 
     DocContent m_content;
     std::vector<Paragraph*> m_paragraphs;

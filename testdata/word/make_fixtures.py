@@ -300,6 +300,16 @@ def pages():
     raw_package(os.path.join(HERE, "pages.docx"), body)
 
 
+def saved_page_count():
+    # Forty paragraphs of even length, one rendered break before the eleventh, and
+    # the four pages Word counted when it saved.
+    body = "".join(p(runs=('<w:r><w:lastRenderedPageBreak/>' if i == 10 else '<w:r>') + f'<w:t>Paragraph {i:02d} of the long document.</w:t></w:r>')
+                   for i in range(40))
+    app = ('<?xml version="1.0" encoding="UTF-8"?><Properties xmlns="http://schemas.openxmlformats.org/officeDocument/2006/extended-properties">'
+           '<Pages>4</Pages></Properties>')
+    raw_package(os.path.join(HERE, "long.docx"), body, {"docProps/app.xml": app})
+
+
 def notes_and_pictures():
     footnotes = (f'<?xml version="1.0" encoding="UTF-8"?><w:footnotes {W} {R}>'
                  '<w:footnote w:type="separator" w:id="-1"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>'
@@ -350,5 +360,6 @@ if __name__ == "__main__":
     tables()
     numbering()
     pages()
+    saved_page_count()
     notes_and_pictures()
     bad_inputs()

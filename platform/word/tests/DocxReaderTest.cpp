@@ -124,6 +124,15 @@ TEST(DocxReader, PagesFromBreaksSectionsAndRenderedBreaks) {
     EXPECT_EQ(Open("basic.docx")->PageStarts(), (std::vector<int>{0, 204}));
 }
 
+TEST(DocxReader, PagesWordCountedButDidNotMarkAreEstimated) {
+    auto document = Open("long.docx");
+    // Paragraphs are 35 characters long; the rendered break starts page 2 at paragraph 11,
+    // the longest page is split in its middle, then the next longest.
+    EXPECT_EQ(document->Content().savedPageCount, 4);
+    EXPECT_EQ(document->PageStarts(), (std::vector<int>{0, 35 * 10, 35 * 17, 35 * 25}));
+    for (int start : document->PageStarts()) EXPECT_EQ(document->ParagraphAt(document->ParagraphIndexAt(start)).start, start);
+}
+
 TEST(DocxReader, NotesPicturesFieldsAndRevisions) {
     auto document = Open("notes.docx");
     EXPECT_EQ(document->ParagraphAt(0).outlineLevel, 1);  // direct outlineLvl, no heading style
