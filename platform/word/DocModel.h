@@ -32,6 +32,7 @@ enum class InlineKind : unsigned char {
     EndnoteRef,
     Bookmark,           // a named anchor; no character
     RenderedPageBreak,  // where Word last broke the page; no character
+    TextBox,            // a text box anchored here (DocContent::textBoxes); no character
 };
 
 struct Inline {
@@ -40,7 +41,7 @@ struct Inline {
     RunFormat format;
     int hyperlink = -1;     // index into DocContent::hyperlinks
     int image = -1;         // index into DocContent::images
-    int note = -1;          // index into footnotes or endnotes
+    int note = -1;          // index into footnotes, endnotes or text boxes
     bool floating = false;  // an anchored picture: no character in the story
     int start = 0;          // character position, set by layout
 
@@ -119,6 +120,7 @@ struct DocContent {
     std::vector<Block> body;
     std::vector<Note> footnotes;
     std::vector<Note> endnotes;
+    std::vector<Note> textBoxes;
     std::vector<Image> images;
     std::vector<std::string> hyperlinks;  // "https://..." or "#bookmark"
     std::string language;                 // "en-US", may be empty

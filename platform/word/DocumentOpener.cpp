@@ -3,6 +3,7 @@
 #include "platform/word/DocxReader.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,8 +97,18 @@ DocContent ConvertAndRead(const std::string& path, const std::string& why, const
     const int spawned = posix_spawn(&child, soffice.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw DocxError("cannot open " + path + ": LibreOffice could not be started (" + std::strerror(spawned) + ")");
+    // A conversion that hangs (a dialog, a locked profile) is ended after a while.
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    constexpr int kTimeoutMs = 300 * 1000;
+    for (int waited = 0;; waited += 100) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child || (done < 0 && errno != EINTR)) break;
+        if (waited >= kTimeoutMs) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            throw DocxError("cannot open " + path + ": LibreOffice did not finish converting it within 5 minutes");
+        }
+        usleep(100 * 1000);
     }
     const fs::path converted = fs::path(outdir) / (fs::path(path).stem().string() + ".docx");
     std::error_code error;

@@ -587,16 +587,42 @@ private:
                 const pugi::xml_node extent = frame.child("wp:extent");
                 const int width = static_cast<int>(std::clamp<long long>(extent.attribute("cx").as_llong() / 9525, 0, 100000));
                 const int height = static_cast<int>(std::clamp<long long>(extent.attribute("cy").as_llong() / 9525, 0, 100000));
-                const pugi::xml_node blip = frame.find_node([](const pugi::xml_node& n) { return Is(n, "a:blip"); });
-                add(blip.attribute("r:embed").value(), FromUtf8(alt), width, height, floating);
+                // A group shape holds several pictures; each gets the frame's text.
+                for (const pugi::xpath_node& blip : frame.select_nodes(".//a:blip"))
+                    add(blip.node().attribute("r:embed").value(), FromUtf8(alt), width, height, floating);
+                AppendTextBoxes(frame, paragraph);
             }
             return;
         }
+        AppendTextBoxes(node, paragraph);
         for (pugi::xpath_node found : node.select_nodes(".//v:imagedata")) {
             const pugi::xml_node data = found.node();
             std::string alt = data.parent().attribute("alt").value();
             if (alt.empty()) alt = data.attribute("o:title").value();
             add(data.attribute("r:id").value(), FromUtf8(alt), 0, 0, false);
+        }
+    }
+
+    // Text boxes are stories of their own: no characters in the main story, their
+    // paragraphs written after the paragraph that anchors them.
+    void AppendTextBoxes(const pugi::xml_node& shape, Paragraph& paragraph) {
+        if (m_textBoxDepth > 2) return;
+        for (const pugi::xpath_node& found : shape.select_nodes(".//w:txbxContent")) {
+            Note box;
+            ++m_textBoxDepth;
+            const bool mainStory = m_inMainStory;
+            m_inMainStory = false;
+            std::vector<Field> fields;
+            std::swap(fields, m_fields);
+            ReadBlocks(found.node(), box.blocks, 1);
+            std::swap(fields, m_fields);
+            m_inMainStory = mainStory;
+            --m_textBoxDepth;
+            Inline item;
+            item.kind = InlineKind::TextBox;
+            item.note = static_cast<int>(m_content.textBoxes.size());
+            m_content.textBoxes.push_back(std::move(box));
+            paragraph.inlines.push_back(std::move(item));
         }
     }
 
@@ -638,6 +664,7 @@ private:
     std::vector<std::string> m_sectionTypes;
     std::unordered_map<std::string, int> m_footnoteIds, m_endnoteIds;
     std::unordered_map<std::string, int> m_imagesByPart;
+    int m_textBoxDepth = 0;
 };
 
 }  // namespace

@@ -147,6 +147,7 @@ public:
                "table{border-collapse:collapse}\n"
                "td{border:1px solid #aaa;padding:2px 6px;vertical-align:top}\n"
                ".footnotes,.endnotes{font-size:smaller}\n"
+               ".textbox{border:1px solid #aaa;padding:4px 8px;margin:4px 0}\n"
                "</style>\n</head>\n<body>\n";
         m_body.clear();
         Blocks(m_content.body);
@@ -182,9 +183,10 @@ private:
         CloseLists(lists, -1);
     }
 
+    // Anchors and text boxes are written even from a paragraph without text.
     static bool HasBookmark(const Paragraph& paragraph) {
         for (const Inline& item : paragraph.inlines)
-            if (item.kind == InlineKind::Bookmark) return true;
+            if (item.kind == InlineKind::Bookmark || item.kind == InlineKind::TextBox) return true;
         return false;
     }
 
@@ -212,6 +214,7 @@ private:
         m_body += '>';
         ListNumber(paragraph);
         Inlines(paragraph.inlines);
+        TextBoxes();
     }
 
     void ListNumber(const Paragraph& paragraph) {
@@ -247,8 +250,9 @@ private:
 
     void ParagraphBlock(const Paragraph& paragraph) {
         if (!HasContent(paragraph)) {
-            Inlines(paragraph.inlines);  // anchors only
+            Inlines(paragraph.inlines);  // anchors and text boxes only
             m_body += '\n';
+            TextBoxes();
             return;
         }
         std::string tag = "p";
@@ -259,6 +263,19 @@ private:
         ListNumber(paragraph);
         Inlines(paragraph.inlines);
         m_body += "</" + tag + ">\n";
+        TextBoxes();
+    }
+
+    // The text boxes anchored in the paragraph just written.
+    void TextBoxes() {
+        std::vector<int> boxes;
+        std::swap(boxes, m_pendingTextBoxes);
+        for (int box : boxes) {
+            if (box < 0 || box >= static_cast<int>(m_content.textBoxes.size())) continue;
+            m_body += "<div class=\"textbox\">\n";
+            Blocks(m_content.textBoxes[static_cast<std::size_t>(box)].blocks);
+            m_body += "</div>\n";
+        }
     }
 
     void TableBlock(const Table& table) {
@@ -302,6 +319,7 @@ private:
             const Paragraph& only = std::get<Paragraph>(cell.blocks.front().content);
             if (!only.IsHeading() && !only.list.IsList()) {
                 Inlines(only.inlines);
+                TextBoxes();
                 return;
             }
         }
@@ -367,6 +385,10 @@ private:
             if (item.kind == InlineKind::RenderedPageBreak || item.kind == InlineKind::PageBreak ||
                 item.kind == InlineKind::ColumnBreak)
                 continue;
+            if (item.kind == InlineKind::TextBox) {
+                m_pendingTextBoxes.push_back(item.note);
+                continue;
+            }
             const std::string* itemLink = LinkOf(item.hyperlink);
             if (itemLink != link) {
                 close();
@@ -450,6 +472,7 @@ private:
     std::string m_body;
     std::map<const std::string*, std::string> m_imageNames;
     std::vector<int> m_footnoteOrder, m_endnoteOrder;
+    std::vector<int> m_pendingTextBoxes;
 };
 
 }  // namespace

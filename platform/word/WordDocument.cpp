@@ -10,7 +10,8 @@ int Inline::Length() const {
     case InlineKind::Text: return static_cast<int>(text.size());
     case InlineKind::Image: return floating ? 0 : 1;
     case InlineKind::Bookmark:
-    case InlineKind::RenderedPageBreak: return 0;
+    case InlineKind::RenderedPageBreak:
+    case InlineKind::TextBox: return 0;
     default: return 1;
     }
 }
@@ -85,32 +86,37 @@ std::vector<Block> ExtractBlocks(const std::vector<Block>& blocks, int start, in
     return out;
 }
 
-void ShiftIndexes(std::vector<Block>& blocks, int hyperlinks, int images, int footnotes, int endnotes) {
+struct IndexOffsets {
+    int hyperlinks, images, footnotes, endnotes, textBoxes;
+};
+
+void ShiftIndexes(std::vector<Block>& blocks, const IndexOffsets& by) {
     ForEachParagraph(blocks, [&](Paragraph& paragraph) {
         for (Inline& item : paragraph.inlines) {
-            if (item.hyperlink >= 0) item.hyperlink += hyperlinks;
-            if (item.image >= 0) item.image += images;
-            if (item.kind == InlineKind::FootnoteRef) item.note += footnotes;
-            if (item.kind == InlineKind::EndnoteRef) item.note += endnotes;
+            if (item.hyperlink >= 0) item.hyperlink += by.hyperlinks;
+            if (item.image >= 0) item.image += by.images;
+            if (item.kind == InlineKind::FootnoteRef) item.note += by.footnotes;
+            if (item.kind == InlineKind::EndnoteRef) item.note += by.endnotes;
+            if (item.kind == InlineKind::TextBox) item.note += by.textBoxes;
         }
     });
 }
 
 // Appends `from` to `into`, renumbering its references to links, pictures and notes.
 void AppendContent(DocContent& into, DocContent from) {
-    const int hyperlinks = static_cast<int>(into.hyperlinks.size());
-    const int images = static_cast<int>(into.images.size());
-    const int footnotes = static_cast<int>(into.footnotes.size());
-    const int endnotes = static_cast<int>(into.endnotes.size());
-    ShiftIndexes(from.body, hyperlinks, images, footnotes, endnotes);
-    for (Note& note : from.footnotes) ShiftIndexes(note.blocks, hyperlinks, images, footnotes, endnotes);
-    for (Note& note : from.endnotes) ShiftIndexes(note.blocks, hyperlinks, images, footnotes, endnotes);
+    const IndexOffsets by{static_cast<int>(into.hyperlinks.size()), static_cast<int>(into.images.size()),
+                          static_cast<int>(into.footnotes.size()), static_cast<int>(into.endnotes.size()),
+                          static_cast<int>(into.textBoxes.size())};
+    ShiftIndexes(from.body, by);
+    for (auto* notes : {&from.footnotes, &from.endnotes, &from.textBoxes})
+        for (Note& note : *notes) ShiftIndexes(note.blocks, by);
     auto move = [](auto& target, auto& source) {
         target.insert(target.end(), std::make_move_iterator(source.begin()), std::make_move_iterator(source.end()));
     };
     move(into.body, from.body);
     move(into.footnotes, from.footnotes);
     move(into.endnotes, from.endnotes);
+    move(into.textBoxes, from.textBoxes);
     move(into.images, from.images);
     move(into.hyperlinks, from.hyperlinks);
     if (into.language.empty()) into.language = from.language;
@@ -230,6 +236,7 @@ DocContent WordDocument::Extract(int start, int end) const {
     DocContent piece;
     piece.footnotes = m_content.footnotes;
     piece.endnotes = m_content.endnotes;
+    piece.textBoxes = m_content.textBoxes;
     piece.images = m_content.images;
     piece.hyperlinks = m_content.hyperlinks;
     piece.language = m_content.language;

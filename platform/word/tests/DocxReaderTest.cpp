@@ -142,6 +142,9 @@ TEST(DocxReader, NotesPicturesFieldsAndRevisions) {
     // Fields show their result; deleted text is gone, inserted text stays.
     EXPECT_EQ(ToUtf8(document->Text(60, 79)), "Page 7, field link\r");
     EXPECT_EQ(ToUtf8(document->Text(79, 93)), "Deleted: kept\r");
+    // A text box is a story of its own: nothing of it in the main story's text.
+    EXPECT_EQ(ToUtf8(document->Text(93, 107)), "Anchor  after\r");
+    ASSERT_EQ(document->Content().textBoxes.size(), 1u);  // the VML fallback is not read twice
     const DocContent& content = document->Content();
     ASSERT_EQ(content.footnotes.size(), 2u);  // the separator is not a note
     ASSERT_EQ(content.endnotes.size(), 1u);

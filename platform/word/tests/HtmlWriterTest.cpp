@@ -79,9 +79,11 @@ TEST(HtmlWriter, NotesAtTheEndPicturesBesideThePage) {
         "<sup class=\"endnote-ref\"><a href=\"#en1\" id=\"enref1\">1</a></sup>",
         "<img src=\"notes_files/image1.png\" alt=\"A red &amp; square\" width=\"100\" height=\"50\">",
         "Page 7, <a href=\"https://example.com/field\">field link</a>", "Deleted: kept",
+        "<p>Anchor  after</p>\n<div class=\"textbox\">\n<p>Boxed text</p>\n</div>",
         "<section class=\"footnotes\">", "<li id=\"fn1\">", "A footnote with <a href=\"https://example.net/\">a link</a>",
         "<a href=\"#fnref1\" class=\"note-back\">", "<li id=\"fn2\">", "<section class=\"endnotes\">", "The endnote"});
     EXPECT_THAT(html, Not(HasSubstr("gone")));
+    EXPECT_EQ(html.find("Boxed text"), html.rfind("Boxed text"));
     const std::string png = test::ReadAll(folder / "notes_files" / "image1.png");
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }
