@@ -36,7 +36,7 @@ public:
 
 private:
     struct Level {
-        int start = 1;
+        int start = 0;  // what the format says when w:start is left out
         std::string format = "decimal";
         std::u16string text;
         bool legal = false;

@@ -161,6 +161,9 @@ NUMBERING = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
  <w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="upperRoman"/><w:lvlText w:val="%1."/></w:lvl>
  <w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:isLgl/><w:lvlText w:val="%1.%2"/></w:lvl>
 </w:abstractNum>
+<w:abstractNum w:abstractNumId="7"><w:multiLevelType w:val="singleLevel"/>
+ <w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/><w:lvlText w:val="%1)"/></w:lvl>
+</w:abstractNum>
 <w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>
 <w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num>
 <w:num w:numId="3"><w:abstractNumId w:val="1"/><w:lvlOverride w:ilvl="0"><w:startOverride w:val="1"/></w:lvlOverride></w:num>
@@ -169,6 +172,7 @@ NUMBERING = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <w:num w:numId="6"><w:abstractNumId w:val="4"/></w:num>
 <w:num w:numId="7"><w:abstractNumId w:val="5"/></w:num>
 <w:num w:numId="8"><w:abstractNumId w:val="6"/></w:num>
+<w:num w:numId="9"><w:abstractNumId w:val="7"/></w:num>
 </w:numbering>"""
 
 
@@ -226,6 +230,7 @@ def numbering():
     numbered(d, "counting more", 7)            # 十一、
     numbered(d, "legal top", 8)                # I.
     numbered(d, "legal sub", 8, 1)             # 1.1
+    numbered(d, "no start value", 9)           # 0) : w:start left out means 0
     save(d, "numbering.docx", {"word/numbering.xml": NUMBERING.encode("utf-8")})
     add_relationship(os.path.join(HERE, "numbering.docx"), "numbering", "numbering.xml",
                      "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml")
