@@ -101,6 +101,25 @@ def words_kept(source_words, page):
     return kept
 
 
+def large_document(path, sections=400):
+    """A long report: numbered-style headings, body text with formatting, a table every section."""
+    import docx  # python3-docx
+    d = docx.Document()
+    for s in range(sections):
+        d.add_heading(f"Section {s + 1}", level=1 + s % 3)
+        for i in range(8):
+            p = d.add_paragraph(f"Paragraph {i} of section {s + 1} with ")
+            p.add_run("bold").bold = True
+            p.add_run(" and ")
+            p.add_run("italic").italic = True
+            p.add_run(" words, long enough to wrap across a line or two in a browser window.")
+        t = d.add_table(rows=3, cols=3)
+        for r in range(3):
+            for c in range(3):
+                t.cell(r, c).text = f"{s}.{r}.{c}"
+    d.save(path)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--lumora", default=os.path.join(ROOT, "build", "release", "bin", "lumora"))
@@ -137,6 +156,16 @@ def main():
                 page, _, elapsed, error = convert(run, sample, work)
                 cells.append("failed" if error else f"{words_kept(words, page)}/{len(words)}, {elapsed:.2f}")
             print(f"| {os.path.relpath(sample, SAMPLES).split('/')[0]}: {os.path.basename(sample)} | " + " | ".join(cells) + " |")
+        large = os.path.join(work, "large.docx")
+        large_document(large)
+        print()
+        print("| Large document (400 sections, 3,600 paragraphs, 400 tables): seconds, best of 3 | " + " | ".join(tools) + " |")
+        print("|---|" + "---|" * len(tools))
+        cells = []
+        for tool, run in tools.items():
+            times = [convert(run, large, work)[2] for _ in range(3)]
+            cells.append(f"{min(times):.2f}")
+        print(f"| {os.path.getsize(large) // 1024} KB .docx | " + " | ".join(cells) + " |")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -99,6 +99,8 @@ struct Table {
 };
 
 struct Block {
+    Block(Paragraph paragraph) : content(std::move(paragraph)) {}
+    Block(Table table) : content(std::move(table)) {}
     std::variant<Paragraph, Table> content;
 };
 

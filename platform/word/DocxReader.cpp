@@ -299,10 +299,10 @@ private:
         for (pugi::xml_node node : container.children()) {
             if (node.type() != pugi::node_element) continue;
             if (Is(node, "w:p")) {
-                out.push_back({ReadParagraph(node, depth)});
+                out.emplace_back(ReadParagraph(node, depth));
             } else if (Is(node, "w:tbl")) {
                 Table table = ReadTable(node, depth + 1);
-                if (!table.rows.empty()) out.push_back({std::move(table)});
+                if (!table.rows.empty()) out.emplace_back(std::move(table));
             } else if (Is(node, "w:sdt")) {
                 ReadBlocks(node.child("w:sdtContent"), out, depth + 1);
             } else if (Is(node, "w:customXml") || Is(node, "w:ins") || Is(node, "w:moveTo") || Is(node, "w:smartTag")) {
@@ -331,7 +331,7 @@ private:
                 ReadBlocks(tc, cell.blocks, depth + 1);
                 // Every cell ends with a paragraph whose mark is the end-of-cell mark.
                 if (cell.blocks.empty() || !std::holds_alternative<Paragraph>(cell.blocks.back().content))
-                    cell.blocks.push_back({Paragraph{}});
+                    cell.blocks.emplace_back(Paragraph{});
                 std::get<Paragraph>(cell.blocks.back().content).mark = ParagraphMark::CellEnd;
                 row.cells.push_back(std::move(cell));
             };
@@ -513,7 +513,7 @@ private:
             } else if (Is(node, "w:cr")) {
                 item.kind = InlineKind::LineBreak;
             } else if (Is(node, "w:noBreakHyphen")) {
-                item.text = u"\u2011";
+                item.text.assign(1, u'\u2011');
             } else if (Is(node, "w:sym")) {
                 item.text = SymbolText(node);
                 if (item.text.empty()) continue;

@@ -71,7 +71,7 @@ std::vector<Block> ExtractBlocks(const std::vector<Block>& blocks, int start, in
     for (const Block& block : blocks) {
         if (const auto* paragraph = std::get_if<Paragraph>(&block.content)) {
             if (Overlaps(paragraph->start, paragraph->end, start, end))
-                out.push_back({TrimParagraph(*paragraph, start, end)});
+                out.emplace_back(TrimParagraph(*paragraph, start, end));
             continue;
         }
         Table kept;
@@ -81,7 +81,7 @@ std::vector<Block> ExtractBlocks(const std::vector<Block>& blocks, int start, in
                                      : BlockStart(row.cells.front().blocks.front());
             if (Overlaps(rowStart, row.endMark.end, start, end)) kept.rows.push_back(row);
         }
-        if (!kept.rows.empty()) out.push_back({std::move(kept)});
+        if (!kept.rows.empty()) out.emplace_back(std::move(kept));
     }
     return out;
 }
@@ -129,7 +129,7 @@ WordDocument::WordDocument() : WordDocument(DocContent{}) {}
 WordDocument::WordDocument(DocContent content) : m_content(std::move(content)) { Layout(); }
 
 void WordDocument::Layout() {
-    if (m_content.body.empty()) m_content.body.push_back({Paragraph{}});
+    if (m_content.body.empty()) m_content.body.emplace_back(Paragraph{});
     m_paragraphs.clear();
     int position = 0;
     ForEachParagraph(m_content.body, [&](Paragraph& paragraph) {
