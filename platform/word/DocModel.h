@@ -91,6 +91,7 @@ struct TableCell {
 
 struct TableRow {
     std::vector<TableCell> cells;
+    int gridBefore = 0;  // grid columns left empty before the first cell
     Paragraph endMark;  // the end-of-row mark, one character
 };
 

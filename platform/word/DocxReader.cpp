@@ -320,6 +320,7 @@ private:
         auto readRow = [&](const pugi::xml_node& tr) {
             TableRow row;
             row.endMark.mark = ParagraphMark::RowEnd;
+            row.gridBefore = std::clamp(xml::IntValue(tr.child("w:trPr").child("w:gridBefore")).value_or(0), 0, 1000);
             auto readCell = [&](const pugi::xml_node& tc) {
                 TableCell cell;
                 const pugi::xml_node tcPr = tc.child("w:tcPr");

@@ -282,7 +282,7 @@ private:
         // Grid columns of every cell, to find the cells that a vertical merge continues.
         std::vector<std::vector<int>> columns(table.rows.size());
         for (std::size_t r = 0; r < table.rows.size(); ++r) {
-            int column = 0;
+            int column = table.rows[r].gridBefore;
             for (const TableCell& cell : table.rows[r].cells) {
                 columns[r].push_back(column);
                 column += cell.gridSpan;
