@@ -195,7 +195,7 @@ std::string ExtensionOf(const std::string& partName) {
 
 class Reader {
 public:
-    Reader(DocxPackage& package) : m_package(package) {}
+    explicit Reader(DocxPackage& package) : m_package(package) {}
 
     DocContent Read() {
         const std::string mainPart = MainPart();
@@ -206,17 +206,17 @@ public:
         const Relationships mainRels = m_package.RelationshipsOf(mainPart);
 
         pugi::xml_document styles, numbering;
-        if (const Relationship* r = Find(mainRels, "styles"); r && Load(r->target, styles, false)) {
+        if (Load(PartFor(mainRels, "styles", "word/styles.xml"), styles, false)) {
             m_styles.Load(styles.child("w:styles"));
             m_content.language = m_styles.Language();
         }
-        if (const Relationship* r = Find(mainRels, "numbering"); r && Load(r->target, numbering, false)) {
+        if (Load(PartFor(mainRels, "numbering", "word/numbering.xml"), numbering, false)) {
             m_numbering.Load(numbering.child("w:numbering"), [this](const std::string& styleId) {
                 return m_styles.Find(styleId, [](const Style& s) { return s.numId; });
             });
         }
-        ReadNotes(mainRels, "footnotes", "w:footnotes", "w:footnote", m_content.footnotes, m_footnoteIds);
-        ReadNotes(mainRels, "endnotes", "w:endnotes", "w:endnote", m_content.endnotes, m_endnoteIds);
+        ReadNotes(PartFor(mainRels, "footnotes", "word/footnotes.xml"), "w:footnotes", "w:footnote", m_content.footnotes, m_footnoteIds);
+        ReadNotes(PartFor(mainRels, "endnotes", "word/endnotes.xml"), "w:endnotes", "w:endnote", m_content.endnotes, m_endnoteIds);
 
         m_rels = &mainRels;
         m_inMainStory = true;
@@ -255,6 +255,12 @@ private:
         return nullptr;
     }
 
+    // The part a relationship of `type` names, else the part's usual name.
+    static std::string PartFor(const Relationships& rels, std::string_view type, const char* usualName) {
+        const Relationship* r = Find(rels, type);
+        return r ? r->target : usualName;
+    }
+
     // Parses a part; a missing optional part gives false, a malformed one an error.
     bool Load(const std::string& partName, pugi::xml_document& doc, bool required) {
         std::optional<std::string> bytes = m_package.Read(partName);
@@ -269,12 +275,11 @@ private:
         return true;
     }
 
-    void ReadNotes(const Relationships& mainRels, const char* type, const char* rootName, const char* noteName,
-                   std::vector<Note>& notes, std::unordered_map<std::string, int>& ids) {
-        const Relationship* r = Find(mainRels, type);
+    void ReadNotes(const std::string& partName, const char* rootName, const char* noteName, std::vector<Note>& notes,
+                   std::unordered_map<std::string, int>& ids) {
         pugi::xml_document doc;
-        if (!r || !Load(r->target, doc, false)) return;
-        const Relationships rels = m_package.RelationshipsOf(r->target);
+        if (!Load(partName, doc, false)) return;
+        const Relationships rels = m_package.RelationshipsOf(partName);
         m_rels = &rels;
         m_inMainStory = false;
         for (pugi::xml_node node : doc.child(rootName).children(noteName)) {
