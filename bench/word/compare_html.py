@@ -33,6 +33,7 @@ FEATURES = [
     ("Strike-through", "basic", lambda h, f: re.search(r"<(s|del|strike)>struck", h) is not None),
     ("Sub- and superscript", "basic", lambda h, f: "<sub>2</sub>" in h and "<sup>2</sup>" in h),
     ("Colour", "basic", lambda h, f: re.search(r"color:\s*#?C00000[^>]*>red", h, re.I) is not None),
+    ("Highlight", "basic", lambda h, f: re.search(r"<mark>marked|background(-color)?:\s*yellow[^>]*>marked|class=\"mark\">marked", h) is not None),
     ("Alignment", "basic", lambda h, f: re.search(r"text-align:\s*center[^>]*>\s*Centred", h) is not None),
     ("Indentation", "basic", lambda h, f: re.search(r"(margin-left|padding-left|text-indent)[^>]*>\s*Indented", h) is not None),
     ("Line break", "basic", lambda h, f: re.search(r"Line one\s*<br", h) is not None),

@@ -127,17 +127,25 @@ HRESULT DispatchObject::Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARA
         return hr;
     } catch (const AutomationError& e) {
         VariantClear(target);
-        if (exception) {
-            *exception = EXCEPINFO{};
-            exception->bstrSource = SysAllocString(FromUtf8(ClassName()).c_str());
-            exception->bstrDescription = SysAllocString(FromUtf8(e.what()).c_str());
-            exception->scode = e.Code();
-        }
+        Describe(exception, e.what(), e.Code());
         return DISP_E_EXCEPTION;
     } catch (const std::bad_alloc&) {
         VariantClear(target);
         return E_OUTOFMEMORY;
+    } catch (const std::exception& e) {
+        // Nothing may unwind into the caller.
+        VariantClear(target);
+        Describe(exception, e.what(), E_FAIL);
+        return DISP_E_EXCEPTION;
     }
+}
+
+void DispatchObject::Describe(EXCEPINFO* exception, const char* description, HRESULT code) const {
+    if (!exception) return;
+    *exception = EXCEPINFO{};
+    exception->bstrSource = SysAllocString(FromUtf8(ClassName()).c_str());
+    exception->bstrDescription = SysAllocString(FromUtf8(description).c_str());
+    exception->scode = code;
 }
 
 void DispatchObject::SetInt(VARIANT* result, LONG value) {

@@ -77,6 +77,8 @@ protected:
     virtual HRESULT Call(DISPID member, WORD flags, const DispatchArgs& args, VARIANT* result) = 0;
 
 private:
+    void Describe(EXCEPINFO* exception, const char* description, HRESULT code) const;
+
     std::atomic<ULONG> m_references{1};
 };
 

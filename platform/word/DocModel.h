@@ -16,6 +16,7 @@ struct RunFormat {
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    bool highlight = false;
     VerticalAlign verticalAlign = VerticalAlign::Baseline;
     std::string color;  // "RRGGBB", empty for automatic
     bool operator==(const RunFormat&) const = default;

@@ -19,7 +19,7 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata;
 bool Is(const pugi::xml_node& node, const char* name) { return std::strcmp(node.name(), name) == 0; }
 
 struct RunOverrides {
-    std::optional<bool> bold, italic, underline, strike;
+    std::optional<bool> bold, italic, underline, strike, highlight;
     std::optional<RunFormat::VerticalAlign> verticalAlign;
     std::optional<std::string> color;
 
@@ -30,6 +30,7 @@ struct RunOverrides {
         if (pugi::xml_node u = rPr.child("w:u")) underline = xml::Value(u) != "none" && xml::Value(u) != "0";
         if (auto v = xml::OnOff(rPr, "w:strike")) strike = v;
         if (auto v = xml::OnOff(rPr, "w:dstrike"); v && *v) strike = v;
+        if (pugi::xml_node h = rPr.child("w:highlight")) highlight = xml::Value(h) != "none";
         if (pugi::xml_node va = rPr.child("w:vertAlign")) {
             const std::string_view v = xml::Value(va);
             verticalAlign = v == "subscript"     ? RunFormat::VerticalAlign::Subscript
@@ -47,6 +48,7 @@ struct RunOverrides {
         if (italic) format.italic = *italic;
         if (underline) format.underline = *underline;
         if (strike) format.strike = *strike;
+        if (highlight) format.highlight = *highlight;
         if (verticalAlign) format.verticalAlign = *verticalAlign;
         if (color) format.color = *color;
     }

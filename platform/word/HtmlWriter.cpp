@@ -332,6 +332,7 @@ private:
         if (f.italic) m_body += "<em>";
         if (f.underline) m_body += "<u>";
         if (f.strike) m_body += "<s>";
+        if (f.highlight) m_body += "<mark>";
         if (f.verticalAlign == RunFormat::VerticalAlign::Subscript) m_body += "<sub>";
         if (f.verticalAlign == RunFormat::VerticalAlign::Superscript) m_body += "<sup>";
         if (!f.color.empty()) m_body += "<span style=\"color:#" + f.color + "\">";
@@ -341,6 +342,7 @@ private:
         if (!f.color.empty()) m_body += "</span>";
         if (f.verticalAlign == RunFormat::VerticalAlign::Superscript) m_body += "</sup>";
         if (f.verticalAlign == RunFormat::VerticalAlign::Subscript) m_body += "</sub>";
+        if (f.highlight) m_body += "</mark>";
         if (f.strike) m_body += "</s>";
         if (f.underline) m_body += "</u>";
         if (f.italic) m_body += "</em>";

@@ -12,7 +12,7 @@ import zipfile
 import zlib
 
 import docx
-from docx.enum.text import WD_ALIGN_PARAGRAPH, WD_BREAK
+from docx.enum.text import WD_ALIGN_PARAGRAPH, WD_BREAK, WD_COLOR_INDEX
 from docx.oxml.ns import qn
 from docx.oxml import OxmlElement
 from docx.shared import Pt, RGBColor
@@ -88,6 +88,8 @@ def basic():
     p.add_run(" ")
     red = p.add_run("red")
     red.font.color.rgb = RGBColor(0xC0, 0x00, 0x00)
+    p.add_run(" ")
+    p.add_run("marked").font.highlight_color = WD_COLOR_INDEX.YELLOW
     p = d.add_paragraph("Line one")
     p.add_run().add_break()
     p.add_run("line two\tafter tab")

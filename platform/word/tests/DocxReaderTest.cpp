@@ -48,22 +48,22 @@ TEST(DocxReader, PositionsAndTextsCountAsWordDoes) {
     auto document = Open("basic.docx");
     ExpectParagraphs(*document, {
         {0, 13, 1, 0, u"", u"Introduction\r"},
-        {13, 55, 10, 0, u"", u"Plain bold italic under struck H2O x2 red\r"},
-        {55, 83, 10, 0, u"", u"Line one\vline two\tafter tab\r"},
-        {83, 100, 2, 0, u"", u"Details & <more>\r"},
-        {100, 108, 10, 0, u"", u"Centred\r"},
-        {108, 117, 10, 0, u"", u"Indented\r"},
-        {117, 157, 10, 0, u"", u"See the site and the target or a script\r"},
-        {157, 169, 3, 0, u"", u"Level three\r"},
-        {169, 186, 10, 0, u"", u"Target paragraph\r"},
-        {186, 203, 10, 0, u"", u"Before the break\r"},
-        {203, 205, 10, 0, u"", u"\f\r"},
-        {205, 217, 10, 0, u"", u"Second page\r"},
+        {13, 62, 10, 0, u"", u"Plain bold italic under struck H2O x2 red marked\r"},
+        {62, 90, 10, 0, u"", u"Line one\vline two\tafter tab\r"},
+        {90, 107, 2, 0, u"", u"Details & <more>\r"},
+        {107, 115, 10, 0, u"", u"Centred\r"},
+        {115, 124, 10, 0, u"", u"Indented\r"},
+        {124, 164, 10, 0, u"", u"See the site and the target or a script\r"},
+        {164, 176, 3, 0, u"", u"Level three\r"},
+        {176, 193, 10, 0, u"", u"Target paragraph\r"},
+        {193, 210, 10, 0, u"", u"Before the break\r"},
+        {210, 212, 10, 0, u"", u"\f\r"},
+        {212, 224, 10, 0, u"", u"Second page\r"},
     });
-    EXPECT_EQ(document->Length(), 217);
+    EXPECT_EQ(document->Length(), 224);
     EXPECT_EQ(ToUtf8(document->Text(19, 23)), "bold");
     EXPECT_EQ(document->ParagraphIndexAt(13), 1);
-    EXPECT_EQ(document->ParagraphIndexAt(217), 11);
+    EXPECT_EQ(document->ParagraphIndexAt(224), 11);
 }
 
 TEST(DocxReader, TableCellsAndRowEndsAreParagraphs) {
@@ -121,7 +121,7 @@ TEST(DocxReader, PagesFromBreaksSectionsAndRenderedBreaks) {
     EXPECT_EQ(document->PageCount(0, document->Length()), 6);
     EXPECT_EQ(document->PageCount(16, 41), 1);
     EXPECT_EQ(document->PageCount(0, 17), 3);
-    EXPECT_EQ(Open("basic.docx")->PageStarts(), (std::vector<int>{0, 204}));
+    EXPECT_EQ(Open("basic.docx")->PageStarts(), (std::vector<int>{0, 211}));
 }
 
 TEST(DocxReader, PagesWordCountedButDidNotMarkAreEstimated) {

@@ -33,7 +33,7 @@ TEST(HtmlWriter, CleanPageWithHeadingsAndInlineFormatting) {
         "<!DOCTYPE html>\n<html lang=\"en-US\">", "<meta charset=\"utf-8\">", "<title>Introduction</title>",
         "<h1>Introduction</h1>",
         "<p>Plain <strong>bold</strong> <em>italic</em> <u>under</u> <s>struck</s> H<sub>2</sub>O x<sup>2</sup> "
-        "<span style=\"color:#C00000\">red</span></p>",
+        "<span style=\"color:#C00000\">red</span> <mark>marked</mark></p>",
         "<p>Line one<br>line two\tafter tab</p>",
         "<h2>Details &amp; &lt;more&gt;</h2>",
         "<p style=\"text-align:center\">Centred</p>",
