@@ -291,14 +291,15 @@ ListLabel Numbering::Next(int numId, int level) {
         label.text = current.text;
         return label;
     }
-    // "%1.%2." names the counters of levels 1 and 2; unused ones show their start.
+    // "%1.%2." names the counters of levels 1 and 2. A level not counted yet shows the
+    // value before its start, as Word does (a Heading 3 straight after a Heading 1 is 1.0.1).
     const std::u16string& pattern = current.text;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' && pattern[i + 1] <= u'9') {
             const int referenced = pattern[i + 1] - u'1';
             const auto r = static_cast<std::size_t>(referenced);
             const Level other = LevelOf(list, *abstract, referenced);
-            const int value = counters.used[r] ? counters.value[r] : other.start;
+            const int value = counters.used[r] ? counters.value[r] : other.start - 1;
             label.text += FormatNumber(value, current.legal && other.format != "none" ? "decimal" : other.format);
             ++i;
         } else {

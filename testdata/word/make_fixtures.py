@@ -221,6 +221,8 @@ def numbering():
     d.add_heading("More", level=3)             # 1.1.b)
     d.add_heading("Usage", level=1)            # 2.
     d.add_heading("Setup", level=2)            # 2.1
+    d.add_heading("Skipped", level=1)          # 3.
+    d.add_heading("Deeper", level=3)           # 3.0.a) : level 2 not counted since 3.
     numbered(d, "restarted", 3)                # 1.
     numbered(d, "continued", 3)                # 2.
     numbered(d, "roman", 5)                    # IV.

@@ -123,7 +123,7 @@ TEST_F(WordAutomation, ReadsParagraphsAsTheOutlineSplitDoes) {
     EXPECT_EQ(Get(content.Object(), dispid::RangeComputeStatistics, {Arg::Int(2)}).Int(), 1);
     Result paragraphs = Get(doc.Object(), dispid::DocumentParagraphs);
     const LONG count = Get(paragraphs.Object(), dispid::ParagraphsCount).Int();
-    ASSERT_EQ(count, 26);
+    ASSERT_EQ(count, 28);
 
     std::vector<std::string> headings;
     Result paragraph = Get(paragraphs.Object(), dispid::ParagraphsFirst);
@@ -141,14 +141,15 @@ TEST_F(WordAutomation, ReadsParagraphsAsTheOutlineSplitDoes) {
     }
     EXPECT_EQ(paragraph.Object(), nullptr);  // Next after the last one is Nothing
     EXPECT_EQ(headings, (std::vector<std::string>{"1 1. Scope\r@0", "2 1.1 Terms\r@87", "3 1.1.a) Details\r@93",
-                                                  "3 1.1.b) More\r@101", "1 2. Usage\r@106", "2 2.1 Setup\r@112"}));
+                                                  "3 1.1.b) More\r@101", "1 2. Usage\r@106", "2 2.1 Setup\r@112",
+                                                  "1 3. Skipped\r@118", "3 3.0.a) Deeper\r@126"}));
     // Late-bound callers find the members by name.
     std::u16string name = u"computestatistics";
     LPOLESTR names[] = {name.data()};
     DISPID id = 0;
     EXPECT_EQ(content.Object()->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
     EXPECT_EQ(id, dispid::RangeComputeStatistics);
-    Result item = Get(paragraphs.Object(), dispid::ParagraphsItem, {Arg::Int(27)});
+    Result item = Get(paragraphs.Object(), dispid::ParagraphsItem, {Arg::Int(29)});
     EXPECT_EQ(item.hr, DISP_E_EXCEPTION);
 }
 
