@@ -46,6 +46,8 @@ FEATURES = [
     ("Table cells spanning columns", "tables", lambda h, f: 'colspan="2"' in h),
     ("Table cells spanning rows", "tables", lambda h, f: 'rowspan="2"' in h),
     ("Nested table", "tables", lambda h, f: h.count("<table") >= 2),
+    ("Table heading rows", "tables", lambda h, f: "<th" in h),
+    ("Math sub- and superscripts", "notes", lambda h, f: re.search(r"x\s*<sup>\s*2", h) is not None or "<msup>" in h),
     ("Picture written beside the page", "notes", lambda h, f: any(n.endswith(".png") for n in f) or "data:image/png" in h),
     ("Picture alternative text", "notes", lambda h, f: 'alt="A red &amp; square"' in h),
     ("Footnotes at the end", "notes", lambda h, f: "Second note" in h and h.find("Second note") > h.find("Deleted")),
@@ -92,7 +94,8 @@ def convert(tool, docx, work):
 
 
 def words_kept(source_words, page):
-    visible = html.unescape(re.sub(r"<[^>]+>", " ", page))
+    inline = r"</?(a|b|i|strong|em|u|s|sub|sup|span|mark)\b[^>]*>"
+    visible = html.unescape(re.sub(r"<[^>]+>", " ", re.sub(inline, "", page)))
     at, kept = 0, 0
     for word in source_words:
         found = visible.find(word, at)

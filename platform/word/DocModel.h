@@ -93,6 +93,7 @@ struct TableCell {
 struct TableRow {
     std::vector<TableCell> cells;
     int gridBefore = 0;  // grid columns left empty before the first cell
+    bool header = false; // a heading row, repeated on every page
     Paragraph endMark;  // the end-of-row mark, one character
 };
 

@@ -328,6 +328,7 @@ private:
             TableRow row;
             row.endMark.mark = ParagraphMark::RowEnd;
             row.gridBefore = std::clamp(xml::IntValue(tr.child("w:trPr").child("w:gridBefore")).value_or(0), 0, 1000);
+            row.header = xml::OnOff(tr.child("w:trPr"), "w:tblHeader").value_or(false);
             auto readCell = [&](const pugi::xml_node& tc) {
                 TableCell cell;
                 const pugi::xml_node tcPr = tc.child("w:tcPr");
@@ -457,11 +458,24 @@ private:
         }
     }
 
+    // Office Math as its text, in the order Word stores it; superscripts, subscripts and
+    // root degrees are raised or lowered.
     void AppendMath(const pugi::xml_node& math, Paragraph& paragraph) {
         if (InFieldCode()) return;
-        std::string text;
-        for (const pugi::xpath_node& t : math.select_nodes(".//m:t")) text += t.node().text().get();
-        if (!text.empty()) paragraph.inlines.push_back(TextInline(InlineKind::Text, FromUtf8(text)));
+        for (const pugi::xpath_node& found : math.select_nodes(".//m:t")) {
+            Inline item = TextInline(InlineKind::Text, FromUtf8(found.node().text().get()));
+            if (item.text.empty()) continue;
+            item.format.verticalAlign = MathPosition(found.node(), math);
+            Append(paragraph, std::move(item));
+        }
+    }
+
+    static RunFormat::VerticalAlign MathPosition(pugi::xml_node node, const pugi::xml_node& math) {
+        for (int steps = 0; steps < 64 && node && node != math; ++steps, node = node.parent()) {
+            if (Is(node, "m:sup") || Is(node, "m:deg")) return RunFormat::VerticalAlign::Superscript;
+            if (Is(node, "m:sub")) return RunFormat::VerticalAlign::Subscript;
+        }
+        return RunFormat::VerticalAlign::Baseline;
     }
 
     void Append(Paragraph& paragraph, Inline item) {

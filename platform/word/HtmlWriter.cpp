@@ -145,7 +145,7 @@ public:
         out += "</title>\n<style>\n"
                "ol.list{list-style:none}\n"
                "table{border-collapse:collapse}\n"
-               "td{border:1px solid #aaa;padding:2px 6px;vertical-align:top}\n"
+               "td,th{border:1px solid #aaa;padding:2px 6px;vertical-align:top}\n"
                ".footnotes,.endnotes{font-size:smaller}\n"
                ".textbox{border:1px solid #aaa;padding:4px 8px;margin:4px 0}\n"
                "</style>\n</head>\n<body>\n";
@@ -302,12 +302,13 @@ private:
                 int rowSpan = 1;
                 if (cell.verticalMerge == TableCell::VerticalMerge::Restart)
                     while (r + rowSpan < table.rows.size() && continues(r + rowSpan, columns[r][c])) ++rowSpan;
-                m_body += "<td";
+                const char* tag = table.rows[r].header ? "th" : "td";
+                m_body += std::string("<") + tag;
                 if (cell.gridSpan > 1) m_body += " colspan=\"" + std::to_string(cell.gridSpan) + "\"";
                 if (rowSpan > 1) m_body += " rowspan=\"" + std::to_string(rowSpan) + "\"";
                 m_body += '>';
                 CellContent(cell);
-                m_body += "</td>";
+                m_body += std::string("</") + tag + ">";
             }
             m_body += "</tr>\n";
         }

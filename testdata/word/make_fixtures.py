@@ -121,6 +121,8 @@ def tables():
     for r in range(3):
         for c in range(3):
             t.cell(r, c).text = f"r{r}c{c}"
+    trPr = t.rows[0]._tr.get_or_add_trPr()
+    trPr.append(OxmlElement("w:tblHeader"))  # a heading row
     t.cell(0, 0).merge(t.cell(0, 1))      # gridSpan 2
     t.cell(1, 2).merge(t.cell(2, 2))      # vMerge over two rows
     t.cell(1, 0).add_paragraph("second paragraph")
@@ -270,6 +272,7 @@ def raw_package(path, body, extra_parts=None, rels="", content_types=""):
                 'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" '
                 'xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture" '
                 'xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+                'xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math" '
                 'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" xmlns:v="urn:schemas-microsoft-com:vml">'
                 f'<w:body>{body}</w:body></w:document>')
     parts = {
@@ -345,6 +348,9 @@ def notes_and_pictures():
                    '<w:r><w:fldChar w:fldCharType="begin"/></w:r><w:r><w:instrText xml:space="preserve"> HYPERLINK "https://example.com/field" </w:instrText></w:r>'
                    '<w:r><w:fldChar w:fldCharType="separate"/></w:r><w:r><w:t>field link</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>') +
             p(runs='<w:r><w:t>Deleted: </w:t></w:r><w:del><w:r><w:delText>gone</w:delText></w:r></w:del><w:ins><w:r><w:t>kept</w:t></w:r></w:ins>') +
+            p(runs='<w:r><w:t xml:space="preserve">Math: </w:t></w:r><m:oMath><m:sSup><m:e><m:r><m:t>x</m:t></m:r></m:e>'
+                   '<m:sup><m:r><m:t>2</m:t></m:r></m:sup></m:sSup><m:r><m:t>+</m:t></m:r><m:sSub><m:e><m:r><m:t>a</m:t></m:r></m:e>'
+                   '<m:sub><m:r><m:t>i</m:t></m:r></m:sub></m:sSub></m:oMath>') +
             p(runs='<w:r><w:t xml:space="preserve">Anchor </w:t></w:r><w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing><wp:anchor>'
                    '<wp:extent cx="100" cy="100"/><wp:docPr id="2" name="Text Box 2"/><a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">'
                    '<wps:wsp><wps:txbx><w:txbxContent><w:p><w:r><w:t>Boxed text</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>'

@@ -144,7 +144,8 @@ TEST(DocxReader, NotesPicturesFieldsAndRevisions) {
     EXPECT_EQ(ToUtf8(document->Text(60, 79)), "Page 7, field link\r");
     EXPECT_EQ(ToUtf8(document->Text(79, 93)), "Deleted: kept\r");
     // A text box is a story of its own: nothing of it in the main story's text.
-    EXPECT_EQ(ToUtf8(document->Text(93, 107)), "Anchor  after\r");
+    EXPECT_EQ(ToUtf8(document->Text(93, 105)), "Math: x2+ai\r");  // Office Math as its text
+    EXPECT_EQ(ToUtf8(document->Text(105, 119)), "Anchor  after\r");
     ASSERT_EQ(document->Content().textBoxes.size(), 1u);  // the VML fallback is not read twice
     const DocContent& content = document->Content();
     ASSERT_EQ(content.footnotes.size(), 2u);  // the separator is not a note

@@ -60,9 +60,9 @@ TEST(HtmlWriter, ListsShowWordsNumbersAndNest) {
         "<span class=\"list-number\">十一、</span> counting more"});
 }
 
-TEST(HtmlWriter, TablesWithMergedCells) {
+TEST(HtmlWriter, TablesWithHeadingRowsAndMergedCells) {
     ExpectInOrder(Html("tables.docx"), {
-        "<p>Before</p>\n<table>\n<tr><td colspan=\"2\">\n<p>r0c0</p>\n<p>r0c1</p>\n</td><td>r0c2</td></tr>",
+        "<p>Before</p>\n<table>\n<tr><th colspan=\"2\">\n<p>r0c0</p>\n<p>r0c1</p>\n</th><th>r0c2</th></tr>",
         "<td>r1c1</td><td rowspan=\"2\">\n<p>r1c2</p>\n<p>r2c2</p>\n</td></tr>",
         "<tr><td>\n<p>r2c0</p>\n<table>\n<tr><td>inner a</td><td>inner b</td></tr>\n</table>\n</td><td>r2c1</td></tr>\n</table>\n",
         "<p>After</p>"});
@@ -79,6 +79,7 @@ TEST(HtmlWriter, NotesAtTheEndPicturesBesideThePage) {
         "<sup class=\"endnote-ref\"><a href=\"#en1\" id=\"enref1\">1</a></sup>",
         "<img src=\"notes_files/image1.png\" alt=\"A red &amp; square\" width=\"100\" height=\"50\">",
         "Page 7, <a href=\"https://example.com/field\">field link</a>", "Deleted: kept",
+        "<p>Math: x<sup>2</sup>+a<sub>i</sub></p>",
         "<p>Anchor  after</p>\n<div class=\"textbox\">\n<p>Boxed text</p>\n</div>",
         "<section class=\"footnotes\">", "<li id=\"fn1\">", "A footnote with <a href=\"https://example.net/\">a link</a>",
         "<a href=\"#fnref1\" class=\"note-back\">", "<li id=\"fn2\">", "<section class=\"endnotes\">", "The endnote"});

@@ -32,15 +32,26 @@ std::vector<fs::path> SampleDocuments() {
     return found;
 }
 
-// The text a reader sees: tags dropped, entities decoded, white space collapsed.
+// Tags of text inside a line: they end no word.
+bool IsInlineTag(std::string_view tag) {
+    std::size_t begin = tag.find_first_not_of("</");
+    std::size_t end = tag.find_first_of(" >", begin);
+    const std::string_view name = tag.substr(begin, end - begin);
+    for (const char* inlineTag : {"a", "strong", "em", "u", "s", "sub", "sup", "span", "mark"})
+        if (name == inlineTag) return true;
+    return false;
+}
+
+// The text a reader sees: tags dropped, entities decoded.
 std::string VisibleText(const std::string& html) {
     std::string text;
     const std::size_t body = html.find("<body>");
     for (std::size_t i = body == std::string::npos ? 0 : body; i < html.size(); ++i) {
         if (html[i] == '<') {
-            i = html.find('>', i);
-            if (i == std::string::npos) break;
-            text += ' ';
+            const std::size_t close = html.find('>', i);
+            if (close == std::string::npos) break;
+            if (!IsInlineTag(std::string_view(html).substr(i, close - i + 1))) text += ' ';
+            i = close;
         } else if (html.compare(i, 5, "&amp;") == 0) { text += '&'; i += 4; }
         else if (html.compare(i, 4, "&lt;") == 0) { text += '<'; i += 3; }
         else if (html.compare(i, 4, "&gt;") == 0) { text += '>'; i += 3; }
