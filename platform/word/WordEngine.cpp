@@ -27,7 +27,6 @@ constexpr WORD kPut = DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF;
 constexpr LONG kFormatText = 2;
 constexpr LONG kFormatHtml = 8;
 constexpr LONG kFormatFilteredHtml = 10;
-constexpr LONG kFormatUnicodeText = 7;
 
 struct OpenDocument {
     std::unique_ptr<WordDocument> document;
@@ -374,7 +373,7 @@ private:
         try {
             if (format == kFormatFilteredHtml || format == kFormatHtml) {
                 SaveHtml(document.Content(), path);
-            } else if (format == kFormatText || format == kFormatUnicodeText) {
+            } else if (format == kFormatText) {  // plain text, in UTF-8
                 std::u16string text = document.Text(0, document.Length());
                 for (char16_t& c : text)
                     if (c == u'\r') c = u'\n';
