@@ -13,6 +13,7 @@ packages=(
 # Tools that regenerate committed fixtures; the tests do not need them. `setup-deps.sh --fixtures` adds them.
 fixture_tools=(
   mingw-w64-tools libwine-dev  # widl and the IDL it imports: testdata/typelib/make-fixtures.sh
+  python3-docx pandoc  # testdata/word/make_fixtures.py; pandoc for the HTML comparison in bench/word
 )
 if [ "${1:-}" = "--fixtures" ]; then shift; packages+=("${fixture_tools[@]}"); fi
 # Extra packages named by the caller (fixture tools, browsers) may follow on the command line.

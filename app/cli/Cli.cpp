@@ -3,6 +3,7 @@
 #include "app/Version.h"
 #include "app/base/ApplicationFolder.h"
 #include "app/cli/ChmCommand.h"
+#include "app/cli/DocxCommand.h"
 #include "app/cli/ProjectCommand.h"
 #include "app/cli/TypeLibCommand.h"
 #include "app/lang/StringTable.h"
@@ -33,6 +34,7 @@ std::vector<CommandFactory> Commands() {
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "gui", "Open the workbench window"); },
         AddChmCommand,
         AddProjectCommand,
+        AddDocxCommand,
     };
 }
 

@@ -1,0 +1,178 @@
+#!/usr/bin/python3
+"""What the HTML of a Word document keeps: lumora's engine, pandoc -t html and mammoth.
+
+Runs the three converters on the same documents in one run and checks each output
+for the features of the fixtures (testdata/word) and for the words of the Debian
+samples, then prints a Markdown table (see FEATURES.md).
+
+  bench/word/compare_html.py [--lumora build/release/bin/lumora] [--mammoth PATH]
+
+mammoth comes from npm (npm install mammoth); pandoc from Debian.
+"""
+import argparse
+import glob
+import html
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+FIXTURES = os.path.join(ROOT, "testdata", "word")
+SAMPLES = os.environ.get("LUMORA_SAMPLES", os.path.expanduser("~/.cache/lumora-samples"))
+
+# Feature: (fixture, test on the HTML, test on the files written beside it)
+FEATURES = [
+    ("Headings by level", "basic", lambda h, f: bool(re.search(r"<h1[^>]*>\s*(<[^>]+>)*Introduction", h)) and "<h3" in h),
+    ("Heading numbers (1.1, 1.1.a))", "numbering", lambda h, f: "1.1.a)" in h and re.search(r"2\.1\s*(</span>)?\s*Setup", h) is not None),
+    ("Bold, italic", "basic", lambda h, f: re.search(r"<(strong|b)>bold", h) and re.search(r"<(em|i)>italic", h)),
+    ("Underline", "basic", lambda h, f: re.search(r"<u>under|class=\"underline\">under|text-decoration:\s*underline[^>]*>under", h) is not None),
+    ("Strike-through", "basic", lambda h, f: re.search(r"<(s|del|strike)>struck", h) is not None),
+    ("Sub- and superscript", "basic", lambda h, f: "<sub>2</sub>" in h and "<sup>2</sup>" in h),
+    ("Colour", "basic", lambda h, f: re.search(r"color:\s*#?C00000[^>]*>red", h, re.I) is not None),
+    ("Highlight", "basic", lambda h, f: re.search(r"<mark>marked|background(-color)?:\s*yellow[^>]*>marked|class=\"mark\">marked", h) is not None),
+    ("Alignment", "basic", lambda h, f: re.search(r"text-align:\s*center[^>]*>\s*Centred", h) is not None),
+    ("Indentation", "basic", lambda h, f: re.search(r"(margin-left|padding-left|text-indent)[^>]*>\s*Indented", h) is not None),
+    ("Line break", "basic", lambda h, f: re.search(r"Line one\s*<br", h) is not None),
+    ("External link", "basic", lambda h, f: 'href="https://example.org/a?b=1&amp;c=2"' in h),
+    ("Link to a bookmark", "basic", lambda h, f: 'href="#target"' in h and re.search(r'id="target"', h) is not None),
+    ("javascript: link dropped", "basic", lambda h, f: "javascript:" not in h),
+    ("List numbers as Word shows them", "numbering", lambda h, f: "a)" in h and "IV." in h and "First:" in h and "十一、" in h),
+    ("Nested lists", "numbering", lambda h, f: re.search(r"<li>[^<]*(<[^>]+>[^<]*)*first step\s*<ol", h) is not None or
+     re.search(r"first step[^<]*<(ol|ul)", h) is not None),
+    ("Table cells spanning columns", "tables", lambda h, f: 'colspan="2"' in h),
+    ("Table cells spanning rows", "tables", lambda h, f: 'rowspan="2"' in h),
+    ("Nested table", "tables", lambda h, f: h.count("<table") >= 2),
+    ("Table heading rows", "tables", lambda h, f: "<th" in h),
+    ("Math sub- and superscripts", "notes", lambda h, f: re.search(r"x\s*<sup>\s*2", h) is not None or "<msup>" in h),
+    ("Picture written beside the page", "notes", lambda h, f: any(n.endswith(".png") for n in f) or "data:image/png" in h),
+    ("Picture alternative text", "notes", lambda h, f: 'alt="A red &amp; square"' in h),
+    ("Footnotes at the end", "notes", lambda h, f: "Second note" in h and h.find("Second note") > h.find("Deleted")),
+    ("Endnotes", "notes", lambda h, f: "The endnote" in h),
+    ("Field results", "notes", lambda h, f: "Page 7" in h and "field link" in h),
+    ("Deleted revisions left out", "notes", lambda h, f: "gone" not in h and "kept" in h),
+]
+
+
+def run_lumora(exe, docx, out):
+    page = os.path.join(out, "page.htm")
+    subprocess.run([exe, "docx", docx, "--save-html", page], check=True, capture_output=True)
+    return page
+
+
+def run_pandoc(docx, out):
+    page = os.path.join(out, "page.htm")
+    subprocess.run(["pandoc", "-s", "-t", "html", "--extract-media", os.path.join(out, "media"), "-o", page, docx],
+                   check=True, capture_output=True)
+    return page
+
+
+def run_mammoth(exe, docx, out):
+    page = os.path.join(out, "page.htm")
+    # Pictures to files beside the page, as the other two do.
+    subprocess.run([exe, docx, "--output-dir", out], check=True, capture_output=True)
+    produced = [p for p in glob.glob(os.path.join(out, "*.html"))]
+    shutil.move(produced[0], page)
+    return page
+
+
+def convert(tool, docx, work):
+    out = tempfile.mkdtemp(dir=work)
+    started = time.perf_counter()
+    try:
+        page = tool(docx, out)
+    except (subprocess.CalledProcessError, IndexError, OSError) as e:
+        return None, [], time.perf_counter() - started, str(e)
+    elapsed = time.perf_counter() - started
+    with open(page, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    files = [os.path.relpath(p, out) for p in glob.glob(os.path.join(out, "**", "*"), recursive=True) if os.path.isfile(p)]
+    return text, files, elapsed, None
+
+
+def words_kept(source_words, page):
+    inline = r"</?(a|b|i|strong|em|u|s|sub|sup|span|mark)\b[^>]*>"
+    visible = html.unescape(re.sub(r"<[^>]+>", " ", re.sub(inline, "", page)))
+    at, kept = 0, 0
+    for word in source_words:
+        found = visible.find(word, at)
+        if found >= 0:
+            kept += 1
+            at = found + len(word)
+    return kept
+
+
+def large_document(path, sections=400):
+    """A long report: numbered-style headings, body text with formatting, a table every section."""
+    import docx  # python3-docx
+    d = docx.Document()
+    for s in range(sections):
+        d.add_heading(f"Section {s + 1}", level=1 + s % 3)
+        for i in range(8):
+            p = d.add_paragraph(f"Paragraph {i} of section {s + 1} with ")
+            p.add_run("bold").bold = True
+            p.add_run(" and ")
+            p.add_run("italic").italic = True
+            p.add_run(" words, long enough to wrap across a line or two in a browser window.")
+        t = d.add_table(rows=3, cols=3)
+        for r in range(3):
+            for c in range(3):
+                t.cell(r, c).text = f"{s}.{r}.{c}"
+    d.save(path)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--lumora", default=os.path.join(ROOT, "build", "release", "bin", "lumora"))
+    parser.add_argument("--mammoth", default=shutil.which("mammoth") or "")
+    args = parser.parse_args()
+    tools = {"lumora": lambda d, o: run_lumora(args.lumora, d, o), "pandoc -t html": run_pandoc}
+    if args.mammoth:
+        tools["mammoth"] = lambda d, o: run_mammoth(args.mammoth, d, o)
+    work = tempfile.mkdtemp(prefix="lumora-compare-")
+    try:
+        outputs = {}
+        for name in ("basic", "numbering", "tables", "notes"):
+            for tool, run in tools.items():
+                outputs[(name, tool)] = convert(run, os.path.join(FIXTURES, name + ".docx"), work)
+        print("| Feature (fixture) | " + " | ".join(tools) + " |")
+        print("|---|" + "---|" * len(tools))
+        for feature, fixture, check in FEATURES:
+            cells = []
+            for tool in tools:
+                page, files, _, error = outputs[(fixture, tool)]
+                cells.append("failed" if error else ("yes" if check(page, files) else "no"))
+            print(f"| {feature} ({fixture}) | " + " | ".join(cells) + " |")
+
+        samples = sorted(glob.glob(os.path.join(SAMPLES, "*", "**", "*.docx"), recursive=True))
+        if samples:
+            print()
+            print("| Debian sample: words kept in order, seconds | " + " | ".join(tools) + " |")
+            print("|---|" + "---|" * len(tools))
+        for sample in samples:
+            listing = subprocess.run([args.lumora, "docx", sample, "--paragraphs"], capture_output=True, text=True)
+            words = [w for line in listing.stdout.splitlines()[:-1] for w in line.split("\t", 5)[-1].split()]
+            cells = []
+            for tool, run in tools.items():
+                page, _, elapsed, error = convert(run, sample, work)
+                cells.append("failed" if error else f"{words_kept(words, page)}/{len(words)}, {elapsed:.2f}")
+            print(f"| {os.path.relpath(sample, SAMPLES).split('/')[0]}: {os.path.basename(sample)} | " + " | ".join(cells) + " |")
+        large = os.path.join(work, "large.docx")
+        large_document(large)
+        print()
+        print("| Large document (400 sections, 3,600 paragraphs, 400 tables): seconds, best of 3 | " + " | ".join(tools) + " |")
+        print("|---|" + "---|" * len(tools))
+        cells = []
+        for tool, run in tools.items():
+            times = [convert(run, large, work)[2] for _ in range(3)]
+            cells.append(f"{min(times):.2f}")
+        print(f"| {os.path.getsize(large) // 1024} KB .docx | " + " | ".join(cells) + " |")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

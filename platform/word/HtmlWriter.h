@@ -1,0 +1,33 @@
+#pragma once
+// Writes the document model as clean HTML5 in UTF-8 (what SaveAs with the filtered
+// HTML format gives): headings by outline level, lists with the numbers Word shows,
+// tables, pictures in a "<name>_files" folder beside the page, notes at the end.
+
+#include "platform/word/DocModel.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lumora::word {
+
+struct HtmlCompanionFile {
+    std::string name;  // "image1.png", inside the companion folder
+    std::shared_ptr<const std::string> bytes;
+};
+
+struct HtmlPage {
+    std::string html;
+    std::string folder;  // the companion folder's name, "<name>_files"
+    std::vector<HtmlCompanionFile> files;
+};
+
+// `title` is used when the document has no heading; `pageName` is the page's file
+// name without extension.
+HtmlPage WriteHtml(const DocContent& content, const std::u16string& title, const std::string& pageName);
+
+// Writes the page at `path` and its pictures into "<name>_files" beside it.
+// Throws DocxError when a file cannot be written.
+void SaveHtml(const DocContent& content, const std::string& path);
+
+}  // namespace lumora::word

@@ -1,0 +1,264 @@
+#include "platform/core/CString.h"
+#include "platform/word/DocumentOpener.h"
+#include "platform/word/DocxReader.h"
+#include "platform/word/Numbering.h"
+#include "platform/word/WordDocument.h"
+#include "platform/word/tests/Fixtures.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+namespace lumora::word {
+namespace {
+
+using test::Fixture;
+using ::testing::HasSubstr;
+
+std::unique_ptr<WordDocument> Open(const std::string& name) {
+    return std::make_unique<WordDocument>(OpenDocumentFile(Fixture(name)));
+}
+
+struct ParagraphExpectation {
+    int start;
+    int end;
+    int outlineLevel;
+    int listType;
+    std::u16string listString;
+    std::u16string text;  // Range.Text of the paragraph, mark included
+};
+
+void ExpectParagraphs(const WordDocument& document, const std::vector<ParagraphExpectation>& expected) {
+    ASSERT_EQ(document.ParagraphCount(), static_cast<int>(expected.size()));
+    for (int i = 0; i < document.ParagraphCount(); ++i) {
+        const Paragraph& p = document.ParagraphAt(i);
+        const ParagraphExpectation& e = expected[static_cast<std::size_t>(i)];
+        SCOPED_TRACE("paragraph " + std::to_string(i + 1) + ": " + ToUtf8(e.text));
+        EXPECT_EQ(p.start, e.start);
+        EXPECT_EQ(p.end, e.end);
+        EXPECT_EQ(p.outlineLevel, e.outlineLevel);
+        EXPECT_EQ(p.list.type, e.listType);
+        EXPECT_EQ(ToUtf8(p.list.text), ToUtf8(e.listString));
+        EXPECT_EQ(ToUtf8(document.Text(p.start, p.end)), ToUtf8(e.text));
+    }
+}
+
+TEST(DocxReader, PositionsAndTextsCountAsWordDoes) {
+    auto document = Open("basic.docx");
+    ExpectParagraphs(*document, {
+        {0, 13, 1, 0, u"", u"Introduction\r"},
+        {13, 62, 10, 0, u"", u"Plain bold italic under struck H2O x2 red marked\r"},
+        {62, 90, 10, 0, u"", u"Line one\vline two\tafter tab\r"},
+        {90, 107, 2, 0, u"", u"Details & <more>\r"},
+        {107, 115, 10, 0, u"", u"Centred\r"},
+        {115, 124, 10, 0, u"", u"Indented\r"},
+        {124, 164, 10, 0, u"", u"See the site and the target or a script\r"},
+        {164, 176, 3, 0, u"", u"Level three\r"},
+        {176, 193, 10, 0, u"", u"Target paragraph\r"},
+        {193, 210, 10, 0, u"", u"Before the break\r"},
+        {210, 212, 10, 0, u"", u"\f\r"},
+        {212, 224, 10, 0, u"", u"Second page\r"},
+    });
+    EXPECT_EQ(document->Length(), 224);
+    EXPECT_EQ(ToUtf8(document->Text(19, 23)), "bold");
+    EXPECT_EQ(document->ParagraphIndexAt(13), 1);
+    EXPECT_EQ(document->ParagraphIndexAt(224), 11);
+}
+
+TEST(DocxReader, TableCellsAndRowEndsAreParagraphs) {
+    auto document = Open("tables.docx");
+    ASSERT_EQ(document->ParagraphCount(), 20);
+    // Row 1: a cell spanning two columns (two paragraphs), one cell, the row end.
+    EXPECT_EQ(ToUtf8(document->Text(7, 12)), "r0c0\r");
+    EXPECT_EQ(ToUtf8(document->Text(12, 17)), "r0c1\r\a");
+    EXPECT_EQ(ToUtf8(document->Text(17, 22)), "r0c2\r\a");
+    EXPECT_EQ(ToUtf8(document->Text(22, 23)), "\r\a");
+    EXPECT_EQ(document->ParagraphAt(4).mark, ParagraphMark::RowEnd);
+    // The nested table's paragraphs come in story order inside the outer cell.
+    EXPECT_EQ(ToUtf8(document->Text(66, 74)), "inner a\r\a");
+    EXPECT_EQ(ToUtf8(document->ParagraphAt(19).inlines.at(0).text), "After");
+    EXPECT_EQ(document->ParagraphAt(19).start, 91);
+}
+
+TEST(DocxReader, ListNumbersTypesAndHeadingNumbering) {
+    auto document = Open("numbering.docx");
+    struct Expected {
+        const char* text;
+        int outlineLevel;
+        int listType;
+        std::u16string listString;
+    };
+    const std::vector<Expected> expected = {
+        {"Scope", 1, 4, u"1."},          {"Body text", 10, 0, u""},          {"first step", 10, 3, u"1."},
+        {"sub step", 10, 3, u"a)"},       {"sub sub", 10, 3, u"i."},           {"second sub", 10, 3, u"b)"},
+        {"second step", 10, 3, u"2."},    {"bullet", 10, 2, u"\uF0B7"},        {"inner bullet", 10, 2, u"o"},
+        {"Terms", 2, 4, u"1.1"},          {"Details", 3, 4, u"1.1.a)"},        {"More", 3, 4, u"1.1.b)"},
+        {"Usage", 1, 4, u"2."},           {"Setup", 2, 4, u"2.1"},             {"Skipped", 1, 4, u"3."},
+        {"Deeper", 3, 4, u"3.0.a)"},      {"restarted", 10, 3, u"1."},
+        {"continued", 10, 3, u"2."},      {"roman", 10, 3, u"IV."},            {"roman next", 10, 3, u"V."},
+        {"ordinal", 10, 3, u"First:"},    {"ordinal next", 10, 3, u"Second:"}, {"counting", 10, 3, u"九、"},
+        {"counting next", 10, 3, u"十、"}, {"counting more", 10, 3, u"十一、"}, {"legal top", 10, 4, u"I."},
+        {"legal sub", 10, 4, u"1.1"},     {"no start value", 10, 3, u"0)"},
+    };
+    ASSERT_EQ(document->ParagraphCount(), static_cast<int>(expected.size()));
+    for (int i = 0; i < document->ParagraphCount(); ++i) {
+        const Paragraph& p = document->ParagraphAt(i);
+        const Expected& e = expected[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(e.text);
+        EXPECT_EQ(ToUtf8(document->Text(p.start, p.end - 1)), e.text);
+        EXPECT_EQ(p.outlineLevel, e.outlineLevel);
+        EXPECT_EQ(p.list.type, e.listType);
+        EXPECT_EQ(ToUtf8(p.list.text), ToUtf8(e.listString));
+    }
+}
+
+TEST(DocxReader, PagesFromBreaksSectionsAndRenderedBreaks) {
+    auto document = Open("pages.docx");
+    // Explicit break, page break before, a next-page section, then a continuous one
+    // (no new page), a break Word rendered, and a rendered break right after an
+    // explicit one that counts once.
+    EXPECT_EQ(document->PageStarts(), (std::vector<int>{0, 10, 16, 41, 76, 88}));
+    EXPECT_EQ(document->PageCount(0, document->Length()), 6);
+    EXPECT_EQ(document->PageCount(16, 41), 1);
+    EXPECT_EQ(document->PageCount(0, 17), 3);
+    EXPECT_EQ(Open("basic.docx")->PageStarts(), (std::vector<int>{0, 211}));
+}
+
+TEST(DocxReader, PagesWordCountedButDidNotMarkAreEstimated) {
+    auto document = Open("long.docx");
+    // Paragraphs are 35 characters long; the rendered break starts page 2 at paragraph 11,
+    // the longest page is split in its middle, then the next longest.
+    EXPECT_EQ(document->Content().savedPageCount, 4);
+    EXPECT_EQ(document->PageStarts(), (std::vector<int>{0, 35 * 10, 35 * 17, 35 * 25}));
+    for (int start : document->PageStarts()) EXPECT_EQ(document->ParagraphAt(document->ParagraphIndexAt(start)).start, start);
+}
+
+TEST(DocxReader, NotesPicturesFieldsAndRevisions) {
+    auto document = Open("notes.docx");
+    EXPECT_EQ(document->ParagraphAt(0).outlineLevel, 1);  // direct outlineLvl, no heading style
+    // Note references and an inline picture are one character each.
+    EXPECT_EQ(ToUtf8(document->Text(19, 49)), "Cited\x02 twice\x02 and at the end\x02\r");
+    EXPECT_EQ(ToUtf8(document->Text(49, 60)), "Picture: \x01\r");
+    // Fields show their result; deleted text is gone, inserted text stays.
+    EXPECT_EQ(ToUtf8(document->Text(60, 79)), "Page 7, field link\r");
+    EXPECT_EQ(ToUtf8(document->Text(79, 93)), "Deleted: kept\r");
+    // A text box is a story of its own: nothing of it in the main story's text.
+    EXPECT_EQ(ToUtf8(document->Text(93, 105)), "Math: x2+ai\r");  // Office Math as its text
+    EXPECT_EQ(ToUtf8(document->Text(105, 119)), "Anchor  after\r");
+    ASSERT_EQ(document->Content().textBoxes.size(), 1u);  // the VML fallback is not read twice
+    const DocContent& content = document->Content();
+    ASSERT_EQ(content.footnotes.size(), 2u);  // the separator is not a note
+    ASSERT_EQ(content.endnotes.size(), 1u);
+    ASSERT_EQ(content.images.size(), 1u);
+    EXPECT_EQ(ToUtf8(content.images[0].altText), "A red & square");
+    EXPECT_EQ(content.images[0].extension, "png");
+    EXPECT_EQ(content.images[0].widthPx, 100);
+    EXPECT_EQ(content.images[0].bytes->substr(1, 3), "PNG");
+}
+
+TEST(DocxReader, PiecesKeepTheirNumbersAndPasteReplacesTheRange) {
+    auto source = Open("numbering.docx");
+    const Paragraph& terms = source->ParagraphAt(9);
+    const Paragraph& more = source->ParagraphAt(11);
+    WordDocument target;
+    EXPECT_EQ(target.Length(), 1);
+    target.Replace(0, target.Length(), source->Extract(terms.start, more.end));
+    ASSERT_EQ(target.ParagraphCount(), 3);
+    EXPECT_EQ(ToUtf8(target.Text(0, target.Length())), "Terms\rDetails\rMore\r");
+    EXPECT_EQ(ToUtf8(target.ParagraphAt(1).list.text), "1.1.a)");
+    target.RemoveNumbers(0);
+    EXPECT_FALSE(target.ParagraphAt(0).list.IsList());
+    EXPECT_TRUE(source->ParagraphAt(9).list.IsList());
+
+    // A piece that starts inside a paragraph keeps only the characters in range.
+    WordDocument part;
+    part.Replace(0, 1, Open("basic.docx")->Extract(19, 30));
+    EXPECT_EQ(ToUtf8(part.Text(0, part.Length())), "bold italic\r");
+}
+
+TEST(DocxReader, BadInputFailsWithTheReason) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"damaged.docx", "zip container is damaged"},
+        {"missing-part.docx", "no main document part"},
+        {"malformed.docx", "word/document.xml is not well-formed XML"},
+        {"encrypted.docx", "encrypted with a password"},
+        {"no-such-file.docx", "there is no such file"},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            OpenDocumentFile(Fixture(name));
+            ADD_FAILURE() << "opened";
+        } catch (const DocxError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(reason));
+        }
+    }
+}
+
+std::string ZipWith(const std::string& name, const std::string& data) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(buffer);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    zip_source_t* file = zip_source_buffer(archive, data.data(), data.size(), 0);
+    zip_file_add(archive, name.c_str(), file, ZIP_FL_OVERWRITE);
+    zip_close(archive);
+    zip_source_open(buffer);
+    zip_source_seek(buffer, 0, SEEK_END);
+    const auto size = zip_source_tell(buffer);
+    zip_source_seek(buffer, 0, SEEK_SET);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size));
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    zip_error_fini(&error);
+    return bytes;
+}
+
+TEST(DocxReader, DecompressionIsBounded) {
+    // 4 MB of zeros compress to a few kilobytes; with a 1 MB bound the read stops early.
+    const std::string bomb = ZipWith("word/document.xml", std::string(4u << 20, '\0'));
+    ASSERT_LT(bomb.size(), 64u * 1024);
+    ReadLimits limits;
+    limits.maxPartBytes = 1u << 20;
+    try {
+        ReadDocxMemory(bomb, limits);
+        ADD_FAILURE() << "read";
+    } catch (const DocxError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("zip bomb"));
+    }
+}
+
+TEST(DocxReader, DeeplyNestedContentIsRefused) {
+    std::string body;
+    for (int i = 0; i < 200; ++i) body += "<w:sdt><w:sdtContent>";
+    for (int i = 0; i < 200; ++i) body += "</w:sdtContent></w:sdt>";
+    const std::string xml = "<w:document xmlns:w=\"w\"><w:body>" + body + "</w:body></w:document>";
+    EXPECT_THROW(ReadDocxMemory(ZipWith("word/document.xml", xml)), DocxError);
+}
+
+TEST(DocxPackage, TargetsNeverLeaveThePackage) {
+    EXPECT_EQ(DocxPackage::ResolveTarget("word/document.xml", "media/image1.png"), "word/media/image1.png");
+    EXPECT_EQ(DocxPackage::ResolveTarget("word/document.xml", "../customXml/item1.xml"), "customXml/item1.xml");
+    EXPECT_EQ(DocxPackage::ResolveTarget("word/document.xml", "../../../../etc/passwd"), "etc/passwd");
+    EXPECT_EQ(DocxPackage::ResolveTarget("word/document.xml", "/word/styles.xml"), "word/styles.xml");
+    EXPECT_EQ(DocxPackage::ResolveTarget("", "word/document.xml"), "word/document.xml");
+}
+
+TEST(Numbering, FormatsAsWordShowsThem) {
+    const std::vector<std::tuple<int, const char*, std::u16string>> cases = {
+        {7, "decimal", u"7"},         {7, "decimalZero", u"07"},     {1994, "upperRoman", u"MCMXCIV"},
+        {4, "lowerRoman", u"iv"},     {28, "upperLetter", u"BB"},     {3, "lowerLetter", u"c"},
+        {12, "ordinal", u"12th"},     {22, "ordinal", u"22nd"},       {21, "cardinalText", u"Twenty-one"},
+        {12, "ordinalText", u"Twelfth"}, {40, "ordinalText", u"Fortieth"}, {3, "none", u""},
+        {10, "chineseCounting", u"十"}, {21, "chineseCounting", u"二十一"}, {105, "chineseCounting", u"一百零五"},
+        {305, "ideographDigital", u"三〇五"}, {2, "ideographTraditional", u"乙"}, {3, "decimalEnclosedCircle", u"③"},
+        {12, "decimalFullWidth", u"１２"}, {1, "aiueo", u"ア"},    {2, "ganada", u"나"},
+    };
+    for (const auto& [value, format, text] : cases) EXPECT_EQ(ToUtf8(FormatNumber(value, format)), ToUtf8(text)) << format << " " << value;
+}
+
+}  // namespace
+}  // namespace lumora::word

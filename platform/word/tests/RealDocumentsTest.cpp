@@ -1,0 +1,113 @@
+// Word documents that Debian ships (scripts/fetch-samples.sh): every paragraph's
+// words reach the HTML in order, headings keep their level and number, and every
+// picture is written and referenced.
+#include "platform/core/CString.h"
+#include "platform/word/DocumentOpener.h"
+#include "platform/word/HtmlWriter.h"
+#include "platform/word/WordDocument.h"
+#include "platform/word/tests/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace lumora::word {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> SampleDocuments() {
+    const char* cache = std::getenv("LUMORA_SAMPLES");
+    const fs::path root = cache ? fs::path(cache) : fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/") / ".cache/lumora-samples";
+    std::vector<fs::path> found;
+    for (const char* package : {"fonts-texgyre-math", "fonts-lmodern", "forensics-samples-files", "apostrophe",
+                                "golang-github-gabriel-vasile-mimetype-dev"}) {
+        std::error_code error;
+        if (!fs::exists(root / package, error)) continue;
+        for (auto it = fs::recursive_directory_iterator(root / package, error); it != fs::recursive_directory_iterator(); it.increment(error))
+            if (it->path().extension() == ".docx") found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Tags of text inside a line: they end no word.
+bool IsInlineTag(std::string_view tag) {
+    std::size_t begin = tag.find_first_not_of("</");
+    std::size_t end = tag.find_first_of(" >", begin);
+    const std::string_view name = tag.substr(begin, end - begin);
+    for (const char* inlineTag : {"a", "strong", "em", "u", "s", "sub", "sup", "span", "mark"})
+        if (name == inlineTag) return true;
+    return false;
+}
+
+// The text a reader sees: tags dropped, entities decoded.
+std::string VisibleText(const std::string& html) {
+    std::string text;
+    const std::size_t body = html.find("<body>");
+    for (std::size_t i = body == std::string::npos ? 0 : body; i < html.size(); ++i) {
+        if (html[i] == '<') {
+            const std::size_t close = html.find('>', i);
+            if (close == std::string::npos) break;
+            if (!IsInlineTag(std::string_view(html).substr(i, close - i + 1))) text += ' ';
+            i = close;
+        } else if (html.compare(i, 5, "&amp;") == 0) { text += '&'; i += 4; }
+        else if (html.compare(i, 4, "&lt;") == 0) { text += '<'; i += 3; }
+        else if (html.compare(i, 4, "&gt;") == 0) { text += '>'; i += 3; }
+        else if (html.compare(i, 6, "&quot;") == 0) { text += '"'; i += 5; }
+        else if (html.compare(i, 6, "&nbsp;") == 0) { text += ' '; i += 5; }
+        else text += html[i];
+    }
+    return text;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+TEST(RealDocuments, EveryParagraphHeadingAndPictureReachesTheHtml) {
+    const std::vector<fs::path> documents = SampleDocuments();
+    if (documents.empty()) GTEST_SKIP() << "no sample Word documents; run scripts/fetch-samples.sh";
+    const fs::path output = test::OutputFolder("real");
+    for (const fs::path& path : documents) {
+        SCOPED_TRACE(path.string());
+        std::unique_ptr<WordDocument> document;
+        ASSERT_NO_THROW(document = std::make_unique<WordDocument>(OpenDocumentFile(path.string())));
+        const fs::path page = output / (path.stem().string() + ".htm");
+        SaveHtml(document->Content(), page.string());
+        const std::string html = test::ReadAll(page);
+        const std::string visible = VisibleText(html);
+
+        std::size_t at = 0;
+        for (int i = 0; i < document->ParagraphCount(); ++i) {
+            const Paragraph& paragraph = document->ParagraphAt(i);
+            std::u16string text;
+            for (const Inline& item : paragraph.inlines)
+                text += item.kind == InlineKind::Text ? item.text : u" ";
+            for (const std::string& word : Words(ToUtf8(text))) {
+                const std::size_t found = visible.find(word, at);
+                ASSERT_NE(found, std::string::npos) << "paragraph " << i + 1 << ": '" << word << "' missing after offset " << at;
+                at = found + word.size();
+            }
+            if (paragraph.IsHeading() && !Words(ToUtf8(text)).empty()) {
+                const std::string tag = "<h" + std::to_string(std::min(paragraph.outlineLevel, 6));
+                EXPECT_NE(html.find(tag), std::string::npos);
+                if (!paragraph.list.bullet && !paragraph.list.text.empty()) {
+                    EXPECT_NE(html.find(ToUtf8(paragraph.list.text)), std::string::npos);
+                }
+            }
+        }
+        const HtmlPage written = WriteHtml(document->Content(), u"", path.stem().string());
+        for (const HtmlCompanionFile& file : written.files) {
+            EXPECT_TRUE(fs::exists(output / written.folder / file.name)) << file.name;
+            EXPECT_NE(html.find(written.folder + "/" + file.name), std::string::npos) << file.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumora::word
