@@ -25,7 +25,4 @@ using ClassFactory = std::function<HRESULT(REFIID iid, void** object)>;
 // Registers (or replaces) a class under its programmatic identifier.
 void RegisterAutomationClass(std::u16string progId, const CLSID& clsid, ClassFactory factory);
 
-// The system's text for an HRESULT, as FormatMessage gives it ("Class not registered").
-std::u16string DescribeHResult(HRESULT hr);
-
 }  // namespace lumora

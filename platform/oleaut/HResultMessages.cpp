@@ -28,6 +28,8 @@ constexpr Message kMessages[] = {
     {0x80070057, u"The parameter is incorrect."},
     {0x80040154, u"Class not registered"},
     {0x800401F3, u"Invalid class string"},
+    {0x80040110, u"Class does not support aggregation"},
+    {0x80080005, u"Server execution failed"},
     {0x80020001, u"Unknown interface."},
     {0x80020003, u"Member not found."},
     {0x80020004, u"Parameter not found."},

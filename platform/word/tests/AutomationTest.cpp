@@ -1,6 +1,7 @@
 // Drives the engine only through IDispatch, with the dispatch IDs and argument
 // conventions Word's callers use.
 #include "platform/oleaut/ClassRegistry.h"
+#include "platform/oleaut/TypeLib.h"
 #include "platform/word/WordEngine.h"
 #include "platform/word/tests/Fixtures.h"
 
@@ -237,7 +238,7 @@ TEST(WordEngineCreation, FailsWhenTheEngineIsSwitchedOff) {
     unsetenv("LUMORA_WORD_ENGINE");
     EXPECT_EQ(hr, REGDB_E_CLASSNOTREG);
     EXPECT_EQ(app, nullptr);
-    EXPECT_EQ(ToUtf8(DescribeHResult(hr)), "Class not registered.");
+    EXPECT_EQ(lumora::HResultMessage(hr), u"Class not registered");
     EXPECT_EQ(CLSIDFromProgID(u"Excel.Application", &clsid), CO_E_CLASSSTRING);
 }
 
