@@ -119,6 +119,20 @@ TEST(CCHMFileRW, AFileStoredTwiceUnderOneNameIsUsedOnceAsFirstStored) {
     EXPECT_EQ(storage.GetChildCount(), 2);
 }
 
+TEST(CCHMFileRW, FolderEntriesAreNoFiles) {
+    // libmspack drops the folder entries it finds at offset 0; this writer puts them further on.
+    TempFolder box;
+    WriteBytes(box.path / "folders.chm",
+               WriteUncompressedChm({{"/", ""}, {"/a.htm", "a"}, {"/images/", ""}, {"/images/deep/", ""}, {"/images/deep/b.png", "b"}}));
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "folders.chm")));
+    EXPECT_TRUE(reader.CHM2Web_Decompile(U16(box.path / "out")));
+    EXPECT_EQ(FilesBelow(box.path / "out"), (std::vector<std::string>{"a.htm", "images/deep/b.png"}));
+    CXML storage;
+    ASSERT_TRUE(reader.ReadAllStorageInfoToXML(&storage));
+    EXPECT_EQ(storage.GetChildCount(), 2);
+}
+
 TEST(CCHMFileRW, OnlyTheKnownSecondHeaderGuidVariantIsAccepted) {
     std::string bytes = WriteUncompressedChm({{"/a.htm", "a"}});
     TempFolder box;
