@@ -8,6 +8,7 @@ samples=(
   eviacam hugin-data  # topic pages in Latin-1, ASCII and UTF-8 (text reader and writer)
   lazarus-doc-2.2 clamav-testfiles  # compiled help: lcl.chm (made by chmcmd), clam.chm
   4pane hugin-data assimp-utils eviacam wx3.2-examples  # help projects (.hhp with .hhc/.hhk and topic pages)
+  xmlcopyeditor  # a help project saved by Microsoft's HTML Help Workshop, with backslash paths
   libwine  # type libraries: stdole2.tlb, stdole32.tlb, activeds.tlb, Wine DLLs with TYPELIB resources
   fonts-texgyre-math fonts-lmodern forensics-samples-files apostrophe golang-github-gabriel-vasile-mimetype-dev  # Word documents
 )

@@ -40,7 +40,12 @@ struct CCHMFileRW::Impl {
 
     void Index() {
         for (mschmd_file* f = chm->files; f; f = f->next) {
-            byName.emplace(f->filename, f);
+            // chmcmd stores a file twice when [FILES] and a page both name it; the
+            // first entry is the one found by name, and the only one listed or unpacked.
+            if (!byName.emplace(f->filename, f).second) {
+                OutputDebugStringW(CString(u"chm: \"" + lumora::FromUtf8(f->filename) + u"\" is stored twice; the first copy is used\n"));
+                continue;
+            }
             if (lumora::chm::IsContentName(f->filename)) contentInDirectory.push_back(f);
         }
         for (mschmd_file* f = chm->sysfiles; f; f = f->next) byName.emplace(f->filename, f);

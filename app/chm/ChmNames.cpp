@@ -24,7 +24,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
 }  // namespace
 
 bool IsContentName(std::string_view storedName) {
-    if (storedName.starts_with("::")) return false;
+    if (storedName.starts_with("::") || storedName.ends_with('/')) return false;
     if (storedName.starts_with('/')) storedName.remove_prefix(1);
     return !storedName.empty() && storedName[0] != '#' && storedName[0] != '$';
 }

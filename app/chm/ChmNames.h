@@ -8,7 +8,8 @@
 namespace lumora::chm {
 
 // True for the files a help author put into the file: not the compiler's
-// own top-level "#..." and "$..." files, nor the "::DataSpace" storage.
+// own top-level "#..." and "$..." files, nor the "::DataSpace" storage, nor
+// the entries of folders (names ending in '/').
 bool IsContentName(std::string_view storedName);
 
 // The stored name as a path relative to a target folder, with '/' between

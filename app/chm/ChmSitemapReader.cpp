@@ -188,7 +188,7 @@ std::string Reader::SitemapBytes(CCHMFileRW& reader, SitemapKind kind, std::u16s
     std::u16string named(inside);
     if (named.empty()) {
         const std::string& stored = kind == SitemapKind::Contents ? info.contentsFile : info.indexFile;
-        codepage::Decode(codePage, stored, named);
+        named = DecodeStoredText(stored, codePage);
     }
     std::string bytes = named.empty() ? std::string() : ReadStream(reader, CString(named));
     if (bytes.empty()) {

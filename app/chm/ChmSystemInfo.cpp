@@ -1,5 +1,8 @@
 #include "app/chm/ChmSystemInfo.h"
 
+#include "app/html/PageEncoding.h"
+#include "platform/core/CodePage.h"
+
 #include <cstdint>
 
 namespace lumora::chm {
@@ -72,6 +75,12 @@ unsigned AnsiCodePageOfLanguage(DWORD languageId) {
     case 0x05: case 0x0E: case 0x15: case 0x18: case 0x1B: case 0x1C: case 0x24: return 1250;
     default: return 1252;
     }
+}
+
+std::u16string DecodeStoredText(std::string_view bytes, unsigned codePage) {
+    std::u16string text;
+    if (!html::LooksLikeUtf8(bytes) || !codepage::Decode(codepage::kUtf8, bytes, text)) codepage::Decode(codePage, bytes, text);
+    return text;
 }
 
 }  // namespace lumora::chm

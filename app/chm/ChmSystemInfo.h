@@ -9,7 +9,8 @@
 namespace lumora::chm {
 
 struct ChmSystemInfo {
-    // File names and texts as stored: bytes in the language's code page.
+    // File names and texts as stored: bytes in the language's code page, or
+    // UTF-8 (see DecodeStoredText).
     std::string contentsFile;  // the .hhc, e.g. "Table of Contents.hhc"
     std::string indexFile;     // the .hhk
     std::string defaultTopic;
@@ -22,5 +23,11 @@ ChmSystemInfo ParseSystemFile(std::string_view bytes);
 
 // The ANSI code page of a Windows language (LCID); 1252 for languages it does not know.
 unsigned AnsiCodePageOfLanguage(DWORD languageId);
+
+// A stored name or text as text. Microsoft's compiler writes the language's
+// code page; chmcmd keeps the project file's bytes, which are UTF-8 on the
+// systems it mostly runs on. Valid UTF-8 with a non-ASCII character is read
+// as UTF-8, as the sitemaps are.
+std::u16string DecodeStoredText(std::string_view bytes, unsigned codePage);
 
 }  // namespace lumora::chm

@@ -6,7 +6,6 @@
 #include "host/CCHMFileRW.h"
 #include "host/CIndex.h"
 #include "host/CTOC.h"
-#include "platform/core/CodePage.h"
 #include "platform/core/Hooks.h"
 
 #include <memory>
@@ -38,11 +37,7 @@ int CatStoredFile(CCHMFileRW& reader, const ChmOptions& o, Streams& s) {
 void PrintSummary(CCHMFileRW& reader, Streams& s) {
     const chm::ChmSystemInfo info = chm::ParseSystemFile(chm::ReadStoredBytes(reader, u"/#SYSTEM").value_or(""));
     const unsigned codePage = chm::AnsiCodePageOfLanguage(info.languageId);
-    const auto text = [codePage](const std::string& bytes) {
-        std::u16string decoded;
-        codepage::Decode(codePage, bytes, decoded);
-        return ToUtf8(decoded);
-    };
+    const auto text = [codePage](const std::string& bytes) { return ToUtf8(chm::DecodeStoredText(bytes, codePage)); };
     s.out << ToUtf8(reader.GetFilePath().View()) << ": " << reader.GetContentFileNames().size() << " content files\n"
           << "  title:    " << text(info.title) << "\n"
           << "  language: " << ToUtf8(Format(u"0x%04X (code page %u)", info.languageId, codePage)) << "\n"

@@ -208,7 +208,9 @@ std::vector<IndexItem> IndexItems(const Sitemap& map) {
     items.reserve(map.entries.size());
     for (const Entry& entry : map.entries) {
         if (IsMergePointOnly(entry)) continue;
-        const std::u16string keyword = entry.Value(u"Name");
+        // Sphinx's index names its keywords "Keyword" rather than "Name".
+        std::u16string keyword = entry.Value(u"Name");
+        if (keyword.empty()) keyword = entry.Value(u"Keyword");
         std::vector<std::u16string> locals = entry.Values(u"Local");
         if (locals.empty()) locals = entry.Values(u"URL");
         if (locals.empty()) locals.emplace_back();

@@ -65,7 +65,8 @@ struct ContentsItem {
 // Entries that carry only a Merge parameter are merge points, not items.
 std::vector<ContentsItem> ContentsItems(const Sitemap& map);
 
-// An index item: the first Name of an entry is its keyword; the entry gives
+// An index item: the first Name of an entry (else its first Keyword, as
+// Sphinx writes) is its keyword; the entry gives
 // one item per Local it names (each with the keyword as its name), or one
 // item with an empty topic when it names none (a "See Also" keyword).
 struct IndexItem {

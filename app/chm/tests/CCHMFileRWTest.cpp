@@ -1,4 +1,5 @@
 #include "host/CCHMFileRW.h"
+#include "host/CXML.h"
 
 #include "app/chm/tests/ChmTestWriter.h"
 #include "app/chm/tests/TestFiles.h"
@@ -96,6 +97,40 @@ TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
     EXPECT_EQ(ReadBytes(target / "sub/good.htm"), "good");
     EXPECT_EQ(ReadBytes(target / "dir/page.htm"), "page");
     EXPECT_NE(debug.text.find("\"/dir/page.htm\": another stored file has the same name"), std::string::npos) << debug.text;
+}
+
+TEST(CCHMFileRW, AFileStoredTwiceUnderOneNameIsUsedOnceAsFirstStored) {
+    // As chmcmd writes an image that [FILES] lists and a style sheet names.
+    TempFolder box;
+    WriteBytes(box.path / "twice.chm", WriteUncompressedChm({{"/tab.png", "first"}, {"/page.htm", "p"}, {"/tab.png", "second"}}));
+    DebugCapture debug;
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "twice.chm")));
+    EXPECT_TRUE(reader.CHM2Web_Decompile(U16(box.path / "out")));
+    EXPECT_EQ(ReadBytes(box.path / "out/tab.png"), "first");
+    EXPECT_NE(debug.text.find("\"/tab.png\" is stored twice"), std::string::npos) << debug.text;
+
+    char* buffer = nullptr;
+    ASSERT_EQ(reader.GetStream(u"/tab.png", &buffer, 1), 5);
+    EXPECT_STREQ(buffer, "first");
+    std::free(buffer);
+    CXML storage;
+    ASSERT_TRUE(reader.ReadAllStorageInfoToXML(&storage));
+    EXPECT_EQ(storage.GetChildCount(), 2);
+}
+
+TEST(CCHMFileRW, FolderEntriesAreNoFiles) {
+    // libmspack drops the folder entries it finds at offset 0; this writer puts them further on.
+    TempFolder box;
+    WriteBytes(box.path / "folders.chm",
+               WriteUncompressedChm({{"/", ""}, {"/a.htm", "a"}, {"/images/", ""}, {"/images/deep/", ""}, {"/images/deep/b.png", "b"}}));
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "folders.chm")));
+    EXPECT_TRUE(reader.CHM2Web_Decompile(U16(box.path / "out")));
+    EXPECT_EQ(FilesBelow(box.path / "out"), (std::vector<std::string>{"a.htm", "images/deep/b.png"}));
+    CXML storage;
+    ASSERT_TRUE(reader.ReadAllStorageInfoToXML(&storage));
+    EXPECT_EQ(storage.GetChildCount(), 2);
 }
 
 TEST(CCHMFileRW, OnlyTheKnownSecondHeaderGuidVariantIsAccepted) {

@@ -10,7 +10,7 @@ TEST(ChmNames, ContentExcludesTheCompilersFiles) {
     EXPECT_TRUE(lumora::chm::IsContentName("/index.htm"));
     EXPECT_TRUE(lumora::chm::IsContentName("/images/#1.gif"));
     EXPECT_TRUE(lumora::chm::IsContentName("/Default.hhc"));
-    for (const char* name : {"/#SYSTEM", "/$FIftiMain", "/$WWKeywordLinks/BTree", "::DataSpace/NameList", "/"})
+    for (const char* name : {"/#SYSTEM", "/$FIftiMain", "/$WWKeywordLinks/BTree", "::DataSpace/NameList", "/", "/images/"})
         EXPECT_FALSE(lumora::chm::IsContentName(name)) << name;
 }
 

@@ -1,4 +1,5 @@
-// Real compiled help files that Debian ships (fetched by scripts/fetch-samples.sh).
+// Real compiled help files that Debian ships (fetched by scripts/fetch-samples.sh),
+// and one that Halibut, which writes compiled help itself, made from our source.
 #include "app/chm/ChmSitemapReader.h"
 #include "app/chm/StoredBytes.h"
 #include "app/chm/tests/TestFiles.h"
@@ -16,14 +17,16 @@ using lumora::chm::SitemapKind;
 namespace {
 
 struct SampleFile {
-    const char* package;
-    const char* name;
+    const char* package;  // nullptr: a committed fixture
+    const char* name;     // for a fixture, below testdata/chm
 };
 void PrintTo(const SampleFile& sample, std::ostream* out) { *out << sample.name; }
 
-constexpr SampleFile kSamples[] = {{"lazarus-doc-2.2", "lcl.chm"}, {"clamav-testfiles", "clam.chm"}};
+constexpr SampleFile kSamples[] = {
+    {"lazarus-doc-2.2", "lcl.chm"}, {"clamav-testfiles", "clam.chm"}, {nullptr, "halibut/manual.chm"}};
 
 fs::path FindSample(const SampleFile& sample) {
+    if (!sample.package) return Fixture(sample.name);
     const char* cache = std::getenv("LUMORA_SAMPLES");
     const char* home = std::getenv("HOME");
     const fs::path root = (cache ? fs::path(cache) : fs::path(home ? home : "/") / ".cache/lumora-samples") / sample.package;
@@ -92,6 +95,7 @@ TEST_P(ChmSamples, UnpackLikeExtractChmLib) {
         const fs::path chm = FindSample(sample);
         if (chm.empty()) GTEST_SKIP() << sample.name << " missing: run scripts/fetch-samples.sh";
         TempFolder scratch;
+        if (!sample.package && !HaveExtractChmLib()) GTEST_SKIP() << "extract_chmLib (package libchm-bin) is missing";
         const Listing expected = HaveExtractChmLib() ? ExtractChmLibListing(chm, scratch.path / "theirs") : ManifestListing(sample.name);
         ASSERT_FALSE(expected.empty()) << sample.name;
 
@@ -157,8 +161,10 @@ TEST_P(ChmSamples, IndexHoldsEveryItemOfItsSitemap) {
 
 INSTANTIATE_TEST_SUITE_P(Debian, ChmSamples, testing::ValuesIn(kSamples),
                          [](const testing::TestParamInfo<SampleFile>& info) {
-                             const std::string name = info.param.name;
-                             return name.substr(0, name.find('.'));
+                             std::string name = info.param.name;
+                             name = name.substr(0, name.find('.'));
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name;
                          });
 
 }  // namespace

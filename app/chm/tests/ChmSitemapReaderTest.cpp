@@ -1,4 +1,5 @@
 #include "app/chm/ChmSitemapReader.h"
+#include "app/chm/ChmSystemInfo.h"
 #include "app/chm/tests/ChmTestWriter.h"
 #include "app/chm/tests/TestFiles.h"
 #include "host/CCHMFileRW.h"
@@ -130,6 +131,22 @@ std::string SitemapEntry(const std::string& params) { return "<LI><OBJECT type=\
 
 std::string Param(const std::string& name, const std::string& value) {
     return "<param name=\"" + name + "\" value=\"" + value + "\">";
+}
+
+TEST(ChmSitemapReader, StoredNamesAreReadAsUtf8OrInTheLanguagesCodePage) {
+    // chmcmd keeps a UTF-8 project's bytes; Microsoft's compiler writes the code page.
+    EXPECT_EQ(lumora::chm::DecodeStoredText("\xD0\xA1\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xB0", 1251), u"Справка");
+    EXPECT_EQ(lumora::chm::DecodeStoredText("\xD1\xEF\xF0\xE0\xE2\xEA\xE0", 1251), u"Справка");
+    EXPECT_EQ(lumora::chm::DecodeStoredText("\xC4nderung.htm", 1252), u"Änderung.htm");
+    EXPECT_EQ(lumora::chm::DecodeStoredText("plain.hhc", 1252), u"plain.hhc");
+
+    TempFolder box;
+    const std::string utf8Name = "\xD0\xBE\xD0\xB3\xD0\xBB.hhc";  // "огл.hhc"
+    WriteBytes(box.path / "named.chm",
+               WriteUncompressedChm({{"/#SYSTEM", SystemFile(utf8Name, "")},
+                                     {"/a.hhc", Sitemap(SitemapEntry(Param("Name", "other") + Param("Local", "a.htm")))},
+                                     {"/" + utf8Name, Sitemap(SitemapEntry(Param("Name", "named") + Param("Local", "b.htm")))}}));
+    EXPECT_EQ(ItemsOf(*Read(box.path / "named.chm", SitemapKind::Contents)), (std::vector<Item>{{0, -1, u"named", u"b.htm"}}));
 }
 
 TEST(ChmSitemapReader, IndexMergePointsPlaceTheMergedIndexAndCyclesEnd) {

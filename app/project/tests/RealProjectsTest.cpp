@@ -34,6 +34,7 @@ const Sample kSamples[] = {
     {"EviacamRussian", "eviacam", "usr/share/eviacam/help/ru/help.hhp"},
     {"WxTesting", "wx3.2-examples", "usr/share/doc/wx3.2-examples/examples/samples/html/help/helpfiles/testing.hhp"},
     {"WxAnother", "wx3.2-examples", "usr/share/doc/wx3.2-examples/examples/samples/html/help/helpfiles/another.hhp"},
+    {"XmlCopyEditor", "xmlcopyeditor", "usr/share/xmlcopyeditor/help/xmlcopyeditor.hhp"},
 };
 
 void PrintTo(const Sample& sample, std::ostream* os) { *os << sample.package << ": " << sample.project; }

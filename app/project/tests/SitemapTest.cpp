@@ -104,6 +104,21 @@ TEST(Sitemap, IndexEntriesGiveOneItemPerTopic) {
     EXPECT_EQ(flat, expected);
 }
 
+TEST(Sitemap, IndexKeywordsAsSphinxWritesThem) {
+    const std::string text =
+        "<UL><LI> <OBJECT type=\"text/sitemap\">\n    <param name=\"Keyword\" value=\"&quot;quoted&quot; term\">\n"
+        "    <param name=\"Local\" value=\"intro.html#index-0\">\n</OBJECT>\n"
+        "<LI> <OBJECT type=\"text/sitemap\">\n    <param name=\"Keyword\" value=\"help\">\n"
+        "    <param name=\"See Also\" value=\"help\">\n</OBJECT>\n"
+        "<UL> <LI> <OBJECT type=\"text/sitemap\">\n    <param name=\"Keyword\" value=\"lumora\">\n"
+        "    <param name=\"Local\" value=\"index.html#index-0\">\n</OBJECT>\n</UL></UL>";
+    std::vector<Flat> flat;
+    for (const IndexItem& i : IndexItems(Parse(text, 1252))) flat.push_back({i.level, 0, i.name, i.local});
+    const std::vector<Flat> expected = {
+        {0, 0, u"\"quoted\" term", u"intro.html#index-0"}, {0, 0, u"help", u""}, {1, 0, u"lumora", u"index.html#index-0"}};
+    EXPECT_EQ(flat, expected);
+}
+
 TEST(Sitemap, EncodingFromMarkDeclarationOrFallback) {
     const std::string cyrillic = "<UL>" + Item("\xCF\xF0\xE8\xE2\xE5\xF2", "p.htm") + "</UL>";  // "Привет" in 1251
     EXPECT_EQ(Contents(cyrillic, 1251).at(0).name, u"Привет");
