@@ -78,6 +78,11 @@ int CHHPFile::Open(const CString& path, CString* error) {
         if (error) *error = ErrorText(path, errno ? errno : EIO);
         return kOpenFailed;
     }
+    // HTML Help Workshop writes project files in ANSI; a UTF-16 one would read as an empty project.
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        if (error) error->Format(u"cannot read %s: a UTF-16 project file; save it as ANSI or UTF-8", path.GetString());
+        return kOpenFailed;
+    }
     Data& d = *m_data;
     const fs::path fullPath = fs::absolute(FsPath(path.View())).lexically_normal();
     d.path = CString(Utf16Path(fullPath));

@@ -419,4 +419,13 @@ TEST_F(ProjectTest, UnreadableProjectSaysWhy) {
     EXPECT_EQ(manager.CopyHelpElementsTo(CString(Utf16Path(m_root / "out"))), -1);
 }
 
+TEST_F(ProjectTest, Utf16ProjectFileIsRefusedWithAReason) {
+    std::ofstream(m_dir / "wide.hhp", std::ios::binary) << std::string("\xFF\xFE[\0O\0P\0T\0I\0O\0N\0S\0]\0", 20);
+    CProjectManager manager;
+    CString error;
+    EXPECT_EQ(manager.OpenProject(CString(Utf16Path(m_dir / "wide.hhp")), &error), 259);
+    EXPECT_EQ(manager.GetActiveProject(), nullptr);
+    EXPECT_NE(error.Find(u"UTF-16"), -1) << lumora::ToUtf8(error.View());
+}
+
 }  // namespace
