@@ -20,21 +20,17 @@ constexpr std::int64_t kMaxReservation = std::int64_t{1} << 27;
 bool IsHighSurrogate(WCHAR ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
 bool IsLowSurrogate(WCHAR ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
 
-// Calls convert(segment) for each NUL-free segment of text and join() between them.
-template <typename Text, typename Convert, typename Join>
-void EachSegment(const Text& text, Convert convert, Join join) {
-    if (text.find(typename Text::value_type{}) == Text::npos) {
-        convert(text);
+// Appends what convert(into) writes to out, converting straight into out
+// when it is empty (the common case of a whole text).
+template <typename Out, typename Convert>
+void AppendConverted(Out& out, Convert convert) {
+    if (out.empty()) {
+        convert(out);
         return;
     }
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t nul = text.find(typename Text::value_type{}, start);
-        convert(text.substr(start, nul == Text::npos ? Text::npos : nul - start));
-        if (nul == Text::npos) return;
-        join();
-        start = nul + 1;
-    }
+    Out converted;
+    convert(converted);
+    out += converted;
 }
 
 }  // namespace
@@ -408,37 +404,18 @@ int CTextBase::ReadToASCIIString(std::string& out, unsigned maxChars, unsigned& 
 
 // ---- Conversions ----
 
-void CTextBase::AppendDecoded(const std::string& bytes, std::u16string& out) const {
-    std::u16string wide;
-    EachSegment(
-        bytes,
-        [&](const std::string& segment) {
-            CVelString::ConvertStringToWString(segment.c_str(), wide, m_nCodePage);
-            out += wide;
-        },
-        [&] { out += u'\0'; });
+void CTextBase::AppendDecoded(std::string_view bytes, std::u16string& out) const {
+    AppendConverted(out, [&](std::u16string& into) { CVelString::ConvertStringToWString(bytes, into, m_nCodePage); });
 }
 
-void CTextBase::AppendEncoded(const std::u16string& text, std::string& out) {
-    std::string bytes;
-    EachSegment(
-        text,
-        [&](const std::u16string& segment) {
-            CVelString::ConvertWStringToString(segment.c_str(), bytes, m_nCodePage, &m_bDataLost, m_cUnknownChar);
-            out += bytes;
-        },
-        [&] { out += '\0'; });
+void CTextBase::AppendEncoded(std::u16string_view text, std::string& out) {
+    AppendConverted(out, [&](std::string& into) {
+        CVelString::ConvertWStringToString(text, into, m_nCodePage, &m_bDataLost, m_cUnknownChar);
+    });
 }
 
-void CTextBase::AppendUtf8(const std::u16string& text, std::string& out) {
-    std::string bytes;
-    EachSegment(
-        text,
-        [&](const std::u16string& segment) {
-            CVelString::ConvertWStringToUTF8String(segment.c_str(), bytes);
-            out += bytes;
-        },
-        [&] { out += '\0'; });
+void CTextBase::AppendUtf8(std::u16string_view text, std::string& out) {
+    AppendConverted(out, [&](std::string& into) { CVelString::ConvertWStringToUTF8String(text, into); });
 }
 
 // ---- Output ----

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The empty base of the text objects.
 class CVelICUBase {};
@@ -182,10 +183,10 @@ private:
     int JoinBytes(std::string& out, const std::string& separator);
     std::size_t WorkingSize();
 
-    // Conversions through CVelString; NULs inside the text are kept.
-    void AppendDecoded(const std::string& bytes, std::u16string& out) const;
-    void AppendEncoded(const std::u16string& text, std::string& out);
-    static void AppendUtf8(const std::u16string& text, std::string& out);
+    // Conversions through CVelString's counted forms; NULs inside the text are kept.
+    void AppendDecoded(std::string_view bytes, std::u16string& out) const;
+    void AppendEncoded(std::u16string_view text, std::string& out);
+    static void AppendUtf8(std::u16string_view text, std::string& out);
 
     void WriteUtf8(char32_t codePoint);
     void FlushPendingSurrogate();
