@@ -156,6 +156,30 @@ void CTextBase::ReadWchar(WCHAR& ch) {
     }
 }
 
+// Copies the units that follow in the block, up to a line break and while
+// collected has room, without going through NextUnit: for UTF-8 only plain
+// ASCII, which needs no decoding. Returns the new count.
+template <TextEncoding E>
+inline int CTextBase::CollectRun(WCHAR* collected, int count) {
+    const BYTE* next = m_pNextByte;
+    const std::ptrdiff_t room = kLineBufferSize - 1 - count;
+    if constexpr (E == ENC_UTF8) {
+        if (m_wPendingLowSurrogate) return count;
+        const BYTE* end = m_pBlockEnd - next > room ? next + room : m_pBlockEnd;
+        while (next < end && *next < 0x80 && *next != '\r' && *next != '\n') collected[count++] = *next++;
+    } else {
+        const BYTE* end = next + 2 * std::min<std::ptrdiff_t>((m_pBlockEnd - next) / 2, room);
+        for (; next < end; next += 2) {
+            const WCHAR unit = E == ENC_UTF16BE ? static_cast<WCHAR>((next[0] << 8) | next[1])
+                                                : static_cast<WCHAR>(next[0] | (next[1] << 8));
+            if (unit == kCR || unit == kLF) break;
+            collected[count++] = unit;
+        }
+    }
+    m_pNextByte = next;
+    return count;
+}
+
 // Appends the next line to out. The break that ended the previous line is
 // skipped first (unless this is the first line); the one that ends this line
 // is pushed back.
@@ -173,16 +197,7 @@ bool CTextBase::AppendWideLine(std::u16string& out) {
     int count = 0;
     while (ch != kCR && ch != kLF && !m_bEndOfText) {
         collected[count++] = ch;
-        if constexpr (E == ENC_UTF8) {
-            // A run of plain ASCII in the block is copied without decoding.
-            if (!m_wPendingLowSurrogate && m_pNextByte < m_pBlockEnd) {
-                const BYTE* next = m_pNextByte;
-                const std::ptrdiff_t room = kLineBufferSize - 1 - count;
-                const BYTE* end = m_pBlockEnd - next > room ? next + room : m_pBlockEnd;
-                while (next < end && *next < 0x80 && *next != '\r' && *next != '\n') collected[count++] = *next++;
-                m_pNextByte = next;
-            }
-        }
+        count = CollectRun<E>(collected, count);
         if (count == kLineBufferSize - 1) {
             out.append(collected, static_cast<std::size_t>(count));
             count = 0;

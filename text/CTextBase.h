@@ -165,6 +165,8 @@ private:
     template <TextEncoding E>
     WCHAR NextUnit();
     template <TextEncoding E>
+    int CollectRun(WCHAR* collected, int count);
+    template <TextEncoding E>
     bool AppendWideLine(std::u16string& out);
     bool AppendByteLine(std::string& out);
     bool AppendLine(std::u16string& out);  // by the source's encoding
