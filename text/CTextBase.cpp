@@ -440,16 +440,20 @@ int CTextBase::OpenOutputTextFile(const WCHAR* path) {
     if (!m_pOwnedOutputFile) m_pOwnedOutputFile = std::make_unique<CFile>();
     m_pOutputFile = m_pOwnedOutputFile.get();
     if (!m_pOutputFile->Open(path, CFile::modeCreate | CFile::modeWrite)) return TEXT_ERR_OPEN_FAILED;
-    m_nWriteIndex = -1;
-    m_wPendingHighSurrogate = 0;
+    StartOutput();
     return 0;
 }
 
 int CTextBase::SetOutputTextFile(CFile* file) {
     m_pOutputFile = file;
+    StartOutput();
+    return 0;
+}
+
+void CTextBase::StartOutput() {
     m_nWriteIndex = -1;
     m_wPendingHighSurrogate = 0;
-    return 0;
+    m_bWriteFailed = false;
 }
 
 void CTextBase::WriteBOM() {
@@ -466,7 +470,7 @@ void CTextBase::WriteBOM() {
     }
 }
 
-void CTextBase::CloseOutputTextFile() {
+int CTextBase::CloseOutputTextFile() {
     if (IsOutputFileOpen()) {
         FlushPendingSurrogate();
         WriteOutputBufferToFile();
@@ -475,12 +479,16 @@ void CTextBase::CloseOutputTextFile() {
     // A caller's file is forgotten too, so that nothing touches it once it is closed.
     m_pOwnedOutputFile.reset();
     m_pOutputFile = nullptr;
+    return m_bWriteFailed ? TEXT_ERR_WRITE_FAILED : 0;
 }
 
 void CTextBase::WriteOutputBufferToFile() {
-    if (m_nWriteIndex >= 0 && IsOutputFileOpen())
-        m_pOutputFile->Write(m_aWriteBuffer.data(), static_cast<UINT>(m_nWriteIndex + 1));
+    if (m_nWriteIndex >= 0) WriteToOutput(m_aWriteBuffer.data(), static_cast<std::size_t>(m_nWriteIndex + 1));
     m_nWriteIndex = -1;
+}
+
+void CTextBase::WriteToOutput(const BYTE* bytes, std::size_t count) {
+    if (IsOutputFileOpen() && !m_pOutputFile->Write(bytes, static_cast<UINT>(count))) m_bWriteFailed = true;
 }
 
 void CTextBase::WriteBytes(const BYTE* bytes, std::size_t count) {
@@ -490,7 +498,7 @@ void CTextBase::WriteBytes(const BYTE* bytes, std::size_t count) {
             // Whole buffers go to the file in one call, leaving pending what
             // writing them a buffer at a time would leave.
             const std::size_t whole = (count - 1) / kWriteBufferSize * kWriteBufferSize;
-            if (IsOutputFileOpen()) m_pOutputFile->Write(bytes, static_cast<UINT>(whole));
+            WriteToOutput(bytes, whole);
             bytes += whole;
             count -= whole;
             continue;
@@ -635,6 +643,5 @@ int CTextBase::WriteToFile(const WCHAR* path, TextEncoding encoding) {
     m_nOutputEncoding = encoding;
     WriteBOM();
     WriteSource();
-    CloseOutputTextFile();
-    return 0;
+    return CloseOutputTextFile();
 }

@@ -90,14 +90,16 @@ public:
     void WriteBOM();
     void ResetWriteBufferPointer() { m_nWriteIndex = -1; }
     // Writes the buffered bytes, closes the output file (a caller's too) and
-    // forgets it.
-    void CloseOutputTextFile();
+    // forgets it. 0, or TEXT_ERR_WRITE_FAILED when bytes written since the
+    // file was taken did not all reach it.
+    int CloseOutputTextFile();
     // The whole source text, every line break as CR LF: into the caller's file
     // behind a byte-order mark (the caller then calls CloseOutputTextFile) ...
     int WriteToFile(CFile* file, TextEncoding encoding);
     // ... into the current output file, without a mark ...
     int WriteToFile(TextEncoding encoding);
-    // ... or into a new file with a mark; the error of OpenOutputTextFile is returned unchanged.
+    // ... or into a new file with a mark; the error of OpenOutputTextFile is
+    // returned unchanged, and that of CloseOutputTextFile.
     int WriteToFile(const WCHAR* path, TextEncoding encoding);
     int WriteToFile(const CString& path, TextEncoding encoding) { return WriteToFile(path.GetString(), encoding); }
 
@@ -193,6 +195,8 @@ private:
     void WriteUtf8(char32_t codePoint);
     void FlushPendingSurrogate();
     void WriteSource();
+    void StartOutput();
+    void WriteToOutput(const BYTE* bytes, std::size_t count);
 
     // ---- Output ----
     CFile* m_pOutputFile = nullptr;
@@ -201,6 +205,7 @@ private:
     int m_nWriteIndex = -1;  // the last byte in the buffer
     TextEncoding m_nOutputEncoding = ENC_ASCII;
     WCHAR m_wPendingHighSurrogate = 0;  // UTF-8 output waits for its low half
+    bool m_bWriteFailed = false;        // a write to the output file fell short
 
     // ---- Push-back and decoding state ----
     bool m_bPushedBack = false;
