@@ -3,7 +3,7 @@
 #include "platform/core/CFile.h"
 #include "platform/core/Hooks.h"
 #include "text/CPath.h"
-#include "text/FileSystemPath.h"
+#include "platform/core/FileSystemPath.h"
 #include "text/ShellFileOperation.h"
 
 #include <cstring>

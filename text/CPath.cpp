@@ -1,7 +1,7 @@
 #include "text/CPath.h"
 
 #include "platform/core/CFile.h"
-#include "text/FileSystemPath.h"
+#include "platform/core/FileSystemPath.h"
 
 #include <climits>
 #include <fcntl.h>

@@ -226,18 +226,22 @@ tagSMEntryHeader CSMemory::ReadHeader(std::size_t offset) const {
     return header;
 }
 
-std::size_t CSMemory::EntryOffset(UINT index) {
+// Calls visit(offset, header) for each entry, in block order, while it
+// returns true; every entry visited lies wholly inside the block. FALSE
+// (error 13) when an entry runs past the block's end before the walk ends.
+template <typename Visit>
+BOOL CSMemory::WalkEntries(Visit visit) {
     const std::size_t size = static_cast<std::size_t>(m_nSize);
+    const UINT count = ReadDword(0);
     std::size_t offset = kHeaderSize;
-    for (UINT i = 0;; ++i) {
-        if (offset + kEntryHeaderSize > size) break;
-        if (i == index) return offset;
-        const std::size_t length = ReadDword(offset + kLengthOffset);
-        if (length > size - offset - kEntryHeaderSize) break;
-        offset += kEntryHeaderSize + length;
+    for (UINT i = 0; i < count; ++i) {
+        if (offset + kEntryHeaderSize > size) return Fail(kErrorInvalidData);
+        const tagSMEntryHeader header = ReadHeader(offset);
+        if (header.dwLength > size - offset - kEntryHeaderSize) return Fail(kErrorInvalidData);
+        if (!visit(offset, header)) break;
+        offset += kEntryHeaderSize + header.dwLength;
     }
-    Fail(kErrorInvalidData);
-    return 0;
+    return Succeed();
 }
 
 UINT CSMemory::GetEntryCount() {
@@ -253,10 +257,12 @@ BOOL CSMemory::GetEntryHeader(UINT index, tagSMEntryHeader* header) {
     Lock lock(m_pSemaphore);
     if (!lock.Held()) return Fail(lock.Error());
     if (index >= ReadDword(0)) return Fail(kErrorNotFound);
-    const std::size_t offset = EntryOffset(index);
-    if (offset == 0) return FALSE;
-    if (header) *header = ReadHeader(offset);
-    return Succeed();
+    UINT i = 0;
+    return WalkEntries([&](std::size_t, const tagSMEntryHeader& found) {
+        if (i++ < index) return true;
+        if (header) *header = found;
+        return false;
+    });
 }
 
 BOOL CSMemory::GetEntryData(const WCHAR* name, BYTE* data, DWORD* length) {
@@ -265,27 +271,24 @@ BOOL CSMemory::GetEntryData(const WCHAR* name, BYTE* data, DWORD* length) {
     Lock lock(m_pSemaphore);
     if (!lock.Held()) return Fail(lock.Error());
     const std::u16string_view wanted(name ? name : u"");
-    const UINT count = ReadDword(0);
-    for (UINT i = 0; i < count; ++i) {
-        const std::size_t offset = EntryOffset(i);
-        if (offset == 0) return FALSE;
-        const tagSMEntryHeader header = ReadHeader(offset);
-        if (wanted != std::u16string_view(header.szName)) continue;
-        // EntryOffset(i) succeeded, so entry i's data lies inside the block.
-        if (offset + kEntryHeaderSize + header.dwLength > static_cast<std::size_t>(m_nSize)) {
-            return Fail(kErrorInvalidData);
+    std::size_t dataOffset = 0;
+    DWORD dataLength = 0;
+    const BOOL intact = WalkEntries([&](std::size_t offset, const tagSMEntryHeader& header) {
+        if (wanted != std::u16string_view(header.szName)) return true;
+        dataOffset = offset + kEntryHeaderSize;
+        dataLength = header.dwLength;
+        return false;
+    });
+    if (dataOffset == 0) return intact ? Fail(kErrorFileNotFound) : FALSE;
+    if (data) {
+        if (*length < dataLength) {
+            *length = dataLength;
+            return Fail(kErrorInsufficientBuffer);
         }
-        if (data) {
-            if (*length < header.dwLength) {
-                *length = header.dwLength;
-                return Fail(kErrorInsufficientBuffer);
-            }
-            std::memcpy(data, m_pView + offset + kEntryHeaderSize, header.dwLength);
-        }
-        *length = header.dwLength;
-        return Succeed();
+        std::memcpy(data, m_pView + dataOffset, dataLength);
     }
-    return Fail(kErrorFileNotFound);
+    *length = dataLength;
+    return Succeed();
 }
 
 BOOL CSMemory::GetEntries(std::vector<tagSMEntry>& entries) {
@@ -293,25 +296,18 @@ BOOL CSMemory::GetEntries(std::vector<tagSMEntry>& entries) {
     if (!m_bOpen) return Fail(kErrorNotOpen);
     Lock lock(m_pSemaphore);
     if (!lock.Held()) return Fail(lock.Error());
-    const std::size_t size = static_cast<std::size_t>(m_nSize);
-    const UINT count = ReadDword(0);
-    std::size_t offset = kHeaderSize;
-    for (UINT i = 0; i < count; ++i) {
-        if (offset + kEntryHeaderSize > size) return Fail(kErrorInvalidData);
-        const tagSMEntryHeader header = ReadHeader(offset);
-        if (header.dwLength > size - offset - kEntryHeaderSize) return Fail(kErrorInvalidData);
+    return WalkEntries([&](std::size_t offset, const tagSMEntryHeader& header) {
         tagSMEntry entry;
         entry.strName = header.szName;
         entry.bEncoded = header.dwEncoded != 0 ? TRUE : FALSE;
-        const BYTE* data = m_pView + offset + kEntryHeaderSize;
+        const BYTE* bytes = m_pView + offset + kEntryHeaderSize;
         entry.strData.resize(header.dwLength / 2);
         for (std::size_t k = 0; k < entry.strData.size(); ++k) {
-            entry.strData[k] = static_cast<WCHAR>(data[2 * k] | data[2 * k + 1] << 8);
+            entry.strData[k] = static_cast<WCHAR>(bytes[2 * k] | bytes[2 * k + 1] << 8);
         }
         entries.push_back(std::move(entry));
-        offset += kEntryHeaderSize + header.dwLength;
-    }
-    return Succeed();
+        return true;
+    });
 }
 
 BOOL CSMemory::SetEntries(const std::vector<tagSMEntry>& entries) {

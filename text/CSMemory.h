@@ -130,8 +130,8 @@ private:
     BOOL Succeed();
     DWORD ReadDword(std::size_t offset) const;
     void WriteDword(std::size_t offset, DWORD value);
-    // Offset of the index-th entry, or 0 (with error 13) when the block runs out first.
-    std::size_t EntryOffset(UINT index);
+    template <typename Visit>
+    BOOL WalkEntries(Visit visit);
     tagSMEntryHeader ReadHeader(std::size_t offset) const;
 
     CString m_strName;

@@ -20,21 +20,17 @@ constexpr std::int64_t kMaxReservation = std::int64_t{1} << 27;
 bool IsHighSurrogate(WCHAR ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
 bool IsLowSurrogate(WCHAR ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
 
-// Calls convert(segment) for each NUL-free segment of text and join() between them.
-template <typename Text, typename Convert, typename Join>
-void EachSegment(const Text& text, Convert convert, Join join) {
-    if (text.find(typename Text::value_type{}) == Text::npos) {
-        convert(text);
+// Appends what convert(into) writes to out, converting straight into out
+// when it is empty (the common case of a whole text).
+template <typename Out, typename Convert>
+void AppendConverted(Out& out, Convert convert) {
+    if (out.empty()) {
+        convert(out);
         return;
     }
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t nul = text.find(typename Text::value_type{}, start);
-        convert(text.substr(start, nul == Text::npos ? Text::npos : nul - start));
-        if (nul == Text::npos) return;
-        join();
-        start = nul + 1;
-    }
+    Out converted;
+    convert(converted);
+    out += converted;
 }
 
 }  // namespace
@@ -160,6 +156,30 @@ void CTextBase::ReadWchar(WCHAR& ch) {
     }
 }
 
+// Copies the units that follow in the block, up to a line break and while
+// collected has room, without going through NextUnit: for UTF-8 only plain
+// ASCII, which needs no decoding. Returns the new count.
+template <TextEncoding E>
+inline int CTextBase::CollectRun(WCHAR* collected, int count) {
+    const BYTE* next = m_pNextByte;
+    const std::ptrdiff_t room = kLineBufferSize - 1 - count;
+    if constexpr (E == ENC_UTF8) {
+        if (m_wPendingLowSurrogate) return count;
+        const BYTE* end = m_pBlockEnd - next > room ? next + room : m_pBlockEnd;
+        while (next < end && *next < 0x80 && *next != '\r' && *next != '\n') collected[count++] = *next++;
+    } else {
+        const BYTE* end = next + 2 * std::min<std::ptrdiff_t>((m_pBlockEnd - next) / 2, room);
+        for (; next < end; next += 2) {
+            const WCHAR unit = E == ENC_UTF16BE ? static_cast<WCHAR>((next[0] << 8) | next[1])
+                                                : static_cast<WCHAR>(next[0] | (next[1] << 8));
+            if (unit == kCR || unit == kLF) break;
+            collected[count++] = unit;
+        }
+    }
+    m_pNextByte = next;
+    return count;
+}
+
 // Appends the next line to out. The break that ended the previous line is
 // skipped first (unless this is the first line); the one that ends this line
 // is pushed back.
@@ -177,16 +197,7 @@ bool CTextBase::AppendWideLine(std::u16string& out) {
     int count = 0;
     while (ch != kCR && ch != kLF && !m_bEndOfText) {
         collected[count++] = ch;
-        if constexpr (E == ENC_UTF8) {
-            // A run of plain ASCII in the block is copied without decoding.
-            if (!m_wPendingLowSurrogate && m_pNextByte < m_pBlockEnd) {
-                const BYTE* next = m_pNextByte;
-                const std::ptrdiff_t room = kLineBufferSize - 1 - count;
-                const BYTE* end = m_pBlockEnd - next > room ? next + room : m_pBlockEnd;
-                while (next < end && *next < 0x80 && *next != '\r' && *next != '\n') collected[count++] = *next++;
-                m_pNextByte = next;
-            }
-        }
+        count = CollectRun<E>(collected, count);
         if (count == kLineBufferSize - 1) {
             out.append(collected, static_cast<std::size_t>(count));
             count = 0;
@@ -408,37 +419,18 @@ int CTextBase::ReadToASCIIString(std::string& out, unsigned maxChars, unsigned& 
 
 // ---- Conversions ----
 
-void CTextBase::AppendDecoded(const std::string& bytes, std::u16string& out) const {
-    std::u16string wide;
-    EachSegment(
-        bytes,
-        [&](const std::string& segment) {
-            CVelString::ConvertStringToWString(segment.c_str(), wide, m_nCodePage);
-            out += wide;
-        },
-        [&] { out += u'\0'; });
+void CTextBase::AppendDecoded(std::string_view bytes, std::u16string& out) const {
+    AppendConverted(out, [&](std::u16string& into) { CVelString::ConvertStringToWString(bytes, into, m_nCodePage); });
 }
 
-void CTextBase::AppendEncoded(const std::u16string& text, std::string& out) {
-    std::string bytes;
-    EachSegment(
-        text,
-        [&](const std::u16string& segment) {
-            CVelString::ConvertWStringToString(segment.c_str(), bytes, m_nCodePage, &m_bDataLost, m_cUnknownChar);
-            out += bytes;
-        },
-        [&] { out += '\0'; });
+void CTextBase::AppendEncoded(std::u16string_view text, std::string& out) {
+    AppendConverted(out, [&](std::string& into) {
+        CVelString::ConvertWStringToString(text, into, m_nCodePage, &m_bDataLost, m_cUnknownChar);
+    });
 }
 
-void CTextBase::AppendUtf8(const std::u16string& text, std::string& out) {
-    std::string bytes;
-    EachSegment(
-        text,
-        [&](const std::u16string& segment) {
-            CVelString::ConvertWStringToUTF8String(segment.c_str(), bytes);
-            out += bytes;
-        },
-        [&] { out += '\0'; });
+void CTextBase::AppendUtf8(std::u16string_view text, std::string& out) {
+    AppendConverted(out, [&](std::string& into) { CVelString::ConvertWStringToUTF8String(text, into); });
 }
 
 // ---- Output ----
@@ -448,16 +440,20 @@ int CTextBase::OpenOutputTextFile(const WCHAR* path) {
     if (!m_pOwnedOutputFile) m_pOwnedOutputFile = std::make_unique<CFile>();
     m_pOutputFile = m_pOwnedOutputFile.get();
     if (!m_pOutputFile->Open(path, CFile::modeCreate | CFile::modeWrite)) return TEXT_ERR_OPEN_FAILED;
-    m_nWriteIndex = -1;
-    m_wPendingHighSurrogate = 0;
+    StartOutput();
     return 0;
 }
 
 int CTextBase::SetOutputTextFile(CFile* file) {
     m_pOutputFile = file;
+    StartOutput();
+    return 0;
+}
+
+void CTextBase::StartOutput() {
     m_nWriteIndex = -1;
     m_wPendingHighSurrogate = 0;
-    return 0;
+    m_bWriteFailed = false;
 }
 
 void CTextBase::WriteBOM() {
@@ -474,7 +470,7 @@ void CTextBase::WriteBOM() {
     }
 }
 
-void CTextBase::CloseOutputTextFile() {
+int CTextBase::CloseOutputTextFile() {
     if (IsOutputFileOpen()) {
         FlushPendingSurrogate();
         WriteOutputBufferToFile();
@@ -483,12 +479,16 @@ void CTextBase::CloseOutputTextFile() {
     // A caller's file is forgotten too, so that nothing touches it once it is closed.
     m_pOwnedOutputFile.reset();
     m_pOutputFile = nullptr;
+    return m_bWriteFailed ? TEXT_ERR_WRITE_FAILED : 0;
 }
 
 void CTextBase::WriteOutputBufferToFile() {
-    if (m_nWriteIndex >= 0 && IsOutputFileOpen())
-        m_pOutputFile->Write(m_aWriteBuffer.data(), static_cast<UINT>(m_nWriteIndex + 1));
+    if (m_nWriteIndex >= 0) WriteToOutput(m_aWriteBuffer.data(), static_cast<std::size_t>(m_nWriteIndex + 1));
     m_nWriteIndex = -1;
+}
+
+void CTextBase::WriteToOutput(const BYTE* bytes, std::size_t count) {
+    if (IsOutputFileOpen() && !m_pOutputFile->Write(bytes, static_cast<UINT>(count))) m_bWriteFailed = true;
 }
 
 void CTextBase::WriteBytes(const BYTE* bytes, std::size_t count) {
@@ -498,7 +498,7 @@ void CTextBase::WriteBytes(const BYTE* bytes, std::size_t count) {
             // Whole buffers go to the file in one call, leaving pending what
             // writing them a buffer at a time would leave.
             const std::size_t whole = (count - 1) / kWriteBufferSize * kWriteBufferSize;
-            if (IsOutputFileOpen()) m_pOutputFile->Write(bytes, static_cast<UINT>(whole));
+            WriteToOutput(bytes, whole);
             bytes += whole;
             count -= whole;
             continue;
@@ -643,6 +643,5 @@ int CTextBase::WriteToFile(const WCHAR* path, TextEncoding encoding) {
     m_nOutputEncoding = encoding;
     WriteBOM();
     WriteSource();
-    CloseOutputTextFile();
-    return 0;
+    return CloseOutputTextFile();
 }

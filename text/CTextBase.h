@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The empty base of the text objects.
 class CVelICUBase {};
@@ -89,14 +90,16 @@ public:
     void WriteBOM();
     void ResetWriteBufferPointer() { m_nWriteIndex = -1; }
     // Writes the buffered bytes, closes the output file (a caller's too) and
-    // forgets it.
-    void CloseOutputTextFile();
+    // forgets it. 0, or TEXT_ERR_WRITE_FAILED when bytes written since the
+    // file was taken did not all reach it.
+    int CloseOutputTextFile();
     // The whole source text, every line break as CR LF: into the caller's file
     // behind a byte-order mark (the caller then calls CloseOutputTextFile) ...
     int WriteToFile(CFile* file, TextEncoding encoding);
     // ... into the current output file, without a mark ...
     int WriteToFile(TextEncoding encoding);
-    // ... or into a new file with a mark; the error of OpenOutputTextFile is returned unchanged.
+    // ... or into a new file with a mark; the error of OpenOutputTextFile is
+    // returned unchanged, and that of CloseOutputTextFile.
     int WriteToFile(const WCHAR* path, TextEncoding encoding);
     int WriteToFile(const CString& path, TextEncoding encoding) { return WriteToFile(path.GetString(), encoding); }
 
@@ -164,6 +167,8 @@ private:
     template <TextEncoding E>
     WCHAR NextUnit();
     template <TextEncoding E>
+    int CollectRun(WCHAR* collected, int count);
+    template <TextEncoding E>
     bool AppendWideLine(std::u16string& out);
     bool AppendByteLine(std::string& out);
     bool AppendLine(std::u16string& out);  // by the source's encoding
@@ -182,14 +187,16 @@ private:
     int JoinBytes(std::string& out, const std::string& separator);
     std::size_t WorkingSize();
 
-    // Conversions through CVelString; NULs inside the text are kept.
-    void AppendDecoded(const std::string& bytes, std::u16string& out) const;
-    void AppendEncoded(const std::u16string& text, std::string& out);
-    static void AppendUtf8(const std::u16string& text, std::string& out);
+    // Conversions through CVelString's counted forms; NULs inside the text are kept.
+    void AppendDecoded(std::string_view bytes, std::u16string& out) const;
+    void AppendEncoded(std::u16string_view text, std::string& out);
+    static void AppendUtf8(std::u16string_view text, std::string& out);
 
     void WriteUtf8(char32_t codePoint);
     void FlushPendingSurrogate();
     void WriteSource();
+    void StartOutput();
+    void WriteToOutput(const BYTE* bytes, std::size_t count);
 
     // ---- Output ----
     CFile* m_pOutputFile = nullptr;
@@ -198,6 +205,7 @@ private:
     int m_nWriteIndex = -1;  // the last byte in the buffer
     TextEncoding m_nOutputEncoding = ENC_ASCII;
     WCHAR m_wPendingHighSurrogate = 0;  // UTF-8 output waits for its low half
+    bool m_bWriteFailed = false;        // a write to the output file fell short
 
     // ---- Push-back and decoding state ----
     bool m_bPushedBack = false;

@@ -1,6 +1,6 @@
 #include "text/CTextFileBase.h"
 
-#include "text/FileSystemPath.h"
+#include "platform/core/FileSystemPath.h"
 
 #include <cstdio>
 

@@ -55,4 +55,4 @@ int CTextFileWriter::WriteAsciiTextToFile(const char* text) {
     return WriteSource(text, text ? std::strlen(text) : 0, ENC_ASCII);
 }
 
-void CTextFileWriter::CloseTextFile() { m_text.CloseOutputTextFile(); }
+int CTextFileWriter::CloseTextFile() { return m_text.CloseOutputTextFile(); }

@@ -39,8 +39,9 @@ public:
     // Bytes in the writer's code page.
     int WriteAsciiTextToFile(const char* text);
 
-    // Writes the buffered bytes and closes the file.
-    void CloseTextFile();
+    // Writes the buffered bytes and closes the file; TEXT_ERR_WRITE_FAILED
+    // when not every byte written reached it.
+    int CloseTextFile();
 
     // What the code page could not represent since the last reset.
     bool IsDataLost() const { return m_text.IsDataLost(); }

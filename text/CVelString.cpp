@@ -47,13 +47,20 @@ std::u16string_view WideView(const WCHAR* text) { return {text, static_cast<std:
 int CountWithNul(std::size_t size) { return size >= INT_MAX ? 0 : static_cast<int>(size) + 1; }
 
 // Bytes to UTF-16 as the system conversion counts: units including the NUL.
-int DecodeBytes(const char* src, std::u16string& out, unsigned codePage) {
+int DecodeBytes(std::string_view src, std::u16string& out, unsigned codePage) {
     out.clear();
-    if (!src) return 0;
     std::u16string text;
-    if (!codepage::Decode(codePage, std::string_view(src), text)) return 0;
+    if (!codepage::Decode(codePage, src, text)) return 0;
     out = std::move(text);
     return CountWithNul(out.size());
+}
+
+int DecodeBytes(const char* src, std::u16string& out, unsigned codePage) {
+    if (!src) {
+        out.clear();
+        return 0;
+    }
+    return DecodeBytes(std::string_view(src), out, codePage);
 }
 
 // UTF-16 to bytes: bytes including the NUL, 0 on failure.
@@ -156,9 +163,26 @@ int CVelString::ConvertCStringToString(const CString& src, char* out, unsigned c
 }
 
 int CVelString::ConvertWStringToUTF8String(const WCHAR* src, std::string& out, bool* /*lost*/, char /*unknownChar*/) {
+    if (!src) {
+        out.clear();
+        return 0;
+    }
+    return ConvertWStringToUTF8String(WideView(src), out);
+}
+
+int CVelString::ConvertStringToWString(std::string_view src, std::u16string& out, unsigned codePage) {
+    return DecodeBytes(src, out, codePage);
+}
+
+int CVelString::ConvertWStringToString(std::u16string_view src, std::string& out, unsigned codePage, bool* lost,
+                                       char unknownChar) {
+    return EncodeText(src, out, codePage, lost, unknownChar);
+}
+
+int CVelString::ConvertWStringToUTF8String(std::u16string_view src, std::string& out) {
     out.clear();
-    if (!src || !*src) return 0;
-    const int count = EncodeText(WideView(src), out, codepage::kUtf8, nullptr, 0);
+    if (src.empty()) return 0;
+    const int count = EncodeText(src, out, codepage::kUtf8, nullptr, 0);
     return count > 0 ? count - 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CVelString : public CString {
 public:
@@ -77,6 +78,13 @@ public:
     // surrogate becomes U+FFFD.
     static int ConvertWStringToUTF8String(const WCHAR* src, std::string& out, bool* lost = nullptr,
                                           char unknownChar = 0);
+    // Counted forms of ConvertStringToWString, ConvertWStringToString and
+    // ConvertWStringToUTF8String, for text that is already measured and may
+    // hold NULs, which are converted like any other character.
+    static int ConvertStringToWString(std::string_view src, std::u16string& out, unsigned codePage = 0);
+    static int ConvertWStringToString(std::u16string_view src, std::string& out, unsigned codePage = 0,
+                                      bool* lost = nullptr, char unknownChar = 0);
+    static int ConvertWStringToUTF8String(std::u16string_view src, std::string& out);
 
     // GB2312 (936) and BIG5 (950) in new NUL-terminated buffers; a failure
     // gives an empty one.

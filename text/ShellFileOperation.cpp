@@ -1,7 +1,7 @@
 #include "text/ShellFileOperation.h"
 
 #include "platform/core/Hooks.h"
-#include "text/FileSystemPath.h"
+#include "platform/core/FileSystemPath.h"
 #include "text/Trash.h"
 
 #include <algorithm>

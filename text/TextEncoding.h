@@ -19,6 +19,7 @@ enum TextEncoding : std::int32_t {
 inline constexpr int TEXT_ERR_END_OF_TEXT = 0x101;  // the source was used up before a Read
 inline constexpr int TEXT_ERR_READ_ONLY = 0x102;    // the output file is read-only
 inline constexpr int TEXT_ERR_OPEN_FAILED = 0x103;  // the file cannot be opened
+inline constexpr int TEXT_ERR_WRITE_FAILED = 0x104; // bytes did not reach the file (a full disk)
 inline constexpr int TEXT_ERR_NO_MEMORY = 0x165;    // no working buffer
 
 namespace lumora {

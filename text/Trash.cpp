@@ -1,5 +1,7 @@
 #include "text/Trash.h"
 
+#include "platform/core/PercentEncoding.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -71,24 +73,6 @@ std::optional<fs::path> TopDirectoryTrash(const fs::path& top) {
     return std::nullopt;
 }
 
-// Path= of the info file: bytes outside the unreserved set escaped as %XX.
-std::string EscapePath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string escaped;
-    for (const unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           std::string_view("/-_.!~*'()").find(static_cast<char>(c)) != std::string_view::npos;
-        if (plain) {
-            escaped += static_cast<char>(c);
-        } else {
-            escaped += '%';
-            escaped += hex[c >> 4];
-            escaped += hex[c & 15];
-        }
-    }
-    return escaped;
-}
-
 std::string DeletionDate() {
     const std::time_t now = std::time(nullptr);
     std::tm local {};
@@ -143,7 +127,9 @@ bool MoveToTrash(const fs::path& path, std::error_code& error) {
         trash = *topTrash;
         recorded = path.lexically_relative(top).string();
     }
-    const std::string info = "[Trash Info]\nPath=" + EscapePath(recorded) + "\nDeletionDate=" + DeletionDate() + "\n";
+    // Path= is escaped as a URI path (RFC 2396, which leaves ! * ' ( ) as they are).
+    const std::string info =
+        "[Trash Info]\nPath=" + PercentEncode(recorded, "/!*'()") + "\nDeletionDate=" + DeletionDate() + "\n";
     const std::optional<std::string> name = ClaimName(trash, path.filename().string(), info);
     if (!name) {
         error = LastErrno();

@@ -1,5 +1,8 @@
 #include "app/base/ApplicationFolder.h"
 
+#include "platform/core/FileSystemPath.h"
+#include "text/CPath.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -7,12 +10,13 @@ namespace lumora::app {
 
 CString ApplicationFolder() {
     std::error_code ec;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path folder = ec ? std::filesystem::current_path(ec) : executable.parent_path();
+    const CString runPath = CPath::GetRunPath();
+    const std::filesystem::path folder =
+        runPath.IsEmpty() ? std::filesystem::current_path(ec) : ToStdPath(CPath::RemoveBackSlash(runPath).View());
     const std::filesystem::path installed = folder.parent_path() / "share" / "lumora";
     const bool useInstalled =
         !std::filesystem::exists(folder / "whtemplates", ec) && std::filesystem::is_directory(installed, ec);
-    return CString(FromUtf8((useInstalled ? installed : folder).string()));
+    return FromStdPath(useInstalled ? installed : folder);
 }
 
 }  // namespace lumora::app

@@ -2,28 +2,11 @@
 
 #include "app/base/ApplicationFolder.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/PercentEncoding.h"
 
 #include <filesystem>
 
 namespace {
-
-// A file URL for path, with every byte outside the unreserved set and '/' percent-encoded.
-std::string FileUrl(const std::string& path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (const unsigned char c : path) {
-        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                                c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            url += static_cast<char>(c);
-        } else {
-            url += '%';
-            url += kHex[c >> 4];
-            url += kHex[c & 0xF];
-        }
-    }
-    return url;
-}
 
 // A fragment keeps only the characters of an HTML id that need no encoding.
 bool IsPlainFragment(std::u16string_view fragment) {
@@ -61,7 +44,7 @@ BOOL CCommon::ShowHelp(const CString& topic) const {
         page = kDefaultTopic;
         fragment.Empty();
     }
-    std::string url = FileUrl((folder / lumora::ToUtf8(page.View())).string());
+    std::string url = "file://" + lumora::PercentEncode((folder / lumora::ToUtf8(page.View())).string(), "/");
     if (!fragment.IsEmpty() && IsPlainFragment(fragment.View())) url += "#" + lumora::ToUtf8(fragment.View());
     const auto& open = lumora::Hooks().shellOpen;
     return open && open(CString(lumora::FromUtf8(url))) ? TRUE : FALSE;

@@ -1,5 +1,7 @@
 #include "app/xml/XmlText.h"
 
+#include "platform/core/FileSystemPath.h"
+
 #include <pugixml.hpp>
 
 #include <fstream>
@@ -169,7 +171,7 @@ std::string ToXmlText(const CXML& root, const WriteOptions& options) {
 bool SaveXmlFile(const CXML& root, const CString& path, CString* error, const WriteOptions& options) {
     pugi::xml_document document;
     BuildDocument(root, document, options.declaration);
-    if (document.save_file(ToUtf8(path.View()).c_str(), "  ", FormatFlags(options), pugi::encoding_utf8)) return true;
+    if (document.save_file(ToFileSystemPath(path.View()).c_str(), "  ", FormatFlags(options), pugi::encoding_utf8)) return true;
     if (error) *error = CString(u"cannot write ") + path;
     return false;
 }
@@ -191,7 +193,7 @@ std::unique_ptr<CXML> ParseXmlText(std::string_view utf8, CString* error) {
 }
 
 std::unique_ptr<CXML> LoadXmlFile(const CString& path, CString* error) {
-    std::ifstream file(ToUtf8(path.View()), std::ios::binary);
+    std::ifstream file(ToFileSystemPath(path.View()), std::ios::binary);
     std::ostringstream bytes;
     if (!file || !(bytes << file.rdbuf())) {
         if (error) *error = CString(u"cannot read ") + path;

@@ -1,10 +1,9 @@
 #include "platform/core/CFile.h"
 
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -13,12 +12,15 @@
 
 namespace {
 
-// File-system paths are UTF-8 with '/'; a '\' from a Windows-style path separates too.
-std::string NativePath(const WCHAR* path) {
-    std::string native = lumora::ToUtf8(path ? path : u"");
-    for (char& c : native)
-        if (c == '\\') c = '/';
-    return native;
+std::string NativePath(const WCHAR* path) { return lumora::ToFileSystemPath(path ? path : u""); }
+
+// The full path as Windows makes it: absolute, with '.' and '..' resolved by
+// name and links left as they are (resolving them costs a system call for
+// every folder of the path). The path as given when there is none.
+CString FullPath(const std::string& native, const WCHAR* path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(native, error).lexically_normal();
+    return error ? CString(path) : lumora::FromStdPath(full);
 }
 
 int LockFor(UINT flags) {
@@ -70,14 +72,15 @@ BOOL CFile::Open(const WCHAR* path, UINT openFlags) {
         SetLastError(static_cast<DWORD>(errno));
         return FALSE;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        SetLastError(EISDIR);
-        return FALSE;
-    }
     if (const int lock = LockFor(openFlags); lock && ::flock(fd, lock | LOCK_NB) != 0) {
         SetLastError(static_cast<DWORD>(errno == EWOULDBLOCK ? EBUSY : errno));
+        ::close(fd);
+        return FALSE;
+    }
+    // Under the lock: the size read here decides whether to truncate.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        SetLastError(static_cast<DWORD>(S_ISDIR(st.st_mode) ? EISDIR : errno));
         ::close(fd);
         return FALSE;
     }
@@ -89,9 +92,7 @@ BOOL CFile::Open(const WCHAR* path, UINT openFlags) {
         return FALSE;
     }
     m_hFile = fd;
-    std::error_code error;
-    const std::filesystem::path full = std::filesystem::absolute(native, error).lexically_normal();
-    m_strFileName = error ? CString(path) : CString(lumora::FromUtf8(full.string()));
+    m_strFileName = FullPath(native, path);
     return TRUE;
 }
 
@@ -186,8 +187,7 @@ BOOL CFile::GetStatus(const WCHAR* path, CFileStatus& status) {
         return FALSE;
     }
     FillStatus(st, status);
-    char full[PATH_MAX];
-    status.m_szFullName = ::realpath(native.c_str(), full) ? CString(lumora::FromUtf8(full)) : CString(path);
+    status.m_szFullName = FullPath(native, path);
     return TRUE;
 }
 

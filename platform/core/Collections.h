@@ -93,6 +93,14 @@ class PositionList {
     using Iterator = typename std::list<Node>::iterator;
 
 public:
+    PositionList() = default;
+    // A copy's nodes would still lead back into this list, so lists are not
+    // copied (nor are MFC's). A move keeps every node and POSITION.
+    PositionList(const PositionList&) = delete;
+    PositionList& operator=(const PositionList&) = delete;
+    PositionList(PositionList&&) noexcept = default;
+    PositionList& operator=(PositionList&&) noexcept = default;
+
     int GetCount() const { return static_cast<int>(m_nodes.size()); }
     bool IsEmpty() const { return m_nodes.empty(); }
 

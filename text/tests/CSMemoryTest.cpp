@@ -167,6 +167,11 @@ TEST(CSMemory, DamagedBlocksAreReadOnlyAsFarAsTheyHold) {
     tagSMEntryHeader header{};
     EXPECT_FALSE(block.GetEntryHeader(2, &header));
     EXPECT_EQ(block.GetLastError(), CSMemory::kErrorInvalidData);
+    DWORD length = 0;
+    EXPECT_TRUE(block.GetEntryData(u"first", nullptr, &length)) << "found before the damage";
+    EXPECT_EQ(length, 10u);
+    EXPECT_FALSE(block.GetEntryData(u"third", nullptr, &length));
+    EXPECT_EQ(block.GetLastError(), CSMemory::kErrorInvalidData) << "not known to be absent";
 
     // The stored size may not claim more than the block has.
     view[4] = 0;

@@ -203,8 +203,25 @@ TEST_F(TextFileTest, Writer) {
     writer.SetOutputEncoding(ENC_UTF16BE);
     writer.WriteBOM();
     writer.WriteUTF16LETextToFile(u"z");
-    writer.CloseTextFile();
+    EXPECT_EQ(writer.CloseTextFile(), 0);
     EXPECT_EQ(Hex(m_folder.Read(u"callers.txt")), "FE FF 00 7A");
+}
+
+TEST_F(TextFileTest, BytesThatDoNotReachTheFileAreReported) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::u16string text(3000, u'x');  // whole buffers and a rest
+    CTextFileWriter writer;
+    ASSERT_EQ(writer.OpenTextFile(u"/dev/full", ENC_UTF8, 0, 1), 0);
+    writer.WriteUTF16LETextToFile(text.c_str());
+    EXPECT_EQ(writer.CloseTextFile(), TEXT_ERR_WRITE_FAILED);
+    ASSERT_EQ(writer.OpenTextFile(m_folder.Path(u"fine.txt"), ENC_UTF8, 0, 0), 0);
+    writer.WriteUTF16LETextToFile(u"ok");
+    EXPECT_EQ(writer.CloseTextFile(), 0) << "a new file starts without the old failure";
+
+    const std::string bytes(100, 'y');  // only the close writes these
+    CText source;
+    source.SetTextWithoutBOM(reinterpret_cast<const BYTE*>(bytes.data()), 100, ENC_ASCII);
+    EXPECT_EQ(source.WriteToFile(u"/dev/full", ENC_ASCII), TEXT_ERR_WRITE_FAILED);
 }
 
 }  // namespace

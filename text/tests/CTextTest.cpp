@@ -86,6 +86,19 @@ TEST(CText, LongLinesAndPairsAcrossTheLineBuffer) {
     CText text;
     text.SetTextWithoutBOM(Data(bytes), static_cast<unsigned>(bytes.size()), ENC_UTF8);
     EXPECT_EQ(AllLines(text), (std::vector<std::u16string>{line, line}));
+
+    // UTF-16 lines longer than the line buffer, ended by CR, LF and CR LF, and an odd last byte.
+    const std::u16string wide = line + u"\r" + line + u"\n\r\n" + line;
+    for (const TextEncoding encoding : {ENC_UTF16LE, ENC_UTF16BE}) {
+        std::string units;
+        for (const char16_t unit : wide) {
+            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+            units += encoding == ENC_UTF16LE ? std::string{low, high} : std::string{high, low};
+        }
+        units += 'x';
+        text.SetTextWithoutBOM(Data(units), static_cast<unsigned>(units.size()), encoding);
+        EXPECT_EQ(AllLines(text), (std::vector<std::u16string>{line, line, u"", line})) << encoding;
+    }
 }
 
 TEST(CText, EndOfText) {

@@ -93,6 +93,22 @@ TEST(CVelStringConvert, Utf8CountsBytesWithoutNul) {
     EXPECT_EQ(CVelString::ConvertWStringToUTF8String(nullptr, out), 0);
 }
 
+TEST(CVelStringConvert, CountedFormsConvertNuls) {
+    const std::u16string wide(u"a\0\u00E9\0", 4);
+    std::string bytes = "stale";
+    bool lost = false;
+    EXPECT_EQ(CVelString::ConvertWStringToString(std::u16string_view(wide), bytes, 1252, &lost), 5);
+    EXPECT_EQ(bytes, std::string("a\0\xE9\0", 4));
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(CVelString::ConvertWStringToUTF8String(std::u16string_view(wide), bytes), 5);
+    EXPECT_EQ(bytes, std::string("a\0\xC3\xA9\0", 5));
+    std::u16string back = u"stale";
+    EXPECT_EQ(CVelString::ConvertStringToWString(std::string_view("a\0\xE9\0", 4), back, 1252), 5);
+    EXPECT_EQ(back, wide);
+    EXPECT_EQ(CVelString::ConvertWStringToUTF8String(std::u16string_view(), bytes), 0);
+    EXPECT_EQ(bytes, "");
+}
+
 TEST(CVelStringConvert, ChineseBuffersAreTerminated) {
     const auto gb = CVelString::ConvertGB2312StringToWString("\xD6\xD0\xCE\xC4");
     EXPECT_EQ(std::u16string(gb.get()), u"\u4E2D\u6587");

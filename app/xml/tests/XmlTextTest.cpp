@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 
 namespace {
@@ -122,12 +123,15 @@ TEST(XmlText, MalformedInputGivesAPositionedError) {
 }
 
 TEST(XmlText, SavesAndLoadsFiles) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lumora-xmltext-test";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lumora-xmltext-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const CString path(lumora::FromUtf8((dir / "tree.xml").string()));
+    // A Windows-form separator separates here too.
+    const CString path(lumora::FromUtf8(dir.string() + "\\tree.xml"));
     auto root = SampleTree();
     CString error;
     ASSERT_TRUE(lumora::xml::SaveXmlFile(*root, path, &error)) << lumora::ToUtf8(error.View());
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "tree.xml"));
     std::unique_ptr<CXML> back = lumora::xml::LoadXmlFile(path, &error);
     ASSERT_TRUE(back) << lumora::ToUtf8(error.View());
     ExpectSameTree(*root, *back);

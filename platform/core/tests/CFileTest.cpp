@@ -73,6 +73,22 @@ TEST_F(CFileTest, StatusReportsSizeAndReadOnly) {
     EXPECT_FALSE(CFile::GetStatus(PathOf("none"), status));
 }
 
+TEST_F(CFileTest, FullPathIsAbsoluteAndKeepsLinks) {
+    fs::create_directories(m_dir / "real" / "sub");
+    std::ofstream(m_dir / "real" / "x.txt") << "x";
+    fs::create_directory_symlink(m_dir / "real", m_dir / "link");
+    const CString given = PathOf("link/sub/../x.txt");
+    const CString expected = PathOf("link/x.txt");
+    CFile file;
+    ASSERT_TRUE(file.Open(given, CFile::modeRead));
+    EXPECT_EQ(file.GetFilePath(), expected);
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus(given, status));
+    EXPECT_EQ(status.m_szFullName, expected);
+    ASSERT_TRUE(file.GetStatus(status));
+    EXPECT_EQ(status.m_szFullName, expected);
+}
+
 TEST_F(CFileTest, LargeSparseFileLength) {
     CFile file;
     ASSERT_TRUE(file.Open(PathOf("sparse.bin"), CFile::modeCreate | CFile::modeWrite));

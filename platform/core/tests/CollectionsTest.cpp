@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -135,6 +136,36 @@ TEST(CMapStringToPtr, RemovingDuringIterationIsSafe) {
     }
     EXPECT_EQ(seen, (Texts{u"a", u"b", u"c", u"d"}));
     EXPECT_EQ(map.GetCount(), 0);
+}
+
+// A copy would share the original's node links; a move must keep them.
+static_assert(!std::is_copy_constructible_v<CStringList> && !std::is_copy_assignable_v<CStringList>);
+static_assert(!std::is_copy_constructible_v<CMapStringToPtr> && !std::is_copy_assignable_v<CMapStringToPtr>);
+
+TEST(Collections, MovedListsAndMapsKeepTheirPositions) {
+    CStringList list;
+    list.AddTail(u"a");
+    const POSITION b = list.AddTail(u"b");
+    CStringList moved(std::move(list));
+    moved.InsertAfter(b, u"c");
+    moved.RemoveHead();
+    EXPECT_EQ(Items(moved), (Texts{u"b", u"c"}));
+
+    CMapStringToPtr map;
+    map.SetAt(u"x", nullptr);
+    map.SetAt(u"y", nullptr);
+    CMapStringToPtr other;
+    other = std::move(map);
+    EXPECT_TRUE(other.RemoveKey(u"x"));
+    other.SetAt(u"z", nullptr);
+    Texts keys;
+    for (POSITION pos = other.GetStartPosition(); pos;) {
+        CString key;
+        void* value;
+        other.GetNextAssoc(pos, key, value);
+        keys.push_back(key.Str());
+    }
+    EXPECT_EQ(keys, (Texts{u"y", u"z"}));
 }
 
 TEST(CMapWordToPtr, KeysAreWords) {

@@ -1,0 +1,15 @@
+#include "platform/core/PercentEncoding.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PercentEncode, UnreservedAndKeptBytesStayOthersAreEscaped) {
+    EXPECT_EQ(lumora::PercentEncode("aZ09-._~"), "aZ09-._~");
+    EXPECT_EQ(lumora::PercentEncode("/a b/\xC3\xA9#?%"), "%2Fa%20b%2F%C3%A9%23%3F%25");
+    EXPECT_EQ(lumora::PercentEncode("/a b/(x)!", "/"), "/a%20b/%28x%29%21");
+    EXPECT_EQ(lumora::PercentEncode("/a b/(x)!", "/!*'()"), "/a%20b/(x)!");
+    EXPECT_EQ(lumora::PercentEncode(std::string_view("\0\xFF", 2)), "%00%FF");
+}
+
+}  // namespace
