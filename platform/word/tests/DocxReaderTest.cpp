@@ -99,7 +99,8 @@ TEST(DocxReader, ListNumbersTypesAndHeadingNumbering) {
         {"continued", 10, 3, u"2."},      {"roman", 10, 3, u"IV."},            {"roman next", 10, 3, u"V."},
         {"ordinal", 10, 3, u"First:"},    {"ordinal next", 10, 3, u"Second:"}, {"counting", 10, 3, u"九、"},
         {"counting next", 10, 3, u"十、"}, {"counting more", 10, 3, u"十一、"}, {"legal top", 10, 4, u"I."},
-        {"legal sub", 10, 4, u"1.1"},     {"no start value", 10, 3, u"0)"},
+        {"legal sub", 10, 4, u"1.1"},     {"no start value", 10, 3, u"0)"},    {"restarted third", 10, 3, u"3."},
+        {"first list again", 10, 3, u"4."}, {"sub without top", 10, 4, u"1.1"}, {"restarted deep", 10, 4, u"1.1.a)"},
     };
     ASSERT_EQ(document->ParagraphCount(), static_cast<int>(expected.size()));
     for (int i = 0; i < document->ParagraphCount(); ++i) {
