@@ -389,6 +389,18 @@ def bad_inputs():
     open(os.path.join(HERE, "encrypted.docx"), "wb").write(bytes(header) + entry + b"\x00" * (512 - len(entry)))
 
 
+def symbols():
+    """w:sym characters: Symbol and Wingdings codes, one only its font draws, plain Unicode."""
+    d = docx.Document()
+    p = d.add_paragraph("Symbols ")
+    for font, char in (("Symbol", "F061"), ("Symbol", "F0B3"), ("Wingdings", "F0E0"), ("Wingdings 2", "F080"), ("Arial", "2014")):
+        sym = OxmlElement("w:sym")
+        sym.set(qn("w:font"), font)
+        sym.set(qn("w:char"), char)
+        p.add_run()._r.append(sym)
+    save(d, "symbols.docx")
+
+
 if __name__ == "__main__":
     basic()
     tables()
@@ -396,4 +408,5 @@ if __name__ == "__main__":
     pages()
     saved_page_count()
     notes_and_pictures()
+    symbols()
     bad_inputs()

@@ -44,6 +44,18 @@ void ExpectParagraphs(const WordDocument& document, const std::vector<ParagraphE
     }
 }
 
+TEST(DocxReader, SymbolCharactersAsTheUnicodeTheyShow) {
+    auto document = Open("symbols.docx");
+    ASSERT_EQ(document->ParagraphCount(), 1);
+    // Symbol and Wingdings codes become their characters; one that only its font draws
+    // stays in the private area, with that font.
+    EXPECT_EQ(ToUtf8(document->Text(0, document->Length())), ToUtf8(u"Symbols \u03B1\u2265\u2192\uF080\u2014\r"));
+    const auto& inlines = document->ParagraphAt(0).inlines;
+    ASSERT_EQ(inlines.size(), 3u);
+    EXPECT_EQ(inlines[1].format.symbolFont, "Wingdings 2");
+    EXPECT_EQ(inlines[2].format.symbolFont, "");
+}
+
 TEST(DocxReader, PositionsAndTextsCountAsWordDoes) {
     auto document = Open("basic.docx");
     ExpectParagraphs(*document, {
