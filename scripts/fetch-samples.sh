@@ -9,6 +9,7 @@ samples=(
   lazarus-doc-2.2 clamav-testfiles  # compiled help: lcl.chm (made by chmcmd), clam.chm
   4pane hugin-data assimp-utils eviacam wx3.2-examples  # help projects (.hhp with .hhc/.hhk and topic pages)
   libwine  # type libraries: stdole2.tlb, stdole32.tlb, activeds.tlb, Wine DLLs with TYPELIB resources
+  python3-wxgtk4.0  # a type library made by MIDL (myole4ax.tlb); clamav-testfiles has one in a PE
   fonts-texgyre-math fonts-lmodern forensics-samples-files apostrophe golang-github-gabriel-vasile-mimetype-dev  # Word documents
 )
 for p in "${samples[@]}"; do
