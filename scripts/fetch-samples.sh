@@ -10,7 +10,9 @@ samples=(
   4pane hugin-data assimp-utils eviacam wx3.2-examples  # help projects (.hhp with .hhc/.hhk and topic pages)
   xmlcopyeditor  # a help project saved by Microsoft's HTML Help Workshop, with backslash paths
   libwine  # type libraries: stdole2.tlb, stdole32.tlb, activeds.tlb, Wine DLLs with TYPELIB resources
+  python3-wxgtk4.0  # a type library made by MIDL (myole4ax.tlb); clamav-testfiles has one in a PE
   fonts-texgyre-math fonts-lmodern forensics-samples-files apostrophe golang-github-gabriel-vasile-mimetype-dev  # Word documents
+  previsat  # Word-made manuals whose tables of contents show Word's heading numbers
 )
 for p in "${samples[@]}"; do
   scripts/fetch-debian-sample.sh "$p" >/dev/null || echo "fetch-samples: $p not available; tests that need it will skip" >&2

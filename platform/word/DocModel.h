@@ -19,6 +19,7 @@ struct RunFormat {
     bool highlight = false;
     VerticalAlign verticalAlign = VerticalAlign::Baseline;
     std::string color;  // "RRGGBB", empty for automatic
+    std::string symbolFont;  // the font that alone draws a private-use symbol character
     bool operator==(const RunFormat&) const = default;
 };
 

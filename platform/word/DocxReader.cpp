@@ -2,6 +2,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/word/Numbering.h"
+#include "platform/word/SymbolFonts.h"
 #include "platform/word/XmlUtil.h"
 
 #include <pugixml.hpp>
@@ -537,8 +538,7 @@ private:
             } else if (Is(node, "w:noBreakHyphen")) {
                 item.text.assign(1, u'\u2011');
             } else if (Is(node, "w:sym")) {
-                item.text = SymbolText(node);
-                if (item.text.empty()) continue;
+                if (!SymbolInline(node, item)) continue;
             } else if (Is(node, "w:lastRenderedPageBreak")) {
                 if (!m_inMainStory) continue;
                 item.kind = InlineKind::RenderedPageBreak;
@@ -573,17 +573,19 @@ private:
         for (pugi::xml_node r : container.children("w:r")) ReadRun(r, paragraph, hyperlink, depth + 1);
     }
 
-    static std::u16string SymbolText(const pugi::xml_node& sym) {
+    static bool SymbolInline(const pugi::xml_node& sym, Inline& item) {
         const std::string_view hex = sym.attribute("w:char").value();
-        unsigned value = 0;
+        unsigned code = 0;
         for (char c : hex) {
-            if (!std::isxdigit(static_cast<unsigned char>(c)) || value > 0xFFFF) return {};
-            value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+            if (!std::isxdigit(static_cast<unsigned char>(c)) || code > 0xFFFF) return false;
+            code = code * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
         }
-        // Symbol fonts store their characters in the private area from F000.
-        if (value >= 0xF020 && value <= 0xF0FF) value -= 0xF000;
-        if (value < 0x20 || value > 0xFFFF || (value >= 0xD800 && value <= 0xDFFF)) return {};
-        return std::u16string(1, static_cast<char16_t>(value));
+        const std::string_view font = sym.attribute("w:font").value();
+        const SymbolCharacter symbol = SymbolFontCharacter(font, code);
+        if (!symbol.character) return false;
+        item.text.assign(1, symbol.character);
+        if (symbol.needsFont) item.format.symbolFont = font;
+        return true;
     }
 
     // Pictures of a w:drawing (DrawingML) or w:pict / w:object (VML).

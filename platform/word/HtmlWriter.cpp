@@ -337,9 +337,19 @@ private:
         if (f.verticalAlign == RunFormat::VerticalAlign::Subscript) m_body += "<sub>";
         if (f.verticalAlign == RunFormat::VerticalAlign::Superscript) m_body += "<sup>";
         if (!f.color.empty()) m_body += "<span style=\"color:#" + f.color + "\">";
+        if (!f.symbolFont.empty()) m_body += "<span style=\"font-family:'" + FontName(f.symbolFont) + "'\">";
+    }
+
+    // A font name as CSS takes it in quotes: letters, digits, spaces and hyphens.
+    static std::string FontName(std::string_view name) {
+        std::string safe;
+        for (char c : name)
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_') safe += c;
+        return safe;
     }
 
     void CloseFormat(const RunFormat& f) {
+        if (!f.symbolFont.empty()) m_body += "</span>";
         if (!f.color.empty()) m_body += "</span>";
         if (f.verticalAlign == RunFormat::VerticalAlign::Superscript) m_body += "</sup>";
         if (f.verticalAlign == RunFormat::VerticalAlign::Subscript) m_body += "</sub>";

@@ -265,17 +265,17 @@ ListLabel Numbering::Next(int numId, int level) {
     if (!abstract) return {};
     Counters& counters = m_counters[abstract];
 
-    // A list that overrides start values begins again where it is first used.
-    if (!list.started) {
-        list.started = true;
-        for (int i = 0; i < kLevels; ++i)
-            if (list.startOverride[static_cast<std::size_t>(i)]) counters.used[static_cast<std::size_t>(i)] = false;
-    }
-
+    // A list that overrides a level's start value begins that level again where it
+    // first uses it; the levels it has not used yet show their start values.
     const auto here = static_cast<std::size_t>(level);
+    if (list.startOverride[here] && !list.restarted[here]) {
+        list.restarted[here] = true;
+        counters.used[here] = false;
+    }
     const Level current = LevelOf(list, *abstract, level);
     counters.value[here] = counters.used[here] ? counters.value[here] + 1 : current.start;
     counters.used[here] = true;
+    counters.counted[here] = true;
     for (int deeper = level + 1; deeper < kLevels; ++deeper) {
         const Level d = LevelOf(list, *abstract, deeper);
         const bool restarts = d.restartAfter < 0 || (d.restartAfter > 0 && level < d.restartAfter);
@@ -291,15 +291,20 @@ ListLabel Numbering::Next(int numId, int level) {
         label.text = current.text;
         return label;
     }
-    // "%1.%2." names the counters of levels 1 and 2. A level not counted yet shows the
-    // value before its start, as Word does (a Heading 3 straight after a Heading 1 is 1.0.1).
+    // "%1.%2." names the counters of levels 1 and 2. A level never counted shows its
+    // start value (a Heading 2 with no Heading 1 before it is 1.1); one that a higher
+    // level restarted and that is not counted again shows the value before its start,
+    // as Word does (a Heading 3 straight after a Heading 1 is 1.0.1).
     const std::u16string& pattern = current.text;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' && pattern[i + 1] <= u'9') {
             const int referenced = pattern[i + 1] - u'1';
             const auto r = static_cast<std::size_t>(referenced);
             const Level other = LevelOf(list, *abstract, referenced);
-            const int value = counters.used[r] ? counters.value[r] : other.start - 1;
+            const bool pendingRestart = list.startOverride[r] && !list.restarted[r];
+            const int value = pendingRestart || !counters.counted[r] ? other.start
+                              : counters.used[r]                    ? counters.value[r]
+                                                                    : other.start - 1;
             label.text += FormatNumber(value, current.legal && other.format != "none" ? "decimal" : other.format);
             ++i;
         } else {

@@ -53,11 +53,12 @@ private:
         int abstractId = 0;
         std::array<std::optional<int>, kLevels> startOverride;
         std::array<std::optional<Level>, kLevels> levelOverride;
-        bool started = false;
+        std::array<bool, kLevels> restarted{};  // a start override takes effect at its level's first use
     };
     struct Counters {
         std::array<int, kLevels> value{};
-        std::array<bool, kLevels> used{};
+        std::array<bool, kLevels> used{};     // counted since a higher level last moved on
+        std::array<bool, kLevels> counted{};  // counted at all
     };
 
     const AbstractList* AbstractOf(const ConcreteList& list) const;

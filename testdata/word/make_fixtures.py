@@ -168,6 +168,10 @@ NUMBERING = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <w:abstractNum w:abstractNumId="7"><w:multiLevelType w:val="singleLevel"/>
  <w:lvl w:ilvl="0"><w:numFmt w:val="decimal"/><w:lvlText w:val="%1)"/></w:lvl>
 </w:abstractNum>
+<w:abstractNum w:abstractNumId="8"><w:multiLevelType w:val="multilevel"/>
+ <w:lvl w:ilvl="0"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1."/></w:lvl>
+ <w:lvl w:ilvl="1"><w:start w:val="1"/><w:numFmt w:val="decimal"/><w:lvlText w:val="%1.%2"/></w:lvl>
+</w:abstractNum>
 <w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num>
 <w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num>
 <w:num w:numId="3"><w:abstractNumId w:val="1"/><w:lvlOverride w:ilvl="0"><w:startOverride w:val="1"/></w:lvlOverride></w:num>
@@ -177,6 +181,8 @@ NUMBERING = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <w:num w:numId="7"><w:abstractNumId w:val="5"/></w:num>
 <w:num w:numId="8"><w:abstractNumId w:val="6"/></w:num>
 <w:num w:numId="9"><w:abstractNumId w:val="7"/></w:num>
+<w:num w:numId="10"><w:abstractNumId w:val="8"/></w:num>
+<w:num w:numId="11"><w:abstractNumId w:val="0"/><w:lvlOverride w:ilvl="0"><w:startOverride w:val="1"/></w:lvlOverride><w:lvlOverride w:ilvl="1"><w:startOverride w:val="1"/></w:lvlOverride><w:lvlOverride w:ilvl="2"><w:startOverride w:val="1"/></w:lvlOverride></w:num>
 </w:numbering>"""
 
 
@@ -237,6 +243,11 @@ def numbering():
     numbered(d, "legal top", 8)                # I.
     numbered(d, "legal sub", 8, 1)             # 1.1
     numbered(d, "no start value", 9)           # 0) : w:start left out means 0
+    numbered(d, "restarted third", 3)          # 3.
+    numbered(d, "first list again", 2)         # 4. : lists of one abstract list share its counters
+    numbered(d, "sub without top", 10, 1)      # 1.1 : a level never counted shows its start
+    numbered(d, "restarted deep", 11, 2)       # 1.1.a) : the heading list restarted at level 3;
+                                               # its levels 1 and 2 show their start values
     save(d, "numbering.docx", {"word/numbering.xml": NUMBERING.encode("utf-8")})
     add_relationship(os.path.join(HERE, "numbering.docx"), "numbering", "numbering.xml",
                      "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml")
@@ -378,6 +389,18 @@ def bad_inputs():
     open(os.path.join(HERE, "encrypted.docx"), "wb").write(bytes(header) + entry + b"\x00" * (512 - len(entry)))
 
 
+def symbols():
+    """w:sym characters: Symbol and Wingdings codes, one only its font draws, plain Unicode."""
+    d = docx.Document()
+    p = d.add_paragraph("Symbols ")
+    for font, char in (("Symbol", "F061"), ("Symbol", "F0B3"), ("Wingdings", "F0E0"), ("Wingdings 2", "F080"), ("Arial", "2014")):
+        sym = OxmlElement("w:sym")
+        sym.set(qn("w:font"), font)
+        sym.set(qn("w:char"), char)
+        p.add_run()._r.append(sym)
+    save(d, "symbols.docx")
+
+
 if __name__ == "__main__":
     basic()
     tables()
@@ -385,4 +408,5 @@ if __name__ == "__main__":
     pages()
     saved_page_count()
     notes_and_pictures()
+    symbols()
     bad_inputs()

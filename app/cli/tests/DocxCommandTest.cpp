@@ -20,7 +20,8 @@ TEST(DocxCommand, OneLinePerParagraphThenThePageCount) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_THAT(r.out, ::testing::StartsWith("0\t6\t1\t4\t1.\tScope\n6\t16\t10\t0\t\tBody text\n"));
     EXPECT_THAT(r.out, ::testing::HasSubstr("\n93\t101\t3\t4\t1.1.a)\tDetails\n"));
-    EXPECT_THAT(r.out, ::testing::EndsWith("\t10\t4\t1.1\tlegal sub\n248\t263\t10\t3\t0)\tno start value\npages: 1\n"));
+    EXPECT_THAT(r.out, ::testing::EndsWith("\t10\t4\t1.1.a)\trestarted deep\npages: 1\n"));
+    EXPECT_THAT(r.out, ::testing::HasSubstr("\t10\t4\t1.1\tlegal sub\n248\t263\t10\t3\t0)\tno start value\n"));
 }
 
 TEST(DocxCommand, SavesHtmlAndFailsClearly) {

@@ -19,11 +19,12 @@ namespace {
 
 fs::path Fixtures() { return fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata" / "typelib"; }
 
-fs::path WineFolder() {
+fs::path SamplesFolder() {
     const char* cache = std::getenv("LUMORA_SAMPLES");
-    const fs::path base = cache ? fs::path(cache) : fs::path(std::getenv("HOME")) / ".cache" / "lumora-samples";
-    return base / "libwine" / "usr" / "lib" / "x86_64-linux-gnu" / "wine" / "x86_64-windows";
+    return cache ? fs::path(cache) : fs::path(std::getenv("HOME")) / ".cache" / "lumora-samples";
 }
+
+fs::path WineFolder() { return SamplesFolder() / "libwine" / "usr" / "lib" / "x86_64-linux-gnu" / "wine" / "x86_64-windows"; }
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -684,11 +685,30 @@ TEST_F(WineLibraryTest, DualInterfacesOfActiveDs) {
     ads->ReleaseFuncDesc(func);
 }
 
-// The built-in stdole has the members of the real one for what it describes.
+// The built-in stdole has the types of the real one at the same indices (other
+// libraries refer to those without a GUID by index), and their members.
 TEST_F(WineLibraryTest, BuiltInStandardLibraryAgreesWithTheRealOne) {
     Held<ITypeLib> real, builtIn;
     ASSERT_EQ(Load(WineFolder() / "stdole2.tlb", &real), S_OK);
     ASSERT_EQ(Load(Fixtures() / ".." / ".." / "platform" / "oleaut" / "stdole" / "stdole2.tlb", &builtIn), S_OK);
+    ASSERT_EQ(builtIn->GetTypeInfoCount(), real->GetTypeInfoCount());
+    for (UINT i = 0; i < real->GetTypeInfoCount(); ++i) {
+        BSTR na = nullptr, nb = nullptr;
+        real->GetDocumentation(static_cast<INT>(i), &na, nullptr, nullptr, nullptr);
+        builtIn->GetDocumentation(static_cast<INT>(i), &nb, nullptr, nullptr, nullptr);
+        const std::string name = Text(na);
+        EXPECT_EQ(name, Text(nb)) << i;
+        Held<ITypeInfo> a, b;
+        ASSERT_EQ(real->GetTypeInfo(i, &a), S_OK);
+        ASSERT_EQ(builtIn->GetTypeInfo(i, &b), S_OK);
+        TYPEATTR *attrA = nullptr, *attrB = nullptr;
+        ASSERT_EQ(a->GetTypeAttr(&attrA), S_OK);
+        ASSERT_EQ(b->GetTypeAttr(&attrB), S_OK);
+        EXPECT_EQ(attrA->guid, attrB->guid) << name;
+        EXPECT_EQ(attrA->typekind, attrB->typekind) << name;
+        a->ReleaseTypeAttr(attrA);
+        b->ReleaseTypeAttr(attrB);
+    }
     for (const char* name : {"IUnknown", "IDispatch", "IEnumVARIANT", "IFont", "Font", "FontEvents", "IPicture",
                              "Picture", "StdFont", "StdPicture"}) {
         Held<ITypeInfo> a, b;
@@ -719,6 +739,32 @@ TEST_F(WineLibraryTest, BuiltInStandardLibraryAgreesWithTheRealOne) {
         a->ReleaseTypeAttr(attrA);
         b->ReleaseTypeAttr(attrB);
     }
+}
+
+// Libraries that MIDL made: a .tlb of wxPython and the TYPELIB resource of an
+// InstallShield program. Their standard types resolve through the built-in stdole.
+TEST_F(TypeLibTest, LibrariesMadeByMidlResolveEveryReference) {
+    const std::vector<fs::path> libraries = {
+        SamplesFolder() / "python3-wxgtk4.0" / "usr" / "lib" / "python3" / "dist-packages" / "wx" / "lib" / "myole4ax.tlb",
+        SamplesFolder() / "clamav-testfiles" / "usr" / "share" / "clamav-testfiles" / "clam_IScab_int.exe"};
+    int read = 0;
+    for (const fs::path& path : libraries) {
+        if (!fs::exists(path)) continue;
+        Held<ITypeLib> lib;
+        ASSERT_EQ(Load(path, &lib), S_OK) << path;
+        const std::string dump = lumora::DumpTypeLib(lib.p);
+        EXPECT_EQ(dump.find("unresolved"), std::string::npos) << path;
+        EXPECT_EQ(dump.find("/* 0x8"), std::string::npos) << path;
+        ++read;
+    }
+    if (read == 0) GTEST_SKIP() << "python3-wxgtk4.0 and clamav-testfiles not fetched (scripts/fetch-samples.sh)";
+    const fs::path wx = libraries.front();
+    if (!fs::exists(wx)) return;
+    Held<ITypeLib> lib;
+    ASSERT_EQ(Load(wx, &lib), S_OK);
+    const std::string dump = lumora::DumpTypeLib(lib.p);
+    EXPECT_NE(dump.find("Created by MIDL"), std::string::npos);
+    EXPECT_NE(dump.find("OLE_HANDLE hwndFrame;"), std::string::npos);  // a stdole type found by its GUID
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(WordAutomation, ReadsParagraphsAsTheOutlineSplitDoes) {
     EXPECT_EQ(Get(content.Object(), dispid::RangeComputeStatistics, {Arg::Int(2)}).Int(), 1);
     Result paragraphs = Get(doc.Object(), dispid::DocumentParagraphs);
     const LONG count = Get(paragraphs.Object(), dispid::ParagraphsCount).Int();
-    ASSERT_EQ(count, 28);
+    ASSERT_EQ(count, 32);
 
     std::vector<std::string> headings;
     Result paragraph = Get(paragraphs.Object(), dispid::ParagraphsFirst);
@@ -150,7 +150,7 @@ TEST_F(WordAutomation, ReadsParagraphsAsTheOutlineSplitDoes) {
     DISPID id = 0;
     EXPECT_EQ(content.Object()->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
     EXPECT_EQ(id, dispid::RangeComputeStatistics);
-    Result item = Get(paragraphs.Object(), dispid::ParagraphsItem, {Arg::Int(29)});
+    Result item = Get(paragraphs.Object(), dispid::ParagraphsItem, {Arg::Int(count + 1)});
     EXPECT_EQ(item.hr, DISP_E_EXCEPTION);
 }
 

@@ -44,6 +44,18 @@ void ExpectParagraphs(const WordDocument& document, const std::vector<ParagraphE
     }
 }
 
+TEST(DocxReader, SymbolCharactersAsTheUnicodeTheyShow) {
+    auto document = Open("symbols.docx");
+    ASSERT_EQ(document->ParagraphCount(), 1);
+    // Symbol and Wingdings codes become their characters; one that only its font draws
+    // stays in the private area, with that font.
+    EXPECT_EQ(ToUtf8(document->Text(0, document->Length())), ToUtf8(u"Symbols \u03B1\u2265\u2192\uF080\u2014\r"));
+    const auto& inlines = document->ParagraphAt(0).inlines;
+    ASSERT_EQ(inlines.size(), 3u);
+    EXPECT_EQ(inlines[1].format.symbolFont, "Wingdings 2");
+    EXPECT_EQ(inlines[2].format.symbolFont, "");
+}
+
 TEST(DocxReader, PositionsAndTextsCountAsWordDoes) {
     auto document = Open("basic.docx");
     ExpectParagraphs(*document, {
@@ -99,7 +111,8 @@ TEST(DocxReader, ListNumbersTypesAndHeadingNumbering) {
         {"continued", 10, 3, u"2."},      {"roman", 10, 3, u"IV."},            {"roman next", 10, 3, u"V."},
         {"ordinal", 10, 3, u"First:"},    {"ordinal next", 10, 3, u"Second:"}, {"counting", 10, 3, u"九、"},
         {"counting next", 10, 3, u"十、"}, {"counting more", 10, 3, u"十一、"}, {"legal top", 10, 4, u"I."},
-        {"legal sub", 10, 4, u"1.1"},     {"no start value", 10, 3, u"0)"},
+        {"legal sub", 10, 4, u"1.1"},     {"no start value", 10, 3, u"0)"},    {"restarted third", 10, 3, u"3."},
+        {"first list again", 10, 3, u"4."}, {"sub without top", 10, 4, u"1.1"}, {"restarted deep", 10, 4, u"1.1.a)"},
     };
     ASSERT_EQ(document->ParagraphCount(), static_cast<int>(expected.size()));
     for (int i = 0; i < document->ParagraphCount(); ++i) {

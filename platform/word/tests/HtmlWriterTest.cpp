@@ -44,6 +44,11 @@ TEST(HtmlWriter, CleanPageWithHeadingsAndInlineFormatting) {
     EXPECT_THAT(html, Not(HasSubstr("<p></p>")));
 }
 
+TEST(HtmlWriter, SymbolsThatOnlyTheirFontDrawsKeepTheFont) {
+    EXPECT_THAT(Html("symbols.docx"), HasSubstr("<p>Symbols \u03B1\u2265\u2192<span style=\"font-family:'Wingdings 2'\">"
+                                                "\uF080</span>\u2014</p>"));
+}
+
 TEST(HtmlWriter, ListsShowWordsNumbersAndNest) {
     const std::string html = Html("numbering.docx");
     ExpectInOrder(html, {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 namespace lumora::word {
@@ -17,12 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> SampleDocuments() {
+std::vector<fs::path> SampleDocuments(std::initializer_list<const char*> packages = {
+                                           "fonts-texgyre-math", "fonts-lmodern", "forensics-samples-files", "apostrophe",
+                                           "golang-github-gabriel-vasile-mimetype-dev", "previsat"}) {
     const char* cache = std::getenv("LUMORA_SAMPLES");
     const fs::path root = cache ? fs::path(cache) : fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/") / ".cache/lumora-samples";
     std::vector<fs::path> found;
-    for (const char* package : {"fonts-texgyre-math", "fonts-lmodern", "forensics-samples-files", "apostrophe",
-                                "golang-github-gabriel-vasile-mimetype-dev"}) {
+    for (const char* package : packages) {
         std::error_code error;
         if (!fs::exists(root / package, error)) continue;
         for (auto it = fs::recursive_directory_iterator(root / package, error); it != fs::recursive_directory_iterator(); it.increment(error))
@@ -56,7 +58,7 @@ std::string VisibleText(const std::string& html) {
         else if (html.compare(i, 4, "&lt;") == 0) { text += '<'; i += 3; }
         else if (html.compare(i, 4, "&gt;") == 0) { text += '>'; i += 3; }
         else if (html.compare(i, 6, "&quot;") == 0) { text += '"'; i += 5; }
-        else if (html.compare(i, 6, "&nbsp;") == 0) { text += ' '; i += 5; }
+        else if (html.compare(i, 6, "&nbsp;") == 0) { text += "\u00A0"; i += 5; }
         else text += html[i];
     }
     return text;
@@ -106,6 +108,42 @@ TEST(RealDocuments, EveryParagraphHeadingAndPictureReachesTheHtml) {
             EXPECT_TRUE(fs::exists(output / written.folder / file.name)) << file.name;
             EXPECT_NE(html.find(written.folder + "/" + file.name), std::string::npos) << file.name;
         }
+    }
+}
+
+// Word's own table of contents shows each heading's number, a tab, its text, a tab and
+// its page; the numbers we compute must be the same.
+TEST(RealDocuments, HeadingNumbersAgreeWithWordsTableOfContents) {
+    const std::vector<fs::path> documents = SampleDocuments({"previsat"});
+    if (documents.empty()) GTEST_SKIP() << "previsat not fetched; run scripts/fetch-samples.sh";
+    for (const fs::path& path : documents) {
+        SCOPED_TRACE(path.string());
+        const WordDocument document(OpenDocumentFile(path.string()));
+        const DocContent& content = document.Content();
+        std::map<std::string, std::u16string> tocNumbers;  // heading bookmark -> number in its entry
+        std::vector<std::pair<std::string, const Paragraph*>> headings;
+        for (int i = 0; i < document.ParagraphCount(); ++i) {
+            const Paragraph& paragraph = document.ParagraphAt(i);
+            std::vector<std::u16string> fields(1);
+            int link = -1;
+            for (const Inline& item : paragraph.inlines) {
+                if (item.kind == InlineKind::Text && link < 0) link = item.hyperlink;
+                if (item.kind == InlineKind::Tab) fields.emplace_back();
+                else if (item.kind == InlineKind::Text) fields.back() += item.text;
+                if (item.kind == InlineKind::Bookmark && paragraph.IsHeading()) headings.emplace_back(ToUtf8(item.text), &paragraph);
+            }
+            if (link < 0 || link >= static_cast<int>(content.hyperlinks.size())) continue;
+            const std::string& href = content.hyperlinks[static_cast<std::size_t>(link)];
+            if (href.rfind("#_Toc", 0) == 0) tocNumbers.emplace(href.substr(1), fields.size() >= 3 ? fields.front() : u"");
+        }
+        int compared = 0;
+        for (const auto& [bookmark, heading] : headings) {
+            const auto entry = tocNumbers.find(bookmark);
+            if (entry == tocNumbers.end()) continue;
+            EXPECT_EQ(ToUtf8(heading->list.text), ToUtf8(entry->second)) << bookmark;
+            ++compared;
+        }
+        EXPECT_GT(compared, 20);
     }
 }
 
