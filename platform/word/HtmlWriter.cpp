@@ -1,6 +1,7 @@
 #include "platform/word/HtmlWriter.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/PercentEncoding.h"
 #include "platform/word/DocxPackage.h"
 
 #include <cstdio>
@@ -78,21 +79,6 @@ bool IsSafeLink(std::string_view href) {
     for (const char* allowed : {"http", "https", "mailto", "ftp", "ftps", "file", "news", "tel"})
         if (scheme == allowed) return true;
     return false;
-}
-
-std::string PercentEncoded(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
 }
 
 bool HasContent(const Paragraph& paragraph) {
@@ -440,7 +426,7 @@ private:
             it->second = "image" + std::to_string(m_page.files.size() + 1) + "." + image.extension;
             m_page.files.push_back({it->second, image.bytes});
         }
-        m_body += "<img src=\"" + PercentEncoded(m_page.folder) + "/" + it->second + "\" alt=\"";
+        m_body += "<img src=\"" + lumora::PercentEncode(m_page.folder) + "/" + it->second + "\" alt=\"";
         AppendEscaped(m_body, image.altText);
         m_body += '"';
         if (image.widthPx > 0 && image.heightPx > 0)

@@ -1,6 +1,7 @@
 #include "platform/word/WordEngine.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/oleaut/ClassRegistry.h"
 #include "platform/oleaut/DispatchObject.h"
 #include "platform/word/DocumentOpener.h"
@@ -55,14 +56,6 @@ using SessionPtr = std::shared_ptr<Session>;
 WordDocument& Live(const DocumentPtr& document) {
     if (!document || document->closed) throw AutomationError(E_FAIL, "The object is not available: its document has been closed.");
     return *document->document;
-}
-
-// Word's file names may use either slash.
-std::string FileSystemPath(const std::u16string& name) {
-    std::string path = ToUtf8(name);
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    return path;
 }
 
 LONG RequireInt(const DispatchArgs& args, UINT index, const char* what) {
@@ -368,7 +361,7 @@ private:
     void SaveAs(const WordDocument& document, const DispatchArgs& args) {
         const auto name = args.String(0);
         if (!name || name->empty()) throw AutomationError(DISP_E_PARAMNOTOPTIONAL, "SaveAs needs a file name.");
-        const std::string path = FileSystemPath(*name);
+        const std::string path = lumora::ToFileSystemPath(*name);
         const LONG format = args.Int(1).value_or(0);
         try {
             if (format == kFormatFilteredHtml || format == kFormatHtml) {
@@ -423,7 +416,7 @@ protected:
             if (!name || name->empty()) throw AutomationError(DISP_E_PARAMNOTOPTIONAL, "Open needs a file name.");
             auto document = std::make_shared<OpenDocument>();
             try {
-                document->document = std::make_unique<WordDocument>(OpenDocumentFile(FileSystemPath(*name)));
+                document->document = std::make_unique<WordDocument>(OpenDocumentFile(lumora::ToFileSystemPath(*name)));
             } catch (const DocxError& e) {
                 throw AutomationError(E_FAIL, e.what());
             }
