@@ -3,8 +3,19 @@
 #include "platform/core/CString.h"
 
 #include <charconv>
+#include <limits>
 
 namespace lumora {
+namespace {
+
+// A floating-point argument as a whole number, truncated; none when it does not fit.
+std::optional<LONG> FromFloating(double value) {
+    if (!(value > double(std::numeric_limits<LONG>::min()) - 1 && value < double(std::numeric_limits<LONG>::max()) + 1))
+        return std::nullopt;
+    return static_cast<LONG>(value);
+}
+
+}  // namespace
 
 const VARIANT* DispatchArgs::At(UINT index) const {
     if (index >= Count()) return nullptr;
@@ -34,8 +45,8 @@ std::optional<LONG> DispatchArgs::ToInt(const VARIANT* v) {
     case VT_UINT: return static_cast<LONG>(v->uintVal);
     case VT_I8: return static_cast<LONG>(v->llVal);
     case VT_BOOL: return v->boolVal ? 1 : 0;
-    case VT_R8: return static_cast<LONG>(v->dblVal);
-    case VT_R4: return static_cast<LONG>(v->fltVal);
+    case VT_R8: return FromFloating(v->dblVal);
+    case VT_R4: return FromFloating(v->fltVal);
     case VT_BYREF | VT_I4: return v->plVal ? std::optional<LONG>(*v->plVal) : std::nullopt;
     case VT_BYREF | VT_I2: return v->piVal ? std::optional<LONG>(*v->piVal) : std::nullopt;
     case VT_BYREF | VT_INT: return v->pintVal ? std::optional<LONG>(*v->pintVal) : std::nullopt;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 namespace lumora::word {
 namespace {
@@ -23,6 +24,7 @@ struct Arg {
     static Arg Int(LONG v) { Arg a; a.value.vt = VT_I4; a.value.lVal = v; return a; }
     static Arg IntType(int v) { Arg a; a.value.vt = VT_INT; a.value.intVal = v; return a; }
     static Arg Bool(bool v) { Arg a; a.value.vt = VT_I2; a.value.iVal = v ? 1 : 0; return a; }
+    static Arg Real(double v) { Arg a; a.value.vt = VT_R8; a.value.dblVal = v; return a; }
     static Arg Omitted() { Arg a; a.value.vt = VT_ERROR; a.value.scode = DISP_E_PARAMNOTFOUND; return a; }
     static Arg Text(const std::string& s) {
         Arg a;
@@ -201,6 +203,20 @@ TEST_F(WordAutomation, GoesToPagesThroughTheSelection) {
     ASSERT_EQ(Invoke(whole.Object(), dispid::RangeEnd, DISPATCH_PROPERTYPUT, {Arg::Int(76)}).hr, S_OK);
     EXPECT_EQ(Get(whole.Object(), dispid::RangeText).Text(), "four\rend of section two\rstill four\r");
     EXPECT_EQ(Get(whole.Object(), dispid::RangeComputeStatistics, {Arg::Int(2)}).Int(), 1);
+}
+
+TEST_F(WordAutomation, NumbersOutsideALongAreRefusedNotConverted) {
+    Result doc = Open(Fixture("pages.docx"));
+    ASSERT_EQ(doc.hr, S_OK) << doc.error;
+    Result whole = Get(doc.Object(), dispid::DocumentRange, {Arg::Omitted(), Arg::Omitted()});
+    ASSERT_EQ(Invoke(whole.Object(), dispid::RangeStart, DISPATCH_PROPERTYPUT, {Arg::Real(41.7)}).hr, S_OK);
+    EXPECT_EQ(Get(whole.Object(), dispid::RangeStart).Int(), 41);
+    for (double outside : {1e300, -3e9, std::numeric_limits<double>::quiet_NaN()}) {
+        Result put = Invoke(whole.Object(), dispid::RangeStart, DISPATCH_PROPERTYPUT, {Arg::Real(outside)});
+        EXPECT_EQ(put.hr, DISP_E_EXCEPTION) << outside;
+        EXPECT_THAT(put.error, HasSubstr("must be a number"));
+    }
+    EXPECT_EQ(Get(whole.Object(), dispid::RangeStart).Int(), 41);
 }
 
 TEST_F(WordAutomation, OpenFailuresCarryTheReason) {
