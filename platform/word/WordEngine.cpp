@@ -214,8 +214,8 @@ protected:
         case dispid::ParagraphOutlineLevel: SetInt(result, paragraph.outlineLevel); return S_OK;
         case dispid::ParagraphNext:
         case dispid::ParagraphPrevious: {
-            const int count = args.Int(0).value_or(1);
-            const long long target = m_index + static_cast<long long>(member == dispid::ParagraphNext ? count : -count);
+            const long long count = args.Int(0).value_or(1);
+            const long long target = m_index + (member == dispid::ParagraphNext ? count : -count);
             // Word answers Nothing past either end.
             if (target < 0 || target >= document.ParagraphCount()) SetDispatch(result, nullptr);
             else SetDispatch(result, MakeParagraph(m_session, m_document, static_cast<int>(target)));

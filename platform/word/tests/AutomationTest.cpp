@@ -217,6 +217,15 @@ TEST_F(WordAutomation, NumbersOutsideALongAreRefusedNotConverted) {
         EXPECT_THAT(put.error, HasSubstr("must be a number"));
     }
     EXPECT_EQ(Get(whole.Object(), dispid::RangeStart).Int(), 41);
+
+    Result paragraphs = Get(doc.Object(), dispid::DocumentParagraphs);
+    Result last = Get(paragraphs.Object(), dispid::ParagraphsLast);
+    for (DISPID step : {dispid::ParagraphNext, dispid::ParagraphPrevious}) {
+        Result far = Get(last.Object(), step, {Arg::Int(std::numeric_limits<LONG>::min())});
+        EXPECT_EQ(far.hr, S_OK);
+        EXPECT_EQ(far.value.vt, VT_DISPATCH);
+        EXPECT_EQ(far.Object(), nullptr);  // Nothing past either end
+    }
 }
 
 TEST_F(WordAutomation, OpenFailuresCarryTheReason) {
