@@ -480,28 +480,28 @@ HtmlPage WriteHtml(const DocContent& content, const std::u16string& title, const
     return Writer(content, pageName + "_files").Write(title);
 }
 
+void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    if (stream) stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (stream) stream.close();
+    if (!stream) throw DocxError("cannot write " + file.string() + ": " + std::strerror(errno));
+}
+
 void SaveHtml(const DocContent& content, const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     const std::string stem = target.stem().string();
     const std::u16string title = FromUtf8(stem);
     const HtmlPage page = WriteHtml(content, title, stem);
-    auto fail = [&](const fs::path& file) {
-        return DocxError("cannot write " + file.string() + ": " + std::strerror(errno));
-    };
-    auto writeFile = [&](const fs::path& file, const std::string& bytes) {
-        std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-        if (!stream || !stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !stream.flush()) throw fail(file);
-    };
     if (!page.files.empty()) {
         // Companion names are made here ("image1.png"), so they stay inside the folder.
         const fs::path folder = target.parent_path() / page.folder;
         std::error_code error;
         fs::create_directories(folder, error);
         if (error) throw DocxError("cannot create " + folder.string() + ": " + error.message());
-        for (const HtmlCompanionFile& file : page.files) writeFile(folder / file.name, *file.bytes);
+        for (const HtmlCompanionFile& file : page.files) WriteWholeFile(folder / file.name, *file.bytes);
     }
-    writeFile(target, page.html);
+    WriteWholeFile(target, page.html);
 }
 
 }  // namespace lumora::word

@@ -5,8 +5,10 @@
 
 #include "platform/word/DocModel.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumora::word {
@@ -25,6 +27,10 @@ struct HtmlPage {
 // `title` is used when the document has no heading; `pageName` is the page's file
 // name without extension.
 HtmlPage WriteHtml(const DocContent& content, const std::u16string& title, const std::string& pageName);
+
+// Writes `bytes` as the whole file at `file`. Throws DocxError when not all of
+// them reach it, a full disk found only on closing included.
+void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes);
 
 // Writes the page at `path` and its pictures into "<name>_files" beside it.
 // Throws DocxError when a file cannot be written.

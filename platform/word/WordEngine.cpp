@@ -9,7 +9,6 @@
 #include "platform/word/WordDocument.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -370,10 +369,7 @@ private:
                 std::u16string text = document.Text(0, document.Length());
                 for (char16_t& c : text)
                     if (c == u'\r') c = u'\n';
-                std::ofstream out(path, std::ios::binary | std::ios::trunc);
-                const std::string bytes = ToUtf8(text);
-                if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-                    throw DocxError("cannot write " + path);
+                WriteWholeFile(path, ToUtf8(text));
             } else {
                 throw AutomationError(E_NOTIMPL, "Saving in file format " + std::to_string(format) +
                                                      " is not available; use 10 (filtered HTML).");

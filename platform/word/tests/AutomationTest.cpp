@@ -109,8 +109,8 @@ protected:
                        Arg::Bool(false), Arg::Omitted(), Arg::Omitted(), Arg::Omitted(), Arg::Omitted(), Arg::Bool(false),
                        Arg::Omitted(), Arg::Omitted(), Arg::Omitted()});
     }
-    Result SaveAs(IDispatch* document, const std::string& path) {
-        std::vector<Arg> args{Arg::Text(path), Arg::Int(10), Arg::Omitted(), Arg::Omitted(), Arg::Bool(false)};
+    Result SaveAs(IDispatch* document, const std::string& path, LONG format = 10) {
+        std::vector<Arg> args{Arg::Text(path), Arg::Int(format), Arg::Omitted(), Arg::Omitted(), Arg::Bool(false)};
         for (int i = 0; i < 11; ++i) args.push_back(Arg::Omitted());
         return Invoke(document, dispid::DocumentSaveAs, DISPATCH_METHOD, std::move(args));
     }
@@ -226,6 +226,17 @@ TEST_F(WordAutomation, NumbersOutsideALongAreRefusedNotConverted) {
         EXPECT_EQ(far.value.vt, VT_DISPATCH);
         EXPECT_EQ(far.Object(), nullptr);  // Nothing past either end
     }
+}
+
+TEST_F(WordAutomation, ASaveThatDoesNotReachTheDiskFails) {
+    Result doc = Open(Fixture("pages.docx"));
+    ASSERT_EQ(doc.hr, S_OK) << doc.error;
+    for (LONG format : {2, 8, 10}) {
+        Result saved = SaveAs(doc.Object(), "/dev/full", format);
+        EXPECT_EQ(saved.hr, DISP_E_EXCEPTION) << format;
+        EXPECT_THAT(saved.error, HasSubstr("cannot write /dev/full")) << format;
+    }
+    EXPECT_EQ(Get(doc.Object(), dispid::DocumentFullName).Text(), Fixture("pages.docx"));
 }
 
 TEST_F(WordAutomation, OpenFailuresCarryTheReason) {
