@@ -2,6 +2,7 @@
 // file), reads it, and resolves imported libraries when a reference needs them.
 
 #include "platform/core/CString.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Resources.h"
 #include "platform/oleaut/PeResources.h"
 #include "platform/oleaut/TypeLibObjects.h"
@@ -39,12 +40,10 @@ bool ReadWholeFile(const fs::path& path, std::vector<BYTE>& bytes) {
     return static_cast<bool>(in) || in.gcount() == size;
 }
 
-fs::path PathOf(std::u16string_view text) { return fs::path(ToUtf8(text)); }
-
 // A file of that name in `folder`, with the same name in another case as a second choice.
 std::optional<fs::path> FileIn(const fs::path& folder, const std::u16string& name) {
     std::error_code error;
-    const fs::path exact = folder / PathOf(name);
+    const fs::path exact = folder / ToStdPath(name);
     if (fs::is_regular_file(exact, error)) return exact;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::u16string entry = FromUtf8(it->path().filename().string());
@@ -108,7 +107,7 @@ HRESULT CTypeLib::ImportedLibrary(int fileKey, ITypeLib** lib) {
     if (const auto slash = name.find_last_of(u"\\/"); slash != std::u16string::npos) name.erase(0, slash + 1);
 
     std::vector<fs::path> folders;
-    if (!m_path.empty()) folders.push_back(PathOf(m_path).parent_path());
+    if (!m_path.empty()) folders.push_back(ToStdPath(m_path).parent_path());
     if (const char* searchPath = std::getenv("LUMORA_TYPELIB_PATH")) {
         std::string_view rest(searchPath);
         while (!rest.empty()) {
@@ -147,7 +146,7 @@ HRESULT LoadTypeLib(LPCOLESTR file, ITypeLib** lib) {
     *lib = nullptr;
     const std::u16string path(file);
     std::vector<BYTE> bytes;
-    if (ReadWholeFile(PathOf(path), bytes)) return LoadFromBytes(bytes, path, kFirstResource, lib);
+    if (ReadWholeFile(lumora::ToStdPath(path), bytes)) return LoadFromBytes(bytes, path, kFirstResource, lib);
     // "file.dll\2": resource 2 of file.dll.
     const auto backslash = path.find_last_of(u'\\');
     if (backslash == std::u16string::npos || backslash + 1 == path.size() || path.size() - backslash > 6) {
@@ -159,7 +158,7 @@ HRESULT LoadTypeLib(LPCOLESTR file, ITypeLib** lib) {
         id = id * 10 + static_cast<unsigned>(path[i] - u'0');
     }
     const std::u16string container = path.substr(0, backslash);
-    if (id == 0 || !ReadWholeFile(PathOf(container), bytes)) return TYPE_E_CANTLOADLIBRARY;
+    if (id == 0 || !ReadWholeFile(lumora::ToStdPath(container), bytes)) return TYPE_E_CANTLOADLIBRARY;
     return LoadFromBytes(bytes, container, id, lib);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -488,9 +489,10 @@ TEST_F(TypeLibTest, ImportedLibraryIsFoundBesideThenOnTheSearchPath) {
     fs::create_directories(folder);
     fs::copy_file(Fixtures() / "imports.tlb", folder / "imports.tlb", fs::copy_options::overwrite_existing);
 
-    auto baseOfDerived = [&] {
+    auto baseOfDerived = [&](std::string path = {}) {
+        if (path.empty()) path = (folder / "imports.tlb").string();
         Held<ITypeLib> lib;
-        EXPECT_EQ(Load(folder / "imports.tlb", &lib), S_OK);
+        EXPECT_EQ(Load(path, &lib), S_OK) << path;
         Held<ITypeInfo> derived;
         Find(lib.p, "IDerived", derived);
         HREFTYPE href = 0;
@@ -507,6 +509,9 @@ TEST_F(TypeLibTest, ImportedLibraryIsFoundBesideThenOnTheSearchPath) {
     unsetenv("LUMORA_TYPELIB_PATH");
     fs::copy_file(Fixtures() / "everything.tlb", folder / "EVERYTHING.TLB", fs::copy_options::overwrite_existing);
     EXPECT_EQ(baseOfDerived(), "IDual") << "a file of that name in another case is found too";
+    std::string windowsForm = (folder / "imports.tlb").string();
+    std::replace(windowsForm.begin(), windowsForm.end(), '/', '\\');
+    EXPECT_EQ(baseOfDerived(windowsForm), "IDual") << "a path with backslashes finds the library beside it too";
     fs::remove_all(folder);
 }
 
