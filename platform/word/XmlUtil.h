@@ -15,20 +15,24 @@ inline std::string_view Value(const pugi::xml_node& node, const char* attribute 
     return node.attribute(attribute).value();
 }
 
+// A whole number, or a decimal one truncated; none when it is missing or beyond
+// +-2e9, far past any measure or counter, so that negating or counting on from it
+// stays within an int.
 inline std::optional<int> IntValue(const pugi::xml_node& node, const char* attribute = "w:val") {
+    constexpr double kLimit = 2e9;
     const pugi::xml_attribute a = node.attribute(attribute);
     if (!a) return std::nullopt;
     std::string_view text = a.value();
-    int value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc{}) {
-        // Some writers store measures as decimals ("720.0").
-        double d = 0;
-        const auto dr = std::from_chars(text.data(), text.data() + text.size(), d);
-        if (dr.ec != std::errc{} || d != d || d > 2e9 || d < -2e9) return std::nullopt;
-        value = static_cast<int>(d);
+    long long whole = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), whole).ec == std::errc{}) {
+        if (whole > kLimit || whole < -kLimit) return std::nullopt;
+        return static_cast<int>(whole);
     }
-    return value;
+    // Some writers store measures as decimals ("720.5").
+    double d = 0;
+    const auto dr = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (dr.ec != std::errc{} || d != d || d > kLimit || d < -kLimit) return std::nullopt;
+    return static_cast<int>(d);
 }
 
 // A toggle property such as <w:b/>, <w:b w:val="0"/>; nullopt when absent.

@@ -209,14 +209,16 @@ TEST(DocxReader, BadInputFailsWithTheReason) {
     }
 }
 
-std::string ZipWith(const std::string& name, const std::string& data) {
+std::string ZipWith(const std::vector<std::pair<std::string, std::string>>& parts) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
     zip_source_keep(buffer);
     zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    zip_source_t* file = zip_source_buffer(archive, data.data(), data.size(), 0);
-    zip_file_add(archive, name.c_str(), file, ZIP_FL_OVERWRITE);
+    for (const auto& [name, data] : parts) {
+        zip_source_t* file = zip_source_buffer(archive, data.data(), data.size(), 0);
+        zip_file_add(archive, name.c_str(), file, ZIP_FL_OVERWRITE);
+    }
     zip_close(archive);
     zip_source_open(buffer);
     zip_source_seek(buffer, 0, SEEK_END);
@@ -229,6 +231,8 @@ std::string ZipWith(const std::string& name, const std::string& data) {
     zip_error_fini(&error);
     return bytes;
 }
+
+std::string ZipWith(const std::string& name, const std::string& data) { return ZipWith({{name, data}}); }
 
 TEST(DocxReader, DecompressionIsBounded) {
     // 4 MB of zeros compress to a few kilobytes; with a 1 MB bound the read stops early.
@@ -250,6 +254,36 @@ TEST(DocxReader, DeeplyNestedContentIsRefused) {
     for (int i = 0; i < 200; ++i) body += "</w:sdtContent></w:sdt>";
     const std::string xml = "<w:document xmlns:w=\"w\"><w:body>" + body + "</w:body></w:document>";
     EXPECT_THROW(ReadDocxMemory(ZipWith("word/document.xml", xml)), DocxError);
+}
+
+// Numbers at the ends of an int are not read: negating an indent or counting on
+// from a start value would overflow.
+TEST(DocxReader, NumbersBeyondAnyDocumentsAreLeftOut) {
+    const std::string xml =
+        "<w:document xmlns:w=\"w\"><w:body>"
+        "<w:p><w:pPr><w:ind w:hanging=\"360\"/></w:pPr><w:r><w:t>a</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:ind w:hanging=\"-2147483648\" w:firstLine=\"-2147483648\"/></w:pPr><w:r><w:t>b</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:ind w:hanging=\"99999999999999999999\" w:left=\"720.5\"/></w:pPr><w:r><w:t>c</w:t></w:r></w:p>"
+        "</w:body></w:document>";
+    const WordDocument document(ReadDocxMemory(ZipWith("word/document.xml", xml)));
+    ASSERT_EQ(document.ParagraphCount(), 3);
+    EXPECT_EQ(document.ParagraphAt(0).indentFirstLine, -360);
+    EXPECT_EQ(document.ParagraphAt(1).indentFirstLine, 0);
+    EXPECT_EQ(document.ParagraphAt(2).indentFirstLine, 0);
+    EXPECT_EQ(document.ParagraphAt(2).indentLeft, 720);
+
+    // A list that starts at the largest int: the start is left out, as if unwritten.
+    const std::string listed = "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr></w:p>";
+    const std::string numbering =
+        "<w:numbering xmlns:w=\"w\"><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\">"
+        "<w:start w:val=\"2147483647\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
+    const WordDocument list(ReadDocxMemory(ZipWith({
+        {"word/document.xml", "<w:document xmlns:w=\"w\"><w:body>" + listed + listed + "</w:body></w:document>"},
+        {"word/numbering.xml", numbering}})));
+    ASSERT_EQ(list.ParagraphCount(), 2);
+    EXPECT_EQ(ToUtf8(list.ParagraphAt(0).list.text), "0.");
+    EXPECT_EQ(ToUtf8(list.ParagraphAt(1).list.text), "1.");
 }
 
 TEST(DocxPackage, TargetsNeverLeaveThePackage) {
