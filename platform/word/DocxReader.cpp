@@ -104,26 +104,18 @@ public:
     // The first value that `get` finds along the basedOn chain of `id`.
     template <typename Get>
     auto Find(const std::string& id, Get&& get) const -> decltype(get(std::declval<const Style&>())) {
-        std::string current = id;
-        for (int depth = 0; depth < 32 && !current.empty(); ++depth) {
-            auto it = m_styles.find(current);
-            if (it == m_styles.end()) break;
-            if (auto value = get(it->second)) return value;
-            current = it->second.basedOn;
-        }
-        return {};
+        decltype(get(std::declval<const Style&>())) found{};
+        WalkChain(id, [&](const Style& style) { return static_cast<bool>(found = get(style)); });
+        return found;
     }
 
     // Run formatting of a character style and the styles it is based on.
     void ApplyCharacterStyle(const std::string& id, RunFormat& format) const {
         std::vector<const Style*> chain;
-        std::string current = id;
-        for (int depth = 0; depth < 32 && !current.empty(); ++depth) {
-            auto it = m_styles.find(current);
-            if (it == m_styles.end()) break;
-            chain.push_back(&it->second);
-            current = it->second.basedOn;
-        }
+        WalkChain(id, [&](const Style& style) {
+            chain.push_back(&style);
+            return false;
+        });
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->run.ApplyTo(format);
     }
 
@@ -138,6 +130,18 @@ public:
     }
 
 private:
+    // Visits `id` and the styles it is based on, nearest first, until `visit` returns
+    // true; 32 steps at the most, so that a loop of basedOn ends.
+    template <typename Visit>
+    void WalkChain(const std::string& id, Visit&& visit) const {
+        const std::string* current = &id;
+        for (int depth = 0; depth < 32 && !current->empty(); ++depth) {
+            const auto it = m_styles.find(*current);
+            if (it == m_styles.end() || visit(it->second)) return;
+            current = &it->second.basedOn;
+        }
+    }
+
     std::unordered_map<std::string, Style> m_styles;
     std::string m_defaultParagraph;
     std::string m_language;
