@@ -205,7 +205,8 @@ public:
     explicit Reader(DocxPackage& package) : m_package(package) {}
 
     DocContent Read() {
-        const std::string mainPart = MainPart();
+        const Relationships packageRels = m_package.RelationshipsOf("");
+        const std::string mainPart = MainPart(packageRels);
         pugi::xml_document document;
         Load(mainPart, document, true);
         const pugi::xml_node body = document.child("w:document").child("w:body");
@@ -230,22 +231,21 @@ public:
         ReadBlocks(body, m_content.body, 0);
         m_sectionTypes.emplace_back(xml::Value(body.child("w:sectPr").child("w:type")));
         MarkSectionBreaks();
-        m_content.savedPageCount = SavedPageCount();
+        m_content.savedPageCount = SavedPageCount(packageRels);
         return std::move(m_content);
     }
 
 private:
-    std::string MainPart() {
-        const Relationships packageRels = m_package.RelationshipsOf("");
+    std::string MainPart(const Relationships& packageRels) {
         if (const Relationship* r = Find(packageRels, "officeDocument"); r && m_package.Has(r->target)) return r->target;
         if (m_package.Has("word/document.xml")) return "word/document.xml";
         throw DocxError(m_package.Label() + " is not a Word document: it has no main document part (word/document.xml)");
     }
 
     // The page count Word wrote into the extended properties, 0 when there is none.
-    int SavedPageCount() {
+    int SavedPageCount(const Relationships& packageRels) {
         std::string partName = "docProps/app.xml";
-        for (const auto& [id, rel] : m_package.RelationshipsOf(""))
+        for (const auto& [id, rel] : packageRels)
             if (rel.type == "extended-properties" && !rel.external) partName = rel.target;
         pugi::xml_document properties;
         try {
