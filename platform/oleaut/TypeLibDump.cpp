@@ -205,8 +205,8 @@ private:
             std::string dims;
             for (USHORT d = 0; d < type.lpadesc->cDims; ++d) {
                 const SAFEARRAYBOUND& bound = type.lpadesc->rgbounds[d];
-                dims += bound.lLbound ? Printf("[%d..%d]", bound.lLbound, bound.lLbound + static_cast<LONG>(bound.cElements) - 1)
-                                      : Printf("[%u]", bound.cElements);
+                const long long last = static_cast<long long>(bound.lLbound) + bound.cElements - 1;
+                dims += bound.lLbound ? Printf("[%d..%lld]", bound.lLbound, last) : Printf("[%u]", bound.cElements);
             }
             if (suffix) *suffix += dims;
             const std::string element = TypeText(info, type.lpadesc->tdescElem, nullptr, depth + 1);

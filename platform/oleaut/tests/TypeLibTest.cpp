@@ -611,13 +611,20 @@ TEST_F(TypeLibTest, DamagedLibrariesGiveErrorsOrReadSafely) {
 
 // A type description that points at itself and an interface that derives from
 // itself: refused, and walked without end, respectively.
+// Where segment `index` of an MSFT file starts.
+std::size_t SegmentOffset(const std::vector<BYTE>& bytes, int index) {
+    const std::uint32_t count = bytes[0x20] | bytes[0x21] << 8;
+    const std::size_t dir = 0x54 + ((bytes[0x14] | bytes[0x15] << 8) & 0x100 ? 4 : 0) + 4 * count + 16 * index;
+    return static_cast<std::size_t>(bytes[dir] | bytes[dir + 1] << 8 | bytes[dir + 2] << 16);
+}
+
+void PutU32(std::vector<BYTE>& bytes, std::size_t at, std::uint32_t value) {
+    for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<BYTE>(value >> (8 * b));
+}
+
 TEST_F(TypeLibTest, CyclesInTheFileAreCaught) {
     std::vector<BYTE> bytes = ReadBytes(Fixtures() / "everything.tlb");
-    auto segment = [&](int index) {
-        const std::uint32_t count = bytes[0x20] | bytes[0x21] << 8;
-        const std::size_t dir = 0x54 + ((bytes[0x14] | bytes[0x15] << 8) & 0x100 ? 4 : 0) + 4 * count + 16 * index;
-        return static_cast<std::size_t>(bytes[dir] | bytes[dir + 1] << 8 | bytes[dir + 2] << 16);
-    };
+    auto segment = [&](int index) { return SegmentOffset(bytes, index); };
     // The first type description: make its element the description itself.
     std::vector<BYTE> cyclic = bytes;
     const std::size_t typeDescs = segment(9);
@@ -641,6 +648,19 @@ TEST_F(TypeLibTest, CyclesInTheFileAreCaught) {
     const std::string dump = lumora::DumpTypeLib(lib);
     EXPECT_NE(dump.find("interface IBase : IFlags"), std::string::npos);
     lib->Release();
+}
+
+// An array's bounds as the file gives them, however far they reach.
+TEST_F(TypeLibTest, ArrayBoundsAtTheEndsOfALongAreShown) {
+    std::vector<BYTE> bytes = ReadBytes(Fixtures() / "everything.tlb");
+    const std::size_t cells = SegmentOffset(bytes, 10);  // long cells[2][3]: its first dimension
+    PutU32(bytes, cells + 8, 0xFFFFFFFF);
+    PutU32(bytes, cells + 12, 0x7FFFFFFF);
+    ITypeLib* lib = nullptr;
+    ASSERT_EQ(lumora::LoadTypeLibFromMemory(bytes, u"", &lib), S_OK);
+    const std::string dump = lumora::DumpTypeLib(lib);
+    lib->Release();
+    EXPECT_NE(dump.find("long cells[2147483647..6442450941][3];"), std::string::npos) << dump.substr(0, 2000);
 }
 
 // ------------------------------------------------------------ what Debian ships
