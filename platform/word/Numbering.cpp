@@ -28,9 +28,10 @@ std::u16string Roman(int value, bool upper) {
     return text;
 }
 
-// Word's letters: A..Z, then AA, BB ... ZZ, then AAA.
+// Word's letters: A..Z, then AA, BB ... ZZ, then AAA. Past 32767, the highest
+// start Word offers, a number stays decimal rather than a run of millions of letters.
 std::u16string Letters(int value, bool upper) {
-    if (value <= 0) return Decimal(value);
+    if (value <= 0 || value > 32767) return Decimal(value);
     const char16_t letter = static_cast<char16_t>((upper ? u'A' : u'a') + (value - 1) % 26);
     return std::u16string(static_cast<std::size_t>((value - 1) / 26 + 1), letter);
 }

@@ -297,7 +297,7 @@ TEST(DocxPackage, TargetsNeverLeaveThePackage) {
 TEST(Numbering, FormatsAsWordShowsThem) {
     const std::vector<std::tuple<int, const char*, std::u16string>> cases = {
         {7, "decimal", u"7"},         {7, "decimalZero", u"07"},     {1994, "upperRoman", u"MCMXCIV"},
-        {4, "lowerRoman", u"iv"},     {28, "upperLetter", u"BB"},     {3, "lowerLetter", u"c"},
+        {4, "lowerRoman", u"iv"},     {28, "upperLetter", u"BB"}, {32767, "lowerLetter", std::u16string(1261, u'g')}, {2000000000, "lowerLetter", u"2000000000"},     {3, "lowerLetter", u"c"},
         {12, "ordinal", u"12th"},     {22, "ordinal", u"22nd"},       {21, "cardinalText", u"Twenty-one"},
         {12, "ordinalText", u"Twelfth"}, {40, "ordinalText", u"Fortieth"}, {3, "none", u""},
         {10, "chineseCounting", u"十"}, {21, "chineseCounting", u"二十一"}, {105, "chineseCounting", u"一百零五"},
