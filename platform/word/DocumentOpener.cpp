@@ -53,12 +53,6 @@ bool IsEncryptedPackage(const std::string& path) {
     return false;
 }
 
-bool IsWordPackage(DocxPackage& package) {
-    for (const auto& [id, rel] : package.RelationshipsOf(""))
-        if (rel.type == "officeDocument" && !rel.external && package.Has(rel.target)) return true;
-    return package.Has("word/document.xml");
-}
-
 class TemporaryFolder {
 public:
     TemporaryFolder() {
@@ -138,7 +132,7 @@ DocContent OpenDocumentFile(const std::string& path, const ReadLimits& limits) {
     switch (Sniff(path)) {
     case FileKind::Zip: {
         auto package = DocxPackage::OpenFile(path, limits);
-        if (IsWordPackage(*package)) return ReadDocx(*package);
+        if (MainDocumentPart(*package, package->RelationshipsOf(""))) return ReadDocx(*package);
         if (package->Has("mimetype") || package->Has("content.xml"))
             return ConvertAndRead(path, "it is an OpenDocument file, not a .docx", limits);
         throw DocxError(path + " is not a Word document: it has no main document part (word/document.xml)");

@@ -237,8 +237,7 @@ public:
 
 private:
     std::string MainPart(const Relationships& packageRels) {
-        if (const Relationship* r = Find(packageRels, "officeDocument"); r && m_package.Has(r->target)) return r->target;
-        if (m_package.Has("word/document.xml")) return "word/document.xml";
+        if (auto part = MainDocumentPart(m_package, packageRels)) return *part;
         throw DocxError(m_package.Label() + " is not a Word document: it has no main document part (word/document.xml)");
     }
 
@@ -696,6 +695,13 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> MainDocumentPart(const DocxPackage& package, const Relationships& packageRels) {
+    for (const auto& [id, rel] : packageRels)
+        if (rel.type == "officeDocument" && !rel.external && package.Has(rel.target)) return rel.target;
+    if (package.Has("word/document.xml")) return "word/document.xml";
+    return std::nullopt;
+}
 
 DocContent ReadDocx(DocxPackage& package) { return Reader(package).Read(); }
 
