@@ -82,15 +82,6 @@ std::u16string Trimmed(std::u16string_view text) {
     return copy.Trim().Str();
 }
 
-bool HasParam(const Entry& entry, std::u16string_view name) {
-    return std::any_of(entry.params.begin(), entry.params.end(), [&](const sitemap::Param& p) { return EqualsNoCase(p.name, name); });
-}
-
-// As the sitemap parser decides: an entry with only a Merge parameter is a merge point, not an item.
-bool IsMergePointOnly(const Entry& entry) {
-    return HasParam(entry, u"Merge") && !HasParam(entry, u"Name") && !HasParam(entry, u"Local") && !HasParam(entry, u"URL");
-}
-
 // A Merge value: the merged file and the sitemap inside it ("a.chm::/a.hhc").
 struct MergeTarget {
     std::u16string file;
@@ -228,7 +219,7 @@ void Reader::AddContents(const sitemap::Sitemap& map, int baseLevel, int depth) 
         AddItem(baseLevel + item.level, item.imageNumber, item.name, item.local);
     };
     for (const Entry& entry : map.entries) {
-        if (!IsMergePointOnly(entry) && next < items.size()) addNext();
+        if (!entry.IsMergePoint() && next < items.size()) addNext();
         Merge(entry, baseLevel, depth, true);
     }
     while (next < items.size()) addNext();  // should the parser ever count otherwise, nothing is lost
@@ -238,7 +229,7 @@ void Reader::AddIndex(const sitemap::Sitemap& map, int baseLevel, int depth) {
     const auto add = [&](const sitemap::Sitemap& part) {
         for (const sitemap::IndexItem& item : sitemap::IndexItems(part)) AddItem(baseLevel + item.level, -1, item.name, item.local);
     };
-    if (std::none_of(map.entries.begin(), map.entries.end(), [](const Entry& e) { return HasParam(e, u"Merge"); })) {
+    if (std::none_of(map.entries.begin(), map.entries.end(), [](const Entry& e) { return e.Has(u"Merge"); })) {
         add(map);
         return;
     }

@@ -42,6 +42,10 @@ struct Entry {
     std::u16string Value(std::u16string_view name) const;
     // Every value of parameters of that name, in order.
     std::vector<std::u16string> Values(std::u16string_view name) const;
+    // True when a parameter of that name is present.
+    bool Has(std::u16string_view name) const;
+    // A merge point: a Merge parameter and no Name, Local or URL; no item of the contents or index.
+    bool IsMergePoint() const;
 };
 
 struct Sitemap {
