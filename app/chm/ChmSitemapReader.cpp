@@ -100,16 +100,44 @@ std::optional<MergeTarget> ParseMerge(std::u16string_view value) {
 
 std::string ReadStream(CCHMFileRW& reader, const CString& path) { return ReadStoredBytes(reader, path).value_or(std::string()); }
 
+// The bytes of a file's contents or index, and the code page of its language.
+struct StoredSitemap {
+    std::string bytes;
+    unsigned codePage = 0;
+};
+
+StoredSitemap ReadStoredSitemap(CCHMFileRW& reader, const ChmSystemInfo& info, SitemapKind kind, std::u16string_view inside) {
+    StoredSitemap sitemap;
+    sitemap.codePage = info.languageId ? AnsiCodePageOfLanguage(info.languageId) : codepage::kAnsi;
+    std::u16string named(inside);
+    if (named.empty()) {
+        const std::string& stored = kind == SitemapKind::Contents ? info.contentsFile : info.indexFile;
+        named = DecodeStoredText(stored, sitemap.codePage);
+    }
+    if (!named.empty()) sitemap.bytes = ReadStream(reader, CString(named));
+    if (sitemap.bytes.empty()) {
+        const std::u16string_view extension = kind == SitemapKind::Contents ? u".hhc" : u".hhk";
+        for (const CString& name : reader.GetContentFileNames()) {
+            if (!EndsWithNoCase(name.View(), extension)) continue;
+            sitemap.bytes = ReadStream(reader, name);
+            break;
+        }
+    }
+    return sitemap;
+}
+
 class Reader {
 public:
     Reader(SitemapKind kind, const CString& mainFile, CXML& topics)
         : m_kind(kind), m_folder(fs::path(ToUtf8(mainFile.View())).parent_path()), m_mainTitle(FileTitleOf(mainFile.View())),
           m_topics(topics) {}
 
-    // Adds the items of one file; false when it cannot be read.
-    bool ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth);
+    // Adds the items of one file; false when it cannot be read. `contents`,
+    // when given, receives the file's contents too, read while it is open.
+    bool ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth,
+                  StoredSitemap* contents = nullptr);
     // Index only: the files that the main contents merge but the index did not place.
-    void AppendIndexesMergedByContents(const CString& mainFile);
+    void AppendIndexesMergedByContents(const StoredSitemap& mainContents);
     void WriteMergedFiles(CXML& node) const;
 
 private:
@@ -127,8 +155,6 @@ private:
     std::u16string FindBesideMain(std::u16string_view name) const;
     // The merge folder of a file: the title of the file found beside the main one, else of the name given.
     std::u16string MergeFolderFor(std::u16string_view name);
-    // The bytes of the file's contents or index, and the code page of its language.
-    std::string SitemapBytes(CCHMFileRW& reader, SitemapKind kind, std::u16string_view inside, unsigned& codePage);
 
     SitemapKind m_kind;
     fs::path m_folder;
@@ -173,33 +199,15 @@ std::u16string Reader::FindBesideMain(std::u16string_view name) const {
     return {};
 }
 
-std::string Reader::SitemapBytes(CCHMFileRW& reader, SitemapKind kind, std::u16string_view inside, unsigned& codePage) {
-    const ChmSystemInfo info = ParseSystemFile(ReadStream(reader, u"/#SYSTEM"));
-    codePage = info.languageId ? AnsiCodePageOfLanguage(info.languageId) : codepage::kAnsi;
-    std::u16string named(inside);
-    if (named.empty()) {
-        const std::string& stored = kind == SitemapKind::Contents ? info.contentsFile : info.indexFile;
-        named = DecodeStoredText(stored, codePage);
-    }
-    std::string bytes = named.empty() ? std::string() : ReadStream(reader, CString(named));
-    if (bytes.empty()) {
-        const std::u16string_view extension = kind == SitemapKind::Contents ? u".hhc" : u".hhk";
-        for (const CString& name : reader.GetContentFileNames()) {
-            if (!EndsWithNoCase(name.View(), extension)) continue;
-            bytes = ReadStream(reader, name);
-            break;
-        }
-    }
-    return bytes;
-}
-
-bool Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth) {
+bool Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth,
+                      StoredSitemap* contents) {
     CCHMFileRW reader;
     if (!reader.OpenCHMFile(path)) return false;
-    unsigned codePage = 0;
-    const std::string bytes = SitemapBytes(reader, m_kind, sitemapInside, codePage);
-    const sitemap::Sitemap map = sitemap::Parse(bytes, codePage);
+    const ChmSystemInfo info = ParseSystemFile(ReadStream(reader, u"/#SYSTEM"));
+    const StoredSitemap stored = ReadStoredSitemap(reader, info, m_kind, sitemapInside);
+    if (contents) *contents = ReadStoredSitemap(reader, info, SitemapKind::Contents, {});
     reader.CloseCHMFile();
+    const sitemap::Sitemap map = sitemap::Parse(stored.bytes, stored.codePage);
 
     const std::u16string savedPrefix = std::exchange(m_prefix, std::u16string(prefix));
     const std::u16string savedTitle = std::exchange(m_title, FileTitleOf(path.View()));
@@ -254,14 +262,10 @@ void Reader::Merge(const Entry& entry, int baseLevel, int depth, bool isContents
     }
 }
 
-void Reader::AppendIndexesMergedByContents(const CString& mainFile) {
-    CCHMFileRW reader;
-    if (!reader.OpenCHMFile(mainFile)) return;
-    unsigned codePage = 0;
-    const std::string bytes = SitemapBytes(reader, SitemapKind::Contents, {}, codePage);
-    reader.CloseCHMFile();
-    if (!ContainsNoCase(bytes, "merge")) return;  // large contents are parsed only when they can merge
-    const sitemap::Sitemap contents = sitemap::Parse(bytes, codePage);
+void Reader::AppendIndexesMergedByContents(const StoredSitemap& mainContents) {
+    // Large contents are parsed only when they can merge.
+    if (!ContainsNoCase(mainContents.bytes, "merge")) return;
+    const sitemap::Sitemap contents = sitemap::Parse(mainContents.bytes, mainContents.codePage);
     for (const std::u16string& file : sitemap::MergedFiles(contents)) {
         if (EqualsNoCase(FileTitleOf(file), m_mainTitle)) continue;
         Merged& merged = Register(file);
@@ -312,8 +316,10 @@ std::u16string LocalForExtraction(std::u16string_view local, std::u16string_view
 bool ReadSitemapToXML(const CString& chmFile, SitemapKind kind, CXML& node) {
     CXML* topics = node.AddChild(CString(kTopicsTag), CString());
     Reader reader(kind, chmFile, *topics);
-    const bool read = reader.ReadFile(chmFile, u"", 0, {}, 0);
-    if (read && kind == SitemapKind::Index) reader.AppendIndexesMergedByContents(chmFile);
+    const bool isIndex = kind == SitemapKind::Index;
+    StoredSitemap mainContents;
+    const bool read = reader.ReadFile(chmFile, u"", 0, {}, 0, isIndex ? &mainContents : nullptr);
+    if (read && isIndex) reader.AppendIndexesMergedByContents(mainContents);
     reader.WriteMergedFiles(node);
     return read;
 }
