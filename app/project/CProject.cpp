@@ -49,7 +49,7 @@ struct CProject::Data {
         std::optional<fs::path> found = FindProjectFile(folder, written.View());
         if (!found) return false;
         found = found->lexically_normal();
-        path = CString(Utf16Path(*found));
+        path = CString(lumora::FromStdPath(*found).Str());
         const std::optional<std::u16string> inside = RelativeToFolder(folder, found->parent_path());
         prefix = inside && *inside != u"." ? CString(*inside + u"/") : CString();
         return true;
@@ -77,7 +77,7 @@ int CProject::Open(const CString& hhpPath, CString* error) {
     d.index.Clear();
     d.modified = false;
     if (const int result = d.hhp.Open(hhpPath, error)) return result;
-    d.folder = FsPath(d.hhp.GetFolder().View());
+    d.folder = lumora::ToStdPath(d.hhp.GetFolder().View());
     CString path, prefix;
     if (d.SitemapFile(d.SitemapOption(u"Contents file", 1), path, prefix))
         d.toc.LoadFromFile(path, d.hhp.GetCodePage(), prefix);
@@ -102,8 +102,8 @@ std::vector<CString> CProject::Data::MergedFilePaths() const {
     std::vector<CString> paths;
     for (const CString& file : merged) {
         const std::optional<fs::path> found = FindProjectFile(folder, file.View());
-        const fs::path full = found ? *found : folder / FsPath(ReferencePath(file.View()));
-        const CString path(Utf16Path(full.lexically_normal()));
+        const fs::path full = found ? *found : folder / lumora::ToStdPath(ReferencePath(file.View()));
+        const CString path(lumora::FromStdPath(full.lexically_normal()).Str());
         if (std::none_of(paths.begin(), paths.end(), [&](const CString& p) { return p.CompareNoCase(path) == 0; }))
             paths.push_back(path);
     }
@@ -164,7 +164,7 @@ int CProject::AbsolutePathToRelativePath(CString& path) {
     std::u16string slashed = path.Str();
     for (char16_t& c : slashed)
         if (c == u'\\') c = u'/';
-    const fs::path full = FsPath(slashed);
+    const fs::path full = lumora::ToStdPath(slashed);
     if (!full.is_absolute()) return 0;
     const std::optional<std::u16string> relative = RelativeToFolder(m_data->folder, full);
     if (!relative || *relative == u".") return 0;
@@ -177,10 +177,10 @@ CString CProject::ResolveTopicPath(const CString& local) const {
     const std::u16string path = ReferencePath(local.View());
     if (!path.empty() && path.front() == u'/') {
         std::error_code ec;
-        return fs::is_regular_file(FsPath(path), ec) ? CString(path) : CString();
+        return fs::is_regular_file(lumora::ToStdPath(path), ec) ? CString(path) : CString();
     }
     const std::optional<ResolvedReference> resolved = ResolveReference(m_data->folder, u"", local.View());
-    return resolved ? CString(Utf16Path(resolved->onDisk)) : CString();
+    return resolved ? CString(lumora::FromStdPath(resolved->onDisk).Str()) : CString();
 }
 
 CHHPFile* CProject::GetHHPFile() { return &m_data->hhp; }
