@@ -112,13 +112,12 @@ int CProjectManager::CopyHelpElementsTo(CString folder) {
     std::error_code ec;
     fs::create_directories(target, ec);
     if (!fs::is_directory(target, ec)) return -1;
-    HelpElementsCopier copier(lumora::ToStdPath(m_data->project->GetProjectFolder().View()),
-                              m_data->project->GetHHPFile()->GetCodePage());
+    const fs::path projectFolder = lumora::ToStdPath(m_data->project->GetProjectFolder().View());
+    HelpElementsCopier copier(projectFolder, m_data->project->GetHHPFile()->GetCodePage());
     m_data->ForEachTopicFound([&](const ResolvedReference& topic) {
         copier.Add(topic.relative, topic.onDisk);
         // A name that differs in case from the file is copied under both, so both spellings work.
-        const std::optional<std::u16string> actual =
-            RelativeToFolder(lumora::ToStdPath(m_data->project->GetProjectFolder().View()), topic.onDisk);
+        const std::optional<std::u16string> actual = RelativeToFolder(projectFolder, topic.onDisk);
         if (actual && *actual != topic.relative) copier.Add(*actual, topic.onDisk);
     });
     const CopyReport report = copier.CopyTo(target);
