@@ -90,7 +90,7 @@ void AddChmCommand(CLI::App& app, Job& run) {
     sub->add_flag("--storage", options->storage, "Print the stored files as XML");
     sub->add_option("--extract", options->extractFolder, "Write every content file into FOLDER")->type_name("FOLDER");
     sub->add_option("--cat", options->catPath, "Write one stored file to standard output")->type_name("PATH");
-    sub->callback([&run, options] { run = [options](Streams& s) { return RunChm(*options, s); }; });
+    RunWhenParsed<ChmOptions>(*sub, run, options, RunChm);
 }
 
 }  // namespace lumora::cli
