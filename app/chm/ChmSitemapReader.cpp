@@ -4,7 +4,6 @@
 #include "app/chm/StoredBytes.h"
 #include "app/project/Sitemap.h"
 #include "host/CCHMFileRW.h"
-#include "platform/core/CodePage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -108,7 +107,7 @@ struct StoredSitemap {
 
 StoredSitemap ReadStoredSitemap(CCHMFileRW& reader, const ChmSystemInfo& info, SitemapKind kind, std::u16string_view inside) {
     StoredSitemap sitemap;
-    sitemap.codePage = info.languageId ? AnsiCodePageOfLanguage(info.languageId) : codepage::kAnsi;
+    sitemap.codePage = TextCodePage(info);
     std::u16string named(inside);
     if (named.empty()) {
         const std::string& stored = kind == SitemapKind::Contents ? info.contentsFile : info.indexFile;

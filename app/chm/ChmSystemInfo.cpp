@@ -77,6 +77,10 @@ unsigned AnsiCodePageOfLanguage(DWORD languageId) {
     }
 }
 
+unsigned TextCodePage(const ChmSystemInfo& info) {
+    return info.languageId ? AnsiCodePageOfLanguage(info.languageId) : codepage::AnsiCodePage();
+}
+
 std::u16string DecodeStoredText(std::string_view bytes, unsigned codePage) {
     std::u16string text;
     if (!html::LooksLikeUtf8(bytes) || !codepage::Decode(codepage::kUtf8, bytes, text)) codepage::Decode(codePage, bytes, text);

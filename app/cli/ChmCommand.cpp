@@ -36,7 +36,7 @@ int CatStoredFile(CCHMFileRW& reader, const ChmOptions& o, Streams& s) {
 
 void PrintSummary(CCHMFileRW& reader, Streams& s) {
     const chm::ChmSystemInfo info = chm::ParseSystemFile(chm::ReadStoredBytes(reader, u"/#SYSTEM").value_or(""));
-    const unsigned codePage = chm::AnsiCodePageOfLanguage(info.languageId);
+    const unsigned codePage = chm::TextCodePage(info);
     const auto text = [codePage](const std::string& bytes) { return ToUtf8(chm::DecodeStoredText(bytes, codePage)); };
     s.out << ToUtf8(reader.GetFilePath().View()) << ": " << reader.GetContentFileNames().size() << " content files\n"
           << "  title:    " << text(info.title) << "\n"

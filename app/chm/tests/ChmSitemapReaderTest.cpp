@@ -5,6 +5,7 @@
 #include "host/CCHMFileRW.h"
 #include "host/CIndex.h"
 #include "host/CTOC.h"
+#include "platform/core/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,18 @@ std::string SitemapEntry(const std::string& params) { return "<LI><OBJECT type=\
 
 std::string Param(const std::string& name, const std::string& value) {
     return "<param name=\"" + name + "\" value=\"" + value + "\">";
+}
+
+TEST(ChmSystemInfo, TextsAreInTheLanguagesCodePageElseTheAnsiOne) {
+    const struct {
+        DWORD languageId;
+        unsigned codePage;
+    } cases[] = {{0x0409, 1252}, {0x0411, 932}, {0x0804, 936}, {0x0404, 950}, {0x0419, 1251}, {0, lumora::codepage::AnsiCodePage()}};
+    for (const auto& c : cases) {
+        lumora::chm::ChmSystemInfo info;
+        info.languageId = c.languageId;
+        EXPECT_EQ(lumora::chm::TextCodePage(info), c.codePage) << std::hex << c.languageId;
+    }
 }
 
 TEST(ChmSitemapReader, StoredNamesAreReadAsUtf8OrInTheLanguagesCodePage) {
