@@ -42,7 +42,7 @@ struct CProject::Data {
     bool modified = false;
 
     std::vector<CString> MergedFilePaths() const;
-    void PointTopicsIntoMergedFiles(CXML* data) const;
+    static void PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths);
 
     // A sitemap named by the project: its full path and the prefix of its folder for topic paths.
     bool SitemapFile(const CString& written, CString& path, CString& prefix) const {
@@ -112,11 +112,11 @@ std::vector<CString> CProject::Data::MergedFilePaths() const {
 
 // Topics inside a merged compiled help file ("other.chm::/x.htm") point where
 // a WebHelp build extracts that file: merge/<its file title>/x.htm.
-void CProject::Data::PointTopicsIntoMergedFiles(CXML* data) const {
+void CProject::Data::PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths) {
     const CXML* topics = data->GetChildByTagName(u"Topics");
     if (!topics) return;
     std::vector<CString> titles;
-    for (const CString& path : MergedFilePaths()) titles.push_back(CPath(path).GetFileTitle());
+    for (const CString& path : mergedPaths) titles.push_back(CPath(path).GetFileTitle());
     for (int i = 0; i < topics->GetChildCount(); ++i) {
         CXML* item = topics->GetChildAt(i);
         const std::optional<sitemap::CompiledHelpReference> reference =
@@ -137,8 +137,8 @@ void CProject::GetTocData(CXML* toc) {
     if (!toc) return;
     m_data->toc.GetTocData(toc);
     if (CXML* fromContents = toc->GetChildByTagName(u"MergedFiles")) toc->DeleteChild(fromContents);
-    m_data->PointTopicsIntoMergedFiles(toc);
     const std::vector<CString> paths = m_data->MergedFilePaths();
+    Data::PointTopicsIntoMergedFiles(toc, paths);
     if (paths.empty()) return;
     CXML* node = toc->AddChild(u"MergedFiles", u"");
     for (const CString& path : paths) node->AddChild(u"MergedFile", u"")->SetAttr(u"FileName", path);
@@ -147,7 +147,7 @@ void CProject::GetTocData(CXML* toc) {
 void CProject::GetIndexData(CXML* index) {
     if (!index) return;
     m_data->index.GetIndexData(index);
-    m_data->PointTopicsIntoMergedFiles(index);
+    Data::PointTopicsIntoMergedFiles(index, m_data->MergedFilePaths());
 }
 
 int CProject::IsMergedTopic(const CString& local) const {
