@@ -25,10 +25,6 @@ constexpr int kMaxMergeDepth = 8;
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return CompareNoCase(a, b) == 0; }
 
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
 bool EndsWithNoCase(std::u16string_view text, std::u16string_view suffix) {
     return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
@@ -47,13 +43,6 @@ std::u16string_view FileNameOf(std::u16string_view path) {
 std::u16string FileTitleOf(std::u16string_view path) {
     const std::u16string_view name = FileNameOf(path);
     return std::u16string(name.substr(0, std::min(name.rfind(u'.'), name.size())));
-}
-
-// "ms-its:a.chm::/x.htm" and "mk:@MSITStore:a.chm::/x.htm" without their protocol.
-std::u16string_view WithoutItsProtocol(std::u16string_view text) {
-    for (std::u16string_view protocol : {std::u16string_view(u"ms-its:"), std::u16string_view(u"mk:@MSITStore:")})
-        if (StartsWithNoCase(text, protocol)) return text.substr(protocol.size());
-    return text;
 }
 
 // "http://...", "mailto:..." and the like, but not a drive letter.
@@ -89,7 +78,7 @@ struct MergeTarget {
 
 std::optional<MergeTarget> ParseMerge(std::u16string_view value) {
     const std::u16string trimmed = Trimmed(value);
-    value = WithoutItsProtocol(trimmed);
+    value = sitemap::WithoutCompiledHelpProtocol(trimmed);
     const std::size_t separator = value.find(u"::");
     MergeTarget target{Trimmed(value.substr(0, separator)), {}};
     if (separator != std::u16string_view::npos) target.sitemapInside = value.substr(separator + 2);
@@ -300,7 +289,7 @@ std::u16string LocalForExtraction(std::u16string_view local, std::u16string_view
     const std::u16string trimmed = Trimmed(local);
     const std::u16string_view path = trimmed;
     if (path.empty()) return {};
-    const std::u16string_view unprotocolled = WithoutItsProtocol(path);
+    const std::u16string_view unprotocolled = sitemap::WithoutCompiledHelpProtocol(path);
     if (const std::size_t separator = unprotocolled.find(u"::"); separator != std::u16string_view::npos) {
         const std::u16string_view file = unprotocolled.substr(0, separator);
         const std::u16string title = FileTitleOf(file);

@@ -229,11 +229,16 @@ std::vector<std::u16string> MergedFiles(const Sitemap& map) {
     return files;
 }
 
-std::optional<CompiledHelpReference> ParseCompiledHelpReference(std::u16string_view reference) {
+std::u16string_view WithoutCompiledHelpProtocol(std::u16string_view reference) {
     for (std::u16string_view prefix : {std::u16string_view(u"ms-its:"), std::u16string_view(u"mk:@MSITStore:"),
                                        std::u16string_view(u"its:")})
         if (reference.size() >= prefix.size() && EqualsNoCase(reference.substr(0, prefix.size()), prefix))
-            reference.remove_prefix(prefix.size());
+            return reference.substr(prefix.size());
+    return reference;
+}
+
+std::optional<CompiledHelpReference> ParseCompiledHelpReference(std::u16string_view reference) {
+    reference = WithoutCompiledHelpProtocol(reference);
     const std::size_t separator = reference.find(u"::");
     if (separator == std::u16string_view::npos) return std::nullopt;
     const CString file = CString(std::u16string(reference.substr(0, separator))).Trim();

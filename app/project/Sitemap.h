@@ -93,4 +93,8 @@ struct CompiledHelpReference {
 };
 std::optional<CompiledHelpReference> ParseCompiledHelpReference(std::u16string_view reference);
 
+// The text without its leading compiled-help protocol ("ms-its:", "its:",
+// "mk:@MSITStore:", in any case); other text as it is.
+std::u16string_view WithoutCompiledHelpProtocol(std::u16string_view reference);
+
 }  // namespace lumora::sitemap

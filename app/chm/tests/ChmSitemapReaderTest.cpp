@@ -210,6 +210,7 @@ TEST(ChmSitemapReader, LocalsBecomePathsInTheExtractionFolder) {
         {u"a.htm", u"merge/sub/", u"merge/sub/a.htm"},
         {u"sub.chm::/a.htm", u"", u"merge/sub/a.htm"},
         {u"ms-its:Other.CHM::/x/b.htm", u"", u"merge/Other/x/b.htm"},
+        {u"its:other.chm::/b.htm", u"", u"merge/other/b.htm"},
         {u"mk:@MSITStore:c:\\help\\other.chm::/b.htm", u"merge/sub/", u"merge/other/b.htm"},
         {u"main.chm::/own.htm", u"", u"own.htm"},
         {u"http://example.com/a.htm", u"", u"http://example.com/a.htm"},
