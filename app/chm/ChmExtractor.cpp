@@ -122,6 +122,10 @@ bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const
 }
 
 bool ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, const std::string& folder) {
+    if (folder.empty()) {  // the names would be taken from the root of the file system
+        Report("no target folder was given; nothing was extracted");
+        return false;
+    }
     bool complete = true;
     std::vector<Job> jobs;
     jobs.reserve(files.size());

@@ -4,7 +4,6 @@
 #include "app/chm/StoredBytes.h"
 #include "app/project/Sitemap.h"
 #include "host/CCHMFileRW.h"
-#include "platform/core/CodePage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,10 +25,6 @@ constexpr int kMaxMergeDepth = 8;
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return CompareNoCase(a, b) == 0; }
 
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
 bool EndsWithNoCase(std::u16string_view text, std::u16string_view suffix) {
     return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
@@ -48,13 +43,6 @@ std::u16string_view FileNameOf(std::u16string_view path) {
 std::u16string FileTitleOf(std::u16string_view path) {
     const std::u16string_view name = FileNameOf(path);
     return std::u16string(name.substr(0, std::min(name.rfind(u'.'), name.size())));
-}
-
-// "ms-its:a.chm::/x.htm" and "mk:@MSITStore:a.chm::/x.htm" without their protocol.
-std::u16string_view WithoutItsProtocol(std::u16string_view text) {
-    for (std::u16string_view protocol : {std::u16string_view(u"ms-its:"), std::u16string_view(u"mk:@MSITStore:")})
-        if (StartsWithNoCase(text, protocol)) return text.substr(protocol.size());
-    return text;
 }
 
 // "http://...", "mailto:..." and the like, but not a drive letter.
@@ -82,15 +70,6 @@ std::u16string Trimmed(std::u16string_view text) {
     return copy.Trim().Str();
 }
 
-bool HasParam(const Entry& entry, std::u16string_view name) {
-    return std::any_of(entry.params.begin(), entry.params.end(), [&](const sitemap::Param& p) { return EqualsNoCase(p.name, name); });
-}
-
-// As the sitemap parser decides: an entry with only a Merge parameter is a merge point, not an item.
-bool IsMergePointOnly(const Entry& entry) {
-    return HasParam(entry, u"Merge") && !HasParam(entry, u"Name") && !HasParam(entry, u"Local") && !HasParam(entry, u"URL");
-}
-
 // A Merge value: the merged file and the sitemap inside it ("a.chm::/a.hhc").
 struct MergeTarget {
     std::u16string file;
@@ -99,7 +78,7 @@ struct MergeTarget {
 
 std::optional<MergeTarget> ParseMerge(std::u16string_view value) {
     const std::u16string trimmed = Trimmed(value);
-    value = WithoutItsProtocol(trimmed);
+    value = sitemap::WithoutCompiledHelpProtocol(trimmed);
     const std::size_t separator = value.find(u"::");
     MergeTarget target{Trimmed(value.substr(0, separator)), {}};
     if (separator != std::u16string_view::npos) target.sitemapInside = value.substr(separator + 2);
@@ -109,16 +88,44 @@ std::optional<MergeTarget> ParseMerge(std::u16string_view value) {
 
 std::string ReadStream(CCHMFileRW& reader, const CString& path) { return ReadStoredBytes(reader, path).value_or(std::string()); }
 
+// The bytes of a file's contents or index, and the code page of its language.
+struct StoredSitemap {
+    std::string bytes;
+    unsigned codePage = 0;
+};
+
+StoredSitemap ReadStoredSitemap(CCHMFileRW& reader, const ChmSystemInfo& info, SitemapKind kind, std::u16string_view inside) {
+    StoredSitemap sitemap;
+    sitemap.codePage = TextCodePage(info);
+    std::u16string named(inside);
+    if (named.empty()) {
+        const std::string& stored = kind == SitemapKind::Contents ? info.contentsFile : info.indexFile;
+        named = DecodeStoredText(stored, sitemap.codePage);
+    }
+    if (!named.empty()) sitemap.bytes = ReadStream(reader, CString(named));
+    if (sitemap.bytes.empty()) {
+        const std::u16string_view extension = kind == SitemapKind::Contents ? u".hhc" : u".hhk";
+        for (const CString& name : reader.GetContentFileNames()) {
+            if (!EndsWithNoCase(name.View(), extension)) continue;
+            sitemap.bytes = ReadStream(reader, name);
+            break;
+        }
+    }
+    return sitemap;
+}
+
 class Reader {
 public:
     Reader(SitemapKind kind, const CString& mainFile, CXML& topics)
         : m_kind(kind), m_folder(fs::path(ToUtf8(mainFile.View())).parent_path()), m_mainTitle(FileTitleOf(mainFile.View())),
           m_topics(topics) {}
 
-    // Adds the items of one file; false when it cannot be read.
-    bool ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth);
+    // Adds the items of one file; false when it cannot be read. `contents`,
+    // when given, receives the file's contents too, read while it is open.
+    bool ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth,
+                  StoredSitemap* contents = nullptr);
     // Index only: the files that the main contents merge but the index did not place.
-    void AppendIndexesMergedByContents(const CString& mainFile);
+    void AppendIndexesMergedByContents(const StoredSitemap& mainContents);
     void WriteMergedFiles(CXML& node) const;
 
 private:
@@ -136,8 +143,6 @@ private:
     std::u16string FindBesideMain(std::u16string_view name) const;
     // The merge folder of a file: the title of the file found beside the main one, else of the name given.
     std::u16string MergeFolderFor(std::u16string_view name);
-    // The bytes of the file's contents or index, and the code page of its language.
-    std::string SitemapBytes(CCHMFileRW& reader, SitemapKind kind, std::u16string_view inside, unsigned& codePage);
 
     SitemapKind m_kind;
     fs::path m_folder;
@@ -182,33 +187,15 @@ std::u16string Reader::FindBesideMain(std::u16string_view name) const {
     return {};
 }
 
-std::string Reader::SitemapBytes(CCHMFileRW& reader, SitemapKind kind, std::u16string_view inside, unsigned& codePage) {
-    const ChmSystemInfo info = ParseSystemFile(ReadStream(reader, u"/#SYSTEM"));
-    codePage = info.languageId ? AnsiCodePageOfLanguage(info.languageId) : codepage::kAnsi;
-    std::u16string named(inside);
-    if (named.empty()) {
-        const std::string& stored = kind == SitemapKind::Contents ? info.contentsFile : info.indexFile;
-        named = DecodeStoredText(stored, codePage);
-    }
-    std::string bytes = named.empty() ? std::string() : ReadStream(reader, CString(named));
-    if (bytes.empty()) {
-        const std::u16string_view extension = kind == SitemapKind::Contents ? u".hhc" : u".hhk";
-        for (const CString& name : reader.GetContentFileNames()) {
-            if (!EndsWithNoCase(name.View(), extension)) continue;
-            bytes = ReadStream(reader, name);
-            break;
-        }
-    }
-    return bytes;
-}
-
-bool Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth) {
+bool Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth,
+                      StoredSitemap* contents) {
     CCHMFileRW reader;
     if (!reader.OpenCHMFile(path)) return false;
-    unsigned codePage = 0;
-    const std::string bytes = SitemapBytes(reader, m_kind, sitemapInside, codePage);
-    const sitemap::Sitemap map = sitemap::Parse(bytes, codePage);
+    const ChmSystemInfo info = ParseSystemFile(ReadStream(reader, u"/#SYSTEM"));
+    const StoredSitemap stored = ReadStoredSitemap(reader, info, m_kind, sitemapInside);
+    if (contents) *contents = ReadStoredSitemap(reader, info, SitemapKind::Contents, {});
     reader.CloseCHMFile();
+    const sitemap::Sitemap map = sitemap::Parse(stored.bytes, stored.codePage);
 
     const std::u16string savedPrefix = std::exchange(m_prefix, std::u16string(prefix));
     const std::u16string savedTitle = std::exchange(m_title, FileTitleOf(path.View()));
@@ -228,7 +215,7 @@ void Reader::AddContents(const sitemap::Sitemap& map, int baseLevel, int depth) 
         AddItem(baseLevel + item.level, item.imageNumber, item.name, item.local);
     };
     for (const Entry& entry : map.entries) {
-        if (!IsMergePointOnly(entry) && next < items.size()) addNext();
+        if (!entry.IsMergePoint() && next < items.size()) addNext();
         Merge(entry, baseLevel, depth, true);
     }
     while (next < items.size()) addNext();  // should the parser ever count otherwise, nothing is lost
@@ -238,7 +225,7 @@ void Reader::AddIndex(const sitemap::Sitemap& map, int baseLevel, int depth) {
     const auto add = [&](const sitemap::Sitemap& part) {
         for (const sitemap::IndexItem& item : sitemap::IndexItems(part)) AddItem(baseLevel + item.level, -1, item.name, item.local);
     };
-    if (std::none_of(map.entries.begin(), map.entries.end(), [](const Entry& e) { return HasParam(e, u"Merge"); })) {
+    if (std::none_of(map.entries.begin(), map.entries.end(), [](const Entry& e) { return e.Has(u"Merge"); })) {
         add(map);
         return;
     }
@@ -263,14 +250,10 @@ void Reader::Merge(const Entry& entry, int baseLevel, int depth, bool isContents
     }
 }
 
-void Reader::AppendIndexesMergedByContents(const CString& mainFile) {
-    CCHMFileRW reader;
-    if (!reader.OpenCHMFile(mainFile)) return;
-    unsigned codePage = 0;
-    const std::string bytes = SitemapBytes(reader, SitemapKind::Contents, {}, codePage);
-    reader.CloseCHMFile();
-    if (!ContainsNoCase(bytes, "merge")) return;  // large contents are parsed only when they can merge
-    const sitemap::Sitemap contents = sitemap::Parse(bytes, codePage);
+void Reader::AppendIndexesMergedByContents(const StoredSitemap& mainContents) {
+    // Large contents are parsed only when they can merge.
+    if (!ContainsNoCase(mainContents.bytes, "merge")) return;
+    const sitemap::Sitemap contents = sitemap::Parse(mainContents.bytes, mainContents.codePage);
     for (const std::u16string& file : sitemap::MergedFiles(contents)) {
         if (EqualsNoCase(FileTitleOf(file), m_mainTitle)) continue;
         Merged& merged = Register(file);
@@ -306,7 +289,7 @@ std::u16string LocalForExtraction(std::u16string_view local, std::u16string_view
     const std::u16string trimmed = Trimmed(local);
     const std::u16string_view path = trimmed;
     if (path.empty()) return {};
-    const std::u16string_view unprotocolled = WithoutItsProtocol(path);
+    const std::u16string_view unprotocolled = sitemap::WithoutCompiledHelpProtocol(path);
     if (const std::size_t separator = unprotocolled.find(u"::"); separator != std::u16string_view::npos) {
         const std::u16string_view file = unprotocolled.substr(0, separator);
         const std::u16string title = FileTitleOf(file);
@@ -321,8 +304,10 @@ std::u16string LocalForExtraction(std::u16string_view local, std::u16string_view
 bool ReadSitemapToXML(const CString& chmFile, SitemapKind kind, CXML& node) {
     CXML* topics = node.AddChild(CString(kTopicsTag), CString());
     Reader reader(kind, chmFile, *topics);
-    const bool read = reader.ReadFile(chmFile, u"", 0, {}, 0);
-    if (read && kind == SitemapKind::Index) reader.AppendIndexesMergedByContents(chmFile);
+    const bool isIndex = kind == SitemapKind::Index;
+    StoredSitemap mainContents;
+    const bool read = reader.ReadFile(chmFile, u"", 0, {}, 0, isIndex ? &mainContents : nullptr);
+    if (read && isIndex) reader.AppendIndexesMergedByContents(mainContents);
     reader.WriteMergedFiles(node);
     return read;
 }

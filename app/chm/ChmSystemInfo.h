@@ -21,8 +21,9 @@ struct ChmSystemInfo {
 // Reads the records of a #SYSTEM file; damaged records end the reading.
 ChmSystemInfo ParseSystemFile(std::string_view bytes);
 
-// The ANSI code page of a Windows language (LCID); 1252 for languages it does not know.
-unsigned AnsiCodePageOfLanguage(DWORD languageId);
+// The code page of the file's stored names and texts: its language's, else
+// (no language recorded) the ANSI code page.
+unsigned TextCodePage(const ChmSystemInfo& info);
 
 // A stored name or text as text. Microsoft's compiler writes the language's
 // code page; chmcmd keeps the project file's bytes, which are UTF-8 on the

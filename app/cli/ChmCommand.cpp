@@ -36,7 +36,7 @@ int CatStoredFile(CCHMFileRW& reader, const ChmOptions& o, Streams& s) {
 
 void PrintSummary(CCHMFileRW& reader, Streams& s) {
     const chm::ChmSystemInfo info = chm::ParseSystemFile(chm::ReadStoredBytes(reader, u"/#SYSTEM").value_or(""));
-    const unsigned codePage = chm::AnsiCodePageOfLanguage(info.languageId);
+    const unsigned codePage = chm::TextCodePage(info);
     const auto text = [codePage](const std::string& bytes) { return ToUtf8(chm::DecodeStoredText(bytes, codePage)); };
     s.out << ToUtf8(reader.GetFilePath().View()) << ": " << reader.GetContentFileNames().size() << " content files\n"
           << "  title:    " << text(info.title) << "\n"
@@ -90,7 +90,7 @@ void AddChmCommand(CLI::App& app, Job& run) {
     sub->add_flag("--storage", options->storage, "Print the stored files as XML");
     sub->add_option("--extract", options->extractFolder, "Write every content file into FOLDER")->type_name("FOLDER");
     sub->add_option("--cat", options->catPath, "Write one stored file to standard output")->type_name("PATH");
-    sub->callback([&run, options] { run = [options](Streams& s) { return RunChm(*options, s); }; });
+    RunWhenParsed<ChmOptions>(*sub, run, options, RunChm);
 }
 
 }  // namespace lumora::cli

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <memory>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ struct Streams {
 // once the arguments are parsed; the job returns an exit code.
 using Job = std::function<int(Streams&)>;
 using CommandFactory = std::function<void(CLI::App& app, Job& run)>;
+
+// Once `sub`'s arguments are parsed into `options`, sets `run` to `job` over them.
+template <typename Options>
+void RunWhenParsed(CLI::App& sub, Job& run, std::shared_ptr<const Options> options, int (*job)(const Options&, Streams&)) {
+    sub.callback([&run, options, job] { run = [options, job](Streams& s) { return job(*options, s); }; });
+}
 
 // Parses argv and runs the chosen job. Usage errors print one line on `err` and give 2.
 int Run(const std::vector<std::string>& args, Streams streams);

@@ -65,7 +65,7 @@ void AddDocxCommand(CLI::App& app, Job& run) {
     sub->add_flag("--paragraphs", options->paragraphs,
                   "One line per paragraph: start, end, outline level, list type, list string, text");
     sub->add_option("--save-html", options->saveHtml, "Save the document as HTML (pictures go to OUT_files/)");
-    sub->callback([&run, options] { run = [options](Streams& s) { return RunDocx(*options, s); }; });
+    RunWhenParsed<DocxOptions>(*sub, run, options, RunDocx);
 }
 
 }  // namespace lumora::cli

@@ -114,7 +114,7 @@ void AddProjectCommand(CLI::App& app, Job& run) {
     sub->add_flag("--maps", options->maps, "Print the context-ID maps as XML");
     sub->add_option("--copy-to", options->copyTo, "Copy the topics in use and the files they refer to into FOLDER")
         ->type_name("FOLDER");
-    sub->callback([&run, options] { run = [options](Streams& s) { return RunProject(*options, s); }; });
+    RunWhenParsed<ProjectOptions>(*sub, run, options, RunProject);
 }
 
 }  // namespace lumora::cli

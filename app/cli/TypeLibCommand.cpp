@@ -29,6 +29,12 @@ int DumpLibrary(const std::string& file, Streams& s) {
     return kExitSuccess;
 }
 
+int RunTypeLib(const TypeLibOptions& o, Streams& s) {
+    if (o.dump) return DumpLibrary(o.file, s);
+    s.err << "lumora typelib: HTML documentation is not yet available in this build; use --dump\n";
+    return kExitJobFailed;
+}
+
 }  // namespace
 
 void AddTypeLibCommand(CLI::App& app, Job& run) {
@@ -37,13 +43,7 @@ void AddTypeLibCommand(CLI::App& app, Job& run) {
     sub->add_option("file", options->file, "Type library: .tlb, or a .dll/.ocx/.exe with a TYPELIB resource (file.dll\\2 for the second)")
         ->required();
     sub->add_flag("--dump", options->dump, "Print everything the library holds as IDL-like text");
-    sub->callback([&run, options] {
-        run = [options](Streams& s) {
-            if (options->dump) return DumpLibrary(options->file, s);
-            s.err << "lumora typelib: HTML documentation is not yet available in this build; use --dump\n";
-            return kExitJobFailed;
-        };
-    });
+    RunWhenParsed<TypeLibOptions>(*sub, run, options, RunTypeLib);
 }
 
 }  // namespace lumora::cli

@@ -54,12 +54,12 @@ struct CHHPFile::Data {
 
     // A path of the project, as written in it, made full and '/'-separated.
     CString FullPath(std::u16string_view written) const {
-        if (std::optional<fs::path> found = FindProjectFile(folder, written)) return CString(Utf16Path(found->lexically_normal()));
+        if (std::optional<fs::path> found = FindProjectFile(folder, written)) return CString(lumora::FromStdPath(found->lexically_normal()).Str());
         std::u16string path(written);
         for (char16_t& c : path)
             if (c == u'\\') c = u'/';
-        const fs::path full = FsPath(path);
-        return CString(Utf16Path((full.is_relative() ? folder / full : full).lexically_normal()));
+        const fs::path full = lumora::ToStdPath(path);
+        return CString(lumora::FromStdPath((full.is_relative() ? folder / full : full).lexically_normal()).Str());
     }
 
     std::u16string AliasTopic(const std::u16string& name) const {
@@ -84,8 +84,8 @@ int CHHPFile::Open(const CString& path, CString* error) {
         return kOpenFailed;
     }
     Data& d = *m_data;
-    const fs::path fullPath = fs::absolute(FsPath(path.View())).lexically_normal();
-    d.path = CString(Utf16Path(fullPath));
+    const fs::path fullPath = fs::absolute(lumora::ToStdPath(path.View())).lexically_normal();
+    d.path = CString(lumora::FromStdPath(fullPath).Str());
     d.folder = fullPath.parent_path();
     d.document = HhpDocument(bytes);
     for (const std::u16string& file : d.document.Entries(u"FILES")) d.files.Add(CString(file));
@@ -182,7 +182,7 @@ void CHHPFile::WriteMapSections() {
         const bool isInline = mapPath == d.path;
         if (!isInline) {
             const auto spelling = d.includeSpelling.find(mapPath.Str());
-            const std::optional<std::u16string> relative = RelativeToFolder(d.folder, FsPath(mapPath.View()));
+            const std::optional<std::u16string> relative = RelativeToFolder(d.folder, lumora::ToStdPath(mapPath.View()));
             if (spelling != d.includeSpelling.end()) mapEntries.push_back(spelling->second);
             else mapEntries.push_back(u"#include " + (relative ? WithBackslashes(*relative) : mapPath.Str()));
         }
@@ -193,8 +193,8 @@ void CHHPFile::WriteMapSections() {
             if (isInline) mapEntries.push_back(u"#define " + name + u" " + id->GetAttr(u"ID").Str());
             std::u16string topic = id->GetAttr(u"FILE").Str();
             if (topic.empty()) continue;
-            if (FsPath(topic).is_absolute())
-                if (std::optional<std::u16string> relative = RelativeToFolder(d.folder, FsPath(topic)))
+            if (lumora::ToStdPath(topic).is_absolute())
+                if (std::optional<std::u16string> relative = RelativeToFolder(d.folder, lumora::ToStdPath(topic)))
                     topic = WithBackslashes(*relative);
             const bool inAliasFile = std::any_of(d.includedAliases.begin(), d.includedAliases.end(), [&](const MapAlias& a) {
                 return lumora::CompareNoCase(a.name, name) == 0 && a.topic == topic;
@@ -215,7 +215,7 @@ int CHHPFile::Save(CString* error) {
         return kOpenFailed;
     }
     if (d.modified && d.mapData) WriteMapSections();
-    if (!ReplaceFile(FsPath(d.path.View()), d.document.Bytes())) {
+    if (!ReplaceFile(lumora::ToStdPath(d.path.View()), d.document.Bytes())) {
         if (error) error->Format(u"cannot write %s", d.path.GetString());
         return kOpenFailed;
     }
@@ -227,7 +227,7 @@ CString CHHPFile::GetFilePath() const { return m_data->path; }
 
 CString CHHPFile::GetFolder() const {
     if (m_data->path.IsEmpty()) return CString();
-    std::u16string folder = Utf16Path(m_data->folder);
+    std::u16string folder = lumora::FromStdPath(m_data->folder).Str();
     if (folder.empty() || folder.back() != u'/') folder += u'/';
     return CString(std::move(folder));
 }

@@ -42,14 +42,14 @@ struct CProject::Data {
     bool modified = false;
 
     std::vector<CString> MergedFilePaths() const;
-    void PointTopicsIntoMergedFiles(CXML* data) const;
+    static void PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths);
 
     // A sitemap named by the project: its full path and the prefix of its folder for topic paths.
     bool SitemapFile(const CString& written, CString& path, CString& prefix) const {
         std::optional<fs::path> found = FindProjectFile(folder, written.View());
         if (!found) return false;
         found = found->lexically_normal();
-        path = CString(Utf16Path(*found));
+        path = CString(lumora::FromStdPath(*found).Str());
         const std::optional<std::u16string> inside = RelativeToFolder(folder, found->parent_path());
         prefix = inside && *inside != u"." ? CString(*inside + u"/") : CString();
         return true;
@@ -77,7 +77,7 @@ int CProject::Open(const CString& hhpPath, CString* error) {
     d.index.Clear();
     d.modified = false;
     if (const int result = d.hhp.Open(hhpPath, error)) return result;
-    d.folder = FsPath(d.hhp.GetFolder().View());
+    d.folder = lumora::ToStdPath(d.hhp.GetFolder().View());
     CString path, prefix;
     if (d.SitemapFile(d.SitemapOption(u"Contents file", 1), path, prefix))
         d.toc.LoadFromFile(path, d.hhp.GetCodePage(), prefix);
@@ -102,8 +102,8 @@ std::vector<CString> CProject::Data::MergedFilePaths() const {
     std::vector<CString> paths;
     for (const CString& file : merged) {
         const std::optional<fs::path> found = FindProjectFile(folder, file.View());
-        const fs::path full = found ? *found : folder / FsPath(ReferencePath(file.View()));
-        const CString path(Utf16Path(full.lexically_normal()));
+        const fs::path full = found ? *found : folder / lumora::ToStdPath(ReferencePath(file.View()));
+        const CString path(lumora::FromStdPath(full.lexically_normal()).Str());
         if (std::none_of(paths.begin(), paths.end(), [&](const CString& p) { return p.CompareNoCase(path) == 0; }))
             paths.push_back(path);
     }
@@ -112,11 +112,11 @@ std::vector<CString> CProject::Data::MergedFilePaths() const {
 
 // Topics inside a merged compiled help file ("other.chm::/x.htm") point where
 // a WebHelp build extracts that file: merge/<its file title>/x.htm.
-void CProject::Data::PointTopicsIntoMergedFiles(CXML* data) const {
+void CProject::Data::PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths) {
     const CXML* topics = data->GetChildByTagName(u"Topics");
     if (!topics) return;
     std::vector<CString> titles;
-    for (const CString& path : MergedFilePaths()) titles.push_back(CPath(path).GetFileTitle());
+    for (const CString& path : mergedPaths) titles.push_back(CPath(path).GetFileTitle());
     for (int i = 0; i < topics->GetChildCount(); ++i) {
         CXML* item = topics->GetChildAt(i);
         const std::optional<sitemap::CompiledHelpReference> reference =
@@ -137,8 +137,8 @@ void CProject::GetTocData(CXML* toc) {
     if (!toc) return;
     m_data->toc.GetTocData(toc);
     if (CXML* fromContents = toc->GetChildByTagName(u"MergedFiles")) toc->DeleteChild(fromContents);
-    m_data->PointTopicsIntoMergedFiles(toc);
     const std::vector<CString> paths = m_data->MergedFilePaths();
+    Data::PointTopicsIntoMergedFiles(toc, paths);
     if (paths.empty()) return;
     CXML* node = toc->AddChild(u"MergedFiles", u"");
     for (const CString& path : paths) node->AddChild(u"MergedFile", u"")->SetAttr(u"FileName", path);
@@ -147,7 +147,7 @@ void CProject::GetTocData(CXML* toc) {
 void CProject::GetIndexData(CXML* index) {
     if (!index) return;
     m_data->index.GetIndexData(index);
-    m_data->PointTopicsIntoMergedFiles(index);
+    Data::PointTopicsIntoMergedFiles(index, m_data->MergedFilePaths());
 }
 
 int CProject::IsMergedTopic(const CString& local) const {
@@ -164,7 +164,7 @@ int CProject::AbsolutePathToRelativePath(CString& path) {
     std::u16string slashed = path.Str();
     for (char16_t& c : slashed)
         if (c == u'\\') c = u'/';
-    const fs::path full = FsPath(slashed);
+    const fs::path full = lumora::ToStdPath(slashed);
     if (!full.is_absolute()) return 0;
     const std::optional<std::u16string> relative = RelativeToFolder(m_data->folder, full);
     if (!relative || *relative == u".") return 0;
@@ -177,10 +177,10 @@ CString CProject::ResolveTopicPath(const CString& local) const {
     const std::u16string path = ReferencePath(local.View());
     if (!path.empty() && path.front() == u'/') {
         std::error_code ec;
-        return fs::is_regular_file(FsPath(path), ec) ? CString(path) : CString();
+        return fs::is_regular_file(lumora::ToStdPath(path), ec) ? CString(path) : CString();
     }
     const std::optional<ResolvedReference> resolved = ResolveReference(m_data->folder, u"", local.View());
-    return resolved ? CString(Utf16Path(resolved->onDisk)) : CString();
+    return resolved ? CString(lumora::FromStdPath(resolved->onDisk).Str()) : CString();
 }
 
 CHHPFile* CProject::GetHHPFile() { return &m_data->hhp; }

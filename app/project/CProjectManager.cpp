@@ -31,11 +31,11 @@ struct CProjectManager::Data {
         if (path.front() == u'/') {
             std::error_code ec;
             const std::size_t start = local.find_first_not_of(u"/\\ ");
-            if (fs::exists(FsPath(path), ec) || start == std::u16string_view::npos) return std::nullopt;
+            if (fs::exists(lumora::ToStdPath(path), ec) || start == std::u16string_view::npos) return std::nullopt;
             local.remove_prefix(start);
         }
         checkable = true;
-        return ResolveReference(FsPath(project->GetProjectFolder().View()), u"", local, kMaxLevelsAboveProject);
+        return ResolveReference(lumora::ToStdPath(project->GetProjectFolder().View()), u"", local, kMaxLevelsAboveProject);
     }
 
     // Calls `use` with the project-relative spelling and the file on disk of
@@ -46,7 +46,7 @@ struct CProjectManager::Data {
         bool checkable = false;
         for (const std::u16string& local : topics)
             if (auto found = FindTopic(local, checkable)) use(*found);
-        const fs::path folder = FsPath(project->GetProjectFolder().View());
+        const fs::path folder = lumora::ToStdPath(project->GetProjectFolder().View());
         for (const CString& file : project->GetHHPFile()->GetFiles())
             for (const std::u16string& match : ExpandWildcards(folder, file.View()))
                 if (auto found = ResolveReference(folder, u"", match, kMaxLevelsAboveProject)) use(*found);
@@ -92,7 +92,7 @@ void CProjectManager::GetAllUsedHTMLTopicsFileName(CStringArray& files) {
     files.RemoveAll();
     std::unordered_set<std::u16string> seen;
     m_data->ForEachTopicFound([&](const ResolvedReference& topic) {
-        std::u16string path = Utf16Path(topic.onDisk);
+        std::u16string path = lumora::FromStdPath(topic.onDisk).Str();
         if (CFileHelper::IsHTMLFile(path) && seen.insert(path).second) files.Add(CString(std::move(path)));
     });
 }
@@ -108,17 +108,16 @@ void CProjectManager::GetMissingTopics(CStringArray& locals) {
 
 int CProjectManager::CopyHelpElementsTo(CString folder) {
     if (!m_data->project) return -1;
-    const fs::path target = FsPath(folder.View());
+    const fs::path target = lumora::ToStdPath(folder.View());
     std::error_code ec;
     fs::create_directories(target, ec);
     if (!fs::is_directory(target, ec)) return -1;
-    HelpElementsCopier copier(FsPath(m_data->project->GetProjectFolder().View()),
-                              m_data->project->GetHHPFile()->GetCodePage());
+    const fs::path projectFolder = lumora::ToStdPath(m_data->project->GetProjectFolder().View());
+    HelpElementsCopier copier(projectFolder, m_data->project->GetHHPFile()->GetCodePage());
     m_data->ForEachTopicFound([&](const ResolvedReference& topic) {
         copier.Add(topic.relative, topic.onDisk);
         // A name that differs in case from the file is copied under both, so both spellings work.
-        const std::optional<std::u16string> actual =
-            RelativeToFolder(FsPath(m_data->project->GetProjectFolder().View()), topic.onDisk);
+        const std::optional<std::u16string> actual = RelativeToFolder(projectFolder, topic.onDisk);
         if (actual && *actual != topic.relative) copier.Add(*actual, topic.onDisk);
     });
     const CopyReport report = copier.CopyTo(target);

@@ -137,7 +137,7 @@ CopyReport HelpElementsCopier::CopyTo(const fs::path& target) {
         const Item item = m_queue[i];
         const std::optional<std::u16string> relative = NormalizeRelative(TargetRelativePath(item.relative));
         if (!relative) continue;  // never outside the target
-        const fs::path relativePath = FsPath(*relative);
+        const fs::path relativePath = ToStdPath(*relative);
         if (!FitsFileSystem(target, relativePath)) {
             ++report.longNames;
             continue;
@@ -145,10 +145,10 @@ CopyReport HelpElementsCopier::CopyTo(const fs::path& target) {
         const fs::path destination = target / relativePath;
         std::error_code ec;
         fs::create_directories(destination.parent_path(), ec);
-        const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(Utf16Path(item.onDisk));
+        const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(FromStdPath(item.onDisk).Str());
         std::string bytes;
         const bool followed = (page || IsStyleSheetName(item.relative)) &&
-                              html::ReadFileBytes(CString(Utf16Path(item.onDisk)), bytes);
+                              html::ReadFileBytes(CString(FromStdPath(item.onDisk).Str()), bytes);
         if (followed) bytes = FollowReferences(item, bytes, page);
         if (fs::equivalent(item.onDisk, destination, ec)) {
             ++report.copied;  // a project copied onto itself stays as it is

@@ -36,25 +36,7 @@ unsigned CodePageOfLanguage(std::u16string_view language) {
         else break;
         lcid = lcid * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
     }
-    if (i == first) return 0;
-    const unsigned primary = lcid & 0x3FF;
-    switch (primary) {
-    case 0x11: return 932;                                                    // Japanese
-    case 0x12: return 949;                                                    // Korean
-    case 0x04: return (lcid == 0x0404 || lcid == 0x0C04 || lcid == 0x1404) ? 950 : 936;  // Chinese
-    case 0x1E: return 874;                                                    // Thai
-    case 0x2A: return 1258;                                                   // Vietnamese
-    case 0x08: return 1253;                                                   // Greek
-    case 0x1F: case 0x2C: case 0x43: return lcid == 0x082C || lcid == 0x0843 ? 1251 : 1254;  // Turkish, Azeri, Uzbek
-    case 0x0D: return 1255;                                                   // Hebrew
-    case 0x01: case 0x20: case 0x29: return 1256;                             // Arabic, Urdu, Farsi
-    case 0x25: case 0x26: case 0x27: return 1257;                             // Estonian, Latvian, Lithuanian
-    case 0x19: case 0x22: case 0x23: case 0x02: case 0x2F: case 0x3F: case 0x40: case 0x44: case 0x50:
-        return 1251;                                                          // Cyrillic
-    case 0x1A: return (lcid == 0x0C1A || lcid == 0x1C1A) ? 1251 : 1250;       // Serbian Cyrillic, Croatian
-    case 0x05: case 0x0E: case 0x15: case 0x18: case 0x1B: case 0x1C: case 0x24: return 1250;  // Central European
-    default: return 1252;
-    }
+    return i == first ? 0 : html::AnsiCodePageOfLanguage(lcid);
 }
 
 HhpDocument::HhpDocument(std::string_view bytes) {

@@ -117,16 +117,6 @@ int ParseImageNumber(const std::u16string& text) {
     return value;
 }
 
-bool HasParam(const Entry& entry, std::u16string_view name) {
-    return std::any_of(entry.params.begin(), entry.params.end(),
-                       [&](const Param& p) { return EqualsNoCase(p.name, name); });
-}
-
-bool IsMergePointOnly(const Entry& entry) {
-    return HasParam(entry, u"Merge") && !HasParam(entry, u"Name") && !HasParam(entry, u"Local") &&
-           !HasParam(entry, u"URL");
-}
-
 }  // namespace
 
 std::u16string Entry::Value(std::u16string_view name) const {
@@ -141,6 +131,12 @@ std::vector<std::u16string> Entry::Values(std::u16string_view name) const {
         if (EqualsNoCase(p.name, name)) values.push_back(p.value);
     return values;
 }
+
+bool Entry::Has(std::u16string_view name) const {
+    return std::any_of(params.begin(), params.end(), [&](const Param& p) { return EqualsNoCase(p.name, name); });
+}
+
+bool Entry::IsMergePoint() const { return Has(u"Merge") && !Has(u"Name") && !Has(u"Local") && !Has(u"URL"); }
 
 Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage) {
     Sitemap map;
@@ -189,7 +185,7 @@ std::vector<ContentsItem> ContentsItems(const Sitemap& map) {
     items.reserve(map.entries.size());
     for (std::size_t i = 0; i < map.entries.size(); ++i) {
         const Entry& entry = map.entries[i];
-        if (IsMergePointOnly(entry)) continue;
+        if (entry.IsMergePoint()) continue;
         ContentsItem item;
         item.level = entry.level;
         item.name = entry.Value(u"Name");
@@ -207,7 +203,7 @@ std::vector<IndexItem> IndexItems(const Sitemap& map) {
     std::vector<IndexItem> items;
     items.reserve(map.entries.size());
     for (const Entry& entry : map.entries) {
-        if (IsMergePointOnly(entry)) continue;
+        if (entry.IsMergePoint()) continue;
         // Sphinx's index names its keywords "Keyword" rather than "Name".
         std::u16string keyword = entry.Value(u"Name");
         if (keyword.empty()) keyword = entry.Value(u"Keyword");
@@ -233,11 +229,16 @@ std::vector<std::u16string> MergedFiles(const Sitemap& map) {
     return files;
 }
 
-std::optional<CompiledHelpReference> ParseCompiledHelpReference(std::u16string_view reference) {
+std::u16string_view WithoutCompiledHelpProtocol(std::u16string_view reference) {
     for (std::u16string_view prefix : {std::u16string_view(u"ms-its:"), std::u16string_view(u"mk:@MSITStore:"),
                                        std::u16string_view(u"its:")})
         if (reference.size() >= prefix.size() && EqualsNoCase(reference.substr(0, prefix.size()), prefix))
-            reference.remove_prefix(prefix.size());
+            return reference.substr(prefix.size());
+    return reference;
+}
+
+std::optional<CompiledHelpReference> ParseCompiledHelpReference(std::u16string_view reference) {
+    reference = WithoutCompiledHelpProtocol(reference);
     const std::size_t separator = reference.find(u"::");
     if (separator == std::u16string_view::npos) return std::nullopt;
     const CString file = CString(std::u16string(reference.substr(0, separator))).Trim();

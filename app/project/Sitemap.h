@@ -42,6 +42,10 @@ struct Entry {
     std::u16string Value(std::u16string_view name) const;
     // Every value of parameters of that name, in order.
     std::vector<std::u16string> Values(std::u16string_view name) const;
+    // True when a parameter of that name is present.
+    bool Has(std::u16string_view name) const;
+    // A merge point: a Merge parameter and no Name, Local or URL; no item of the contents or index.
+    bool IsMergePoint() const;
 };
 
 struct Sitemap {
@@ -88,5 +92,9 @@ struct CompiledHelpReference {
     std::u16string path;
 };
 std::optional<CompiledHelpReference> ParseCompiledHelpReference(std::u16string_view reference);
+
+// The text without its leading compiled-help protocol ("ms-its:", "its:",
+// "mk:@MSITStore:", in any case); other text as it is.
+std::u16string_view WithoutCompiledHelpProtocol(std::u16string_view reference);
 
 }  // namespace lumora::sitemap

@@ -44,7 +44,7 @@ public:
             listing = Listing{true, changed, {}};
             for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
                 // Of names that differ only in case, the smallest wins, whatever the folder's order.
-                auto [entry, added] = listing.entries.emplace(Folded(Utf16Path(it->path().filename())), it->path());
+                auto [entry, added] = listing.entries.emplace(Folded(FromStdPath(it->path().filename()).Str()), it->path());
                 if (!added && it->path() < entry->second) entry->second = it->path();
             }
         }
@@ -66,7 +66,7 @@ private:
 std::optional<fs::path> FindComponent(const fs::path& folder, std::u16string_view name) {
     static FolderListings listings;
     std::error_code ec;
-    fs::path exact = folder / FsPath(name);
+    fs::path exact = folder / ToStdPath(name);
     if (fs::exists(exact, ec)) return exact;
     return listings.Find(folder, name);
 }
@@ -75,10 +75,6 @@ std::optional<fs::path> FindComponent(const fs::path& folder, std::u16string_vie
 constexpr int kMaxParentsOfProjectFiles = 4;
 
 }  // namespace
-
-fs::path FsPath(std::u16string_view utf16) { return fs::path(lumora::ToUtf8(utf16)); }
-
-std::u16string Utf16Path(const fs::path& path) { return lumora::FromUtf8(path.string()); }
 
 bool IsExternalReference(std::u16string_view reference) {
     reference = TrimBlanks(reference);
@@ -136,7 +132,7 @@ std::optional<std::u16string> NormalizeRelative(std::u16string_view path, int ma
 
 std::optional<fs::path> FindIgnoringCase(const fs::path& folder, std::u16string_view relative) {
     std::error_code ec;
-    const fs::path exact = folder / FsPath(relative);
+    const fs::path exact = folder / ToStdPath(relative);
     if (fs::exists(exact, ec)) return exact;
     fs::path current = folder;
     std::size_t start = 0;
@@ -154,7 +150,7 @@ std::optional<fs::path> FindIgnoringCase(const fs::path& folder, std::u16string_
 std::optional<std::u16string> RelativeToFolder(const fs::path& folder, const fs::path& path) {
     const fs::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
     if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return std::nullopt;
-    return Utf16Path(relative);
+    return FromStdPath(relative).Str();
 }
 
 std::u16string WithFolderPrefix(std::u16string_view prefix, const std::u16string& local) {
@@ -176,7 +172,7 @@ std::optional<fs::path> FindProjectFile(const fs::path& projectFolder, std::u16s
         const std::u16string name = path.substr(path.find_last_of(u"/:") + 1);
         return name.empty() ? std::nullopt : FindIgnoringCase(projectFolder, name);
     }
-    if (path.front() == u'/') return fs::exists(FsPath(path), ec) ? std::optional<fs::path>(FsPath(path)) : std::nullopt;
+    if (path.front() == u'/') return fs::exists(ToStdPath(path), ec) ? std::optional<fs::path>(ToStdPath(path)) : std::nullopt;
     const std::optional<std::u16string> relative = NormalizeRelative(path, kMaxParentsOfProjectFiles);
     return relative ? FindIgnoringCase(projectFolder, *relative) : std::nullopt;
 }
@@ -193,7 +189,7 @@ std::vector<std::u16string> ExpandWildcards(const fs::path& projectFolder, std::
     std::vector<std::u16string> matches;
     std::error_code ec;
     for (fs::directory_iterator it(where.value_or(fs::path()), ec), end; where && !ec && it != end; it.increment(ec)) {
-        const std::u16string name = Utf16Path(it->path().filename());
+        const std::u16string name = FromStdPath(it->path().filename()).Str();
         if (it->is_regular_file(ec) && shell::MatchesPattern(ToUtf8(pattern), it->path().filename().string()))
             matches.push_back(folder + name);
     }

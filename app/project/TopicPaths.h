@@ -6,6 +6,8 @@
 // that is missing under its exact name is looked up ignoring case, one path
 // component at a time.
 
+#include "platform/core/FileSystemPath.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,9 +19,6 @@ namespace lumora::project {
 // How far above its folder a project may reach for topics and the files its
 // pages share with sibling projects ("../site.css").
 inline constexpr int kMaxLevelsAboveProject = 2;
-
-std::filesystem::path FsPath(std::u16string_view utf16);
-std::u16string Utf16Path(const std::filesystem::path& path);
 
 // True for what is no file of the project: URLs with a scheme (http:,
 // mailto:, javascript:, ms-its: ...), network paths, compiled-help

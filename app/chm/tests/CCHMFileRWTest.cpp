@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 using namespace lumora::chm::testing;
 
@@ -117,6 +121,20 @@ TEST(CCHMFileRW, AFileStoredTwiceUnderOneNameIsUsedOnceAsFirstStored) {
     CXML storage;
     ASSERT_TRUE(reader.ReadAllStorageInfoToXML(&storage));
     EXPECT_EQ(storage.GetChildCount(), 2);
+}
+
+TEST(CCHMFileRW, AnEmptyTargetFolderIsRefusedNotTakenAsTheRoot) {
+    TempFolder box;
+    const std::string name = "lumora-empty-target-" + std::to_string(::getpid()) + ".htm";
+    WriteBytes(box.path / "one.chm", WriteUncompressedChm({{"/" + name, "x"}}));
+    DebugCapture debug;
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "one.chm")));
+    EXPECT_FALSE(reader.CHM2Web_Decompile(u""));
+    std::error_code error;
+    EXPECT_FALSE(std::filesystem::exists("/" + name, error));
+    std::filesystem::remove("/" + name, error);
+    EXPECT_NE(debug.text.find("no target folder"), std::string::npos) << debug.text;
 }
 
 TEST(CCHMFileRW, FolderEntriesAreNoFiles) {

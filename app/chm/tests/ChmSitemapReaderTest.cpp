@@ -5,6 +5,7 @@
 #include "host/CCHMFileRW.h"
 #include "host/CIndex.h"
 #include "host/CTOC.h"
+#include "platform/core/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,18 @@ std::string Param(const std::string& name, const std::string& value) {
     return "<param name=\"" + name + "\" value=\"" + value + "\">";
 }
 
+TEST(ChmSystemInfo, TextsAreInTheLanguagesCodePageElseTheAnsiOne) {
+    const struct {
+        DWORD languageId;
+        unsigned codePage;
+    } cases[] = {{0x0409, 1252}, {0x0411, 932}, {0x0804, 936}, {0x0404, 950}, {0x0419, 1251}, {0, lumora::codepage::AnsiCodePage()}};
+    for (const auto& c : cases) {
+        lumora::chm::ChmSystemInfo info;
+        info.languageId = c.languageId;
+        EXPECT_EQ(lumora::chm::TextCodePage(info), c.codePage) << std::hex << c.languageId;
+    }
+}
+
 TEST(ChmSitemapReader, StoredNamesAreReadAsUtf8OrInTheLanguagesCodePage) {
     // chmcmd keeps a UTF-8 project's bytes; Microsoft's compiler writes the code page.
     EXPECT_EQ(lumora::chm::DecodeStoredText("\xD0\xA1\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xB0", 1251), u"Справка");
@@ -197,6 +210,7 @@ TEST(ChmSitemapReader, LocalsBecomePathsInTheExtractionFolder) {
         {u"a.htm", u"merge/sub/", u"merge/sub/a.htm"},
         {u"sub.chm::/a.htm", u"", u"merge/sub/a.htm"},
         {u"ms-its:Other.CHM::/x/b.htm", u"", u"merge/Other/x/b.htm"},
+        {u"its:other.chm::/b.htm", u"", u"merge/other/b.htm"},
         {u"mk:@MSITStore:c:\\help\\other.chm::/b.htm", u"merge/sub/", u"merge/other/b.htm"},
         {u"main.chm::/own.htm", u"", u"own.htm"},
         {u"http://example.com/a.htm", u"", u"http://example.com/a.htm"},

@@ -73,7 +73,7 @@ TEST(HhpDocument, LanguageCodePages) {
         const char16_t* language;
         unsigned codePage;
     } cases[] = {{u"0x409 English (United States)", 1252}, {u"0x809 Englisch", 1252}, {u"0x411 Japanese", 932},
-                 {u"0x804", 936}, {u"0x404", 950}, {u"0x415 Polish", 1250}, {u"0x408", 1253}, {u"1049", 1251},
+                 {u"0x804", 936}, {u"0x404", 950}, {u"0x7C04 Chinese (Traditional)", 950}, {u"0x7804", 936}, {u"0x415 Polish", 1250}, {u"0x408", 1253}, {u"1049", 1251},
                  {u"0x41F", 1254}, {u"", 0}, {u"English", 0}};
     for (const Case& c : cases) EXPECT_EQ(CodePageOfLanguage(c.language), c.codePage) << lumora::ToUtf8(c.language);
 }

@@ -26,21 +26,21 @@ std::vector<BrokenLink> BrokenLocalLinks(const std::filesystem::path& root, Filt
     std::vector<BrokenLink> broken;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
-        const std::u16string name = Utf16Path(entry.path());
+        const std::u16string name = lumora::FromStdPath(entry.path()).Str();
         const bool page = CFileHelper::IsHTMLFile(name);
         if (!page && entry.path().extension() != ".css") continue;
         std::string bytes;
         html::ReadFileBytes(CString(name), bytes);
         const std::u16string text = html::DecodePage(bytes, 1252).text;
         const auto references = page ? html::HtmlDocument(text).References() : html::CssReferences(text);
-        const std::u16string folder = Utf16Path(fs::relative(entry.path().parent_path(), root)) + u"/";
+        const std::u16string folder = lumora::FromStdPath(fs::relative(entry.path().parent_path(), root)).Str() + u"/";
         for (const std::u16string& reference : references) {
             if (IsExternalReference(reference)) continue;
             const std::u16string path = PercentDecoded(ReferencePath(reference));
             if (path.empty() || path.front() == u'/') continue;
             const auto relative = NormalizeRelative((folder == u"./" ? std::u16string() : folder) + path);
             std::error_code ec;
-            if (relative && fs::exists(root / FsPath(*relative), ec)) continue;
+            if (relative && fs::exists(root / lumora::ToStdPath(*relative), ec)) continue;
             if (!wasWorking(relative ? *relative : path, reference)) continue;
             broken.push_back({fs::relative(entry.path(), root).string(), lumora::ToUtf8(reference)});
         }

@@ -18,8 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using lumora::project::FsPath;
-using lumora::project::Utf16Path;
 
 const std::string kHhp =
     "[OPTIONS]\r\n"
@@ -112,7 +110,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    CString ProjectFile() const { return CString(Utf16Path(m_dir / "demo.hhp")); }
+    CString ProjectFile() const { return CString(lumora::FromStdPath(m_dir / "demo.hhp").Str()); }
 
     fs::path m_root;
     fs::path m_dir;
@@ -137,7 +135,7 @@ TEST_F(ProjectTest, ContentsIndexAndMergedFiles) {
     ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
     CProject* project = manager.GetActiveProject();
     ASSERT_TRUE(project);
-    EXPECT_EQ(manager.GetActiveProjectPath(), CString(Utf16Path(m_dir) + u"/"));
+    EXPECT_EQ(manager.GetActiveProjectPath(), CString(lumora::FromStdPath(m_dir).Str() + u"/"));
 
     CXML toc;
     toc.SetTagName(u"TOC");
@@ -148,24 +146,24 @@ TEST_F(ProjectTest, ContentsIndexAndMergedFiles) {
     const CXML* merged = toc.GetChildByTagName(u"MergedFiles");
     ASSERT_TRUE(merged);
     ASSERT_EQ(merged->GetChildCount(), 1);
-    EXPECT_EQ(merged->GetChildAt(0)->GetAttr(u"FileName"), CString(Utf16Path(m_dir / "other.chm")));
+    EXPECT_EQ(merged->GetChildAt(0)->GetAttr(u"FileName"), CString(lumora::FromStdPath(m_dir / "other.chm").Str()));
 
     CXML index;
     index.SetTagName(u"Index");
     project->GetIndexData(&index);
     EXPECT_EQ(Lines(&index, false), (std::vector<std::string>{"0 alpha -> intro.htm", "0 alpha -> pages/Second.htm"}));
 
-    CString path = CString(Utf16Path(m_dir / "pages" / "Second.htm"));
+    CString path = CString(lumora::FromStdPath(m_dir / "pages" / "Second.htm").Str());
     EXPECT_EQ(project->AbsolutePathToRelativePath(path), 1);
     EXPECT_EQ(path, CString(u"pages/Second.htm"));
-    CString outside = CString(Utf16Path(m_root / "outside.htm"));
+    CString outside = CString(lumora::FromStdPath(m_root / "outside.htm").Str());
     EXPECT_EQ(project->AbsolutePathToRelativePath(outside), 0);
-    EXPECT_EQ(outside, CString(Utf16Path(m_root / "outside.htm")));
+    EXPECT_EQ(outside, CString(lumora::FromStdPath(m_root / "outside.htm").Str()));
     CString relative(u"intro.htm");
     EXPECT_EQ(project->AbsolutePathToRelativePath(relative), 0);
 
-    EXPECT_EQ(project->ResolveTopicPath(u"PAGES\\SECOND.HTM#x"), CString(Utf16Path(m_dir / "pages" / "Second.htm")));
-    EXPECT_EQ(project->ResolveTopicPath(u"img/logo%20one.png"), CString(Utf16Path(m_dir / "img" / "logo one.png")));
+    EXPECT_EQ(project->ResolveTopicPath(u"PAGES\\SECOND.HTM#x"), CString(lumora::FromStdPath(m_dir / "pages" / "Second.htm").Str()));
+    EXPECT_EQ(project->ResolveTopicPath(u"img/logo%20one.png"), CString(lumora::FromStdPath(m_dir / "img" / "logo one.png").Str()));
     EXPECT_TRUE(project->ResolveTopicPath(u"../outside.htm").IsEmpty());
     EXPECT_TRUE(project->ResolveTopicPath(u"http://example.com/intro.htm").IsEmpty());
 }
@@ -185,7 +183,7 @@ TEST_F(ProjectTest, UsedTopicsAndCopyWithoutBrokenLinks) {
     CStringArray files;
     manager.GetAllUsedHTMLTopicsFileName(files);
     std::vector<std::string> names;
-    for (const CString& f : files) names.push_back(fs::relative(FsPath(f.View()), m_dir).string());
+    for (const CString& f : files) names.push_back(fs::relative(lumora::ToStdPath(f.View()), m_dir).string());
     EXPECT_EQ(names, (std::vector<std::string>{"intro.htm", "pages/Second.htm"}));
     CStringArray missing;
     manager.GetMissingTopics(missing);
@@ -193,7 +191,7 @@ TEST_F(ProjectTest, UsedTopicsAndCopyWithoutBrokenLinks) {
     EXPECT_EQ(missing[0], CString(u"nowhere.htm"));
 
     const fs::path target = m_root / "out" / "source";
-    const int copied = manager.CopyHelpElementsTo(CString(Utf16Path(target)));
+    const int copied = manager.CopyHelpElementsTo(CString(lumora::FromStdPath(target).Str()));
     EXPECT_GE(copied, 10);
     for (const char* expected : {"intro.htm", "pages/Second.htm", "Pages/second.htm", "pages/third.htm", "pages/frame.htm",
                                  "css/Style.css", "css/more.css", "img/logo one.png", "IMG/Logo One.png", "img/bg.gif",
@@ -229,11 +227,11 @@ TEST_F(ProjectTest, MapDataFromHeadersInlineDefinesAndAliases) {
                   "<IDH_NONE ID=\"102\" FILE=\"\"/></MAP_FILE><MAP_FILE>" + (m_dir / "demo.hhp").string() +
                   "<IDH_INLINE ID=\"32\" FILE=\"\"/></MAP_FILE></MAP_DATA>");
     CHHPFile* hhp = project.GetHHPFile();
-    EXPECT_TRUE(hhp->MapFileExistInProject(CString(Utf16Path(m_dir / "ids.h"))));
-    EXPECT_TRUE(hhp->MapFileExistInProject(CString(Utf16Path(m_dir / "sub" / ".." / "ids.h"))));
-    EXPECT_FALSE(hhp->MapFileExistInProject(CString(Utf16Path(m_dir / "other.h"))));
+    EXPECT_TRUE(hhp->MapFileExistInProject(CString(lumora::FromStdPath(m_dir / "ids.h").Str())));
+    EXPECT_TRUE(hhp->MapFileExistInProject(CString(lumora::FromStdPath(m_dir / "sub" / ".." / "ids.h").Str())));
+    EXPECT_FALSE(hhp->MapFileExistInProject(CString(lumora::FromStdPath(m_dir / "other.h").Str())));
     CXML fresh;
-    EXPECT_EQ(hhp->ReadMapFileToXML(CString(Utf16Path(m_dir / "missing.h")), &fresh), 259);
+    EXPECT_EQ(hhp->ReadMapFileToXML(CString(lumora::FromStdPath(m_dir / "missing.h").Str()), &fresh), 259);
     EXPECT_EQ(fresh.GetChildCount(), 0);
 }
 
@@ -244,10 +242,10 @@ TEST_F(ProjectTest, SavingUnchangedGivesTheSameBytesAndMapChangesTouchOnlyMapAnd
     EXPECT_EQ(Read(m_dir / "demo.hhp"), kHhp);
 
     CXML* maps = project.GetHHPFile()->GetMapData();
-    maps->GetChildAt(0)->GetChildAt(2)->SetAttr(u"FILE", CString(Utf16Path(m_dir / "pages" / "third.htm")));
+    maps->GetChildAt(0)->GetChildAt(2)->SetAttr(u"FILE", CString(lumora::FromStdPath(m_dir / "pages" / "third.htm").Str()));
     auto added = std::make_unique<CXML>();
     added->SetTagName(u"MAP_FILE");
-    added->SetValue(CString(Utf16Path(m_dir / "more.h")));
+    added->SetValue(CString(lumora::FromStdPath(m_dir / "more.h").Str()));
     added->AddChild(u"IDH_MORE", u"")->SetAttr(u"ID", u"7");
     project.HHP_AddIDMap(added.release());
     project.SetModified(1);
@@ -310,7 +308,7 @@ TEST_F(ProjectTest, ObserversHearWhenMapDataIsReadAndCleared) {
     CXML* ids = hhp.GetMapData()->GetChildAt(0);
     ids->GetChildAt(2)->SetAttr(u"FILE", u"kept.htm");
     Write("ids.h", "#define IDH_NONE 102\n#define IDH_NEW 103\n");
-    hhp.UpdateMapFileData(CString(Utf16Path(m_dir / "ids.h")));
+    hhp.UpdateMapFileData(CString(lumora::FromStdPath(m_dir / "ids.h").Str()));
     EXPECT_EQ(observer.codes, (std::vector<int>{37, 38, 37}));
     ASSERT_EQ(ids->GetChildCount(), 2);
     EXPECT_EQ(ids->GetChildAt(0)->GetAttr(u"FILE"), CString(u"kept.htm"));
@@ -328,7 +326,7 @@ TEST_F(ProjectTest, SitemapsInSubfoldersAndNamedByTheWindowOnly) {
     Write("toc/sub.hhc", "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"P\"><param name=\"Local\" value=\"page.htm\">"
                          "</OBJECT><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"W\"><param name=\"URL\" value=\"http://w/\"></OBJECT></UL>");
     CProject project;
-    ASSERT_EQ(project.Open(CString(Utf16Path(m_dir / "sub.hhp"))), 0);
+    ASSERT_EQ(project.Open(CString(lumora::FromStdPath(m_dir / "sub.hhp").Str())), 0);
     CXML toc;
     project.GetTocData(&toc);
     EXPECT_EQ(Lines(&toc, false), (std::vector<std::string>{"0 P -> toc/page.htm", "0 W -> http://w/"}));
@@ -369,7 +367,7 @@ TEST_F(ProjectTest, WildcardFilesAndTopicsBesideTheProject) {
                       "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Q\"><param name=\"Local\" value=\"?q\"></OBJECT>"
                       "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"S\"><param name=\"Local\" value=\"//\"></OBJECT></UL>");
     CProjectManager manager;
-    ASSERT_EQ(manager.OpenProject(CString(Utf16Path(m_dir / "wild.hhp"))), 0);
+    ASSERT_EQ(manager.OpenProject(CString(lumora::FromStdPath(m_dir / "wild.hhp").Str())), 0);
     CXML toc;
     manager.GetActiveProject()->GetTocData(&toc);
     manager.ParseTopicsList(toc.GetChildByTagName(u"Topics"));
@@ -377,12 +375,12 @@ TEST_F(ProjectTest, WildcardFilesAndTopicsBesideTheProject) {
     manager.GetAllUsedHTMLTopicsFileName(files);
     manager.GetMissingTopics(missing);
     std::vector<std::string> names;
-    for (const CString& f : files) names.push_back(FsPath(f.View()).lexically_normal().lexically_relative(m_root).string());
+    for (const CString& f : files) names.push_back(lumora::ToStdPath(f.View()).lexically_normal().lexically_relative(m_root).string());
     EXPECT_EQ(names, (std::vector<std::string>{"outside.htm", "proj/intro.htm", "proj/pages/Second.htm", "proj/pages/frame.htm",
                                                "proj/pages/third.htm"}));
     EXPECT_EQ(missing.GetSize(), 0);
     const fs::path target = m_root / "out";
-    manager.CopyHelpElementsTo(CString(Utf16Path(target)));
+    manager.CopyHelpElementsTo(CString(lumora::FromStdPath(target).Str()));
     EXPECT_TRUE(fs::exists(target / "img" / "bg.gif"));
     EXPECT_TRUE(fs::exists(target / "_parent" / "outside.htm"));
     EXPECT_TRUE(fs::exists(target / "_parent" / "outside.css"));
@@ -403,7 +401,7 @@ TEST_F(ProjectTest, NamesTooLongForTheTargetRaiseTheFlag) {
     fs::path target = m_root / "out";
     while (target.native().size() < 3800) target /= std::string(200, 'd');
     CDataBackboard::Instance()->SetFoundLongFilename(0);
-    EXPECT_GT(manager.CopyHelpElementsTo(CString(Utf16Path(target))), 0);
+    EXPECT_GT(manager.CopyHelpElementsTo(CString(lumora::FromStdPath(target).Str())), 0);
     EXPECT_EQ(CDataBackboard::Instance()->GetFoundLongFilename(), 1);
     EXPECT_TRUE(fs::exists(target / "intro.htm"));
     CDataBackboard::Instance()->SetFoundLongFilename(0);
@@ -412,18 +410,18 @@ TEST_F(ProjectTest, NamesTooLongForTheTargetRaiseTheFlag) {
 TEST_F(ProjectTest, UnreadableProjectSaysWhy) {
     CProjectManager manager;
     CString error;
-    EXPECT_EQ(manager.OpenProject(CString(Utf16Path(m_dir / "none.hhp")), &error), 259);
+    EXPECT_EQ(manager.OpenProject(CString(lumora::FromStdPath(m_dir / "none.hhp").Str()), &error), 259);
     EXPECT_EQ(manager.GetActiveProject(), nullptr);
     EXPECT_TRUE(manager.GetActiveProjectPath().IsEmpty());
     EXPECT_NE(error.Find(u"none.hhp"), -1);
-    EXPECT_EQ(manager.CopyHelpElementsTo(CString(Utf16Path(m_root / "out"))), -1);
+    EXPECT_EQ(manager.CopyHelpElementsTo(CString(lumora::FromStdPath(m_root / "out").Str())), -1);
 }
 
 TEST_F(ProjectTest, Utf16ProjectFileIsRefusedWithAReason) {
     std::ofstream(m_dir / "wide.hhp", std::ios::binary) << std::string("\xFF\xFE[\0O\0P\0T\0I\0O\0N\0S\0]\0", 20);
     CProjectManager manager;
     CString error;
-    EXPECT_EQ(manager.OpenProject(CString(Utf16Path(m_dir / "wide.hhp")), &error), 259);
+    EXPECT_EQ(manager.OpenProject(CString(lumora::FromStdPath(m_dir / "wide.hhp").Str()), &error), 259);
     EXPECT_EQ(manager.GetActiveProject(), nullptr);
     EXPECT_NE(error.Find(u"UTF-16"), -1) << lumora::ToUtf8(error.View());
 }

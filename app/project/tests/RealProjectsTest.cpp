@@ -94,7 +94,7 @@ TEST_P(RealProject, EveryItemAndTopicIsAccountedForAndTheCopyHasNoBrokenLinks) {
         GTEST_SKIP() << hhp << " is missing: run scripts/fetch-samples.sh (needs Debian's package registry)";
     CProjectManager manager;
     CString error;
-    ASSERT_EQ(manager.OpenProject(CString(Utf16Path(hhp)), &error), 0) << lumora::ToUtf8(error.View());
+    ASSERT_EQ(manager.OpenProject(CString(lumora::FromStdPath(hhp).Str()), &error), 0) << lumora::ToUtf8(error.View());
     CProject* project = manager.GetActiveProject();
     const fs::path folder = hhp.parent_path();
 
@@ -104,7 +104,7 @@ TEST_P(RealProject, EveryItemAndTopicIsAccountedForAndTheCopyHasNoBrokenLinks) {
     for (const auto& [data, option] : {std::pair{&toc, u"Contents file"}, std::pair{&index, u"Index file"}}) {
         const CString file = project->GetHHPFile()->GetOption(option);
         if (file.IsEmpty()) continue;
-        const SitemapCounts expected = CountSitemap(folder / FsPath(file.View()));
+        const SitemapCounts expected = CountSitemap(folder / lumora::ToStdPath(file.View()));
         std::size_t count = 0;
         const std::set<std::string> locals = LocalsOf(*data, count);
         EXPECT_EQ(count, data == &toc ? expected.contentsItems : expected.indexItems) << lumora::ToUtf8(file.View());
@@ -118,19 +118,19 @@ TEST_P(RealProject, EveryItemAndTopicIsAccountedForAndTheCopyHasNoBrokenLinks) {
     CStringArray used, missing;
     manager.GetAllUsedHTMLTopicsFileName(used);
     manager.GetMissingTopics(missing);
-    for (const CString& file : used) EXPECT_TRUE(fs::is_regular_file(FsPath(file.View()))) << lumora::ToUtf8(file.View());
+    for (const CString& file : used) EXPECT_TRUE(fs::is_regular_file(lumora::ToStdPath(file.View()))) << lumora::ToUtf8(file.View());
     // What is missing is missing under every spelling.
     for (const CString& local : missing)
         EXPECT_FALSE(FindIgnoringCase(folder, ReferencePath(local.View()))) << lumora::ToUtf8(local.View());
 
     const fs::path target = fs::temp_directory_path() / ("real_project_" + std::to_string(::getpid())) / GetParam().name;
     fs::remove_all(target);
-    const int copied = manager.CopyHelpElementsTo(CString(Utf16Path(target)));
+    const int copied = manager.CopyHelpElementsTo(CString(lumora::FromStdPath(target).Str()));
     EXPECT_GE(copied, used.GetSize());
     for (const CString& file : used) {
         CString relative = file;
         ASSERT_TRUE(project->AbsolutePathToRelativePath(relative));
-        EXPECT_TRUE(fs::exists(target / FsPath(relative.View()))) << lumora::ToUtf8(relative.View());
+        EXPECT_TRUE(fs::exists(target / lumora::ToStdPath(relative.View()))) << lumora::ToUtf8(relative.View());
     }
     // Links that worked in the project work in the copy.
     const auto broken = lumora::project::testing::BrokenLocalLinks(target, [&](const std::u16string& relative, const std::u16string&) {
