@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumora {
 
@@ -22,5 +23,16 @@ inline CString FromFileSystemPath(std::string_view native) { return CString(From
 inline std::filesystem::path ToStdPath(std::u16string_view path) { return std::filesystem::path(ToFileSystemPath(path)); }
 
 inline CString FromStdPath(const std::filesystem::path& path) { return FromFileSystemPath(path.native()); }
+
+// The folders of a ':'-separated search path (PATH, LUMORA_TYPELIB_PATH), empty entries left out.
+inline std::vector<std::string> SplitSearchPath(std::string_view list) {
+    std::vector<std::string> folders;
+    while (!list.empty()) {
+        const std::size_t colon = list.find(':');
+        if (colon != 0) folders.emplace_back(list.substr(0, colon));
+        list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    }
+    return folders;
+}
 
 }  // namespace lumora

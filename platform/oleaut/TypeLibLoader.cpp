@@ -108,15 +108,8 @@ HRESULT CTypeLib::ImportedLibrary(int fileKey, ITypeLib** lib) {
 
     std::vector<fs::path> folders;
     if (!m_path.empty()) folders.push_back(ToStdPath(m_path).parent_path());
-    if (const char* searchPath = std::getenv("LUMORA_TYPELIB_PATH")) {
-        std::string_view rest(searchPath);
-        while (!rest.empty()) {
-            const auto colon = rest.find(':');
-            const std::string_view folder = rest.substr(0, colon);
-            if (!folder.empty()) folders.emplace_back(std::string(folder));
-            rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
-        }
-    }
+    if (const char* searchPath = std::getenv("LUMORA_TYPELIB_PATH"))
+        for (const std::string& folder : SplitSearchPath(searchPath)) folders.emplace_back(folder);
     ITypeLib* found = nullptr;
     for (const fs::path& folder : folders) {
         if (name.empty()) break;

@@ -1,5 +1,7 @@
 #include "platform/word/DocumentOpener.h"
 
+#include "platform/core/FileSystemPath.h"
+
 #include "platform/word/DocxReader.h"
 
 #include <fcntl.h>
@@ -116,12 +118,7 @@ DocContent ConvertAndRead(const std::string& path, const std::string& why, const
 std::string FindProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
     if (!path) return {};
-    std::string_view rest = path;
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        const std::string folder(rest.substr(0, colon));
-        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-        if (folder.empty()) continue;
+    for (const std::string& folder : lumora::SplitSearchPath(path)) {
         const std::string candidate = folder + "/" + name;
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
