@@ -20,12 +20,13 @@ int DumpLibrary(const std::string& file, Streams& s) {
     const HRESULT hr = LoadTypeLib(path.c_str(), &lib);
     if (FAILED(hr)) {
         s.err << "lumora typelib: cannot load " << file << ": "
-              << ToUtf8(CString(Format(u"0x%08X ", static_cast<std::uint32_t>(hr)).c_str()).View())
+              << ToUtf8(Format(u"0x%08X ", static_cast<std::uint32_t>(hr)))
               << ToUtf8(HResultMessage(hr).View()) << "\n";
         return kExitJobFailed;
     }
+    // Released however the dump ends.
+    const std::unique_ptr<ITypeLib, void (*)(ITypeLib*)> held(lib, [](ITypeLib* l) { l->Release(); });
     s.out << DumpTypeLib(lib);
-    lib->Release();
     return kExitSuccess;
 }
 
