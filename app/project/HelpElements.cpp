@@ -5,6 +5,7 @@
 #include "app/project/TopicPaths.h"
 #include "platform/core/CString.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileIO.h"
 #include "text/CFileHelper.h"
 
 #include <algorithm>
@@ -147,9 +148,13 @@ CopyReport HelpElementsCopier::CopyTo(const fs::path& target) {
         fs::create_directories(destination.parent_path(), ec);
         const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(FromStdPath(item.onDisk).Str());
         std::string bytes;
-        const bool followed = (page || IsStyleSheetName(item.relative)) &&
-                              html::ReadFileBytes(CString(FromStdPath(item.onDisk).Str()), bytes);
-        if (followed) bytes = FollowReferences(item, bytes, page);
+        bool followed = false;
+        if (page || IsStyleSheetName(item.relative)) {
+            if (Expected<std::string> read = ReadWholeFile(item.onDisk)) {
+                bytes = FollowReferences(item, *read, page);
+                followed = true;
+            }
+        }
         if (fs::equivalent(item.onDisk, destination, ec)) {
             ++report.copied;  // a project copied onto itself stays as it is
             continue;

@@ -7,6 +7,7 @@
 #include "host/CProjectManager.h"
 #include "host/CTOC.h"
 #include "host/CXML.h"
+#include "platform/core/tests/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -272,9 +273,11 @@ TEST_F(ProjectTest, AFailedSaveLeavesTheProjectAsItWas) {
     ASSERT_EQ(project.Open(ProjectFile()), 0);
     project.GetHHPFile()->GetMapData()->GetChildAt(0)->GetChildAt(0)->SetAttr(u"FILE", u"other.htm");
     project.SetModified(1);
-    fs::create_directories(m_dir / "demo.hhp.saving");  // where the new text would be written
     CString error;
-    EXPECT_EQ(project.Save(&error), 259);
+    {
+        const lumora::testing::ScopedFileSizeLimit full(16);  // the disk fills up while the project is written
+        EXPECT_EQ(project.Save(&error), 259);
+    }
     EXPECT_NE(error.Find(u"demo.hhp"), -1);
     EXPECT_EQ(Read(m_dir / "demo.hhp"), kHhp);
     EXPECT_EQ(project.IsModified(), 1);
