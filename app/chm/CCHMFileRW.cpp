@@ -4,6 +4,7 @@
 #include "app/chm/ChmNames.h"
 #include "app/chm/MspackSystem.h"
 #include "app/chm/StorageTree.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
@@ -83,6 +84,14 @@ int CCHMFileRW::OpenCHMFile(CString file) {
         return FALSE;
     }
     d.nativePath = lumora::ToUtf8(file.View());
+    // A named pipe or a device would block the reader.
+    if (const lumora::Expected<void> regular = lumora::CheckRegularFile(d.nativePath); !regular) {
+        // The reason alone: callers name the file themselves.
+        const std::string& message = regular.GetError().message;
+        const std::string named = "cannot read " + d.nativePath + ": ";
+        d.lastError = CString(lumora::FromUtf8(message.starts_with(named) ? message.substr(named.size()) : message));
+        return FALSE;
+    }
     d.chm = d.main.chmd->open(d.main.chmd, d.nativePath.c_str());
     if (!d.chm) {
         d.lastError = CString(lumora::FromUtf8(lumora::chm::MspackErrorText(d.main.chmd->last_error(d.main.chmd))));

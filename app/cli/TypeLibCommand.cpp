@@ -1,8 +1,10 @@
 #include "app/cli/TypeLibCommand.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/FileIO.h"
 #include "platform/oleaut/TypeLibDump.h"
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -16,6 +18,13 @@ struct TypeLibOptions {
 
 int DumpLibrary(const std::string& file, Streams& s) {
     const std::u16string path = FromUtf8(file);
+    // A pipe or a device named as it stands is refused with its kind; "file.dll\2" names a resource.
+    std::error_code error;
+    if (std::filesystem::exists(file, error))
+        if (const Expected<void> regular = CheckRegularFile(file); !regular) {
+            s.err << "lumora typelib: " << regular.GetError().message << "\n";
+            return kExitJobFailed;
+        }
     ITypeLib* lib = nullptr;
     const HRESULT hr = LoadTypeLib(path.c_str(), &lib);
     if (FAILED(hr)) {

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 
 #include <sstream>
@@ -42,6 +45,27 @@ TEST(Cli, StartUpPublishesTheTexts) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(RunCli({"--show-text", "99999"}).out, "\n") << "a missing entry is empty";
     EXPECT_EQ(RunCli({"--help"}).out.find("show-text"), std::string::npos) << "a debugging aid, not in the help";
+}
+
+// A named pipe would block a reader that opens it and waits for a writer; a
+// device would never end. Every command refuses both at once.
+TEST(Cli, InputsMustBeRegularFiles) {
+    const std::filesystem::path pipe = std::filesystem::temp_directory_path() / ("cli-pipe-" + std::to_string(::getpid()));
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& input : {pipe.string(), std::string("/dev/zero")}) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"chm", input, "--toc"},
+                                                     {"docx", input, "--paragraphs"},
+                                                     {"project", input},
+                                                     {"typelib", "--dump", input}}) {
+            SCOPED_TRACE(args[0] + " " + input);
+            const Result r = RunCli(args);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_THAT(r.err, ::testing::HasSubstr("not a regular file"));
+            EXPECT_THAT(r.err, ::testing::HasSubstr(input));
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        }
+    }
+    std::filesystem::remove(pipe);
 }
 
 }  // namespace
