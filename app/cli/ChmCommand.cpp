@@ -84,12 +84,21 @@ int RunChm(const ChmOptions& o, Streams& s) {
 void AddChmCommand(CLI::App& app, Job& run) {
     auto options = std::make_shared<ChmOptions>();
     CLI::App* sub = app.add_subcommand("chm", "Inspect a compiled help file: contents, index, storage, extraction");
-    sub->add_option("file", options->file, "The compiled help file (.chm)")->required();
-    sub->add_flag("--toc", options->toc, "Print the contents as XML");
-    sub->add_flag("--index", options->index, "Print the index as XML");
-    sub->add_flag("--storage", options->storage, "Print the stored files as XML");
-    sub->add_option("--extract", options->extractFolder, "Write every content file into FOLDER")->type_name("FOLDER");
-    sub->add_option("--cat", options->catPath, "Write one stored file to standard output")->type_name("PATH");
+    sub->add_option("file", options->file, "The compiled help file (.chm)")->required()->check(NonEmpty());
+    CLI::Option* toc = sub->add_flag("--toc", options->toc, "Print the contents as XML");
+    CLI::Option* index = sub->add_flag("--index", options->index, "Print the index as XML");
+    CLI::Option* storage = sub->add_flag("--storage", options->storage, "Print the stored files as XML");
+    CLI::Option* extract = sub->add_option("--extract", options->extractFolder, "Write every content file into FOLDER")
+                               ->type_name("FOLDER")
+                               ->check(NonEmpty());
+    // --cat writes the stored bytes alone, so nothing else can share the output.
+    sub->add_option("--cat", options->catPath, "Write one stored file to standard output (no other option with it)")
+        ->type_name("PATH")
+        ->check(NonEmpty())
+        ->excludes(toc)
+        ->excludes(index)
+        ->excludes(storage)
+        ->excludes(extract);
     RunWhenParsed<ChmOptions>(*sub, run, options, RunChm);
 }
 

@@ -110,13 +110,14 @@ int RunProject(const ProjectOptions& o, Streams& s) {
 void AddProjectCommand(CLI::App& app, Job& run) {
     auto options = std::make_shared<ProjectOptions>();
     CLI::App* sub = app.add_subcommand("project", "Show what the tools read from a help project (.hhp)");
-    sub->add_option("file", options->file, "The help project file (.hhp)")->required();
+    sub->add_option("file", options->file, "The help project file (.hhp)")->required()->check(NonEmpty());
     sub->add_flag("--toc", options->toc, "Print the contents as XML");
     sub->add_flag("--index", options->index, "Print the index as XML");
     sub->add_flag("--topics", options->topics, "Print the full paths of the topic pages in use, one a line");
     sub->add_flag("--maps", options->maps, "Print the context-ID maps as XML");
     sub->add_option("--copy-to", options->copyTo, "Copy the topics in use and the files they refer to into FOLDER")
-        ->type_name("FOLDER");
+        ->type_name("FOLDER")
+        ->check(NonEmpty());
     RunWhenParsed<ProjectOptions>(*sub, run, options, RunProject);
 }
 

@@ -51,7 +51,8 @@ void AddTypeLibCommand(CLI::App& app, Job& run) {
     auto options = std::make_shared<TypeLibOptions>();
     CLI::App* sub = app.add_subcommand("typelib", "Document a COM type library as HTML pages");
     sub->add_option("file", options->file, "Type library: .tlb, or a .dll/.ocx/.exe with a TYPELIB resource (file.dll\\2 for the second)")
-        ->required();
+        ->required()
+        ->check(NonEmpty());
     sub->add_flag("--dump", options->dump, "Print everything the library holds as IDL-like text");
     RunWhenParsed<TypeLibOptions>(*sub, run, options, RunTypeLib);
 }

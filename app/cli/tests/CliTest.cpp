@@ -68,4 +68,29 @@ TEST(Cli, InputsMustBeRegularFiles) {
     std::filesystem::remove(pipe);
 }
 
+// Empty values and options that cannot go together are usage errors: one line, exit 2, nothing done.
+TEST(Cli, EmptyValuesAndConflictingOptionsAreUsageErrors) {
+    const std::string chm = std::string(std::getenv("LUMORA_SOURCE_DIR") ? std::getenv("LUMORA_SOURCE_DIR") : ".") +
+                            "/testdata/chm/plain/plain.chm";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"chm", chm, "--extract", ""},
+                                                 {"chm", chm, "--cat", ""},
+                                                 {"chm", ""},
+                                                 {"project", chm, "--copy-to", ""},
+                                                 {"docx", chm, "--save-html", ""},
+                                                 {"typelib", ""},
+                                                 {"chm", chm, "--cat", "/x.htm", "--toc"},
+                                                 {"chm", chm, "--index", "--cat", "/x.htm"},
+                                                 {"chm", chm, "--cat", "/x.htm", "--storage"},
+                                                 {"chm", chm, "--cat", "/x.htm", "--extract", "out"}}) {
+        std::string shown;
+        for (const std::string& a : args) shown += "'" + a + "' ";
+        SCOPED_TRACE(shown);
+        const Result r = RunCli(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_THAT(r.err, ::testing::StartsWith("lumora: "));
+    }
+}
+
 }  // namespace
