@@ -56,7 +56,7 @@ ChmSystemInfo ParseSystemFile(std::string_view bytes) {
 }
 
 unsigned TextCodePage(const ChmSystemInfo& info) {
-    return info.languageId ? html::AnsiCodePageOfLanguage(info.languageId) : codepage::AnsiCodePage();
+    return info.languageId ? codepage::AnsiCodePageOfLanguage(info.languageId) : codepage::AnsiCodePage();
 }
 
 std::u16string DecodeStoredText(std::string_view bytes, unsigned codePage) {

@@ -194,6 +194,23 @@ TEST_F(TypeLibTest, LibraryAttributesAndDocumentation) {
     VariantClear(&custom);
 }
 
+// The texts of a library are in its language's ANSI code page: Big5 for Traditional Chinese (0x7C04).
+TEST_F(TypeLibTest, TextsAreReadInTheCodePageOfTheLibrarysLanguage) {
+    Held<ITypeLib> lib;
+    ASSERT_EQ(Load(Fixtures() / "chinese.tlb", &lib), S_OK);
+    TLIBATTR* attr = nullptr;
+    ASSERT_EQ(lib->GetLibAttr(&attr), S_OK);
+    EXPECT_EQ(attr->lcid, 0x7C04u);
+    lib->ReleaseTLibAttr(attr);
+    BSTR doc = nullptr;
+    ASSERT_EQ(lib->GetDocumentation(-1, nullptr, &doc, nullptr, nullptr), S_OK);
+    EXPECT_EQ(Text(doc), "說明文件");
+    Held<ITypeInfo> colors;
+    ASSERT_TRUE(Find(lib.p, "Colors", colors));
+    ASSERT_EQ(colors->GetDocumentation(MEMBERID_NIL, nullptr, &doc, nullptr, nullptr), S_OK);
+    EXPECT_EQ(Text(doc), "中文列舉");
+}
+
 // ------------------------------------------------------------ Windows' views
 
 TEST_F(TypeLibTest, DualInterfaceDispatchViewListsIUnknownAndIDispatchFirst) {
