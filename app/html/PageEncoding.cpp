@@ -4,6 +4,7 @@
 
 #include "platform/core/CFile.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Utf16.h"
 
 #include <algorithm>
 #include <cctype>
@@ -112,7 +113,7 @@ bool IsValidUtf8(std::string_view bytes, bool& hasNonAscii) {
             if ((c & 0xC0) != 0x80) return false;
             cp = (cp << 6) | (c & 0x3F);
         }
-        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        if (cp < minimum || cp > utf16::kMaxCodePoint || utf16::IsSurrogate(cp)) return false;
         i += static_cast<std::size_t>(extra) + 1;
     }
     return true;

@@ -3,6 +3,7 @@
 // any violation makes the whole library unreadable (TYPE_E_INVDATAREAD).
 
 #include "platform/core/CodePage.h"
+#include "platform/core/LittleEndian.h"
 #include "platform/oleaut/TypeLibModel.h"
 
 #include <cstring>
@@ -56,16 +57,15 @@ private:
     void Need(std::size_t pos, std::size_t length) const {
         if (pos > m_bytes.size() || length > m_bytes.size() - pos) throw BadData{};
     }
-    std::uint32_t U32(std::size_t pos) const {
-        Need(pos, 4);
-        return std::uint32_t(m_bytes[pos]) | std::uint32_t(m_bytes[pos + 1]) << 8 |
-               std::uint32_t(m_bytes[pos + 2]) << 16 | std::uint32_t(m_bytes[pos + 3]) << 24;
+    template <typename T>
+    T Read(std::size_t pos) const {
+        const std::optional<T> value = ReadLittleEndian<T>(m_bytes, pos);
+        if (!value) throw BadData{};
+        return *value;
     }
+    std::uint32_t U32(std::size_t pos) const { return Read<std::uint32_t>(pos); }
     std::int32_t I32(std::size_t pos) const { return static_cast<std::int32_t>(U32(pos)); }
-    std::uint16_t U16(std::size_t pos) const {
-        Need(pos, 2);
-        return static_cast<std::uint16_t>(m_bytes[pos] | m_bytes[pos + 1] << 8);
-    }
+    std::uint16_t U16(std::size_t pos) const { return Read<std::uint16_t>(pos); }
 
     // The file position of `length` bytes at `offset` inside a segment.
     std::size_t In(Segment segment, std::int64_t offset, std::size_t length) const {

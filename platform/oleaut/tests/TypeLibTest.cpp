@@ -541,8 +541,8 @@ TEST_F(TypeLibTest, ReferenceCountsKeepTheLibraryAliveWhileATypeIsHeld) {
     EXPECT_EQ(lib->Release(), 1u);
     ITypeInfo* info = nullptr;
     ASSERT_EQ(lib->GetTypeInfo(0, &info), S_OK);
-    EXPECT_EQ(info->AddRef(), 2u);
-    EXPECT_EQ(info->Release(), 1u);
+    EXPECT_EQ(info->AddRef(), 3u) << "a type info counts on its library";
+    EXPECT_EQ(info->Release(), 2u);
     EXPECT_EQ(lib->Release(), 1u) << "the type info holds its library";
     // The type still works and still reaches its library.
     EXPECT_EQ(NameOf(info), "Colour");
