@@ -48,3 +48,31 @@ function(lumora_embed_resources target)
   target_sources(${target} PRIVATE ${gen})
   set_source_files_properties(${gen} PROPERTIES OBJECT_DEPENDS "${deps}")
 endfunction()
+
+# lumora_public_headers(TARGET [FOLDERS folder ...])
+# Gives TARGET an include root of its own that holds only its folders (by
+# default the one of the calling CMakeLists.txt), as links into the source
+# tree: "platform/core/CString.h" is then found by the code of
+# VelPlatformCore and of what links it, and by nothing else. Every library
+# calls this once, in place of target_include_directories on the whole tree.
+function(lumora_public_headers target)
+  cmake_parse_arguments(H "" "" "FOLDERS" ${ARGN})
+  if(NOT H_FOLDERS)
+    file(RELATIVE_PATH H_FOLDERS ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  foreach(folder IN LISTS H_FOLDERS)
+    if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder})
+      message(FATAL_ERROR "lumora_public_headers: ${target}: no folder ${folder}")
+    endif()
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
