@@ -5,6 +5,7 @@
 #include "app/chm/MspackSystem.h"
 #include "app/chm/StorageTree.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ int CCHMFileRW::OpenCHMFile(CString file) {
         d.lastError = u"the compiled-help decompressor could not be created";
         return FALSE;
     }
-    d.nativePath = lumora::ToUtf8(file.View());
+    d.nativePath = lumora::ToFileSystemPath(file.View());
     // A named pipe or a device would block the reader.
     if (const lumora::Expected<void> regular = lumora::CheckRegularFile(d.nativePath); !regular) {
         // The reason alone: callers name the file themselves.
@@ -108,7 +109,7 @@ void CCHMFileRW::CloseCHMFile() { m_pImpl->Close(); }
 int CCHMFileRW::CHM2Web_Decompile(const WCHAR* folder) {
     Impl& d = *m_pImpl;
     if (!d.chm || !folder) return FALSE;
-    return lumora::chm::ExtractAll(*d.chm, d.contentByOffset, lumora::ToUtf8(std::u16string_view(folder))) ? TRUE : FALSE;
+    return lumora::chm::ExtractAll(*d.chm, d.contentByOffset, lumora::ToFileSystemPath(std::u16string_view(folder))) ? TRUE : FALSE;
 }
 
 int CCHMFileRW::ReadAllStorageInfoToXML(CXML* node) {

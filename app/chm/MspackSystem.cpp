@@ -2,6 +2,7 @@
 
 #include "platform/core/CFile.h"
 #include "platform/core/CString.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/LittleEndian.h"
 
@@ -132,7 +133,7 @@ mspack_file* Open(mspack_system* self, const char* filename, int mode) {
     case MSPACK_SYS_OPEN_APPEND: flags |= CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate; break;
     default: return nullptr;
     }
-    if (!file->disk.Open(CString(FromUtf8(filename)), flags)) return nullptr;
+    if (!file->disk.Open(FromFileSystemPath(filename), flags)) return nullptr;
     if (mode == MSPACK_SYS_OPEN_APPEND) file->position = static_cast<off_t>(file->disk.SeekToEnd());
     if (mode == MSPACK_SYS_OPEN_WRITE && file->disk.GetLength() > 0 && !file->disk.SetLength(0)) return nullptr;
     return reinterpret_cast<mspack_file*>(file.release());

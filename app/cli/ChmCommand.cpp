@@ -6,6 +6,7 @@
 #include "host/CCHMFileRW.h"
 #include "host/CIndex.h"
 #include "host/CTOC.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 
 #include <memory>
@@ -38,7 +39,7 @@ void PrintSummary(CCHMFileRW& reader, Streams& s) {
     const chm::ChmSystemInfo info = chm::ParseSystemFile(chm::ReadStoredBytes(reader, u"/#SYSTEM").value_or(""));
     const unsigned codePage = chm::TextCodePage(info);
     const auto text = [codePage](const std::string& bytes) { return ToUtf8(chm::DecodeStoredText(bytes, codePage)); };
-    s.out << ToUtf8(reader.GetFilePath().View()) << ": " << reader.GetContentFileNames().size() << " content files\n"
+    s.out << ToFileSystemPath(reader.GetFilePath().View()) << ": " << reader.GetContentFileNames().size() << " content files\n"
           << "  title:    " << text(info.title) << "\n"
           << "  language: " << ToUtf8(Format(u"0x%04X (code page %u)", info.languageId, codePage)) << "\n"
           << "  contents: " << text(info.contentsFile) << "\n"
@@ -48,12 +49,12 @@ void PrintSummary(CCHMFileRW& reader, Streams& s) {
 
 int RunChm(const ChmOptions& o, Streams& s) {
     CCHMFileRW reader;
-    if (!reader.OpenCHMFile(CString(FromUtf8(o.file)))) {
+    if (!reader.OpenCHMFile(FromFileSystemPath(o.file))) {
         s.err << "lumora chm: cannot read " << o.file << ": " << ToUtf8(reader.GetLastErrorText().View()) << "\n";
         return kExitJobFailed;
     }
     if (!o.catPath.empty()) return CatStoredFile(reader, o, s);
-    const CString file(FromUtf8(o.file));
+    const CString file = FromFileSystemPath(o.file);
     const auto print = [&s](const char16_t* tag, const auto& fill) {
         CXML node;
         node.SetTagName(tag);
@@ -68,7 +69,7 @@ int RunChm(const ChmOptions& o, Streams& s) {
         BOOL complete = FALSE;
         {
             const ScopedHooks capture{PlatformHooks{{}, [&skipped](const CString& text) { skipped += ToUtf8(text.View()); }, {}}};
-            complete = reader.CHM2Web_Decompile(CString(FromUtf8(o.extractFolder)));
+            complete = reader.CHM2Web_Decompile(FromFileSystemPath(o.extractFolder));
         }
         if (!complete) {
             s.err << skipped << "lumora chm: some files of " << o.file << " were not extracted\n";

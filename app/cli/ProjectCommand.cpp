@@ -5,6 +5,7 @@
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
 #include "host/CXML.h"
+#include "platform/core/FileSystemPath.h"
 
 #include <memory>
 #include <ostream>
@@ -22,6 +23,9 @@ struct ProjectOptions {
 };
 
 std::string Utf8(const CString& text) { return ToUtf8(text.View()); }
+
+// A path as the file system spells it, bytes that are no UTF-8 included.
+std::string Native(const CString& path) { return ToFileSystemPath(path.View()); }
 
 std::unique_ptr<CXML> Node(const WCHAR* tag) {
     auto node = std::make_unique<CXML>();
@@ -52,7 +56,7 @@ void PrintSummary(CProjectManager& manager, const CXML& toc, const CXML& index, 
     manager.GetAllUsedHTMLTopicsFileName(used);
     manager.GetMissingTopics(missing);
     const CXML* maps = hhp->GetMapData();
-    s.out << "Project:  " << Utf8(project->GetProjectFile()) << "\n"
+    s.out << "Project:  " << Native(project->GetProjectFile()) << "\n"
           << "Title:    " << Utf8(hhp->GetOption(u"Title")) << "\n"
           << "Contents: " << Utf8(hhp->GetOption(u"Contents file")) << ", " << ItemCount(toc) << " items\n"
           << "Index:    " << Utf8(hhp->GetOption(u"Index file")) << ", " << ItemCount(index) << " items\n"
@@ -62,7 +66,7 @@ void PrintSummary(CProjectManager& manager, const CXML& toc, const CXML& index, 
 }
 
 int CopyHelpElements(CProjectManager& manager, const std::string& folder, Streams& s) {
-    const HelpElementsReport report = manager.CopyHelpElements(CString(FromUtf8(folder)));
+    const HelpElementsReport report = manager.CopyHelpElements(FromFileSystemPath(folder));
     if (!report.error.IsEmpty()) {
         s.err << "lumora project: " << Utf8(report.error) << "\n";
         return kExitJobFailed;
@@ -78,7 +82,7 @@ int CopyHelpElements(CProjectManager& manager, const std::string& folder, Stream
 int RunProject(const ProjectOptions& o, Streams& s) {
     CProjectManager manager;
     CString error;
-    if (manager.OpenProject(CString(FromUtf8(o.file)), &error) != 0) {
+    if (manager.OpenProject(FromFileSystemPath(o.file), &error) != 0) {
         s.err << "lumora project: " << Utf8(error) << "\n";
         return kExitJobFailed;
     }
@@ -99,7 +103,7 @@ int RunProject(const ProjectOptions& o, Streams& s) {
     if (o.topics) {
         CStringArray files;
         manager.GetAllUsedHTMLTopicsFileName(files);
-        for (const CString& file : files) s.out << Utf8(file) << "\n";
+        for (const CString& file : files) s.out << Native(file) << "\n";
     }
     if (!o.copyTo.empty()) return CopyHelpElements(manager, o.copyTo, s);
     return kExitSuccess;

@@ -2,6 +2,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/oleaut/TypeLibDump.h"
 
 #include <filesystem>
@@ -17,7 +18,7 @@ struct TypeLibOptions {
 };
 
 int DumpLibrary(const std::string& file, Streams& s) {
-    const std::u16string path = FromUtf8(file);
+    const std::u16string path = FromFileSystemPath(file).Str();
     // A pipe or a device named as it stands is refused with its kind; "file.dll\2" names a resource.
     std::error_code error;
     if (std::filesystem::exists(file, error))

@@ -33,7 +33,7 @@ std::optional<fs::path> FileIn(const fs::path& folder, const std::u16string& nam
     const fs::path exact = folder / ToStdPath(name);
     if (fs::is_regular_file(exact, error)) return exact;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::u16string entry = FromUtf8(it->path().filename().string());
+        const std::u16string entry = FromStdPath(it->path().filename()).Str();
         if (CompareNoCase(entry, name) == 0 && it->is_regular_file(error)) return it->path();
     }
     return std::nullopt;

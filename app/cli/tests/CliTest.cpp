@@ -93,4 +93,34 @@ TEST(Cli, EmptyValuesAndConflictingOptionsAreUsageErrors) {
     }
 }
 
+// Names in a legacy 8-bit encoding: inputs open and outputs go into exactly the folder named.
+TEST(Cli, FileNamesThatAreNotUtf8) {
+    namespace fs = std::filesystem;
+    const fs::path testdata = fs::path(std::getenv("LUMORA_SOURCE_DIR") ? std::getenv("LUMORA_SOURCE_DIR") : ".") / "testdata";
+    const fs::path root = fs::temp_directory_path() / ("cli-latin1-" + std::to_string(::getpid()));
+    const fs::path project = root / "proj\xE9";  // "proj" + e-acute in Latin-1
+    fs::create_directories(root);
+    fs::copy(testdata / "chm/plain", project, fs::copy_options::recursive);
+    fs::copy_file(testdata / "chm/plain/plain.chm", root / "r\xE9sum\xE9.chm");
+    fs::copy_file(testdata / "typelib/everything.tlb", root / "lib\xE9.tlb");
+
+    Result r = RunCli({"chm", (root / "r\xE9sum\xE9.chm").string(), "--extract", (root / "out\xE9").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(root / "out\xE9/topics/intro/first.htm"));
+    EXPECT_EQ(RunCli({"chm", (root / "r\xE9sum\xE9.chm")}).out.find((root / "r\xE9sum\xE9.chm").string()), 0u);
+
+    r = RunCli({"project", (project / "plain.hhp").string(), "--copy-to", (root / "copy\xE9").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(root / "copy\xE9/topics/intro/first.htm"));
+    r = RunCli({"project", (project / "plain.hhp").string(), "--topics"});
+    EXPECT_THAT(r.out, ::testing::HasSubstr((project / "topics/intro/first.htm").string()));
+
+    r = RunCli({"typelib", "--dump", (root / "lib\xE9.tlb").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(r.out.empty());
+    for (const fs::directory_entry& entry : fs::directory_iterator(root))
+        EXPECT_EQ(entry.path().filename().string().find("\xEF\xBF\xBD"), std::string::npos) << "a name was changed: " << entry.path();
+    fs::remove_all(root);
+}
+
 }  // namespace
