@@ -4,6 +4,8 @@
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
+#include "host/CIndex.h"
+#include "host/CTOC.h"
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
 
@@ -87,6 +89,7 @@ int RunProject(const ProjectOptions& o, Streams& s) {
         return kExitJobFailed;
     }
     CProject* project = manager.GetActiveProject();
+    for (const CString& warning : project->GetOpenWarnings()) s.err << "lumora project: warning: " << Utf8(warning) << "\n";
     const std::unique_ptr<CXML> toc = Node(u"TOC");
     const std::unique_ptr<CXML> index = Node(u"Index");
     project->GetTocData(toc.get());
@@ -106,7 +109,10 @@ int RunProject(const ProjectOptions& o, Streams& s) {
         for (const CString& file : files) s.out << Native(file) << "\n";
     }
     if (!o.copyTo.empty()) return CopyHelpElements(manager, o.copyTo, s);
-    return kExitSuccess;
+    // A list asked for that came out empty because its file is missing or unreadable is a failure.
+    const bool listLost = !project->GetOpenWarnings().empty() &&
+                          ((o.toc && !project->GetTocObject()->IsLoaded()) || (o.index && !project->GetIndexObject()->IsLoaded()));
+    return listLost ? kExitJobFailed : kExitSuccess;
 }
 
 }  // namespace

@@ -110,6 +110,10 @@ bool HhpDocument::HasSection(std::u16string_view name) const {
     return std::any_of(m_sections.begin(), m_sections.end(), [&](const Section& s) { return s.name == wanted; });
 }
 
+bool HhpDocument::HasNamedSection() const {
+    return std::any_of(m_sections.begin(), m_sections.end(), [](const Section& s) { return !s.name.empty(); });
+}
+
 std::vector<std::u16string> HhpDocument::Entries(std::u16string_view sectionName) const {
     const std::u16string wanted = UpperCased(sectionName);
     std::vector<std::u16string> entries;
