@@ -1,12 +1,13 @@
 # lumora_add_tests(NAME SOURCES ... LIBS ...)
-# One GoogleTest executable; every case becomes a CTest test.
+# One GoogleTest executable; every case becomes a CTest test. The tests find
+# their inputs through testsupport/TestPaths.h.
 function(lumora_add_tests name)
   if(NOT LUMORA_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} LumoraTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
   # gtest_discover_tests passes a list-valued ENVIRONMENT property on as separate
   # arguments, losing all but the first entry; the tests run through env(1) instead.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
