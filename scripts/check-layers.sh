@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a higher layer. From the bottom:
-#   1 platform/*, controls/                  the stand-ins for Windows, MFC, OLE, Word and the control kit
+#   1 platform/*, controls/, testsupport/    the stand-ins for Windows, MFC, OLE, Word and the control kit;
+#                                            the tests' paths
 #   2 text/                                  the text library
 #   3 host/, app/ (but for the two below)    the application's components
 #   4 webhelp/ typelibdoc/ wordimport/ contextmap/ wizard/   the tool libraries
@@ -14,7 +15,7 @@ cd "$root"
 
 layer_of() {  # layer_of PATH: sets layer to its number, empty for a path outside the layers
   case "$1" in
-    platform/*|controls/*) layer=1 ;;
+    platform/*|controls/*|testsupport/*) layer=1 ;;
     text/*) layer=2 ;;
     app/cli/*|app/workbench/*|fuzz/*|bench/*) layer=5 ;;
     host/*|app/*) layer=3 ;;
@@ -23,7 +24,7 @@ layer_of() {  # layer_of PATH: sets layer to its number, empty for a path outsid
   esac
 }
 
-folders=(platform controls text host app webhelp typelibdoc wordimport contextmap wizard fuzz bench)
+folders=(platform controls testsupport text host app webhelp typelibdoc wordimport contextmap wizard fuzz bench)
 existing=()
 for folder in "${folders[@]}"; do [ -d "$folder" ] && existing+=("$folder"); done
 

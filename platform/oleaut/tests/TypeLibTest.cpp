@@ -1,6 +1,7 @@
 #include "platform/core/CString.h"
 #include "platform/oleaut/TypeLib.h"
 #include "platform/oleaut/TypeLibDump.h"
+#include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -18,14 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Fixtures() { return fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata" / "typelib"; }
+fs::path Fixtures() { return lumora::test::TestData("typelib"); }
 
-fs::path SamplesFolder() {
-    const char* cache = std::getenv("LUMORA_SAMPLES");
-    return cache ? fs::path(cache) : fs::path(std::getenv("HOME")) / ".cache" / "lumora-samples";
+// A file of a fetched package; empty when the package is not there.
+fs::path SampleFile(const char* package, const fs::path& relative) {
+    const std::optional<fs::path> root = lumora::test::SamplePackage(package);
+    return root ? *root / relative : fs::path();
 }
 
-fs::path WineFolder() { return SamplesFolder() / "libwine" / "usr" / "lib" / "x86_64-linux-gnu" / "wine" / "x86_64-windows"; }
+fs::path WineFolder() { return SampleFile("libwine", "usr/lib/x86_64-linux-gnu/wine/x86_64-windows"); }
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -321,8 +324,9 @@ TEST_F(TypeLibTest, NamesStopAtAPropertyPutsUnnamedValue) {
     EXPECT_EQ(Text(names[1]), "what");
     EXPECT_EQ(Text(names[2]), "result");
     ASSERT_EQ(half->GetNames(2, names, 2, &count), S_OK);
-    EXPECT_EQ(count, 2u);
-    Text(names[0]), Text(names[1]);
+    EXPECT_EQ(count, 2u) << "as many names as asked for";
+    EXPECT_EQ(Text(names[0]), "Do");
+    EXPECT_EQ(Text(names[1]), "what");
     EXPECT_EQ(half->GetNames(12345, names, 4, &count), TYPE_E_ELEMENTNOTFOUND);
 }
 
@@ -686,9 +690,8 @@ class WineLibraryTest : public TypeLibTest {
 protected:
     void SetUp() override {
         TypeLibTest::SetUp();
-        if (!fs::exists(WineFolder() / "stdole2.tlb")) {
-            GTEST_SKIP() << "libwine not fetched (scripts/fetch-samples.sh); expected in " << WineFolder();
-        }
+        if (WineFolder().empty() || !fs::exists(WineFolder() / "stdole2.tlb"))
+            GTEST_SKIP() << lumora::test::MissingSample("libwine's type libraries");
     }
 };
 
@@ -787,11 +790,11 @@ TEST_F(WineLibraryTest, BuiltInStandardLibraryAgreesWithTheRealOne) {
 // InstallShield program. Their standard types resolve through the built-in stdole.
 TEST_F(TypeLibTest, LibrariesMadeByMidlResolveEveryReference) {
     const std::vector<fs::path> libraries = {
-        SamplesFolder() / "python3-wxgtk4.0" / "usr" / "lib" / "python3" / "dist-packages" / "wx" / "lib" / "myole4ax.tlb",
-        SamplesFolder() / "clamav-testfiles" / "usr" / "share" / "clamav-testfiles" / "clam_IScab_int.exe"};
+        SampleFile("python3-wxgtk4.0", "usr/lib/python3/dist-packages/wx/lib/myole4ax.tlb"),
+        SampleFile("clamav-testfiles", "usr/share/clamav-testfiles/clam_IScab_int.exe")};
     int read = 0;
     for (const fs::path& path : libraries) {
-        if (!fs::exists(path)) continue;
+        if (path.empty() || !fs::exists(path)) continue;
         Held<ITypeLib> lib;
         ASSERT_EQ(Load(path, &lib), S_OK) << path;
         const std::string dump = lumora::DumpTypeLib(lib.p);
@@ -799,9 +802,9 @@ TEST_F(TypeLibTest, LibrariesMadeByMidlResolveEveryReference) {
         EXPECT_EQ(dump.find("/* 0x8"), std::string::npos) << path;
         ++read;
     }
-    if (read == 0) GTEST_SKIP() << "python3-wxgtk4.0 and clamav-testfiles not fetched (scripts/fetch-samples.sh)";
+    if (read == 0) GTEST_SKIP() << lumora::test::MissingSample("python3-wxgtk4.0 and clamav-testfiles");
     const fs::path wx = libraries.front();
-    if (!fs::exists(wx)) return;
+    if (wx.empty() || !fs::exists(wx)) return;
     Held<ITypeLib> lib;
     ASSERT_EQ(Load(wx, &lib), S_OK);
     const std::string dump = lumora::DumpTypeLib(lib.p);
