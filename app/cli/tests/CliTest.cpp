@@ -1,4 +1,5 @@
 #include "app/cli/tests/RunCli.h"
+#include "testsupport/TestPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -70,8 +71,7 @@ TEST(Cli, InputsMustBeRegularFiles) {
 
 // Empty values and options that cannot go together are usage errors: one line, exit 2, nothing done.
 TEST(Cli, EmptyValuesAndConflictingOptionsAreUsageErrors) {
-    const std::string chm = std::string(std::getenv("LUMORA_SOURCE_DIR") ? std::getenv("LUMORA_SOURCE_DIR") : ".") +
-                            "/testdata/chm/plain/plain.chm";
+    const std::string chm = lumora::test::TestData("chm/plain/plain.chm").string();
     for (const std::vector<std::string>& args : {std::vector<std::string>{"chm", chm, "--extract", ""},
                                                  {"chm", chm, "--cat", ""},
                                                  {"chm", ""},
@@ -96,7 +96,7 @@ TEST(Cli, EmptyValuesAndConflictingOptionsAreUsageErrors) {
 // Names in a legacy 8-bit encoding: inputs open and outputs go into exactly the folder named.
 TEST(Cli, FileNamesThatAreNotUtf8) {
     namespace fs = std::filesystem;
-    const fs::path testdata = fs::path(std::getenv("LUMORA_SOURCE_DIR") ? std::getenv("LUMORA_SOURCE_DIR") : ".") / "testdata";
+    const fs::path testdata = lumora::test::TestData("");
     const fs::path root = fs::temp_directory_path() / ("cli-latin1-" + std::to_string(::getpid()));
     const fs::path project = root / "proj\xE9";  // "proj" + e-acute in Latin-1
     fs::create_directories(root);
