@@ -83,8 +83,6 @@ std::optional<int> LevelsAbove(const fs::path& folder, const fs::path& path, int
     return std::nullopt;
 }
 
-CString Line(const std::u16string& text) { return CString(text); }
-
 // A file queued under two spellings fails the same way twice: said once.
 void AddOnce(std::vector<CString>& lines, CString line) {
     if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(std::move(line));
@@ -121,7 +119,7 @@ bool HelpElementsCopier::Add(std::u16string relative, fs::path onDisk) {
     if (!m_seen.insert(relative).second) return true;
     if (!LiesWhereAllowed(onDisk, relative)) {
         std::error_code error;
-        m_refused.push_back(Line(u"not copied " + FromStdPath(onDisk).Str() + u": a symbolic link leads it outside the project, to " +
+        m_refused.push_back(CString(u"not copied " + FromStdPath(onDisk).Str() + u": a symbolic link leads it outside the project, to " +
                                  FromStdPath(fs::canonical(onDisk, error)).Str()));
         return false;
     }
@@ -172,7 +170,7 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target) {
         }
         Expected<std::string> bytes = ReadWholeFile(item.onDisk);
         if (!bytes) {
-            AddOnce(report.leftOut, Line(FromUtf8(bytes.GetError().message)));
+            AddOnce(report.leftOut, CString(FromUtf8(bytes.GetError().message)));
             continue;
         }
         const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(FromStdPath(item.onDisk).Str());
@@ -184,7 +182,7 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target) {
         const Expected<void> written = target.WriteFile(relativePath, *bytes);
         if (written) ++report.copied;
         else if (written.GetError().code == ENAMETOOLONG) ++report.longNames;
-        else AddOnce(report.leftOut, Line(FromUtf8(written.GetError().message)));
+        else AddOnce(report.leftOut, CString(FromUtf8(written.GetError().message)));
     }
     report.leftOut.insert(report.leftOut.begin(), m_refused.begin(), m_refused.end());
     return report;
