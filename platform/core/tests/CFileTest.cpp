@@ -125,7 +125,7 @@ TEST(Hooks, CanBeReplacedWhileOtherThreadsCallThem) {
         });
     for (int round = 0; round < 2000; ++round) {
         // The replacement holds state that dies with it: a call still running must not outlive it.
-        auto counter = std::make_shared<long>(0);
+        auto counter = std::make_shared<std::atomic<long>>(0);
         const lumora::ScopedHooks scoped{lumora::PlatformHooks{{}, [counter](const CString&) { ++*counter; }, {}}};
         std::this_thread::yield();
     }
