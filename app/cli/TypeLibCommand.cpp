@@ -86,15 +86,26 @@ OutputPaths PathsOf(const TypeLibOptions& o) {
     return paths;
 }
 
+// The file's path with its folders resolved but not its own name, so a link
+// planted in the output folder counts as being there.
+fs::path LinkPath(const fs::path& file, std::error_code& ec) {
+    return fs::weakly_canonical(fs::absolute(file, ec).parent_path(), ec) / file.filename();
+}
+
+bool StartsWith(const fs::path& path, const fs::path& folder) {
+    const auto [end, _] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end();
+}
+
+// True when the file, or what it links to, lies inside folder (or is it).
 bool Within(const fs::path& file, const fs::path& folder) {
     std::error_code ec;
     const fs::path canonicalFolder = fs::weakly_canonical(folder, ec);
     if (ec) return false;
-    const fs::path canonicalFile = fs::weakly_canonical(file, ec);
-    if (ec) return false;
-    const auto [end, _] = std::mismatch(canonicalFolder.begin(), canonicalFolder.end(), canonicalFile.begin(),
-                                        canonicalFile.end());
-    return end == canonicalFolder.end();
+    const fs::path target = fs::weakly_canonical(file, ec);
+    if (!ec && StartsWith(target, canonicalFolder)) return true;
+    const fs::path link = LinkPath(file, ec);
+    return !ec && StartsWith(link, canonicalFolder);
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -111,10 +122,19 @@ fs::path LibraryFile(const std::string& file) {
     return fs::path(file);
 }
 
+// A file of the folder that is the input under another name (a link to it).
+bool HoldsInput(const fs::path& input, const fs::path& folder) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (SameFile(input, it->path())) return true;
+    return false;
+}
+
 bool WouldOverwriteInput(const fs::path& input, const OutputPaths& paths) {
-    return Within(input, paths.pages) || Within(input, paths.styleSheet.parent_path()) ||
-           SameFile(input, paths.contents) || SameFile(input, paths.tree) || Within(input, paths.tree) ||
-           Within(input, paths.contents);
+    const fs::path styles = paths.styleSheet.parent_path();
+    return Within(input, paths.pages) || Within(input, styles) || HoldsInput(input, paths.pages) ||
+           HoldsInput(input, styles) || SameFile(input, paths.contents) || SameFile(input, paths.tree) ||
+           Within(input, paths.tree) || Within(input, paths.contents);
 }
 
 bool MakeFolder(const fs::path& folder, Streams& s) {
@@ -165,7 +185,7 @@ int Document(const TypeLibOptions& o, Streams& s) {
 
     CString error;
     if (!xml::SaveXmlFile(parent, FromStdPath(paths.tree), &error)) {
-        s.err << kCommand << "cannot write " << paths.tree.string() << ": " << ToUtf8(error.View()) << "\n";
+        s.err << kCommand << (error.IsEmpty() ? "cannot write " + paths.tree.string() : ToUtf8(error.View())) << "\n";
         return kExitJobFailed;
     }
     if (typelib::WriteStyleSheet(FromStdPath(paths.styleSheet)) != 0 ||

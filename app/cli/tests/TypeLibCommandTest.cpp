@@ -111,8 +111,18 @@ TEST_F(TypeLibDocumentation, NeverOverwritesTheLibrary) {
     const fs::path tree = m_folder / "tree.xml";
     fs::copy_file(Fixture("pages.tlb"), tree);
     EXPECT_EQ(RunCli({"typelib", tree.string(), "-o", (m_folder / "doc").string(), "--xml", tree.string()}).code, 1);
+    // A link in the output folder that leads to the library.
+    const fs::path library = m_folder / "library.tlb";
+    fs::copy_file(Fixture("pages.tlb"), library);
+    fs::create_directories(m_folder / "linked" / "pages");
+    fs::create_symlink(library, m_folder / "linked" / "pages" / "other_1.htm");
+    EXPECT_EQ(RunCli({"typelib", library.string(), "-o", (m_folder / "linked").string()}).code, 1);
+    EXPECT_EQ(RunCli({"typelib", (m_folder / "linked" / "pages" / "other_1.htm").string(), "-o",
+                      (m_folder / "linked").string()}).code,
+              1);
     EXPECT_EQ(ReadFile(inside), ReadFile(Fixture("pages.tlb")));
     EXPECT_EQ(ReadFile(tree), ReadFile(Fixture("pages.tlb")));
+    EXPECT_EQ(ReadFile(library), ReadFile(Fixture("pages.tlb")));
 }
 
 TEST_F(TypeLibDocumentation, AFileInTheWayOfTheFolderIsAnError) {
