@@ -10,6 +10,33 @@ namespace {
 
 CString Html(const CString& text) { return HtmlText(text.View()); }
 
+// Shows the types whose name, or one of whose members, holds the filter text;
+// a type shown for its members opens on them.
+constexpr const WCHAR* kFilterScript = uR"(<script>
+const filter = document.getElementById('filter');
+filter.addEventListener('input', () => {
+  const text = filter.value.trim().toLowerCase();
+  for (const group of document.querySelectorAll('section.group')) {
+    let shown = 0;
+    for (const type of group.querySelectorAll(':scope > ul > li')) {
+      const named = !text || type.querySelector('a').textContent.toLowerCase().includes(text);
+      let members = 0;
+      for (const member of type.querySelectorAll('.members > li:not(.heading)')) {
+        const hit = named || member.textContent.toLowerCase().includes(text);
+        member.hidden = !hit;
+        if (hit) ++members;
+      }
+      const details = type.querySelector('details');
+      if (details && text && !named && members) details.open = true;
+      type.hidden = !named && !members;
+      if (!type.hidden) ++shown;
+    }
+    group.hidden = shown === 0;
+  }
+});
+</script>
+)";
+
 bool HasTag(const CXML& node, const WCHAR* tag) { return node.GetTagName() == CString(tag); }
 
 class ContentsWriter {
@@ -24,7 +51,10 @@ public:
         m_out += u"<title>" + name + u"</title>\n<link rel=\"stylesheet\" href=\"css/comtlib.css\">\n</head>\n";
         m_out += u"<body class=\"contents\">\n<h1>" + name + u"</h1>\n";
         m_out += u"<p class=\"library\">" + Link(library, u"Library attributes") + u"</p>\n";
+        m_out += u"<p class=\"filter\"><input id=\"filter\" type=\"search\" placeholder=\"Filter types and members\" "
+                 u"aria-label=\"Filter types and members\"></p>\n";
         for (int i = 0; i < library.GetChildCount(); ++i) Group(*library.GetChildAt(i));
+        m_out += kFilterScript;
         m_out += u"</body>\n</html>\n";
         return m_out;
     }
@@ -44,11 +74,11 @@ private:
     CString Link(const CXML& node) const { return Link(node, node.GetAttr(u"name")); }
 
     void Group(const CXML& group) {
-        m_out += u"<h2>" + Html(group.GetAttr(u"name")) +
+        m_out += u"<section class=\"group\">\n<h2>" + Html(group.GetAttr(u"name")) +
                  CString(Format(u" <span class=\"count\">(%ld)</span></h2>\n", group.GetChildCount()));
         m_out += u"<ul>\n";
         for (int i = 0; i < group.GetChildCount(); ++i) Type(*group.GetChildAt(i));
-        m_out += u"</ul>\n";
+        m_out += u"</ul>\n</section>\n";
     }
 
     // One type: its link, its bases, and its members folded away below it.

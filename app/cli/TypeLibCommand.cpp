@@ -148,41 +148,53 @@ bool MakeFolder(const fs::path& folder, Streams& s) {
     return true;
 }
 
-int Document(const TypeLibOptions& o, Streams& s) {
+bool CheckNames(const TypeLibOptions& o, Streams& s) {
     for (const std::string* name : {&o.file, &o.folder, &o.xml}) {
         if (!IsUtf8(*name)) {
             s.err << kCommand << "file and folder names must be UTF-8\n";
-            return kExitJobFailed;
+            return false;
         }
     }
-    const CString file(FromUtf8(o.file));
-    CVelCOMTlibToolbox toolbox;
-    if (!toolbox.IsContainTypeLib(file)) return ReportUnloadable(o.file, LoadResult(o.file), s);
+    return true;
+}
 
+bool MakeFolders(const OutputPaths& paths, Streams& s) {
+    return MakeFolder(paths.pages, s) && MakeFolder(paths.styleSheet.parent_path(), s) &&
+           (!paths.tree.has_parent_path() || MakeFolder(paths.tree.parent_path(), s));
+}
+
+// Reads the library, writes its pages and adds its tree under parent; the
+// records go with the toolbox before the tree is saved. The reader's messages
+// (a type it skips, a page it cannot write) come through the debug output.
+int WritePages(const CString& file, const CString& pagesFolder, CXML& parent, std::string& messages) {
+    CVelCOMTlibToolbox toolbox;
+    const ScopedHooks capture{PlatformHooks{{}, [&messages](const CString& text) { messages += ToUtf8(text.View()); }, {}}};
+    toolbox.ParseTypelibInfoFromFile(file, pagesFolder, &parent);
+    return toolbox.GetFailedPageCount();
+}
+
+int Document(const TypeLibOptions& o, Streams& s) {
+    if (!CheckNames(o, s)) return kExitJobFailed;
+    const CString file(FromUtf8(o.file));
+    if (!CVelCOMTlibToolbox().IsContainTypeLib(file)) return ReportUnloadable(o.file, LoadResult(o.file), s);
     const OutputPaths paths = PathsOf(o);
     if (WouldOverwriteInput(LibraryFile(o.file), paths)) {
         s.err << kCommand << "the output would overwrite " << o.file << "; choose another folder\n";
         return kExitJobFailed;
     }
-    if (!MakeFolder(paths.pages, s) || !MakeFolder(paths.styleSheet.parent_path(), s)) return kExitJobFailed;
-    if (paths.tree.has_parent_path() && !MakeFolder(paths.tree.parent_path(), s)) return kExitJobFailed;
+    if (!MakeFolders(paths, s)) return kExitJobFailed;
 
-    // The reader's messages (a type it skips, a page it cannot write) go to the debug output.
     std::string messages;
     CXML parent;
     parent.SetTagName(u"TypeLib");
     const CString pagesFolder = FromStdPath(paths.pages) + u"/";
-    {
-        const ScopedHooks capture{PlatformHooks{{}, [&messages](const CString& text) { messages += ToUtf8(text.View()); }, {}}};
-        toolbox.ParseTypelibInfoFromFile(file, pagesFolder, &parent);
-    }
+    const int failedPages = WritePages(file, pagesFolder, parent, messages);
+    s.err << messages;
     const CXML* library = parent.GetChildAt(0);
     if (!library) {
-        s.err << messages << kCommand << "cannot read the types of " << o.file << "\n";
+        s.err << kCommand << "cannot read the types of " << o.file << "\n";
         return kExitJobFailed;
     }
-    s.err << messages;
-
     CString error;
     if (!xml::SaveXmlFile(parent, FromStdPath(paths.tree), &error)) {
         s.err << kCommand << (error.IsEmpty() ? "cannot write " + paths.tree.string() : ToUtf8(error.View())) << "\n";
@@ -193,8 +205,8 @@ int Document(const TypeLibOptions& o, Streams& s) {
         s.err << kCommand << "cannot write the contents page or style sheet in " << paths.folder.string() << "\n";
         return kExitJobFailed;
     }
-    if (toolbox.GetFailedPageCount() > 0) {
-        s.err << kCommand << toolbox.GetFailedPageCount() << " pages could not be written\n";
+    if (failedPages > 0) {
+        s.err << kCommand << failedPages << " pages could not be written\n";
         return kExitJobFailed;
     }
     return kExitSuccess;
