@@ -186,6 +186,17 @@ private:
     // Puts the record under key, freeing a record stored there before; true when the key is new.
     bool ReplaceType(const CString& key, int nTypeKind, void* pType);
     tagType* IsExistedInterface(CString strGUID);
+    // Calls visit(tagType&) for every collected type, in the order of m_mapTypes.
+    template <typename Visit>
+    void ForEachType(Visit visit) const {
+        POSITION pos = m_mapTypes.GetStartPosition();
+        while (pos) {
+            CString key;
+            void* value = nullptr;
+            m_mapTypes.GetNextAssoc(pos, key, value);
+            if (value) visit(*static_cast<tagType*>(value));
+        }
+    }
 
     // ---- Freeing ----
     void Cleanup();

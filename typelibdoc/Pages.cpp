@@ -129,6 +129,33 @@ CString ParameterListHTML(const CVectorArray<CVelCOMTlibToolbox::tagParam*>& par
     return text;
 }
 
+// How a method is laid out on the interface and on the dispinterface page.
+struct MethodLayout {
+    int blank;             // blank columns of the brackets; the attributes get 4 more
+    bool invokeRow;        // the propget/propput row
+    int gapBlank;          // blank columns between the return type and the name; 0: one space
+};
+
+constexpr MethodLayout kInterfaceMethod{4, true, 0};
+constexpr MethodLayout kDispatchMethod{8, false, 2};
+
+// One method at anchor k; the method's link is set to path#fmk.
+void MethodRows(CString& body, CVelCOMTlibToolbox::tagMethod& method, int k, const CString& path,
+                const MethodLayout& layout) {
+    body += AnchorElement(k);
+    Row(body, 6, layout.blank, u"[<br>");
+    if (layout.invokeRow && method.strInvokeAttr.CompareNoCase(u"func") != 0)
+        Row(body, 6, layout.blank + 4, u"<font class=\"keyword\">" + method.strInvokeAttr + u"</font>,<br>");
+    MemberAttributeRows(body, 6, layout.blank + 4, method);
+    Row(body, 6, layout.blank, u"]<br>");
+    Row(body, 6, layout.blank,
+        u"<font class=\"datatype\">" + Html(method.strReturnType) + u"</font>" +
+            (layout.gapBlank > 0 ? CVelHelper::HTML_BLANK(layout.gapBlank) : CString(u" ")) +
+            u"<font class=\"membername\">" + Html(method.strName) + u"</font>(");
+    body += ParameterListHTML(method.arrParams) + u");<hr>";
+    method.strLink = MemberLink(path, k);
+}
+
 }  // namespace
 
 void CVelCOMTlibToolbox::GenOutputFilename(int kind, CString& path) {
@@ -178,14 +205,9 @@ void CVelCOMTlibToolbox::WholeTypeLib2HTML() {
 }
 
 void CVelCOMTlibToolbox::Type2HTML(int kind) {
-    POSITION pos = m_mapTypes.GetStartPosition();
-    while (pos) {
-        CString key;
-        void* value = nullptr;
-        m_mapTypes.GetNextAssoc(pos, key, value);
-        auto* type = static_cast<tagType*>(value);
-        if (type && type->nTypeKind == kind) TypeObject2HTML(type);
-    }
+    ForEachType([this, kind](tagType& type) {
+        if (type.nTypeKind == kind) TypeObject2HTML(&type);
+    });
 }
 
 void CVelCOMTlibToolbox::TypeObject2HTML(tagType* pType) {
@@ -322,19 +344,7 @@ void CVelCOMTlibToolbox::InterfaceType2HTML(tagInterfaceType* pInterface) {
         u"<font class=\"keyword\">interface</font> " + Html(pInterface->strName) + BaseListHTML(pInterface->arrInherited));
     Row(body, 6, 0, u"<br>{<br>");
     for (int k = 0; k < pInterface->arrMethods.GetSize(); ++k) {
-        tagMethod* method = pInterface->arrMethods[k];
-        if (!method) continue;
-        body += AnchorElement(k);
-        Row(body, 6, 4, u"[<br>");
-        if (method->strInvokeAttr.CompareNoCase(u"func") != 0)
-            Row(body, 6, 8, u"<font class=\"keyword\">" + method->strInvokeAttr + u"</font>,<br>");
-        MemberAttributeRows(body, 6, 8, *method);
-        Row(body, 6, 4, u"]<br>");
-        Row(body, 6, 4,
-            u"<font class=\"datatype\">" + Html(method->strReturnType) + u"</font> <font class=\"membername\">" +
-                Html(method->strName) + u"</font>(");
-        body += ParameterListHTML(method->arrParams) + u");<hr>";
-        method->strLink = MemberLink(path, k);
+        if (tagMethod* method = pInterface->arrMethods[k]) MethodRows(body, *method, k, path, kInterfaceMethod);
     }
     Row(body, 6, 0, u"};");
     EndBody(body);
@@ -375,17 +385,7 @@ void CVelCOMTlibToolbox::DispatchType2HTML(tagDispatchType* pDispatch) {
     Row(body, 6, 0, u"<p class=\"clear\">");
     Row(body, 6, 6, u"methods:</p>");
     for (int i = 0; i < pDispatch->arrMethods.GetSize(); ++i, ++k) {
-        tagMethod* method = pDispatch->arrMethods[i];
-        if (!method) continue;
-        body += AnchorElement(k);
-        Row(body, 6, 8, u"[<br>");
-        MemberAttributeRows(body, 6, 10, *method);
-        Row(body, 6, 8, u"]<br>");
-        Row(body, 6, 8,
-            u"<font class=\"datatype\">" + Html(method->strReturnType) + u"</font>" + CVelHelper::HTML_BLANK(2) +
-                u"<font class=\"membername\">" + Html(method->strName) + u"</font>(");
-        body += ParameterListHTML(method->arrParams) + u");<hr>";
-        method->strLink = MemberLink(path, k);
+        if (tagMethod* method = pDispatch->arrMethods[i]) MethodRows(body, *method, k, path, kDispatchMethod);
     }
     Row(body, 6, 0, u"};");
     EndBody(body);

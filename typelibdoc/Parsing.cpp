@@ -562,16 +562,10 @@ void CVelCOMTlibToolbox::Cleanup() {
     m_pTypeLib = nullptr;
     if (m_pTypeLib2) m_pTypeLib2->Release();
     m_pTypeLib2 = nullptr;
-    POSITION pos = m_mapTypes.GetStartPosition();
-    while (pos) {
-        CString key;
-        void* value = nullptr;
-        m_mapTypes.GetNextAssoc(pos, key, value);
-        auto* type = static_cast<tagType*>(value);
-        if (!type) continue;
-        CleanupRecord(type->nTypeKind, type->pType);
-        delete type;
-    }
+    ForEachType([](tagType& type) {
+        CleanupRecord(type.nTypeKind, type.pType);
+        delete &type;
+    });
     m_mapTypes.RemoveAll();
 }
 

@@ -93,43 +93,38 @@ int CVelCOMTlibToolbox::TLib2XMLByGroup(CString strOutputFolder, CXML* pParent) 
     CXML* dispatches = group(m_nDispatchCount, u"DispInterfaceGroup", u"Dispinterfaces", kDispatchGroupNode);
     CXML* coclasses = group(m_nCoclassCount, u"CoclassGroup", u"CoClasses", kCoclassGroupNode);
 
-    POSITION pos = m_mapTypes.GetStartPosition();
-    while (pos) {
-        CString key;
-        void* value = nullptr;
-        m_mapTypes.GetNextAssoc(pos, key, value);
-        const tagType* type = static_cast<const tagType*>(value);
-        if (!type || !type->pType) continue;
+    ForEachType([&](const tagType& type) {
+        if (!type.pType) return;
         auto node = std::make_unique<CXML>();
         CXML* groupNode = nullptr;
-        switch (type->nTypeKind) {
+        switch (type.nTypeKind) {
         case TKIND_ENUM:
-            EnumType2XML(static_cast<tagEnumType*>(type->pType), node.get());
+            EnumType2XML(static_cast<tagEnumType*>(type.pType), node.get());
             groupNode = enums;
             break;
         case TKIND_RECORD:
-            RecordType2XML(static_cast<tagRecordType*>(type->pType), node.get());
+            RecordType2XML(static_cast<tagRecordType*>(type.pType), node.get());
             groupNode = records;
             break;
         case TKIND_INTERFACE: {
-            auto* pInterface = static_cast<tagInterfaceType*>(type->pType);
-            if (!pInterface->bTopLevel) continue;
+            auto* pInterface = static_cast<tagInterfaceType*>(type.pType);
+            if (!pInterface->bTopLevel) return;  // reached only as a base or a coclass member
             InterfaceType2XML(pInterface, node.get());
             groupNode = interfaces;
             break;
         }
         case TKIND_DISPATCH:
-            DispatchType2XML(static_cast<tagDispatchType*>(type->pType), node.get());
+            DispatchType2XML(static_cast<tagDispatchType*>(type.pType), node.get());
             groupNode = dispatches;
             break;
         case TKIND_COCLASS:
-            CoclassType2XML(static_cast<tagCoclassType*>(type->pType), node.get());
+            CoclassType2XML(static_cast<tagCoclassType*>(type.pType), node.get());
             groupNode = coclasses;
             break;
-        default: continue;
+        default: return;
         }
         if (groupNode) groupNode->AddChild(std::move(node));
-    }
+    });
     return 0;
 }
 
