@@ -234,6 +234,10 @@ private:
     void DispatchType2HTML(tagDispatchType* pDispatch);
     void CoclassType2HTML(tagCoclassType* pCoclass);
     CString BaseListHTML(const CStringArray& arrInherited);
+    // Header, file name and heading of a type page ("Enum", "Record", ...); its path.
+    CString BeginTypePage(const WCHAR* kindWord, int kind, const CString& name, CString& body);
+    // Closes the body, writes the page and links the record to it.
+    void FinishPage(const CString& path, CString& body, CString& link);
     void WritePage(const CString& path, const CString& body);
 
     // ---- XML tree ----

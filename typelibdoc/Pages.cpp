@@ -199,6 +199,20 @@ void CVelCOMTlibToolbox::WritePage(const CString& path, const CString& body) {
     }
 }
 
+CString CVelCOMTlibToolbox::BeginTypePage(const WCHAR* kindWord, int kind, const CString& name, CString& body) {
+    GenHTMLHeader(CString(kindWord) + u" Type - " + name);
+    CString path;
+    GenOutputFilename(kind, path);
+    BeginBody(body, CString(kindWord) + u" Type: " + Html(name));
+    return path;
+}
+
+void CVelCOMTlibToolbox::FinishPage(const CString& path, CString& body, CString& link) {
+    EndBody(body);
+    WritePage(path, body);
+    link = path;
+}
+
 void CVelCOMTlibToolbox::WholeTypeLib2HTML() {
     TypeLibInfo2HTML();
     for (const int kind : {TKIND_ENUM, TKIND_RECORD, TKIND_DISPATCH, TKIND_INTERFACE, TKIND_COCLASS}) Type2HTML(kind);
@@ -244,20 +258,13 @@ void CVelCOMTlibToolbox::TypeLibInfo2HTML() {
     if (m_dwHelpContext != 0)
         Row(body, 8, 4, u"<font class=\"keyword\">helpcontext</font>(\"" + Hex8(m_dwHelpContext) + u"\")<br>");
     Row(body, 6, 0, u"]<br>");
-    EndBody(body);
-
-    WritePage(path, body);
-    m_strLibLink = path;
+    FinishPage(path, body, m_strLibLink);
 }
 
 void CVelCOMTlibToolbox::EnumType2HTML(tagEnumType* pEnum) {
     if (!pEnum) return;
-    GenHTMLHeader(u"Enum Type - " + pEnum->strName);
-    CString path;
-    GenOutputFilename(TKIND_ENUM, path);
-
     CString body;
-    BeginBody(body, u"Enum Type: " + Html(pEnum->strName));
+    const CString path = BeginTypePage(u"Enum", TKIND_ENUM, pEnum->strName, body);
     Row(body, 6, 0, u"<font class=\"keyword\">typedef enum</font><br>");
     Row(body, 6, 0, u"{<br>");
     for (int i = 0; i < pEnum->arrItems.GetSize(); ++i) {
@@ -270,20 +277,13 @@ void CVelCOMTlibToolbox::EnumType2HTML(tagEnumType* pEnum) {
         item->strLink = MemberLink(path, i);
     }
     Row(body, 6, 0, u"}  <font class=\"membername\">" + Html(pEnum->strName) + u"</font>;");
-    EndBody(body);
-
-    WritePage(path, body);
-    pEnum->strLink = path;
+    FinishPage(path, body, pEnum->strLink);
 }
 
 void CVelCOMTlibToolbox::RecordType2HTML(tagRecordType* pRecord) {
     if (!pRecord) return;
-    GenHTMLHeader(u"Record Type - " + pRecord->strName);
-    CString path;
-    GenOutputFilename(TKIND_RECORD, path);
-
     CString body;
-    BeginBody(body, u"Record Type: " + Html(pRecord->strName));
+    const CString path = BeginTypePage(u"Record", TKIND_RECORD, pRecord->strName, body);
     AttributeBlock(body, pRecord->strGUID, pRecord->strVersion, pRecord->strDoc, pRecord->dwHelpContext,
                    FlagRows::None, {});
     Row(body, 6, 0, u"<font class=\"keyword\">struct</font> tag" + Html(pRecord->strName) + u"<br>");
@@ -311,10 +311,7 @@ void CVelCOMTlibToolbox::RecordType2HTML(tagRecordType* pRecord) {
         member->strLink = MemberLink(path, i);
     }
     Row(body, 6, 0, u"}" + Html(pRecord->strName) + u";");
-    EndBody(body);
-
-    WritePage(path, body);
-    pRecord->strLink = path;
+    FinishPage(path, body, pRecord->strLink);
 }
 
 CString CVelCOMTlibToolbox::BaseListHTML(const CStringArray& arrInherited) {
@@ -332,12 +329,8 @@ CString CVelCOMTlibToolbox::BaseListHTML(const CStringArray& arrInherited) {
 
 void CVelCOMTlibToolbox::InterfaceType2HTML(tagInterfaceType* pInterface) {
     if (!pInterface) return;
-    GenHTMLHeader(u"Interface Type - " + pInterface->strName);
-    CString path;
-    GenOutputFilename(TKIND_INTERFACE, path);
-
     CString body;
-    BeginBody(body, u"Interface Type: " + Html(pInterface->strName));
+    const CString path = BeginTypePage(u"Interface", TKIND_INTERFACE, pInterface->strName, body);
     AttributeBlock(body, pInterface->strGUID, pInterface->strVersion, pInterface->strDoc, pInterface->dwHelpContext,
                    FlagRows::Interface, FlagsOf(*pInterface));
     Row(body, 6, 0,
@@ -347,20 +340,13 @@ void CVelCOMTlibToolbox::InterfaceType2HTML(tagInterfaceType* pInterface) {
         if (tagMethod* method = pInterface->arrMethods[k]) MethodRows(body, *method, k, path, kInterfaceMethod);
     }
     Row(body, 6, 0, u"};");
-    EndBody(body);
-
-    WritePage(path, body);
-    pInterface->strLink = path;
+    FinishPage(path, body, pInterface->strLink);
 }
 
 void CVelCOMTlibToolbox::DispatchType2HTML(tagDispatchType* pDispatch) {
     if (!pDispatch) return;
-    GenHTMLHeader(u"Dispatch Type - " + pDispatch->strName);
-    CString path;
-    GenOutputFilename(TKIND_DISPATCH, path);
-
     CString body;
-    BeginBody(body, u"Dispatch Type: " + Html(pDispatch->strName));
+    const CString path = BeginTypePage(u"Dispatch", TKIND_DISPATCH, pDispatch->strName, body);
     AttributeBlock(body, pDispatch->strGUID, pDispatch->strVersion, pDispatch->strDoc, pDispatch->dwHelpContext,
                    FlagRows::Dispatch, FlagsOf(*pDispatch));
     Row(body, 6, 0, u"<font class=\"keyword\">dispinterface</font> " + Html(pDispatch->strName) + u"<br>");
@@ -388,20 +374,13 @@ void CVelCOMTlibToolbox::DispatchType2HTML(tagDispatchType* pDispatch) {
         if (tagMethod* method = pDispatch->arrMethods[i]) MethodRows(body, *method, k, path, kDispatchMethod);
     }
     Row(body, 6, 0, u"};");
-    EndBody(body);
-
-    WritePage(path, body);
-    pDispatch->strLink = path;
+    FinishPage(path, body, pDispatch->strLink);
 }
 
 void CVelCOMTlibToolbox::CoclassType2HTML(tagCoclassType* pCoclass) {
     if (!pCoclass) return;
-    GenHTMLHeader(u"Coclass Type - " + pCoclass->strName);
-    CString path;
-    GenOutputFilename(TKIND_COCLASS, path);
-
     CString body;
-    BeginBody(body, u"Coclass Type: " + Html(pCoclass->strName));
+    const CString path = BeginTypePage(u"Coclass", TKIND_COCLASS, pCoclass->strName, body);
     AttributeBlock(body, pCoclass->strGUID, pCoclass->strVersion, pCoclass->strDoc, pCoclass->dwHelpContext,
                    FlagRows::None, {});
     Row(body, 6, 0, u"<font class=\"keyword\">coclass</font> " + Html(pCoclass->strName) + u"<br>");
@@ -423,8 +402,5 @@ void CVelCOMTlibToolbox::CoclassType2HTML(tagCoclassType* pCoclass) {
         Row(body, 8, 0, u"<br>");
     }
     Row(body, 6, 0, u"};");
-    EndBody(body);
-
-    WritePage(path, body);
-    pCoclass->strLink = path;
+    FinishPage(path, body, pCoclass->strLink);
 }
