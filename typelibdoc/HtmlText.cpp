@@ -10,9 +10,18 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 void AppendReference(CString& out, char32_t code) { out.AppendFormat(u"&#%u;", static_cast<unsigned>(code)); }
 
+// Plain ASCII without markup characters: the text as it stands.
+bool NeedsNoReferences(std::u16string_view text) {
+    for (const char16_t c : text) {
+        if (c >= 0x80 || c < 0x20 || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == 0x7F) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CString HtmlText(std::u16string_view text) {
+    if (NeedsNoReferences(text)) return CString(text);
     CString out;
     out.Str().reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

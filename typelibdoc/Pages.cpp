@@ -10,17 +10,31 @@
 #include "text/CTextFileWriter.h"
 #include "typelibdoc/HtmlText.h"
 
+#include <array>
+
 namespace {
 
 constexpr const WCHAR* kNilGuid = u"00000000-0000-0000-0000-000000000000";
 
 CString Html(const CString& text) { return lumora::typelib::HtmlText(text.View()); }
 
+// Appends Make(n), the whitespace of a row; the widths the pages use are made once.
+template <CString (*Make)(int)>
+void AppendWhitespace(CString& body, int n) {
+    static const std::array<CString, 16> made = [] {
+        std::array<CString, 16> texts;
+        for (int i = 0; i < static_cast<int>(texts.size()); ++i) texts[i] = Make(i);
+        return texts;
+    }();
+    if (n >= 0 && n < static_cast<int>(made.size())) body += made[n];
+    else body += Make(n);
+}
+
 // A source line: line break, indentation, blank columns, content.
 void Row(CString& body, int indent, int blank, const CString& content) {
     body += u"\r\n";
-    body += CVelHelper::SPACE(indent);
-    if (blank > 0) body += CVelHelper::HTML_BLANK(blank);
+    AppendWhitespace<CVelHelper::SPACE>(body, indent);
+    if (blank > 0) AppendWhitespace<CVelHelper::HTML_BLANK>(body, blank);
     body += content;
 }
 
@@ -35,7 +49,9 @@ void EndBody(CString& body) {
     Row(body, 2, 0, u"</BODY>");
 }
 
+// Whether the text holds more than white space.
 bool HasText(const CString& text) {
+    if (text.IsEmpty()) return false;
     CString trimmed = text;
     return !trimmed.TrimLeft().IsEmpty();
 }
@@ -131,13 +147,14 @@ CString ParameterListHTML(const CVectorArray<CVelCOMTlibToolbox::tagParam*>& par
 
 // How a method is laid out on the interface and on the dispinterface page.
 struct MethodLayout {
-    int blank;             // blank columns of the brackets; the attributes get 4 more
+    int blank;             // blank columns of the brackets
+    int attributeBlank;    // blank columns of the attribute rows
     bool invokeRow;        // the propget/propput row
     int gapBlank;          // blank columns between the return type and the name; 0: one space
 };
 
-constexpr MethodLayout kInterfaceMethod{4, true, 0};
-constexpr MethodLayout kDispatchMethod{8, false, 2};
+constexpr MethodLayout kInterfaceMethod{4, 8, true, 0};
+constexpr MethodLayout kDispatchMethod{8, 10, false, 2};
 
 // One method at anchor k; the method's link is set to path#fmk.
 void MethodRows(CString& body, CVelCOMTlibToolbox::tagMethod& method, int k, const CString& path,
@@ -145,8 +162,8 @@ void MethodRows(CString& body, CVelCOMTlibToolbox::tagMethod& method, int k, con
     body += AnchorElement(k);
     Row(body, 6, layout.blank, u"[<br>");
     if (layout.invokeRow && method.strInvokeAttr.CompareNoCase(u"func") != 0)
-        Row(body, 6, layout.blank + 4, u"<font class=\"keyword\">" + method.strInvokeAttr + u"</font>,<br>");
-    MemberAttributeRows(body, 6, layout.blank + 4, method);
+        Row(body, 6, layout.attributeBlank, u"<font class=\"keyword\">" + method.strInvokeAttr + u"</font>,<br>");
+    MemberAttributeRows(body, 6, layout.attributeBlank, method);
     Row(body, 6, layout.blank, u"]<br>");
     Row(body, 6, layout.blank,
         u"<font class=\"datatype\">" + Html(method.strReturnType) + u"</font>" +

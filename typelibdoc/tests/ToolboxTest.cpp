@@ -368,7 +368,19 @@ TEST_F(EverythingPages, DispinterfacePageCountsPropertiesThenMethods) {
     const std::string events = PageOf("DispInterface", "DEvents");
     EXPECT_NE(events.find("<font class=\"keyword\">hidden,</font><br>"), std::string::npos);
     EXPECT_NE(events.find("properties:</p><a name=\"fm0\"></a><br>"), std::string::npos);
-    EXPECT_NE(events.find("methods:</p><a name=\"fm3\"></a>"), std::string::npos);
+    // Properties and methods alike: brackets behind 8 blank columns, attributes behind 10.
+    const std::string blanks8 = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
+    const std::string blanks10 = blanks8 + "&nbsp;&nbsp;";
+    EXPECT_NE(events.find("methods:</p><a name=\"fm3\"></a>\r\n      " + blanks8 + "[<br>\r\n      " + blanks10 +
+                          "<font class=\"keyword\">id</font>(0x0000000a),<br>\r\n      " + blanks10 +
+                          "<font class=\"keyword\">helpstring</font>(\"<font class=\"string\">Fired</font>\"),<br>"
+                          "\r\n      " + blanks8 + "]<br>\r\n      " + blanks8 + "<font class=\"datatype\">void</font>"
+                          "&nbsp;&nbsp;<font class=\"membername\">Fired</font>("),
+              std::string::npos)
+        << events;
+    EXPECT_NE(events.find("properties:</p><a name=\"fm0\"></a><br>\r\n      " + blanks8 + "[<br>\r\n      " +
+                          blanks10 + "<font class=\"keyword\">id</font>(0x00000001),<br>"),
+              std::string::npos);
     EXPECT_NE(events.find("<font class=\"datatype\">VARIANT</font>&nbsp;&nbsp;<font class=\"membername\">Anything"
                           "</font>\r\n      <p class=\"clear\">"),
               std::string::npos);
