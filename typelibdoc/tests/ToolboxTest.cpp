@@ -530,3 +530,90 @@ TEST(Tree, ALibraryWithoutDocumentationIsNamedByItsFile) {
 }
 
 }  // namespace
+
+// ---- A damaged library: two interfaces that derive from each other ----
+
+// Answers as an interface named name whose one base is `base`; the rest is not asked for.
+class CircularInterface final : public ITypeInfo {
+public:
+    CircularInterface(const char16_t* name, DWORD guidData1) : m_name(name) { m_attr.guid.Data1 = guidData1; }
+    CircularInterface* base = nullptr;
+
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT GetTypeAttr(TYPEATTR** attr) override {
+        m_attr.typekind = TKIND_INTERFACE;
+        m_attr.cImplTypes = 1;
+        *attr = &m_attr;
+        return S_OK;
+    }
+    HRESULT GetTypeComp(ITypeComp**) override { return E_NOTIMPL; }
+    HRESULT GetFuncDesc(UINT, FUNCDESC**) override { return TYPE_E_ELEMENTNOTFOUND; }
+    HRESULT GetVarDesc(UINT, VARDESC**) override { return TYPE_E_ELEMENTNOTFOUND; }
+    HRESULT GetNames(MEMBERID, BSTR*, UINT, UINT*) override { return TYPE_E_ELEMENTNOTFOUND; }
+    HRESULT GetRefTypeOfImplType(UINT index, HREFTYPE* refType) override {
+        *refType = 1;
+        return index == 0 ? S_OK : TYPE_E_ELEMENTNOTFOUND;
+    }
+    HRESULT GetImplTypeFlags(UINT, INT*) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(LPOLESTR*, UINT, MEMBERID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(void*, MEMBERID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+    HRESULT GetDocumentation(MEMBERID, BSTR* name, BSTR* doc, DWORD* helpContext, BSTR* helpFile) override {
+        if (name) *name = SysAllocString(m_name);
+        if (doc) *doc = nullptr;
+        if (helpContext) *helpContext = 0;
+        if (helpFile) *helpFile = nullptr;
+        return S_OK;
+    }
+    HRESULT GetDllEntry(MEMBERID, INVOKEKIND, BSTR*, BSTR*, WORD*) override { return E_NOTIMPL; }
+    HRESULT GetRefTypeInfo(HREFTYPE, ITypeInfo** info) override {
+        *info = base;
+        return S_OK;
+    }
+    HRESULT AddressOfMember(MEMBERID, INVOKEKIND, void**) override { return E_NOTIMPL; }
+    HRESULT CreateInstance(IUnknown*, REFIID, void**) override { return E_NOTIMPL; }
+    HRESULT GetMops(MEMBERID, BSTR*) override { return E_NOTIMPL; }
+    HRESULT GetContainingTypeLib(ITypeLib**, UINT*) override { return E_NOTIMPL; }
+    void ReleaseTypeAttr(TYPEATTR*) override {}
+    void ReleaseFuncDesc(FUNCDESC*) override {}
+    void ReleaseVarDesc(VARDESC*) override {}
+
+private:
+    const char16_t* m_name;
+    TYPEATTR m_attr{};
+};
+
+TEST(DamagedLibrary, InterfacesThatDeriveFromEachOtherEndTheirChain) {
+    CircularInterface first(u"IFirst", 1);
+    CircularInterface second(u"ISecond", 2);
+    first.base = &second;
+    second.base = &first;
+
+    Toolbox toolbox;
+    Toolbox::tagParseTypeResults results;
+    Access::ParseType(toolbox, &first, results, 1);
+    ASSERT_EQ(results.arrEntries.GetSize(), 2);
+    Access::Collect(toolbox, results);
+    Access::CleanupResults(toolbox, results);
+    const auto* iFirst = Interface(toolbox, u"00000001-0000-0000-0000-000000000000");
+    const auto* iSecond = Interface(toolbox, u"00000002-0000-0000-0000-000000000000");
+    ASSERT_TRUE(iFirst && iSecond);
+    EXPECT_EQ(iFirst->arrInherited[0], u"00000002-0000-0000-0000-000000000000");
+    EXPECT_EQ(iSecond->arrInherited[0], u"00000001-0000-0000-0000-000000000000");
+
+    // The tree names each base once along the chain instead of nesting forever.
+    const OutputFolder out;
+    CXML parent;
+    Access::Tree(toolbox, out.Text(), &parent);
+    const CXML* group = parent.GetChildAt(0)->GetChildByTagName(u"InterfaceGroup");
+    ASSERT_TRUE(group);
+    const CXML* node = group->GetChildAt(0);
+    int depth = 0;
+    while (const CXML* inherited = node->GetChildByTagName(u"InheritedInterfaces")) {
+        node = inherited->GetChildAt(0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, 2);  // IFirst : ISecond : IFirst, where the chain ends
+    EXPECT_TRUE(fs::exists(out.Path() / "inter_2.htm"));
+}
