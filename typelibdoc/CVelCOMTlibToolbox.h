@@ -175,8 +175,8 @@ private:
                             tagDispatchType* pDispatch);
     tagMethod* ParseMethod(ITypeInfo* pTypeInfo, const FUNCDESC& desc);
     // Reads the type that refType names as a base (or a dual's interface
-    // half) and appends its key to arrInherited; false when it cannot be reached.
-    bool ParseInheritedType(ITypeInfo* pTypeInfo, HREFTYPE refType, tagParseTypeResults* pResults, int bTopLevel,
+    // half) and appends its key to arrInherited; a type that cannot be reached is left out.
+    void ParseInheritedType(ITypeInfo* pTypeInfo, HREFTYPE refType, tagParseTypeResults* pResults, int bTopLevel,
                             CStringArray& arrInherited);
     void ParseCoclassMember(ITypeInfo* pTypeInfo, UINT index, tagParseTypeResults* pResults, tagCoclassType* pCoclass);
     // The record of that GUID and kind when it was collected already or is

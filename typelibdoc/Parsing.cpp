@@ -413,10 +413,10 @@ void* CVelCOMTlibToolbox::FindReadType(const CString& strGUID, int nTypeKind,
     return nullptr;
 }
 
-bool CVelCOMTlibToolbox::ParseInheritedType(ITypeInfo* pTypeInfo, HREFTYPE refType, tagParseTypeResults* pResults,
+void CVelCOMTlibToolbox::ParseInheritedType(ITypeInfo* pTypeInfo, HREFTYPE refType, tagParseTypeResults* pResults,
                                             int bTopLevel, CStringArray& arrInherited) {
     ITypeInfo* pRefInfo = nullptr;
-    if (FAILED(pTypeInfo->GetRefTypeInfo(refType, &pRefInfo)) || !pRefInfo) return false;
+    if (FAILED(pTypeInfo->GetRefTypeInfo(refType, &pRefInfo)) || !pRefInfo) return;
     // A type read already (or being read, in a circle of bases) is not read
     // again: the second record would be dropped as a duplicate anyway.
     TYPEATTR* attr = nullptr;
@@ -429,14 +429,13 @@ bool CVelCOMTlibToolbox::ParseInheritedType(ITypeInfo* pTypeInfo, HREFTYPE refTy
             if (bTopLevel && kind == TKIND_INTERFACE) static_cast<tagInterfaceType*>(record)->bTopLevel = 1;
             arrInherited.Add(guid);
             pRefInfo->Release();
-            return true;
+            return;
         }
     }
     const int before = pResults->arrEntries.GetSize();
     ParseType(pRefInfo, pResults, bTopLevel);
     if (pResults->arrEntries.GetSize() > before) arrInherited.Add(pResults->arrEntries[before]->strKey);
     pRefInfo->Release();
-    return true;
 }
 
 void CVelCOMTlibToolbox::ParseCoclassMember(ITypeInfo* pTypeInfo, UINT index, tagParseTypeResults* pResults,
