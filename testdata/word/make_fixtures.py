@@ -487,6 +487,18 @@ def list_numbers():
                      "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml")
 
 
+def escaped_picture():
+    """A picture whose relationship target is percent-encoded: media/my%20pic.png names "my pic.png"."""
+    drawing = ('<w:r><w:drawing><wp:inline><wp:extent cx="952500" cy="476250"/><wp:docPr id="1" name="Picture 1" descr="blue"/>'
+               '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic>'
+               '<pic:nvPicPr><pic:cNvPr id="0" name="my pic.png"/><pic:cNvPicPr/></pic:nvPicPr>'
+               '<pic:blipFill><a:blip r:embed="rIdImg"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData></a:graphic>'
+               '</wp:inline></w:drawing></w:r>')
+    rels = f'<Relationship Id="rIdImg" Type="{REL}/image" Target="media/my%20pic.png"/>'
+    raw_package(os.path.join(HERE, "escaped-picture.docx"), p(runs='<w:r><w:t xml:space="preserve">Picture: </w:t></w:r>' + drawing),
+                {"word/media/my pic.png": png(8, 8, (0, 0, 200))}, rels)
+
+
 if __name__ == "__main__":
     basic()
     tables()
@@ -497,4 +509,5 @@ if __name__ == "__main__":
     symbols()
     outline()
     list_numbers()
+    escaped_picture()
     bad_inputs()

@@ -141,6 +141,14 @@ TEST(ContinuousSave, OneItemDirectlyBelowTheNode) {
     EXPECT_EQ(g_nOutlineLevel, 1);
 }
 
+TEST(ContinuousSave, PicturesWithEscapedNamesAreWrittenBesideThePage) {
+    const Imported i = Import("escaped-picture.docx", SPLIT_CONTINUOUS, 1, "escaped-picture");
+    ASSERT_TRUE(i.result);
+    const std::string html = lumora::word::test::ReadAll(i.folder / "escaped-picture.htm");
+    EXPECT_THAT(html, HasSubstr("<img src=\"escaped-picture_files/image1.png\""));
+    EXPECT_GT(fs::file_size(i.folder / "escaped-picture_files" / "image1.png"), 0u);
+}
+
 TEST(ImportFailures, ShowTheReasonAndLeaveTheNodeAndFolderAlone) {
     struct Case {
         const char* fixture;
