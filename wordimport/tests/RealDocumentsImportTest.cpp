@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace wordimport::test {
 namespace {
@@ -98,6 +99,8 @@ TEST(RealDocumentsImport, NoTextIsLostAndEveryNumberedHeadingIsATopic) {
             }
             std::vector<const CXML*> topics;
             CollectTopics(list, topics);
+            std::set<std::string> files;
+            for (const CXML* topic : topics) EXPECT_TRUE(files.insert(Attr(*topic, u"Local")).second) << Attr(*topic, u"Local");
             int from = 0;
             if (m.mode == SPLIT_BY_OUTLINE && headings > 0) {
                 EXPECT_EQ(static_cast<int>(topics.size()), headings);
