@@ -161,6 +161,7 @@ public:
 class CWordApplication : public CAutomationRef {
 public:
     using CAutomationRef::CAutomationRef;
+    explicit CWordApplication(CAutomationRef ref) : CAutomationRef(std::move(ref)) {}
     // Creates "Word.Application" as a local server; the failure code when it cannot be created.
     HRESULT CreateDispatch();
     void SetVisible(bool visible) const;
