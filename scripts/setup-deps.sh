@@ -19,7 +19,7 @@ fixture_tools=(
 if [ "${1:-}" = "--fixtures" ]; then shift; packages+=("${fixture_tools[@]}"); fi
 # The converters that bench/word/compare_html.py measures against: pandoc from Debian, mammoth from npm
 # (into ~/.cache/lumora-npm). `setup-deps.sh --bench` adds them.
-bench_tools=(pandoc python3-docx)
+bench_tools=(pandoc python3-docx time)
 mammoth=""
 if [ "${1:-}" = "--bench" ]; then
   shift

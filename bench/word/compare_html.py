@@ -96,9 +96,14 @@ def convert(tool, docx, work):
     return text, files, elapsed, None
 
 
+# A note's reference mark (lumora's and mammoth's <sup><a>1</a></sup>, pandoc's <a><sup>1</sup></a>)
+# is no word of the paragraph: without this, "horizon<sup>1</sup>." hides the word "horizon.".
+NOTE_REFERENCE = r"<sup[^>]*>\s*<a [^>]*>[^<]*</a>\s*</sup>|<a [^>]*footnote-ref[^>]*>\s*<sup>[^<]*</sup>\s*</a>"
+
+
 def words_kept(source_words, page):
     inline = r"</?(a|b|i|strong|em|u|s|sub|sup|span|mark)\b[^>]*>"
-    visible = html.unescape(re.sub(r"<[^>]+>", " ", re.sub(inline, "", page)))
+    visible = html.unescape(re.sub(r"<[^>]+>", " ", re.sub(inline, "", re.sub(NOTE_REFERENCE, "", page))))
     at, kept = 0, 0
     for word in source_words:
         found = visible.find(word, at)
@@ -133,17 +138,18 @@ MANUAL = ("previsat", "usr/share/Astropedia/PreviSat/doc/PreviSat_en.docx")
 
 
 def timed(command, cwd):
-    """Wall time in seconds and peak resident memory in MB of one run."""
+    """Wall time in seconds and peak resident memory in MB of one run. The peak comes from
+    GNU time, whose small process starts the tool: a child forked from this script would
+    count the script's own pages until it runs the tool."""
+    report = os.path.join(cwd, "peak.txt")
     started = time.perf_counter()
-    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
+    done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + command, cwd=cwd,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     elapsed = time.perf_counter() - started
-    process.returncode = os.waitstatus_to_exitcode(status)
-    error = process.stderr.read().decode(errors="replace")
-    process.stderr.close()
-    if process.returncode != 0:
-        raise RuntimeError(f"{command[0]} failed ({process.returncode}): {error.strip()}")
-    return elapsed, usage.ru_maxrss / 1024
+    if done.returncode != 0:
+        raise RuntimeError(f"{command[0]} failed ({done.returncode}): {done.stderr.decode(errors='replace').strip()}")
+    with open(report) as f:
+        return elapsed, int(f.read().split()[-1]) / 1024
 
 
 def import_benchmark(args, work):
