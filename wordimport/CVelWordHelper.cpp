@@ -162,6 +162,8 @@ void CVelWordHelper::RunImport(CXML* pFileListXML, const CString& strDocFile, st
 }
 
 void CVelWordHelper::StartLoadDocThread() {
+    // Only once per import, and only inside one.
+    if (m_bThreadDone.load() != 1 || m_pLoadThread || !m_pWordDocInfo || !m_pImportWindows) return;
     CWinThread* thread = AfxBeginThread(LoadDocumentThread, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     if (!thread) {
         AfxMessageBox(u"Could not start the import of the Word document: no thread could be created.", MB_OK | MB_ICONERROR);

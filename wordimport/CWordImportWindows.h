@@ -31,6 +31,7 @@ public:
     // Worker thread: the text of the progress dialog's control 1002.
     virtual void ShowPromptText(const CString& text) = 0;
     // Caller's thread, while the import waits for its worker to end: carries
-    // out the thread's pending window messages.
+    // out the thread's pending window messages. A request to quit is kept for
+    // after the import (posted again); the wait goes on.
     virtual void DispatchMessages() {}
 };

@@ -225,6 +225,7 @@ public:
     void RunLoadPrompt(CVelWordHelper& helper) override {
         Record("load prompt");
         helper.StartLoadDocThread();
+        helper.StartLoadDocThread();  // a second start within one import starts nothing
         Await(WM_LOAD_DOC_FINISHED);
     }
     bool RunWizard(CVelWordHelper& helper) override {
