@@ -18,11 +18,12 @@ function whPageParameter(query) {
     return null;
 }
 
+/* The parameter's text; null for a malformed escape. */
 function whDecode(text) {
     try {
-        return decodeURIComponent(text.replace(/\+/g, ' '));
+        return decodeURIComponent(text);
     } catch (e) {
-        return unescape(text);
+        return null;
     }
 }
 
@@ -61,7 +62,8 @@ function whStartPage() {
     var raw = null;
     try { raw = whPageParameter(window.location.search || ''); } catch (e) { raw = null; }
     if (raw !== null) {
-        var asked = whSafeRelativePage(whDecode(raw));
+        var decoded = whDecode(raw);
+        var asked = decoded === null ? null : whSafeRelativePage(decoded);
         if (asked !== null) return asked;
     }
     return init || 'about:blank';
