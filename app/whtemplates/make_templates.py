@@ -26,7 +26,7 @@ SCHEMES = {
         'tab': ('#bdbdbd', '#e4e4e4', '#3a3a3a'), 'tab_selected': ('#8c8c8c', '#ffffff', '#000000'),
         'pane_bg': '#ffffff', 'pane_text': '#222222', 'accent': '#555555', 'select_bg': '#e2e2e2',
         'select_text': '#000000', 'hover_bg': '#f0f0f0', 'border': '#c4c4c4', 'bar_bg': '#f2f2f2',
-        'bar_edge': '#c9c9c9', 'focus': '#333333', 'title_shadow': 'none',
+        'bar_edge': '#c9c9c9', 'focus': '#333333', 'title_shadow': 'none', 'tab_radius': '0',
     },
     'default': {
         'name': 'Default',
@@ -34,7 +34,7 @@ SCHEMES = {
         'tab': ('#c3ccd8', '#f4f6f9', '#46525f'), 'tab_selected': ('#2f6fb3', '#ffffff', '#1d4f86'),
         'pane_bg': '#ffffff', 'pane_text': '#1f2933', 'accent': '#2f6fb3', 'select_bg': '#dbe8f7',
         'select_text': '#0b2a4a', 'hover_bg': '#eef3f9', 'border': '#c3ccd8', 'bar_bg': '#f4f6f9',
-        'bar_edge': '#d3dae3', 'focus': '#1a5fb4', 'title_shadow': 'none',
+        'bar_edge': '#d3dae3', 'focus': '#1a5fb4', 'title_shadow': 'none', 'tab_radius': '5px',
     },
     'xpblue': {
         'name': 'XP Blue',
@@ -42,7 +42,7 @@ SCHEMES = {
         'tab': ('#2a50a8', '#d7e4fb', '#0c2e7a'), 'tab_selected': ('#f2a83a', '#ffffff', '#0a2a72'),
         'pane_bg': '#f1f5fd', 'pane_text': '#10275e', 'accent': '#1f5bd6', 'select_bg': '#c4d6fa',
         'select_text': '#06205c', 'hover_bg': '#dde7fb', 'border': '#7f9ddb', 'bar_bg': '#d7e4fb',
-        'bar_edge': '#9ab3e6', 'focus': '#e08a00', 'title_shadow': '0 1px 0 rgba(0,0,0,0.35)',
+        'bar_edge': '#9ab3e6', 'focus': '#e08a00', 'title_shadow': '0 1px 0 rgba(0,0,0,0.35)', 'tab_radius': '5px',
     },
     'xpgreen': {
         'name': 'XP Green',
@@ -50,7 +50,7 @@ SCHEMES = {
         'tab': ('#6b8236', '#eef2dc', '#3b4a17'), 'tab_selected': ('#e39b32', '#ffffff', '#2e3b0f'),
         'pane_bg': '#f7f9ee', 'pane_text': '#2c3712', 'accent': '#5d7a2a', 'select_bg': '#dde7bc',
         'select_text': '#24300a', 'hover_bg': '#edf2d9', 'border': '#a9bb7d', 'bar_bg': '#e9eed3',
-        'bar_edge': '#bccb95', 'focus': '#c27a12', 'title_shadow': '0 1px 0 rgba(0,0,0,0.35)',
+        'bar_edge': '#bccb95', 'focus': '#c27a12', 'title_shadow': '0 1px 0 rgba(0,0,0,0.35)', 'tab_radius': '5px',
     },
     'xpsilver': {
         'name': 'XP Silver',
@@ -58,7 +58,7 @@ SCHEMES = {
         'tab': ('#a2a4b6', '#ededf3', '#3e4052'), 'tab_selected': ('#6b6e8a', '#ffffff', '#1e2030'),
         'pane_bg': '#f8f8fb', 'pane_text': '#262838', 'accent': '#5f6478', 'select_bg': '#dcdde9',
         'select_text': '#1b1d2b', 'hover_bg': '#ececf3', 'border': '#b3b5c6', 'bar_bg': '#e8e8f0',
-        'bar_edge': '#c3c5d3', 'focus': '#4a4e6e', 'title_shadow': '0 1px 0 rgba(255,255,255,0.8)',
+        'bar_edge': '#c3c5d3', 'focus': '#4a4e6e', 'title_shadow': '0 1px 0 rgba(255,255,255,0.8)', 'tab_radius': '5px',
     },
 }
 
@@ -98,6 +98,8 @@ def header_page(s, view):
     --wh-header-border: {s['header_edge']};
     --wh-button-hover: {s['hover']};
     --wh-focus: {s['focus']};
+    --wh-tab-radius: {s['tab_radius']};
+    --wh-tab-inner-radius: {s['tab_radius'] if s['tab_radius'] == '0' else '4px'};
 }}
 body.whheader {{ background-image: url("whfiles/wh_bg.gif"); }}
 .whtitle {{ text-shadow: {s['title_shadow']}; }}

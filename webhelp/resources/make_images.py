@@ -556,9 +556,10 @@ def mirror(picture):
     return [list(reversed(row)) for row in picture]
 
 
-def button(name, colour):
+def button(name, colour, outline=None):
     base = hexcolour(colour)
-    colours = {'D': shade(base, -0.45), 'A': base, 'L': shade(base, 0.55), 'W': PAPER, 'K': TEXT_LINES,
+    edge = hexcolour(outline) if outline else shade(base, -0.45)
+    colours = {'D': edge, 'A': base, 'L': shade(base, 0.55), 'W': PAPER, 'K': TEXT_LINES,
                'G': hexcolour('#3fbf4f')}
     return grid(BUTTONS[name], colours)
 
@@ -568,18 +569,21 @@ def header_strip(top, bottom, height=32):
     return [[mix(a, b, y / (height - 1))] * 4 for y in range(height)]
 
 
-# Button colour and header strip (top, bottom) of each template.
+# Each template: the header buttons' colour and outline (they stand on the
+# header strip), the pane bar buttons' colour, and the header strip (top, bottom).
 TEMPLATES = {
-    'general': ('#55606d', ('#f7f7f7', '#e6e6e6')),
-    'default': ('#2f6fb3', ('#ffffff', '#e7edf4')),
-    'xpblue': ('#1f5bd6', ('#4f8ff0', '#1e57c9')),
-    'xpgreen': ('#5d7a2a', ('#b9c98a', '#7e9845')),
-    'xpsilver': ('#5f6478', ('#f4f4f8', '#c3c4d2')),
+    'general': (('#5b5b5b', None), '#5b5b5b', ('#f4f4f4', '#e4e4e4')),
+    'default': (('#2f6fb3', None), '#2f6fb3', ('#ffffff', '#e7edf4')),
+    'xpblue': (('#ffffff', '#0c2f86'), '#1f5bd6', ('#5a97f2', '#1f56c6')),
+    'xpgreen': (('#ffffff', '#3f531a'), '#5d7a2a', ('#b3c585', '#7a9442')),
+    'xpsilver': (('#5f6478', None), '#5f6478', ('#f6f6fa', '#c5c6d4')),
 }
 
 
-def template_images(colour, strip):
-    images = {name: button(name, colour) for name in BUTTONS}
+def template_images(header, bar, strip):
+    images = {}
+    for name in BUTTONS:
+        images[name] = button(name, *header) if name.startswith('wh_') else button(name, bar)
     images['wh_next'] = mirror(images['wh_prev'])
     images['wht_next'] = mirror(images['wht_prev'])
     images['wh_bg'] = header_strip(*strip)
@@ -614,8 +618,8 @@ def write_preview(path, pictures, scale=4, columns=12):
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == '--preview':
         sheet = tree_images() + list(contents_icons().values())
-        for colour, strip in TEMPLATES.values():
-            sheet += [p for name, p in sorted(template_images(colour, strip).items()) if name != 'wh_bg']
+        for header, bar, strip in TEMPLATES.values():
+            sheet += [p for name, p in sorted(template_images(header, bar, strip).items()) if name != 'wh_bg']
         write_preview(sys.argv[2], sheet)
         return
     written = 0
@@ -625,8 +629,8 @@ def main():
     for n, picture in contents_icons().items():
         write_gif(os.path.join(ROOT, 'app', 'resources', f'CHM_ICON{n}.gif'), picture)
         written += 1
-    for template, (colour, strip) in TEMPLATES.items():
-        for name, picture in template_images(colour, strip).items():
+    for template, (header, bar, strip) in TEMPLATES.items():
+        for name, picture in template_images(header, bar, strip).items():
             write_gif(os.path.join(ROOT, 'app', 'whtemplates', template, name + '.gif'), picture)
             written += 1
     print(f'make_images: {written} images written', file=sys.stderr)
