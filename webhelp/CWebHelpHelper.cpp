@@ -46,6 +46,7 @@ void DeleteThread(CWinThread*& thread) {
 
 CWebHelpHelper::CWebHelpHelper() {
     m_strAppRunPath = GetAppRunPath();
+    m_strSourceFolderName = u"source";
     InitWebHelpSettings();
 }
 
