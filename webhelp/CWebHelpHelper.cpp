@@ -99,6 +99,7 @@ void CWebHelpHelper::DetachCompileWindow() {
 void CWebHelpHelper::BeginBuild() {
     m_strLastBuildError.Empty();
     m_arrUnwrittenFiles.RemoveAll();
+    m_strExtractedCHMFolder.Empty();
     m_nBuildOutcome.store(kBuildRunning);
 }
 

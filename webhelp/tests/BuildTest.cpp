@@ -203,6 +203,34 @@ TEST_F(BuildTest, TwoBuildsOfTheSameInputAreByteIdentical) {
     }
 }
 
+// Pages read on many threads give exactly what one thread reading page by page gives.
+TEST_F(BuildTest, ThreadsDoNotChangeAByte) {
+    for (const char* input : {"chm/merged/main.chm", "chm/plain/plain.chm", "chm/cjk/cjk.chm", "chm/halibut/manual.chm"}) {
+        CWebHelpHelper one, many;
+        one.SetSearchThreadCount(1);
+        many.SetSearchThreadCount(8);
+        one.CreateWebHelpFromCHMFile(Text(Fixture(input)), Text(Out("one")), u"source");
+        many.CreateWebHelpFromCHMFile(Text(Fixture(input)), Text(Out("many")), u"source");
+        EXPECT_EQ(FolderContents(Out("one")), FolderContents(Out("many"))) << input;
+        fs::remove_all(Out("one"));
+        fs::remove_all(Out("many"));
+    }
+    for (const char* input : {"chm/merged/main.hhp", "chm/plain/plain.hhp"}) {
+        CProjectManager first, second;
+        ASSERT_EQ(first.OpenProject(Text(Fixture(input))), 0);
+        ASSERT_EQ(second.OpenProject(Text(Fixture(input))), 0);
+        CWebHelpHelper one, many;
+        one.SetSearchThreadCount(1);
+        many.SetSearchThreadCount(8);
+        one.CreateWebHelpFromProject(&first, Text(Out("one")));
+        many.CreateWebHelpFromProject(&second, Text(Out("many")));
+        EXPECT_EQ(FolderContents(Out("one")), FolderContents(Out("many"))) << input;
+        EXPECT_FALSE(FolderContents(Out("one")).empty());
+        fs::remove_all(Out("one"));
+        fs::remove_all(Out("many"));
+    }
+}
+
 TEST_F(BuildTest, AnEarlierBuildsOtherFilesStayInPlace) {
     fs::create_directories(Out() / "whfiles");
     std::ofstream(Out() / "mine.txt") << "keep";
