@@ -450,3 +450,42 @@ function whFormElement(name) {
     }
     return getElement(name);
 }
+
+/* A list of the navigation pane: a click on an entry or Enter opens the
+ * selected entry; Down in its text field moves into the list. */
+function whWireList(list, field, open) {
+    if (list) {
+        list.addEventListener('click', function (event) {
+            if (event.target && event.target.tagName === 'OPTION') open();
+        });
+        list.addEventListener('keydown', function (event) {
+            if (event.key === 'Enter') {
+                event.preventDefault();
+                open();
+            }
+        });
+    }
+    if (field) {
+        field.addEventListener('keydown', function (event) {
+            if (event.key === 'ArrowDown' && list && list.options.length) {
+                event.preventDefault();
+                if (list.selectedIndex < 0) list.selectedIndex = 0;
+                list.focus();
+            }
+        });
+    }
+}
+
+/* Once the hub's first state has come: puts the stored query back into an
+ * empty field and runs it again. */
+function whRestoreQuery(field, key, run) {
+    var restored = false;
+    whOnState(function (state) {
+        if (restored) return;
+        restored = true;
+        if (field && !field.value && state[key]) {
+            field.value = state[key];
+            run(state[key]);
+        }
+    });
+}

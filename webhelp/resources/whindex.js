@@ -100,37 +100,15 @@ whWhenReady(function () {
     whFillIndexList();
     var list = whIndexList();
     var input = whFormElement('indexinput');
-    if (list) {
-        list.addEventListener('click', function (event) {
-            if (event.target && event.target.tagName === 'OPTION') ShowMatch();
-        });
-        list.addEventListener('keydown', function (event) {
-            if (event.key === 'Enter') {
-                event.preventDefault();
-                ShowMatch();
-            }
-        });
-    }
+    whWireList(list, input, ShowMatch);
     if (input) {
         input.addEventListener('input', function () { SelectMatch(input.value); });
         input.addEventListener('keydown', function (event) {
             if (event.key === 'Enter') {
                 event.preventDefault();
                 ShowMatch();
-            } else if (event.key === 'ArrowDown' && list) {
-                event.preventDefault();
-                if (list.selectedIndex < 0 && list.options.length) list.selectedIndex = 0;
-                list.focus();
             }
         });
     }
-    var restored = false;
-    whOnState(function (state) {
-        if (restored) return;
-        restored = true;
-        if (input && !input.value && state.indexquery) {
-            input.value = state.indexquery;
-            SelectMatch(state.indexquery);
-        }
-    });
+    whRestoreQuery(input, 'indexquery', SelectMatch);
 });

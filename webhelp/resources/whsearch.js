@@ -240,40 +240,12 @@ function whHighlightWord(doc, word, limit) {
 whWhenReady(function () {
     var form = document.forms.searchform;
     var input = whFormElement('searchinput');
-    var list = whSearchList();
     if (form) {
         form.addEventListener('submit', function (event) {
             event.preventDefault();
             Search(input ? input.value : '');
         });
     }
-    if (list) {
-        list.addEventListener('click', function (event) {
-            if (event.target && event.target.tagName === 'OPTION') OpenFoundDoc();
-        });
-        list.addEventListener('keydown', function (event) {
-            if (event.key === 'Enter') {
-                event.preventDefault();
-                OpenFoundDoc();
-            }
-        });
-    }
-    if (input) {
-        input.addEventListener('keydown', function (event) {
-            if (event.key === 'ArrowDown' && list && list.options.length) {
-                event.preventDefault();
-                if (list.selectedIndex < 0) list.selectedIndex = 0;
-                list.focus();
-            }
-        });
-    }
-    var restored = false;
-    whOnState(function (state) {
-        if (restored) return;
-        restored = true;
-        if (input && !input.value && state.searchquery) {
-            input.value = state.searchquery;
-            Search(state.searchquery);
-        }
-    });
+    whWireList(whSearchList(), input, OpenFoundDoc);
+    whRestoreQuery(input, 'searchquery', Search);
 });
