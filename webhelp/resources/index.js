@@ -71,7 +71,7 @@ function whStartPage() {
 
 /* The start page as stored (pageid) and as written into the frame markup (F). */
 var whStartPath = whStartPage();
-var F = whEscapeAttribute(encodeURI(whStartPath).replace(/%25([0-9A-Fa-f]{2})/g, '%$1'));
+var F = whEscapeAttribute(encodeURI(whAddressOf(whStartPath)).replace(/%25([0-9A-Fa-f]{2})/g, '%$1'));
 
 (function () {
     var top = webhelptop;

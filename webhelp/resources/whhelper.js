@@ -66,8 +66,19 @@ function whIsScriptUrl(url) {
     return /^[\s\u0000-\u001f]*(javascript|vbscript|data|blob)\s*:/i.test(String(url));
 }
 
+/* The address of a topic path: a drive path ("C:/help/a.htm") or a network
+ * path ("//server/share/a.htm") of the contents names a file; anything else
+ * stands as it is. */
+function whAddressOf(path) {
+    var text = String(path);
+    if (/^[A-Za-z]:[\/\\]/.test(text)) return 'file:///' + text.replace(/\\/g, '/');
+    if (/^(\/\/|\\\\)[^\/\\]/.test(text)) return 'file:' + text.replace(/\\/g, '/');
+    return text;
+}
+
 /* Navigates the named frame; false when there is no such frame. */
 function whOpenInFrame(url, frameName) {
+    url = whAddressOf(url);
     if (whIsScriptUrl(url)) return false;
     var target = FindFrame(whHubWindow(), frameName);
     if (!target) return false;

@@ -113,7 +113,7 @@ WhTree.prototype.createNode = function (node) {
     link.id = 'i_txt' + node.num;
     link.tabIndex = -1;
     if (node.path && !whIsScriptUrl(node.path)) {
-        link.href = node.path;
+        link.href = whAddressOf(node.path);
         link.target = 'content';
     }
     var icon = document.createElement('img');

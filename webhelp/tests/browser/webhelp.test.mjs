@@ -138,6 +138,15 @@ for (const template of ['default', 'xpblue']) {
                 assert.equal((await help.treeState('Welcome')).selected, 'false');
                 assert.equal(await main.getAttribute('#i_txt' + contentsOrder().indexOf('source/topics/reference/options.htm'),
                     'class'), 't0i whselected');
+                if (scheme === 'http') {
+                    // a link inside a topic moves the selection too, where the topic can be read
+                    await (await help.treeItem('Using the help')).locator(':scope > table a.t0i').click();
+                    await main.locator('a.t0i', { hasText: 'Searching' }).click();
+                    await help.waitForContent('source/topics/usage/search.htm');
+                    await help.frame('content').click('a');
+                    await help.waitForContent('source/topics/welcome.htm');
+                    await until(async () => (await help.treeState('Welcome')).selected === 'true', 'Welcome selected');
+                }
                 await done();
             });
 
