@@ -293,6 +293,36 @@ for (const template of ['default', 'xpblue']) {
                 assert.equal((await selectedOption(index, 'indexlist')).text, 'keyword121');
                 await keys.press('Enter');
                 await help.waitForContent('source/topics/reference/options.htm');
+
+                const found = await switchView(help, 'search');
+                await found.focus('#searchinput');
+                await keys.type('window');
+                await keys.press('Enter');
+                await until(async () => (await resultTitles(found)).length === 1, 'a result');
+                await keys.press('ArrowDown');
+                assert.ok(await found.evaluate(() => document.activeElement.id === 'founddocslist'));
+                await keys.press('Enter');
+                await help.waitForContent('source/topics/install/windows.htm');
+                await done();
+            });
+
+            it('shows a topic opened from the index in the contents, also after Sync', async () => {
+                await open();
+                const index = await switchView(help, 'index');
+                await index.fill('#indexinput', 'linux');
+                await index.press('#indexinput', 'Enter');
+                await help.waitForContent('source/topics/install/linux.htm');
+                await switchView(help, 'contents');
+                await until(async () => (await help.treeState('On Linux'))?.selected === 'true', 'On Linux selected');
+                assert.equal((await help.treeState('Installing')).expanded, 'true');
+                await help.frame('navbar').click('button[onclick="syncTopic()"]');
+                await help.page.waitForTimeout(100);
+                await help.waitForView('contents');
+                await until(async () => (await help.treeState('On Linux'))?.selected === 'true', 'On Linux selected again');
+                // the index view keeps the typed keyword
+                const again = await switchView(help, 'index');
+                await until(async () => (await again.inputValue('#indexinput')) === 'linux', 'the keyword kept');
+                assert.equal((await selectedOption(again, 'indexlist')).text, 'linux');
                 await done();
             });
 
