@@ -237,6 +237,30 @@ TEST_F(PagesTest, BrokenTemplatesLeaveOutOnlyWhatTheyBreak) {
     EXPECT_TRUE(Has("index.html"));
 }
 
+TEST_F(PagesTest, OddTemplateFilesAreReadInTheirEncodingOrLeftOut) {
+    const fs::path own = OwnTemplate();
+    fs::remove(own / "whnavc.tmpl");
+    fs::create_directory(own / "whnavc.tmpl");
+    {
+        std::ofstream utf16(own / "whcontents.tmpl", std::ios::binary);
+        const std::u16string text = u"\uFEFF<title>#titlereplace#</title>\r\n<p>\u00e9t\u00e9</p>";
+        utf16.write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size() * 2));
+    }
+    std::ofstream(own / "whsearch.tmpl", std::ios::binary) << std::string("<p>\xFF\xFE\x00\xC3</p>#titlereplace#", 21);
+    Access::CreateOutputFolder(helper, Text(out));
+    fs::create_directory(out / "whfiles" / "whtree.js");
+    CWebHelpHelper::m_WebHelpSettings.strTitle = u"T";
+    Access::PagesAndImages(helper);
+    EXPECT_FALSE(Has("whnavc.html"));
+    EXPECT_EQ(Page("whcontents.html"), "<title>T</title>\r\n<p>\xC3\xA9t\xC3\xA9</p>");
+    EXPECT_TRUE(Has("whsearch.html"));
+    EXPECT_TRUE(fs::is_directory(out / "whfiles" / "whtree.js"));
+    EXPECT_TRUE(Has("whfiles/whhelper.js"));
+    std::string unwritten;
+    for (int i = 0; i < helper.GetUnwrittenFiles().GetSize(); ++i) unwritten += ToUtf8(helper.GetUnwrittenFiles()[i].View());
+    EXPECT_THAT(unwritten, HasSubstr("whtree.js"));
+}
+
 TEST_F(PagesTest, PagesOverwriteAnEarlierBuildAndLeaveOtherFiles) {
     Build();
     std::ofstream(out / "whcontents.html") << "old";

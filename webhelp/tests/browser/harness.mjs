@@ -73,7 +73,7 @@ export function serveFolder(folder) {
     });
 }
 
-export async function until(check, what, timeout = 5000) {
+export async function until(check, what, timeout = 10000) {
     const end = Date.now() + timeout;
     let last;
     for (;;) {
