@@ -46,5 +46,6 @@ function(lumora_embed_resources target)
   string(APPEND body "\nnamespace {\nstruct Registrar {\n  Registrar() {\n${regs}  }\n} registrar;\n}\n")
   file(GENERATE OUTPUT ${gen} CONTENT "${body}")
   target_sources(${target} PRIVATE ${gen})
-  set_source_files_properties(${gen} PROPERTIES OBJECT_DEPENDS "${deps}")
+  # The target may live in another directory: its directory must see the dependencies.
+  set_source_files_properties(${gen} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${deps}")
 endfunction()
