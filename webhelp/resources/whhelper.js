@@ -188,6 +188,12 @@ function whStartHub() {
     window.addEventListener('load', function () {
         var frame = document.getElementsByName('content')[0];
         if (frame) frame.addEventListener('load', whHubContentLoaded);
+        /* names for screen readers, which announce a frame by its title */
+        var titles = { header: 'Help toolbar', toc: 'Navigation', content: 'Topic' };
+        for (var name in titles) {
+            var element = document.getElementsByName(name)[0];
+            if (element && !element.title) element.title = titles[name];
+        }
     });
 }
 

@@ -98,6 +98,8 @@ for (const template of ['default', 'xpblue']) {
                     links.map(l => l.textContent.trim()));
                 assert.deepEqual(names, ['Welcome', 'Installing', 'Using the help', 'Reference', hostileName]);
                 assert.equal(await main.getAttribute('#whtree', 'role'), 'tree');
+                assert.deepEqual(await help.page.$$eval('frame', frames => frames.map(f => f.title)),
+                    ['Help toolbar', 'Navigation', 'Topic']);
                 assert.equal((await help.treeState('Welcome')).selected, 'true', 'the start page is selected');
                 await help.screenshot(`${template}-${scheme}-contents`);
                 await done();
