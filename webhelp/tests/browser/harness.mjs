@@ -5,6 +5,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { repository } from './fixture.mjs';
 
@@ -38,6 +39,20 @@ export async function launchBrowser() {
             fs.rmSync(profile, { recursive: true, force: true });
         },
     };
+}
+
+// One browser and one work folder for the tests of a file: started before the
+// first test, closed and removed after the last.
+export function browserSession(prefix) {
+    const session = { work: fs.mkdtempSync(path.join(os.tmpdir(), prefix)), browser: null };
+    before(async () => {
+        session.browser = await launchBrowser();
+    });
+    after(async () => {
+        if (session.browser) await session.browser.close();
+        fs.rmSync(session.work, { recursive: true, force: true });
+    });
+    return session;
 }
 
 const types = { '.html': 'text/html', '.htm': 'text/html', '.js': 'text/javascript', '.css': 'text/css',

@@ -8,10 +8,10 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { lumoraExecutable } from './fixture.mjs';
-import { HelpWindow, launchBrowser, until } from './harness.mjs';
+import { browserSession, HelpWindow, until } from './harness.mjs';
 
 const samples = process.env.LUMORA_SAMPLES || path.join(os.homedir(), '.cache', 'lumora-samples');
 const files = [
@@ -20,27 +20,17 @@ const files = [
     ['lazarus-doc-2.2/usr/share/doc/lazarus/2.2.6/lcl.chm', 150, 'button OR caption'],
 ];
 
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-webhelp-samples-'));
-let browser;
-
-before(async () => {
-    browser = await launchBrowser();
-});
-
-after(async () => {
-    await browser.close();
-    fs.rmSync(work, { recursive: true, force: true });
-});
+const session = browserSession('lumora-webhelp-samples-');
 
 describe('real compiled help', () => {
     for (const [relative, limit, query] of files) {
         const chm = path.join(samples, relative);
         const name = path.basename(chm, '.chm');
         it(`${name}: every contents node clicked opens its topic`, { skip: !fs.existsSync(chm) && `${chm} is missing (scripts/fetch-samples.sh)` }, async () => {
-            const out = path.join(work, name);
+            const out = path.join(session.work, name);
             execFileSync(lumoraExecutable(), ['webhelp', chm, '--out', out, '--quiet'], { stdio: ['ignore', 'inherit', 'inherit'] });
             const base = pathToFileURL(out).href + '/';
-            const help = await HelpWindow.open(browser.context, base);
+            const help = await HelpWindow.open(session.browser.context, base);
             const main = help.frame('navmain');
             const nodes = await main.evaluate(() => contree.nodes.map(n => n.path));
             assert.ok(nodes.length > 0, 'the tree has nodes');

@@ -5,7 +5,6 @@
 
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { pathToFileURL } from 'node:url';
@@ -15,19 +14,10 @@ import { buildWebHelp, contentsOrder, hostileName as hostileSource, hostileTitle
 // Names and titles as the data files carry them: each double quote becomes a single one.
 const hostileName = hostileSource.replace(/"/g, "'");
 const hostileTopicTitle = hostileTopicSource.replace(/"/g, "'");
-import { HelpWindow, launchBrowser, serveFolder, until } from './harness.mjs';
+import { browserSession, HelpWindow, serveFolder, until } from './harness.mjs';
 
-const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-webhelp-browser-'));
-let browser;
-
-before(async () => {
-    browser = await launchBrowser();
-});
-
-after(async () => {
-    await browser.close();
-    fs.rmSync(work, { recursive: true, force: true });
-});
+const session = browserSession('lumora-webhelp-browser-');
+const work = session.work;
 
 async function selectedOption(main, list) {
     return main.evaluate(id => {
@@ -78,7 +68,7 @@ for (const template of ['default', 'xpblue']) {
             });
 
             const open = async (query = '') => {
-                help = await HelpWindow.open(browser.context, base, query);
+                help = await HelpWindow.open(session.browser.context, base, query);
                 return help;
             };
 
@@ -388,7 +378,7 @@ describe('every template', () => {
         it(`${template}: each view loads without script errors`, async () => {
             let folder = path.join(work, 'webhelp-' + template);
             if (!fs.existsSync(path.join(folder, 'index.html'))) folder = buildWebHelp(work, template);
-            const help = await HelpWindow.open(browser.context, pathToFileURL(folder).href + '/');
+            const help = await HelpWindow.open(session.browser.context, pathToFileURL(folder).href + '/');
             await (await help.treeItem('Installing')).locator(':scope > table img.whjunction').click();
             await help.screenshot(`all-${template}-contents`);
             const index = await switchView(help, 'index');
