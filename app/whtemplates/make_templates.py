@@ -209,7 +209,7 @@ def main_page(s, view):
 <script type="text/javascript">
 var gHelpTitle = "#titlereplace#";
 document.getElementById("whtree").setAttribute("aria-label", "Contents of " + gHelpTitle);
-MakeTree(ContentItems, false);
+MakeTree(typeof ContentItems === "undefined" ? [] : ContentItems, false);
 </script>
 <noscript><p>The contents need a browser with JavaScript.</p></noscript>
 </body>

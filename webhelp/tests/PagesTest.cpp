@@ -266,7 +266,7 @@ TEST_F(PagesTest, PagesOverwriteAnEarlierBuildAndLeaveOtherFiles) {
     std::ofstream(out / "whcontents.html") << "old";
     std::ofstream(out / "mine.txt") << "kept";
     Build();
-    EXPECT_THAT(Page("whcontents.html"), HasSubstr("MakeTree(ContentItems"));
+    EXPECT_THAT(Page("whcontents.html"), HasSubstr("MakeTree("));
     EXPECT_EQ(ReadBytes(out / "mine.txt"), "kept");
 }
 

@@ -373,6 +373,30 @@ for (const template of ['default', 'xpblue']) {
     }
 }
 
+describe('a WebHelp without its data files', () => {
+    it('shows empty views without a script error', async () => {
+        const built = path.join(work, 'webhelp-default');
+        const folder = path.join(work, 'no-data');
+        fs.cpSync(fs.existsSync(built) ? built : buildWebHelp(work, 'default'), folder, { recursive: true });
+        for (const file of ['contentsdata.js', 'indexdata.js', 'searchdata.js']) fs.rmSync(path.join(folder, 'whfiles', file));
+        const page = await session.browser.context.newPage();
+        const help = new HelpWindow(page, pathToFileURL(folder).href + '/');
+        await page.goto(help.base + 'index.html');
+        await until(async () => help.frame('navmain')?.url().endsWith('whcontents.html') &&
+            await help.frame('navmain').$('#whtree') !== null, 'the empty tree');
+        assert.equal(await help.frame('navmain').$$eval('[role=treeitem]', items => items.length), 0);
+        const index = await switchView(help, 'index');
+        await index.fill('#indexinput', 'a');
+        await switchView(help, 'search');
+        assert.equal((await search(help, 'anything')).status, 'No matches found!');
+        await help.frame('header').click('#btnnext');
+        await page.waitForTimeout(200);
+        assert.deepEqual(help.errors, []);
+        assert.deepEqual(help.dialogs, []);
+        await help.close();
+    });
+});
+
 describe('every template', () => {
     for (const template of ['general', 'default', 'xpblue', 'xpgreen', 'xpsilver']) {
         it(`${template}: each view loads without script errors`, async () => {
