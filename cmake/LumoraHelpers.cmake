@@ -47,7 +47,25 @@ function(lumora_embed_resources target)
   string(APPEND body "\nnamespace {\nstruct Registrar {\n  Registrar() {\n${regs}  }\n} registrar;\n}\n")
   file(GENERATE OUTPUT ${gen} CONTENT "${body}")
   target_sources(${target} PRIVATE ${gen})
-  set_source_files_properties(${gen} PROPERTIES OBJECT_DEPENDS "${deps}")
+  # The target may live in another directory: its directory must see the dependencies.
+  set_source_files_properties(${gen} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${deps}")
+endfunction()
+
+# lumora_install_shared_libraries(DIRECTORY)
+# Installs every shared library defined in DIRECTORY and below (the ones the
+# installed executables load), wherever the target was declared.
+function(lumora_install_shared_libraries directory)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+      install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    lumora_install_shared_libraries(${subdirectory})
+  endforeach()
 endfunction()
 
 # lumora_public_headers(TARGET [FOLDERS folder ...])

@@ -1,0 +1,401 @@
+// The full-text search data (searchdata.js): every topic page read, its body
+// text cut into keywords, and per keyword the numbers of the files holding it.
+
+#include "webhelp/CWebHelpHelper.h"
+
+#include "host/CHTMLHelper.h"
+#include "host/CProject.h"
+#include "host/CVelBase.h"
+#include "host/CVelHTMLFile.h"
+#include "host/CXML.h"
+#include "host/MergeFolder.h"
+#include "platform/core/CodePage.h"
+#include "text/CFileHelper.h"
+#include "text/CPath.h"
+#include "text/CStringHelper.h"
+#include "text/CTextFileWriter.h"
+#include "text/CVelString.h"
+#include "webhelp/JavaScriptString.h"
+#include "webhelp/SearchPagePipeline.h"
+#include "webhelp/SearchPageText.h"
+#include "webhelp/WebHelpTexts.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kStorageFolder = 0;
+constexpr int kStoragePage = 3;
+
+// The writers hand text to the file writer in pieces of about this many units.
+constexpr std::size_t kWriteChunk = 1 << 20;
+
+void FlushWhenFull(std::u16string& text, CTextFileWriter& writer, bool force = false) {
+    if (!force && text.size() < kWriteChunk) return;
+    writer.WriteUTF16LETextToFile(text.c_str());
+    text.clear();
+}
+
+// One quoted string a line, each behind `prefix`, separated by commas.
+void WriteStringList(CTextFileWriter& writer, const WCHAR* head, const CStringArray& list, const CString& prefix) {
+    std::u16string text = head;
+    const int count = list.GetSize();
+    for (int i = 0; i < count; ++i) {
+        text += u'"';
+        lumora::webhelp::AppendJavaScriptStringText(text, prefix.View());
+        lumora::webhelp::AppendJavaScriptStringText(text, list[i].View());
+        text += u'"';
+        if (i + 1 < count) text += u",\r\n";
+        FlushWhenFull(text, writer);
+    }
+    text += u"];\r\n\r\n";
+    FlushWhenFull(text, writer, true);
+}
+
+void AppendNumber(std::u16string& out, DWORD number) {
+    char16_t digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + number % 10);
+        number /= 10;
+    } while (number);
+    while (n) out += digits[--n];
+}
+
+}  // namespace
+
+// ---- Stages ----
+
+int CWebHelpHelper::CreateSearchDataFileFromFiles(CStringArray& arrFiles, CProject* pProject) {
+    LogStageLine(lumora::webhelp::kReadSearchEntry);
+    ReadSearchDataFromFiles(arrFiles, pProject);
+    LogStageLine(lumora::webhelp::kWriteSearchEntry);
+    WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
+    LogMessageForWebHelp(u"\r\n");
+    return 0;
+}
+
+int CWebHelpHelper::CreateSearchDataFileFromCHMFile(CString strCHMFile) {
+    if (!m_CHMFileRW.OpenCHMFile(strCHMFile)) return WEBHELP_ERR_CANNOT_OPEN;
+    LogStageLine(lumora::webhelp::kReadSearchEntry);
+    CXML info;
+    info.SetTagName(u"CHMInfo");
+    if (!m_CHMFileRW.ReadAllStorageInfoToXML(&info)) {
+        LogMessageForWebHelp(CStringHelper::ML_GetStringEx(lumora::webhelp::kStorageUnreadableEntry));
+        LogMessageForWebHelp(u"\r\n");
+        m_CHMFileRW.CloseCHMFile();
+        return WEBHELP_ERR_STORAGE_UNREADABLE;
+    }
+    LogStageLine(lumora::webhelp::kWriteSearchEntry);
+    // The build extracts this file into the topic folder at its end; the
+    // pages are decompressed once, for both, while they are read here.
+    m_bReadWhileExtracting = m_strCHMFile == strCHMFile && !m_strSourceFolder.IsEmpty();
+    ReadSearchDataFromCHMInfo(&info, 1);
+    m_bReadWhileExtracting = false;
+    LogMessageForWebHelp(u"\r\n");
+    m_CHMFileRW.CloseCHMFile();
+    WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
+    return 0;
+}
+
+// ---- Reading ----
+
+namespace {
+
+using lumora::webhelp::SearchPageResult;
+
+CString CleanTitle(CString title) {
+    title.Replace(u'"', u'\'');
+    title.Replace(u"\r\n", u" ");
+    return title;
+}
+
+// A page of a compiled help file, from its bytes.
+SearchPageResult ReadStoredPage(std::string_view bytes, const CString& storedPath, const CString& ownerFile) {
+    SearchPageResult page;
+    CString title;
+    CString body;
+    lumora::webhelp::ReadStoredPageText(bytes, title, body);
+    page.listed = true;
+    page.entry = lumora::webhelp::StoredPageEntry(storedPath, ownerFile);
+    page.title = CleanTitle(title);
+    page.keywords = lumora::webhelp::PageKeywords(body);
+    return page;
+}
+
+// A topic file of the project; not listed when it cannot be read.
+SearchPageResult ReadProjectPage(const CString& file, CProject* project) {
+    SearchPageResult page;
+    CVelHTMLFile html;
+    if (html.SetHTMLFile(file) != 0) return page;
+    page.listed = true;
+    page.entry = file;
+    if (project) project->AbsolutePathToRelativePath(page.entry);
+    page.entry.Replace(u'\\', u'/');
+    CString title;
+    CString body;
+    html.ParseTitleElement(title);
+    html.ParseBodyElement(body);
+    if (title.IsEmpty()) title = CPath(file).GetFileTitle();
+    page.title = CleanTitle(title);
+    page.keywords = lumora::webhelp::PageKeywords(body);
+    return page;
+}
+
+}  // namespace
+
+void CWebHelpHelper::SetSearchThreadCount(unsigned nThreads) { m_nSearchThreads = nThreads; }
+
+void CWebHelpHelper::ReadSearchDataFromFiles(CStringArray& arrFiles, CProject* pProject) {
+    ClearSearchFilesArray();
+    ClearSearchTitlesArray();
+    ClearSearchKeywordsMap();
+    m_nSearchFileCount = 0;
+    // Topic files are read on all cores, a compiled help file in between on its own.
+    std::vector<CString> pages;
+    const auto readPages = [&] {
+        lumora::webhelp::SearchPagePipeline pipeline(m_nSearchThreads);
+        std::size_t taken = 0;
+        const auto takeReady = [&](bool wait) {
+            for (SearchPageResult page; taken < pages.size(); ++taken) {
+                if (wait) page = pipeline.Take(taken);
+                else if (!pipeline.TryTake(taken, page)) break;
+                if (page.listed) LogMessageForWebHelp(u"\r\n  * " + pages[taken]);
+                MergeSearchPage(std::move(page));
+            }
+        };
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            pipeline.Submit(i, [file = pages[i], pProject] { return ReadProjectPage(file, pProject); });
+            takeReady(false);
+        }
+        takeReady(true);
+        pages.clear();
+    };
+    for (const CString& file : arrFiles) {
+        if (file.IsEmpty()) continue;
+        if (!CFileHelper::IsCHMFile(file)) {
+            pages.push_back(file);
+            continue;
+        }
+        readPages();
+        ReadSearchDataFromCHMFile(file, 0);
+    }
+    readPages();
+}
+
+int CWebHelpHelper::ReadSearchDataFromCHMFile(CString strCHMFile, int bRestart) {
+    if (!m_CHMFileRW.OpenCHMFile(strCHMFile)) return WEBHELP_ERR_CANNOT_OPEN;
+    CXML info;
+    info.SetTagName(u"CHMInfo");
+    info.AddChild(u"CHMFile", u"")->SetAttr(u"FileName", strCHMFile);
+    if (!m_CHMFileRW.ReadAllStorageInfoToXML(&info)) {
+        m_CHMFileRW.CloseCHMFile();
+        return WEBHELP_ERR_STORAGE_UNREADABLE;
+    }
+    ReadSearchDataFromCHMInfo(&info, bRestart);
+    m_CHMFileRW.CloseCHMFile();
+    return 0;
+}
+
+void CWebHelpHelper::ReadSearchDataFromCHMInfo(CXML* pCHMInfo, int bRestart) {
+    if (!pCHMInfo) return;
+    const CXML* owner = pCHMInfo->GetChildByTagName(u"CHMFile");
+    const CString ownerFile = owner ? CString(owner->GetAttr(u"FileName")) : CString();
+    if (bRestart == 1) {
+        ClearSearchFilesArray();
+        ClearSearchTitlesArray();
+        ClearSearchKeywordsMap();
+        m_nSearchFileCount = 0;
+    }
+    m_arrStoredPages.clear();
+    for (int i = 0; i < pCHMInfo->GetChildCount(); ++i) ReadSearchDataFromCHMNode(pCHMInfo->GetChildAt(i), ownerFile);
+    ReadStoredPages();
+}
+
+// Gathers the pages below the node; ReadStoredPages reads them.
+void CWebHelpHelper::ReadSearchDataFromCHMNode(CXML* pNode, CString strOwnerFile) {
+    if (!pNode) return;
+    switch (pNode->GetAttrInt(u"Type")) {
+    case kStorageFolder:
+        for (int i = 0; i < pNode->GetChildCount(); ++i) ReadSearchDataFromCHMNode(pNode->GetChildAt(i), strOwnerFile);
+        break;
+    case kStoragePage: {
+        const CString local = pNode->GetAttr(u"Local");
+        CString path = local;
+        if (!path.IsEmpty()) path.Delete(0);
+        path.Replace(u'/', u'\\');
+        m_arrStoredPages.push_back({local, path, strOwnerFile});
+        break;
+    }
+    default: break;
+    }
+}
+
+void CWebHelpHelper::ReadStoredPages() {
+    lumora::webhelp::SearchPagePipeline pipeline(m_nSearchThreads);
+    const std::vector<tagStoredPage>& pages = m_arrStoredPages;
+    const auto submit = [&](std::size_t index, const char* data, long long size) {
+        if (size <= 0 || !data) {  // unreadable or empty: skipped, no number
+            pipeline.Submit(index, [] { return SearchPageResult(); });
+            return;
+        }
+        pipeline.Submit(index, [bytes = std::string(data, static_cast<std::size_t>(size)), &page = pages[index]] {
+            return ReadStoredPage(bytes, page.strPath, page.strOwnerFile);
+        });
+    };
+    const auto merge = [&](std::size_t index) {
+        LogMessageForWebHelp(u"\r\n  * " + pages[index].strPath);
+        MergeSearchPage(pipeline.Take(index));
+    };
+
+    if (m_bReadWhileExtracting) {
+        // One pass over the file: every stored file is written into the topic
+        // folder, and the pages' bytes go to the readers on the way.
+        std::vector<CString> wanted;
+        wanted.reserve(pages.size());
+        for (const tagStoredPage& page : pages) wanted.push_back(page.strLocal);
+        int complete = FALSE;
+        std::thread extraction([&] { complete = m_CHMFileRW.CHM2Web_DecompileReading(m_strSourceFolder, wanted, submit); });
+        for (std::size_t i = 0; i < pages.size(); ++i) merge(i);
+        extraction.join();
+        m_strExtractedCHMFolder = complete ? m_strSourceFolder : CString();
+        return;
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        char* buffer = nullptr;
+        const LONGLONG size = m_CHMFileRW.GetStream(pages[i].strPath, &buffer, 1);
+        const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+        submit(i, buffer, size);
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) merge(i);
+}
+
+void CWebHelpHelper::ReadSearchDataFromHTMLFile(CString strFile, CProject* pProject) {
+    SearchPageResult page = ReadProjectPage(strFile, pProject);
+    if (page.listed) LogMessageForWebHelp(u"\r\n  * " + strFile);
+    MergeSearchPage(std::move(page));
+}
+
+void CWebHelpHelper::ReadSearchDataFromHTMLFileInCHM(CString strPath, CString strOwnerFile) {
+    char* buffer = nullptr;
+    const LONGLONG size = m_CHMFileRW.GetStream(strPath, &buffer, 1);
+    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+    if (size <= 0 || !buffer) return;
+    MergeSearchPage(ReadStoredPage(std::string_view(buffer, static_cast<std::size_t>(size)), strPath, strOwnerFile));
+}
+
+void CWebHelpHelper::MergeSearchPage(lumora::webhelp::SearchPageResult&& page) {
+    if (!page.listed) return;
+    m_arrSearchFiles.Add(page.entry);
+    m_arrSearchTitles.Add(page.title);
+    const UINT number = static_cast<UINT>(m_nSearchFileCount);
+    lumora::webhelp::ForEachKeyword(page, [&](std::u16string_view keyword) { AddLowerSearchKeywordToMap(CString(keyword), number); });
+    ++m_nSearchFileCount;
+}
+
+// ---- Keywords ----
+
+void CWebHelpHelper::ParseTextForSearchKeywords(CString& strText) {
+    lumora::webhelp::SearchPageResult page;
+    page.keywords = lumora::webhelp::PageKeywords(strText);
+    const UINT number = static_cast<UINT>(m_nSearchFileCount);
+    lumora::webhelp::ForEachKeyword(page, [&](std::u16string_view keyword) { AddLowerSearchKeywordToMap(CString(keyword), number); });
+}
+
+void CWebHelpHelper::AddSpaceInTextForSearchKeywords(CString& strText) {
+    lumora::webhelp::SeparateCJKWords(strText);
+}
+
+void CWebHelpHelper::SplitTextToSearchKeywords(CString& strText, UINT nFileNumber) {
+    lumora::webhelp::ForEachSearchWord(strText, [&](const CString& word) { AddSearchKeywordToMap(word, nFileNumber); });
+}
+
+void CWebHelpHelper::AddSearchKeywordToMap(CString strKeyword, UINT nFileNumber) {
+    strKeyword.MakeLower();
+    AddLowerSearchKeywordToMap(strKeyword, nFileNumber);
+}
+
+void CWebHelpHelper::AddLowerSearchKeywordToMap(const CString& strKeyword, UINT nFileNumber) {
+    void*& slot = m_mapSearchKeywords[strKeyword];
+    auto* list = static_cast<CDWordArray*>(slot);
+    if (!list) {
+        list = new CDWordArray;  // owned by the map; freed by ClearSearchKeywordsMap
+        slot = list;
+    }
+    if (list->IsEmpty() || list->GetAt(list->GetUpperBound()) != nFileNumber) list->Add(nFileNumber);
+}
+
+void CWebHelpHelper::ClearSearchFilesArray() { m_arrSearchFiles.RemoveAll(); }
+
+void CWebHelpHelper::ClearSearchTitlesArray() { m_arrSearchTitles.RemoveAll(); }
+
+void CWebHelpHelper::ClearSearchKeywordsMap() {
+    POSITION pos = m_mapSearchKeywords.GetStartPosition();
+    while (pos) {
+        CString keyword;
+        void* list = nullptr;
+        m_mapSearchKeywords.GetNextAssoc(pos, keyword, list);
+        delete static_cast<CDWordArray*>(list);
+    }
+    m_mapSearchKeywords.RemoveAll();
+}
+
+// ---- Writing ----
+
+void CWebHelpHelper::WriteSearchDataToFile(CString strFile) {
+    CTextFileWriter writer;
+    if (writer.OpenTextFile(strFile, ENC_UTF8, 0, 1) != 0) {
+        NoteUnwrittenFile(strFile);
+        return;
+    }
+    WriteSearchFilesToFile(&writer);
+    WriteSearchTitlesToFile(&writer);
+    WriteSearchKeywordsToFile(&writer);
+    CloseDataFile(writer, strFile);
+}
+
+void CWebHelpHelper::WriteSearchFilesToFile(CTextFileWriter* pWriter) {
+    WriteStringList(*pWriter, u"var SearchFiles = [\r\n", m_arrSearchFiles, m_strSourceFolderName + u"/");
+}
+
+void CWebHelpHelper::WriteSearchTitlesToFile(CTextFileWriter* pWriter) {
+    WriteStringList(*pWriter, u"var SearchTitles = [\r\n", m_arrSearchTitles, CString());
+}
+
+void CWebHelpHelper::WriteSearchKeywordsToFile(CTextFileWriter* pWriter) {
+    std::u16string text = u"var SearchIndexes = [\r\n";
+    // The last keyword with a list is written without the comma.
+    int remaining = 0;
+    POSITION pos = m_mapSearchKeywords.GetStartPosition();
+    while (pos) {
+        CString keyword;
+        void* list = nullptr;
+        m_mapSearchKeywords.GetNextAssoc(pos, keyword, list);
+        if (list && !static_cast<CDWordArray*>(list)->IsEmpty()) ++remaining;
+    }
+    pos = m_mapSearchKeywords.GetStartPosition();
+    while (pos) {
+        CString keyword;
+        void* value = nullptr;
+        m_mapSearchKeywords.GetNextAssoc(pos, keyword, value);
+        const auto* list = static_cast<const CDWordArray*>(value);
+        if (!list || list->IsEmpty()) continue;
+        text += u"[\"";
+        lumora::webhelp::AppendJavaScriptStringText(text, keyword.View());
+        text += u"\",[";
+        bool first = true;
+        for (const DWORD number : *list) {
+            if (!first) text += u',';
+            first = false;
+            AppendNumber(text, number);
+        }
+        text += --remaining > 0 ? u"]],\r\n" : u"]]\r\n";
+        FlushWhenFull(text, *pWriter);
+    }
+    text += u"];\r\n";
+    FlushWhenFull(text, *pWriter, true);
+}
