@@ -6,7 +6,7 @@
 
 #include <pugixml.hpp>
 
-#include <sstream>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -46,8 +46,6 @@ bool IsEscapeAt(std::u16string_view text, std::size_t i) {
     return true;
 }
 
-std::string NameToXml(const CString& name) { return ToUtf8(EncodeXmlName(name.View())); }
-
 CString NameFromXml(const char* name) { return CString(DecodeXmlName(FromUtf8(name))); }
 
 CString LineAndColumn(std::string_view text, std::ptrdiff_t offset) {
@@ -65,32 +63,156 @@ CString LineAndColumn(std::string_view text, std::ptrdiff_t offset) {
     return where;
 }
 
-void BuildDocument(const CXML& root, pugi::xml_document& document, bool declaration) {
-    if (declaration) {
-        pugi::xml_node decl = document.append_child(pugi::node_declaration);
-        decl.append_attribute("version").set_value("1.0");
-        decl.append_attribute("encoding").set_value("UTF-8");
+// Writes a tree straight into text, laid out as pugixml lays out the same
+// document: two spaces a level, a leaf as <a x="1" />, a value on its
+// element's line, and the elements after a value without a line break.
+class TreeWriter {
+public:
+    TreeWriter(std::string& out, bool indent) : m_out(out), m_indent(indent) {}
+
+    void Write(const CXML& root, bool declaration) {
+        if (declaration) {
+            m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+            m_breakBefore = true;
+        }
+        struct Open {
+            const CXML* node;
+            long next;  // the child written next
+        };
+        std::vector<Open> open;
+        if (Start(root)) open.push_back({&root, 0});
+        while (!open.empty()) {
+            Open& top = open.back();
+            if (top.next < top.node->GetChildCount()) {
+                const CXML& child = *top.node->GetChildAt(static_cast<int>(top.next++));
+                const std::size_t depth = open.size();
+                if (Start(child, depth)) open.push_back({&child, 0});
+                continue;
+            }
+            const CXML& done = *top.node;
+            open.pop_back();
+            Finish(done, open.size());
+        }
+        if (m_breakBefore) LineBreak();
     }
-    std::vector<std::pair<const CXML*, pugi::xml_node>> pending{{&root, document.append_child(pugi::node_element)}};
-    while (!pending.empty()) {
-        auto [node, element] = pending.back();
-        pending.pop_back();
-        element.set_name(NameToXml(node->GetTagName()).c_str());
-        for (int i = 0; i < node->GetAttrCount(); ++i) {
-            element.append_attribute(NameToXml(node->GetAttrNameAt(i)).c_str())
-                .set_value(ToUtf8(node->GetAttrValueAt(i).View()).c_str());
+
+private:
+    // "<name attributes", then "/>" or ">" and the value; true when the element stays open.
+    bool Start(const CXML& node, std::size_t depth = 0) {
+        Layout(depth);
+        m_out += '<';
+        AppendName(TagName(node));
+        for (int i = 0; i < node.GetAttrCount(); ++i) {
+            m_out += ' ';
+            AppendName(node.GetAttrNameAt(i).View());
+            m_out += "=\"";
+            const CString value = node.GetAttrValueAt(i);
+            AppendEscaped(UpToNul(value.View()), true);
+            m_out += '"';
         }
-        if (*node->GetValueString()) {
-            element.append_child(pugi::node_pcdata).set_value(ToUtf8(node->GetValueString()).c_str());
+        const std::u16string_view value = UpToNul(node.GetValueString());
+        if (value.empty() && node.GetChildCount() == 0) {
+            m_out += m_indent ? " />" : "/>";
+            return false;
         }
-        // Elements are created in document order; their contents are filled from the stack afterwards.
-        std::vector<std::pair<const CXML*, pugi::xml_node>> children;
-        for (long i = 0; i < node->GetChildCount(); ++i) {
-            children.emplace_back(node->GetChildAt(static_cast<int>(i)), element.append_child(pugi::node_element));
+        m_out += '>';
+        if (!value.empty()) {
+            AppendEscaped(value, false);
+            m_breakBefore = m_indentBefore = false;
         }
-        pending.insert(pending.end(), children.rbegin(), children.rend());
+        return true;
     }
-}
+
+    void Finish(const CXML& node, std::size_t depth) {
+        Layout(depth);
+        m_out += "</";
+        AppendName(TagName(node));
+        m_out += '>';
+    }
+
+    // The line break and indentation due before a tag; after it both are due again.
+    void Layout(std::size_t depth) {
+        if (m_breakBefore) LineBreak();
+        if (m_indentBefore && m_indent) m_out.append(2 * depth, ' ');
+        m_breakBefore = m_indentBefore = true;
+    }
+
+    void LineBreak() {
+        if (m_indent) m_out += '\n';
+    }
+
+    static std::u16string_view UpToNul(std::u16string_view text) { return text.substr(0, text.find(u'\0')); }
+
+    static std::u16string_view TagName(const CXML& node) { return node.GetTagName(); }
+
+    void AppendName(std::u16string_view name) {
+        if (IsPlainName(name)) AppendUtf8(name);
+        else AppendUtf8(EncodeXmlName(name));
+    }
+
+    // ASCII letters, digits, '_' (not starting an escape), '-' and '.', led by a letter or '_'.
+    static bool IsPlainName(std::u16string_view name) {
+        if (name.empty() || name == u"_") return false;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const char16_t c = name[i];
+            const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+            const bool other = c == u'-' || c == u'.' || (c >= u'0' && c <= u'9');
+            if (!(letter || (i > 0 && other)) || (c == u'_' && IsEscapeAt(name, i))) return false;
+        }
+        return true;
+    }
+
+    // Escapes as pugixml does: & < and control characters always, " in
+    // attributes, > in text; tab, CR and LF stand as they are in text.
+    void AppendEscaped(std::u16string_view text, bool attribute) {
+        std::size_t run = 0;  // start of the units not yet written
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            if (c >= 0x80 || !NeedsReference(c, attribute)) continue;
+            AppendUtf8(text.substr(run, i - run));
+            run = i + 1;
+            switch (c) {
+            case u'&': m_out += "&amp;"; break;
+            case u'<': m_out += "&lt;"; break;
+            case u'>': m_out += "&gt;"; break;
+            case u'"': m_out += "&quot;"; break;
+            default:
+                m_out += "&#";
+                m_out += static_cast<char>('0' + c / 10);
+                m_out += static_cast<char>('0' + c % 10);
+                m_out += ';';
+                break;
+            }
+        }
+        AppendUtf8(text.substr(run));
+    }
+
+    static bool NeedsReference(char16_t c, bool attribute) {
+        if (c == u'&' || c == u'<') return true;
+        if (c < 0x20) return attribute || (c != u'\t' && c != u'\r' && c != u'\n');
+        return attribute ? c == u'"' : c == u'>';
+    }
+
+    // ASCII is copied unit by unit; other text goes through the UTF-8 encoder.
+    void AppendUtf8(std::u16string_view text) {
+        const std::size_t ascii = AsciiPrefix(text);
+        const std::size_t before = m_out.size();
+        m_out.resize(before + ascii);
+        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii), m_out.begin() + static_cast<std::ptrdiff_t>(before));
+        if (ascii < text.size()) m_out += ToUtf8(text.substr(ascii));
+    }
+
+    static std::size_t AsciiPrefix(std::u16string_view text) {
+        std::size_t i = 0;
+        while (i < text.size() && text[i] < 0x80) ++i;
+        return i;
+    }
+
+    std::string& m_out;
+    const bool m_indent;
+    bool m_breakBefore = false;
+    bool m_indentBefore = true;
+};
 
 std::unique_ptr<CXML> BuildTree(pugi::xml_node rootElement) {
     auto root = std::make_unique<CXML>();
@@ -113,12 +235,6 @@ std::unique_ptr<CXML> BuildTree(pugi::xml_node rootElement) {
         node->SetValue(CString(FromUtf8(value)));
     }
     return root;
-}
-
-unsigned FormatFlags(const WriteOptions& options) {
-    unsigned flags = pugi::format_raw;
-    if (options.indent) flags = pugi::format_indent;
-    return flags | pugi::format_no_declaration;  // BuildDocument writes its own
 }
 
 }  // namespace
@@ -157,11 +273,9 @@ std::u16string DecodeXmlName(std::u16string_view name) {
 }
 
 std::string ToXmlText(const CXML& root, const WriteOptions& options) {
-    pugi::xml_document document;
-    BuildDocument(root, document, options.declaration);
-    std::ostringstream out;
-    document.save(out, "  ", FormatFlags(options), pugi::encoding_utf8);
-    return out.str();
+    std::string out;
+    TreeWriter(out, options.indent).Write(root, options.declaration);
+    return out;
 }
 
 bool SaveXmlFile(const CXML& root, const CString& path, CString* error, const WriteOptions& options) {
