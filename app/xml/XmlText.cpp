@@ -38,7 +38,8 @@ void AppendEscape(std::u16string& out, char16_t unit) {
 }
 
 // True when text[i..] is an escape _xHHHH_.
-bool IsEscapeAt(std::u16string_view text, std::size_t i) {
+template <typename Char>
+bool IsEscapeAt(std::basic_string_view<Char> text, std::size_t i) {
     if (i + 7 > text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_') return false;
     for (std::size_t k = 2; k < 6; ++k) {
         if (!IsHex(text[i + k])) return false;
@@ -104,13 +105,14 @@ private:
         AppendName(TagName(node));
         for (int i = 0; i < node.GetAttrCount(); ++i) {
             m_out += ' ';
-            AppendName(node.GetAttrNameAt(i).View());
-            m_out += "=\"";
-            const CString value = node.GetAttrValueAt(i);
-            AppendEscaped(UpToNul(value.View()), true);
-            m_out += '"';
+            if (node.IsAttrTextAscii()) {
+                const auto [name, value] = node.GetAttrAsciiAt(i);
+                AppendAttribute(name, value);
+            } else {
+                AppendAttribute(node.GetAttrNameAt(i).View(), node.GetAttrValueAt(i).View());
+            }
         }
-        const std::u16string_view value = UpToNul(node.GetValueString());
+        const std::u16string_view value = node.GetValueString();  // up to a NUL
         if (value.empty() && node.GetChildCount() == 0) {
             m_out += m_indent ? " />" : "/>";
             return false;
@@ -141,20 +143,33 @@ private:
         if (m_indent) m_out += '\n';
     }
 
-    static std::u16string_view UpToNul(std::u16string_view text) { return text.substr(0, text.find(u'\0')); }
+    template <typename Char>
+    void AppendAttribute(std::basic_string_view<Char> name, std::basic_string_view<Char> value) {
+        AppendName(name);
+        m_out += "=\"";
+        AppendEscaped(UpToNul(value), true);
+        m_out += '"';
+    }
+
+    template <typename Char>
+    static std::basic_string_view<Char> UpToNul(std::basic_string_view<Char> text) {
+        return text.substr(0, text.find(Char{0}));
+    }
 
     static std::u16string_view TagName(const CXML& node) { return node.GetTagName(); }
 
-    void AppendName(std::u16string_view name) {
+    template <typename Char>
+    void AppendName(std::basic_string_view<Char> name) {
         if (IsPlainName(name)) AppendUtf8(name);
-        else AppendUtf8(EncodeXmlName(name));
+        else AppendUtf8(EncodeXmlName(std::u16string(name.begin(), name.end())));
     }
 
     // ASCII letters, digits, '_' (not starting an escape), '-' and '.', led by a letter or '_'.
-    static bool IsPlainName(std::u16string_view name) {
-        if (name.empty() || name == u"_") return false;
+    template <typename Char>
+    static bool IsPlainName(std::basic_string_view<Char> name) {
+        if (name.empty() || (name.size() == 1 && name[0] == Char('_'))) return false;
         for (std::size_t i = 0; i < name.size(); ++i) {
-            const char16_t c = name[i];
+            const auto c = static_cast<char16_t>(name[i]);  // ASCII when Char is char
             const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
             const bool other = c == u'-' || c == u'.' || (c >= u'0' && c <= u'9');
             if (!(letter || (i > 0 && other)) || (c == u'_' && IsEscapeAt(name, i))) return false;
@@ -164,11 +179,12 @@ private:
 
     // Escapes as pugixml does: & < and control characters always, " in
     // attributes, > in text; tab, CR and LF stand as they are in text.
-    void AppendEscaped(std::u16string_view text, bool attribute) {
+    template <typename Char>
+    void AppendEscaped(std::basic_string_view<Char> text, bool attribute) {
         std::size_t run = 0;  // start of the units not yet written
         for (std::size_t i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i];
-            if (c >= 0x80 || !NeedsReference(c, attribute)) continue;
+            const auto c = static_cast<std::make_unsigned_t<Char>>(text[i]);
+            if (c >= 0x80 || !NeedsReference(static_cast<char16_t>(c), attribute)) continue;
             AppendUtf8(text.substr(run, i - run));
             run = i + 1;
             switch (c) {
@@ -192,6 +208,8 @@ private:
         if (c < 0x20) return attribute || (c != u'\t' && c != u'\r' && c != u'\n');
         return attribute ? c == u'"' : c == u'>';
     }
+
+    void AppendUtf8(std::string_view ascii) { m_out += ascii; }
 
     // ASCII is copied unit by unit; other text goes through the UTF-8 encoder.
     void AppendUtf8(std::u16string_view text) {
