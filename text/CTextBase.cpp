@@ -1,10 +1,12 @@
 #include "text/CTextBase.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Utf16.h"
 #include "text/CFileHelper.h"
 #include "text/CVelString.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -607,8 +609,55 @@ void CTextBase::Write(const std::string& text) {
     for (const WCHAR ch : wide) WriteWchar(ch);
 }
 
+// UTF-8, and the code pages whose bytes below 0x80 are ASCII.
+bool CTextBase::WritesAsciiAsItIs() const {
+    if (m_nOutputEncoding == ENC_UTF8) return true;
+    if (m_nOutputEncoding != ENC_ASCII) return false;
+    const unsigned page = lumora::codepage::Resolve(m_nCodePage);
+    return page == lumora::codepage::kUtf8 || (page >= 1250 && page <= 1258) || (page >= 28591 && page <= 28599);
+}
+
+// A UTF-16 source held whole and all ASCII, into UTF-8 or an ASCII code page:
+// its units become bytes as they are, each line break CR LF, without going
+// line by line. False, with nothing read or written, for any other source.
+bool CTextBase::WriteAsciiSource() {
+    if (!HoldsWholeText() || m_nTextEncoding != ENC_UTF16LE || !WritesAsciiAsItIs()) return false;
+    ResetReadPointer();
+    const BYTE* const start = m_pNextByte;
+    const std::size_t units = start ? static_cast<std::size_t>(m_pBlockEnd - start) / 2 : 0;
+    const auto unitAt = [start](std::size_t i) { return static_cast<WCHAR>(start[2 * i] | (start[2 * i + 1] << 8)); };
+    for (std::size_t i = 0; i < units; ++i) {
+        if (unitAt(i) >= 0x80) return false;
+    }
+    if (units == 0) return false;  // the line reader reports the empty text
+    std::array<BYTE, 8192> chunk;
+    std::size_t used = 0;
+    const auto put = [&](BYTE byte) {
+        if (used == chunk.size()) {
+            WriteBytes(chunk.data(), used);
+            used = 0;
+        }
+        chunk[used++] = byte;
+    };
+    for (std::size_t i = 0; i < units; ++i) {
+        const WCHAR unit = unitAt(i);
+        if (unit == kCR || unit == kLF) {
+            if (unit == kCR && i + 1 < units && unitAt(i + 1) == kLF) ++i;
+            put(0x0D);
+            put(0x0A);
+        } else {
+            put(static_cast<BYTE>(unit));
+        }
+    }
+    WriteBytes(chunk.data(), used);
+    m_pNextByte = m_pBlockEnd;
+    m_bEndOfText = true;
+    return true;
+}
+
 // The whole source in the output encoding, every line break as CR LF.
 void CTextBase::WriteSource() {
+    if (WriteAsciiSource()) return;
     unsigned byteCount = 0;
     std::string bytes;
     switch (m_nOutputEncoding) {
