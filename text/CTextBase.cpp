@@ -624,32 +624,30 @@ bool CTextBase::WriteAsciiSource() {
     if (!HoldsWholeText() || m_nTextEncoding != ENC_UTF16LE || !WritesAsciiAsItIs()) return false;
     ResetReadPointer();
     const BYTE* const start = m_pNextByte;
-    const std::size_t units = start ? static_cast<std::size_t>(m_pBlockEnd - start) / 2 : 0;
-    const auto unitAt = [start](std::size_t i) { return static_cast<WCHAR>(start[2 * i] | (start[2 * i + 1] << 8)); };
-    for (std::size_t i = 0; i < units; ++i) {
-        if (unitAt(i) >= 0x80) return false;
-    }
-    if (units == 0) return false;  // the line reader reports the empty text
-    std::array<BYTE, 8192> chunk;
-    std::size_t used = 0;
-    const auto put = [&](BYTE byte) {
-        if (used == chunk.size()) {
-            WriteBytes(chunk.data(), used);
-            used = 0;
+    if (!start || m_pBlockEnd == start || reinterpret_cast<std::uintptr_t>(start) % alignof(char16_t) != 0)
+        return false;  // the line reader reports the empty text, and reads odd addresses
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(start),
+                                   static_cast<std::size_t>(m_pBlockEnd - start) / 2);
+    char16_t units = 0;
+    for (const char16_t c : text) units |= c;
+    if (units >= 0x80) return false;
+    std::string bytes(text.size(), '\0');
+    std::transform(text.begin(), text.end(), bytes.begin(), [](char16_t c) { return static_cast<char>(c); });
+    // The text between breaks goes out as it is; a CR or LF alone becomes CR LF.
+    const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            ++i;
+            continue;
         }
-        chunk[used++] = byte;
-    };
-    for (std::size_t i = 0; i < units; ++i) {
-        const WCHAR unit = unitAt(i);
-        if (unit == kCR || unit == kLF) {
-            if (unit == kCR && i + 1 < units && unitAt(i + 1) == kLF) ++i;
-            put(0x0D);
-            put(0x0A);
-        } else {
-            put(static_cast<BYTE>(unit));
-        }
+        WriteBytes(data + run, i - run);
+        static constexpr BYTE kBreak[] = {0x0D, 0x0A};
+        WriteBytes(kBreak, 2);
+        run = i + 1;
     }
-    WriteBytes(chunk.data(), used);
+    WriteBytes(data + run, bytes.size() - run);
     m_pNextByte = m_pBlockEnd;
     m_bEndOfText = true;
     return true;
