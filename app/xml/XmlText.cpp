@@ -297,7 +297,7 @@ std::string ToXmlText(const CXML& root, const WriteOptions& options) {
 }
 
 bool SaveXmlFile(const CXML& root, const CString& path, CString* error, const WriteOptions& options) {
-    const Expected<void> written = WriteFileAtomically(ToStdPath(path.View()), ToXmlText(root, options));
+    const Expected<void> written = WriteFileAtomically(ToStdPath(path.View()), ToXmlText(root, options), options.sync);
     if (!written && error) *error = CString(FromUtf8(written.GetError().message));
     return written.HasValue();
 }

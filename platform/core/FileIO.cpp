@@ -170,7 +170,7 @@ Expected<void> WriteAll(int fd, std::string_view bytes, const fs::path& nameForE
     return {};
 }
 
-Expected<void> WriteFileAtomically(const fs::path& named, std::string_view bytes) {
+Expected<void> WriteFileAtomically(const fs::path& named, std::string_view bytes, bool sync) {
     // A link named by the caller stays a link: the file it leads to is replaced.
     std::error_code linkError;
     const bool link = fs::symlink_status(named, linkError).type() == fs::file_type::symlink;
@@ -186,7 +186,7 @@ Expected<void> WriteFileAtomically(const fs::path& named, std::string_view bytes
     const bool replacing = ::fstatat(folder.Get(), name.c_str(), &st, 0) == 0;
     if (replacing && !S_ISREG(st.st_mode)) return WriteError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, path);
     if (replacing) mode = st.st_mode & 07777;
-    Expected<std::string> temporary = WriteTemporary(folder.Get(), name, bytes, mode, true, path);
+    Expected<std::string> temporary = WriteTemporary(folder.Get(), name, bytes, mode, sync, path);
     if (!temporary) return temporary.GetError();
     // The umask applied at creation; a replaced file keeps exactly the mode it had.
     if (replacing) ::fchmodat(folder.Get(), temporary->c_str(), mode, 0);
@@ -195,7 +195,7 @@ Expected<void> WriteFileAtomically(const fs::path& named, std::string_view bytes
         ::unlinkat(folder.Get(), temporary->c_str(), 0);
         return WriteError(code, path);
     }
-    ::fsync(folder.Get());  // the rename itself; a failure here loses nothing
+    if (sync) ::fsync(folder.Get());  // the rename itself; a failure here loses nothing
     return {};
 }
 
