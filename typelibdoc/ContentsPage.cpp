@@ -37,7 +37,7 @@ filter.addEventListener('input', () => {
 </script>
 )";
 
-bool HasTag(const CXML& node, const WCHAR* tag) { return node.GetTagName() == CString(tag); }
+bool HasTag(const CXML& node, const WCHAR* tag) { return std::u16string_view(node.GetTagName()) == tag; }
 
 class ContentsWriter {
 public:

@@ -95,7 +95,10 @@ void CXML::AppendUnits(std::u16string_view text) {
     if (m_bWideAttrs) {
         m_attrBytes.append(reinterpret_cast<const char*>(text.data()), 2 * text.size());
     } else {
-        for (const char16_t c : text) m_attrBytes += static_cast<char>(c);
+        const std::size_t start = m_attrBytes.size();
+        m_attrBytes.resize(start + text.size());
+        std::transform(text.begin(), text.end(), m_attrBytes.begin() + static_cast<std::ptrdiff_t>(start),
+                       [](char16_t c) { return static_cast<char>(c); });
     }
 }
 

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -69,9 +70,15 @@ CString LineAndColumn(std::string_view text, std::ptrdiff_t offset) {
 // element's line, and the elements after a value without a line break.
 class TreeWriter {
 public:
-    TreeWriter(std::string& out, bool indent) : m_out(out), m_indent(indent) {}
+    // With a sink, the text goes to it in pieces of about kPiece bytes and
+    // writing stops at the first piece it refuses.
+    using Sink = std::function<bool(std::string_view)>;
+    static constexpr std::size_t kPiece = 64 * 1024;
 
-    void Write(const CXML& root, bool declaration) {
+    TreeWriter(std::string& out, bool indent, Sink sink = {}) : m_out(out), m_indent(indent), m_sink(std::move(sink)) {}
+
+    // False when the sink refused a piece.
+    bool Write(const CXML& root, bool declaration) {
         if (declaration) {
             m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
             m_breakBefore = true;
@@ -82,7 +89,7 @@ public:
         };
         std::vector<Open> open;
         if (Start(root)) open.push_back({&root, 0});
-        while (!open.empty()) {
+        while (!open.empty() && Pass()) {
             Open& top = open.back();
             if (top.next < top.node->GetChildCount()) {
                 const CXML& child = *top.node->GetChildAt(static_cast<int>(top.next++));
@@ -95,9 +102,20 @@ public:
             Finish(done, open.size());
         }
         if (m_breakBefore) LineBreak();
+        if (m_sink && m_good) m_good = m_sink(m_out);
+        return m_good;
     }
 
 private:
+    // Hands a full piece to the sink; false once the sink has refused one.
+    bool Pass() {
+        if (m_sink && m_good && m_out.size() >= kPiece) {
+            m_good = m_sink(m_out);
+            m_out.clear();
+        }
+        return m_good;
+    }
+
     // "<name attributes", then "/>" or ">" and the value; true when the element stays open.
     bool Start(const CXML& node, std::size_t depth = 0) {
         Layout(depth);
@@ -228,6 +246,8 @@ private:
 
     std::string& m_out;
     const bool m_indent;
+    const Sink m_sink;
+    bool m_good = true;
     bool m_breakBefore = false;
     bool m_indentBefore = true;
 };
@@ -297,7 +317,17 @@ std::string ToXmlText(const CXML& root, const WriteOptions& options) {
 }
 
 bool SaveXmlFile(const CXML& root, const CString& path, CString* error, const WriteOptions& options) {
-    const Expected<void> written = WriteFileAtomically(ToStdPath(path.View()), ToXmlText(root, options), options.sync);
+    const auto write = [&](int fd, const std::filesystem::path& name) -> Expected<void> {
+        Expected<void> result;
+        std::string piece;
+        piece.reserve(TreeWriter::kPiece + 4096);
+        TreeWriter(piece, options.indent, [&](std::string_view bytes) {
+            result = WriteAll(fd, bytes, name);
+            return result.HasValue();
+        }).Write(root, options.declaration);
+        return result;
+    };
+    const Expected<void> written = WriteFileAtomically(ToStdPath(path.View()), write, options.sync);
     if (!written && error) *error = CString(FromUtf8(written.GetError().message));
     return written.HasValue();
 }
