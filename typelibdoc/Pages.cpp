@@ -202,11 +202,12 @@ void CVelCOMTlibToolbox::GenHTMLHeader(CString title) {
 }
 
 void CVelCOMTlibToolbox::WritePage(const CString& path, const CString& body) {
-    const CString page = u"<HTML>\r\n" + m_strHTMLHeader + body + u"\r\n</HTML>";
     CTextFileWriter writer;
     int result = writer.OpenTextFile(path, ENC_ASCII, 0, 1);
     if (result == 0) {
-        writer.WriteUTF16LETextToFile(page);
+        // In pieces, not joined: none of them ends inside a line break.
+        for (const WCHAR* piece : {u"<HTML>\r\n", m_strHTMLHeader.GetString(), body.GetString(), u"\r\n</HTML>"})
+            writer.WriteUTF16LETextToFile(piece);
         result = writer.CloseTextFile();
     }
     if (result != 0) {
