@@ -628,26 +628,39 @@ bool CTextBase::WriteAsciiSource() {
         return false;  // the line reader reports the empty text, and reads odd addresses
     const std::u16string_view text(reinterpret_cast<const char16_t*>(start),
                                    static_cast<std::size_t>(m_pBlockEnd - start) / 2);
-    char16_t units = 0;
-    for (const char16_t c : text) units |= c;
-    if (units >= 0x80) return false;
+    // One pass makes the bytes and notes any unit outside ASCII and any break that is not CR LF.
     std::string bytes(text.size(), '\0');
-    std::transform(text.begin(), text.end(), bytes.begin(), [](char16_t c) { return static_cast<char>(c); });
-    // The text between breaks goes out as it is; a CR or LF alone becomes CR LF.
-    const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-            ++i;
-            continue;
-        }
-        WriteBytes(data + run, i - run);
-        static constexpr BYTE kBreak[] = {0x0D, 0x0A};
-        WriteBytes(kBreak, 2);
-        run = i + 1;
+    char16_t units = 0;
+    bool bareBreak = false;
+    char16_t previous = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        units |= c;
+        bareBreak |= (c == kLF && previous != kCR) | (previous == kCR && c != kLF);
+        previous = c;
+        bytes[i] = static_cast<char>(c);
     }
-    WriteBytes(data + run, bytes.size() - run);
+    if (units >= 0x80) return false;
+    bareBreak |= previous == kCR;
+    const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
+    if (!bareBreak) {
+        WriteBytes(data, bytes.size());
+    } else {
+        // The text between breaks goes out as it is; a CR or LF alone becomes CR LF.
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+                continue;
+            }
+            WriteBytes(data + run, i - run);
+            static constexpr BYTE kBreak[] = {0x0D, 0x0A};
+            WriteBytes(kBreak, 2);
+            run = i + 1;
+        }
+        WriteBytes(data + run, bytes.size() - run);
+    }
     m_pNextByte = m_pBlockEnd;
     m_bEndOfText = true;
     return true;
