@@ -51,6 +51,9 @@ public:
     // Name and value of the attribute at index; empty outside the range.
     CString GetAttrNameAt(int index) const;
     CString GetAttrValueAt(int index) const;
+    // Room for count more attributes of units UTF-16 units in all (names and
+    // values), so that setting them allocates once.
+    void ReserveAttrs(int count, std::size_t units);
     // True when every attribute name and value of the node is ASCII; then
     // GetAttrAsciiAt gives them without a copy (empty texts otherwise).
     bool IsAttrTextAscii() const { return !m_bWideAttrs; }

@@ -91,6 +91,10 @@ std::size_t CXML::AttrOffsetAt(int index) const {
     return offset;
 }
 
+void CXML::ReserveAttrs(int count, std::size_t units) {
+    if (count > 0) m_attrBytes.reserve(m_attrBytes.size() + 2 * kLengthBytes * static_cast<std::size_t>(count) + units * UnitSize());
+}
+
 void CXML::AppendUnits(std::u16string_view text) {
     if (m_bWideAttrs) {
         m_attrBytes.append(reinterpret_cast<const char*>(text.data()), 2 * text.size());

@@ -70,6 +70,8 @@ TEST(CXML, AttributesReadAsTextAndNumbers) {
 TEST(CXML, AttributesKeepEveryTextWhenTheyTurnFromAsciiToWide) {
     // Replacements of every size and the first non-ASCII text, in the middle of the list.
     CXML node;
+    node.ReserveAttrs(3, 12);  // room only: nothing is set
+    EXPECT_EQ(node.GetAttrCount(), 0);
     node.SetAttr(u"a", u"one");
     node.SetAttr(u"b", u"two");
     node.SetAttr(u"c", u"three");
