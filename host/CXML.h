@@ -8,7 +8,10 @@
 
 #include "text/CVelString.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,13 +44,20 @@ public:
     // reading stops at the first other character, out-of-range values are
     // clamped); 0 when absent or not a number.
     int GetAttrInt(const WCHAR* name) const;
-    BOOL HasAttr(const WCHAR* name) const { return FindAttr(name) != nullptr; }
+    BOOL HasAttr(const WCHAR* name) const { return FindAttr(name ? name : u"") != std::string::npos; }
     // TRUE when the attribute existed.
     BOOL RemoveAttr(const WCHAR* name);
-    int GetAttrCount() const { return static_cast<int>(m_attrs.size()); }
+    int GetAttrCount() const { return m_nAttrCount; }
     // Name and value of the attribute at index; empty outside the range.
     CString GetAttrNameAt(int index) const;
     CString GetAttrValueAt(int index) const;
+    // Room for count more attributes of units UTF-16 units in all (names and
+    // values), so that setting them allocates once.
+    void ReserveAttrs(int count, std::size_t units);
+    // True when every attribute name and value of the node is ASCII; then
+    // GetAttrAsciiAt gives them without a copy (empty texts otherwise).
+    bool IsAttrTextAscii() const { return !m_bWideAttrs; }
+    std::pair<std::string_view, std::string_view> GetAttrAsciiAt(int index) const;
 
     // Appends node as the last child and takes ownership of it; a node that
     // belongs to another parent is moved here. Returns node, or null (and
@@ -79,13 +89,32 @@ public:
     std::unique_ptr<CXML> Clone() const { return std::unique_ptr<CXML>(Copy()); }
 
 private:
-    using Attribute = std::pair<CString, CString>;
-    const Attribute* FindAttr(const WCHAR* name) const;
+    // The attributes lie in one buffer, each as its name's and its value's
+    // length in units (4 bytes each) followed by their units: one byte a unit
+    // while every text is ASCII, two bytes (char16_t) from the first that is not.
+    struct Entry {
+        std::size_t offset;  // of the lengths
+        std::uint32_t nameLength;
+        std::uint32_t valueLength;
+        std::size_t NameOffset() const { return offset + 8; }
+    };
+    Entry EntryAt(std::size_t offset) const;
+    std::size_t UnitSize() const { return m_bWideAttrs ? 2 : 1; }
+    std::size_t EntryEnd(const Entry& entry) const;
+    // The offset of the entry of that name, or npos; of the index-th entry, or npos.
+    std::size_t FindAttr(std::u16string_view name) const;
+    std::size_t AttrOffsetAt(int index) const;
+    bool UnitsEqual(std::size_t offset, std::uint32_t length, std::u16string_view text) const;
+    CString TextAt(std::size_t offset, std::uint32_t length) const;
+    void AppendUnits(std::u16string_view text);
+    void WidenAttrs();
     bool IsSelfOrAncestor(const CXML* node) const;
 
     CString m_strTagName;
     CString m_strValue;
-    std::vector<Attribute> m_attrs;
+    std::string m_attrBytes;
     std::vector<std::unique_ptr<CXML>> m_children;
     CXML* m_pParent = nullptr;
+    int m_nAttrCount = 0;
+    bool m_bWideAttrs = false;
 };

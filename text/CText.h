@@ -17,6 +17,7 @@ public:
 
 protected:
     bool FillBlock() override { return false; }  // the whole text is one block
+    bool HoldsWholeText() const override { return true; }
 
 private:
     std::int64_t GuessCharacterCount() override;

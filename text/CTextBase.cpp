@@ -1,10 +1,12 @@
 #include "text/CTextBase.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Utf16.h"
 #include "text/CFileHelper.h"
 #include "text/CVelString.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -607,8 +609,66 @@ void CTextBase::Write(const std::string& text) {
     for (const WCHAR ch : wide) WriteWchar(ch);
 }
 
+// UTF-8, and the code pages whose bytes below 0x80 are ASCII.
+bool CTextBase::WritesAsciiAsItIs() const {
+    if (m_nOutputEncoding == ENC_UTF8) return true;
+    if (m_nOutputEncoding != ENC_ASCII) return false;
+    const unsigned page = lumora::codepage::Resolve(m_nCodePage);
+    return page == lumora::codepage::kUtf8 || (page >= 1250 && page <= 1258) || (page >= 28591 && page <= 28599);
+}
+
+// A UTF-16 source held whole and all ASCII, into UTF-8 or an ASCII code page:
+// its units become bytes as they are, each line break CR LF, without going
+// line by line. False, with nothing read or written, for any other source.
+bool CTextBase::WriteAsciiSource() {
+    if (!HoldsWholeText() || m_nTextEncoding != ENC_UTF16LE || !WritesAsciiAsItIs()) return false;
+    ResetReadPointer();
+    const BYTE* const start = m_pNextByte;
+    if (!start || m_pBlockEnd == start || reinterpret_cast<std::uintptr_t>(start) % alignof(char16_t) != 0)
+        return false;  // the line reader reports the empty text, and reads odd addresses
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(start),
+                                   static_cast<std::size_t>(m_pBlockEnd - start) / 2);
+    // One pass makes the bytes and notes any unit outside ASCII and any break that is not CR LF.
+    std::string bytes(text.size(), '\0');
+    char16_t units = 0;
+    bool bareBreak = false;
+    char16_t previous = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        units |= c;
+        bareBreak |= (c == kLF && previous != kCR) | (previous == kCR && c != kLF);
+        previous = c;
+        bytes[i] = static_cast<char>(c);
+    }
+    if (units >= 0x80) return false;
+    bareBreak |= previous == kCR;
+    const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
+    if (!bareBreak) {
+        WriteBytes(data, bytes.size());
+    } else {
+        // The text between breaks goes out as it is; a CR or LF alone becomes CR LF.
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+                continue;
+            }
+            WriteBytes(data + run, i - run);
+            static constexpr BYTE kBreak[] = {0x0D, 0x0A};
+            WriteBytes(kBreak, 2);
+            run = i + 1;
+        }
+        WriteBytes(data + run, bytes.size() - run);
+    }
+    m_pNextByte = m_pBlockEnd;
+    m_bEndOfText = true;
+    return true;
+}
+
 // The whole source in the output encoding, every line break as CR LF.
 void CTextBase::WriteSource() {
+    if (WriteAsciiSource()) return;
     unsigned byteCount = 0;
     std::string bytes;
     switch (m_nOutputEncoding) {

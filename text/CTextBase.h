@@ -109,6 +109,8 @@ protected:
     // Makes the next bytes of the source available in [m_pNextByte,
     // m_pBlockEnd); false, with nothing made available, at its end.
     virtual bool FillBlock() = 0;
+    // True when the block after ResetReadPointer is the whole source.
+    virtual bool HoldsWholeText() const { return false; }
     // The state of a fresh start: no push-back, first-line flag set, not at the end.
     void StartReading();
     // The state of reading on in the middle of a text.
@@ -195,6 +197,8 @@ private:
     void WriteUtf8(char32_t codePoint);
     void FlushPendingSurrogate();
     void WriteSource();
+    bool WriteAsciiSource();
+    bool WritesAsciiAsItIs() const;
     void StartOutput();
     void WriteToOutput(const BYTE* bytes, std::size_t count);
 

@@ -37,8 +37,10 @@ filter.addEventListener('input', () => {
 </script>
 )";
 
-bool HasTag(const CXML& node, const WCHAR* tag) { return node.GetTagName() == CString(tag); }
+bool HasTag(const CXML& node, const WCHAR* tag) { return std::u16string_view(node.GetTagName()) == tag; }
 
+// Appends the page to one text; the parts of a type are gathered in buffers
+// that are reused from type to type.
 class ContentsWriter {
 public:
     ContentsWriter(const CString& pagesPrefix, const CString& pagesHref)
@@ -50,32 +52,44 @@ public:
         m_out += u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
         m_out += u"<title>" + name + u"</title>\n<link rel=\"stylesheet\" href=\"css/comtlib.css\">\n</head>\n";
         m_out += u"<body class=\"contents\">\n<h1>" + name + u"</h1>\n";
-        m_out += u"<p class=\"library\">" + Link(library, u"Library attributes") + u"</p>\n";
+        m_out += u"<p class=\"library\">";
+        AppendLink(m_out, library, u"Library attributes");
+        m_out += u"</p>\n";
         m_out += u"<p class=\"filter\"><input id=\"filter\" type=\"search\" placeholder=\"Filter types and members\" "
                  u"aria-label=\"Filter types and members\"></p>\n";
         for (int i = 0; i < library.GetChildCount(); ++i) Group(*library.GetChildAt(i));
         m_out += kFilterScript;
         m_out += u"</body>\n</html>\n";
-        return m_out;
+        return std::move(m_out);
     }
 
 private:
-    // The tree's link as seen from the contents page.
-    CString Href(const CString& link) const {
-        if (link.View().starts_with(m_pagesPrefix.View())) return m_pagesHref + link.Mid(m_pagesPrefix.GetLength());
-        return link;
+    // The node's link (as seen from the contents page) around the text; the text alone without a link.
+    void AppendLink(CString& out, const CXML& node, std::u16string_view text) {
+        if (!node.HasAttr(u"link")) {
+            AppendHtmlText(out, text);
+            return;
+        }
+        const CString link = node.GetAttr(u"link");
+        if (link.View().starts_with(m_pagesPrefix.View())) {
+            m_href = m_pagesHref;
+            m_href.Str() += link.View().substr(static_cast<std::size_t>(m_pagesPrefix.GetLength()));
+        } else {
+            m_href = link;
+        }
+        out += u"<a href=\"";
+        AppendHtmlText(out, m_href.View());
+        out += u"\">";
+        AppendHtmlText(out, text);
+        out += u"</a>";
     }
 
-    CString Link(const CXML& node, const CString& text) const {
-        if (!node.HasAttr(u"link")) return Html(text);
-        return u"<a href=\"" + Html(Href(node.GetAttr(u"link"))) + u"\">" + Html(text) + u"</a>";
-    }
-
-    CString Link(const CXML& node) const { return Link(node, node.GetAttr(u"name")); }
+    void AppendLink(CString& out, const CXML& node) { AppendLink(out, node, node.GetAttr(u"name").View()); }
 
     void Group(const CXML& group) {
-        m_out += u"<section class=\"group\">\n<h2>" + Html(group.GetAttr(u"name")) +
-                 CString(Format(u" <span class=\"count\">(%ld)</span></h2>\n", group.GetChildCount()));
+        m_out += u"<section class=\"group\">\n<h2>";
+        AppendHtmlText(m_out, group.GetAttr(u"name").View());
+        m_out += CString(Format(u" <span class=\"count\">(%ld)</span></h2>\n", group.GetChildCount()));
         m_out += u"<ul>\n";
         for (int i = 0; i < group.GetChildCount(); ++i) Type(*group.GetChildAt(i));
         m_out += u"</ul>\n</section>\n";
@@ -83,47 +97,65 @@ private:
 
     // One type: its link, its bases, and its members folded away below it.
     void Type(const CXML& type) {
-        const CString heading = Link(type) + Bases(type);
-        CString members;
-        for (int i = 0; i < type.GetChildCount(); ++i) Members(*type.GetChildAt(i), members);
-        if (members.IsEmpty()) {
-            m_out += u"<li>" + heading + u"</li>\n";
+        m_heading.Empty();
+        AppendLink(m_heading, type);
+        AppendBases(m_heading, type);
+        m_members.Empty();
+        for (int i = 0; i < type.GetChildCount(); ++i) Members(*type.GetChildAt(i), m_members);
+        if (m_members.IsEmpty()) {
+            m_out += u"<li>";
+            m_out += m_heading;
+            m_out += u"</li>\n";
             return;
         }
-        m_out += u"<li><details><summary>" + heading + u"</summary>\n<ul class=\"members\">\n" + members +
-                 u"</ul></details></li>\n";
+        m_out += u"<li><details><summary>";
+        m_out += m_heading;
+        m_out += u"</summary>\n<ul class=\"members\">\n";
+        m_out += m_members;
+        m_out += u"</ul></details></li>\n";
     }
 
-    void Members(const CXML& node, CString& out) const {
+    void Members(const CXML& node, CString& out) {
         if (HasTag(node, u"InheritedInterfaces")) return;  // shown as the bases
         if (HasTag(node, u"Methods") || HasTag(node, u"Properties")) {
-            out += u"<li class=\"heading\">" + Html(node.GetAttr(u"name")) + u"</li>\n";
+            out += u"<li class=\"heading\">";
+            AppendHtmlText(out, node.GetAttr(u"name").View());
+            out += u"</li>\n";
             for (int i = 0; i < node.GetChildCount(); ++i) Members(*node.GetChildAt(i), out);
             return;
         }
-        out += u"<li>" + Link(node);
+        out += u"<li>";
+        AppendLink(out, node);
         if (HasTag(node, u"Interface")) out += u"<span class=\"kind\">interface</span>";
         else if (HasTag(node, u"DispInterface")) out += u"<span class=\"kind\">dispinterface</span>";
         out += u"</li>\n";
     }
 
     // The chain of bases, nearest first: " : IBase : IUnknown".
-    CString Bases(const CXML& type) const {
-        CString text;
+    void AppendBases(CString& out, const CXML& type) {
+        const std::size_t start = out.Str().size();
+        out += u"<span class=\"bases\">";
+        const std::size_t first = out.Str().size();
         const CXML* level = &type;
         while (const CXML* inherited = level->GetChildByTagName(u"InheritedInterfaces")) {
             const CXML* base = inherited->GetChildAt(0);
             if (!base) break;
-            for (int i = 0; i < inherited->GetChildCount(); ++i)
-                text += (i == 0 ? CString(u" : ") : CString(u", ")) + Link(*inherited->GetChildAt(i));
+            for (int i = 0; i < inherited->GetChildCount(); ++i) {
+                out += i == 0 ? u" : " : u", ";
+                AppendLink(out, *inherited->GetChildAt(i));
+            }
             level = base;
         }
-        return text.IsEmpty() ? text : u"<span class=\"bases\">" + text + u"</span>";
+        if (out.Str().size() == first) out.Str().resize(start);
+        else out += u"</span>";
     }
 
     CString m_pagesPrefix;
     CString m_pagesHref;
     CString m_out;
+    CString m_heading;
+    CString m_members;
+    CString m_href;
 };
 
 int WriteText(const CString& path, const CString& text) {

@@ -24,6 +24,15 @@ CString HtmlText(std::u16string_view text) {
     if (NeedsNoReferences(text)) return CString(text);
     CString out;
     out.Str().reserve(text.size());
+    AppendHtmlText(out, text);
+    return out;
+}
+
+void AppendHtmlText(CString& out, std::u16string_view text) {
+    if (NeedsNoReferences(text)) {
+        out.Str() += text;
+        return;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         switch (c) {
@@ -49,7 +58,6 @@ CString HtmlText(std::u16string_view text) {
             AppendReference(out, c);
         }
     }
-    return out;
 }
 
 }  // namespace lumora::typelib

@@ -14,5 +14,7 @@ namespace lumora::typelib {
 // one reference, a lone surrogate and control characters other than tab, CR
 // and LF as "&#65533;").
 CString HtmlText(std::u16string_view text);
+// The same, appended to out.
+void AppendHtmlText(CString& out, std::u16string_view text);
 
 }  // namespace lumora::typelib

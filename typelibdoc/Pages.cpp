@@ -11,12 +11,30 @@
 #include "typelibdoc/HtmlText.h"
 
 #include <array>
+#include <charconv>
 
 namespace {
 
 constexpr const WCHAR* kNilGuid = u"00000000-0000-0000-0000-000000000000";
 
 CString Html(const CString& text) { return lumora::typelib::HtmlText(text.View()); }
+
+// A piece of a row: library text, escaped as it is appended.
+struct Escaped {
+    std::u16string_view text;
+};
+
+Escaped Esc(const CString& text) { return {text.View()}; }
+
+void Append(CString& body, const WCHAR* text) { body.Str() += text; }
+void Append(CString& body, const CString& text) { body.Str() += text.View(); }
+void Append(CString& body, const Escaped& text) { lumora::typelib::AppendHtmlText(body, text.text); }
+
+void AppendNumber(CString& body, long value) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    body.Str().append(static_cast<const char*>(digits), end);
+}
 
 // Appends Make(n), the whitespace of a row; the widths the pages use are made once.
 template <CString (*Make)(int)>
@@ -30,17 +48,19 @@ void AppendWhitespace(CString& body, int n) {
     else body += Make(n);
 }
 
-// A source line: line break, indentation, blank columns, content.
-void Row(CString& body, int indent, int blank, const CString& content) {
+// A source line: line break, indentation, blank columns, then the pieces of its content.
+template <typename... Pieces>
+void Row(CString& body, int indent, int blank, const Pieces&... content) {
     body += u"\r\n";
     AppendWhitespace<CVelHelper::SPACE>(body, indent);
     if (blank > 0) AppendWhitespace<CVelHelper::HTML_BLANK>(body, blank);
-    body += content;
+    (Append(body, content), ...);
 }
 
-void BeginBody(CString& body, const CString& heading) {
+template <typename... Pieces>
+void BeginBody(CString& body, const Pieces&... heading) {
     Row(body, 2, 0, u"<BODY>");
-    Row(body, 4, 0, u"<H1>" + heading + u"</H1>");
+    Row(body, 4, 0, u"<H1>", heading..., u"</H1>");
     Row(body, 4, 0, u"<P>");
 }
 
@@ -58,11 +78,18 @@ bool HasText(const CString& text) {
 
 CString Hex8(DWORD value) { return CString(lumora::Format(u"0x%08x", value)); }
 
-CString Anchor(int index) { return CString(lumora::Format(u"fm%d", index)); }
+void AppendAnchorElement(CString& body, int index) {
+    body += u"<a name=\"fm";
+    AppendNumber(body, index);
+    body += u"\"></a>";
+}
 
-CString AnchorElement(int index) { return u"<a name=\"" + Anchor(index) + u"\"></a>"; }
-
-CString MemberLink(const CString& path, int index) { return path + u"#" + Anchor(index); }
+CString MemberLink(const CString& path, int index) {
+    CString link = path;
+    link += u"#fm";
+    AppendNumber(link, index);
+    return link;
+}
 
 enum class FlagRows { None, Interface, Dispatch };
 
@@ -81,12 +108,11 @@ void AttributeBlock(CString& body, const CString& guid, const CString& version, 
     Row(body, 6, 0, u"<font class=\"keyword\">typedef</font><br>");
     Row(body, 6, 0, u"[<br>");
     if (flagRows == FlagRows::Interface) Row(body, 6, 4, u"odl,<br>");
-    if (guid != kNilGuid) Row(body, 8, 4, u"<font class=\"keyword\">UUID</font>(" + Html(guid) + u")<br>");
-    Row(body, 8, 4, u"<font class=\"keyword\">version</font>(" + Html(version) + u")<br>");
+    if (guid != kNilGuid) Row(body, 8, 4, u"<font class=\"keyword\">UUID</font>(", Esc(guid), u")<br>");
+    Row(body, 8, 4, u"<font class=\"keyword\">version</font>(", Esc(version), u")<br>");
     if (HasText(doc))
-        Row(body, 8, 4,
-            u"<font class=\"keyword\">helpstring</font>(\"<font class=\"string\">" + Html(doc) + u"</font>\")<br>");
-    if (helpContext != 0) Row(body, 8, 4, u"<font class=\"keyword\">helpcontext</font>(" + Hex8(helpContext) + u")<br>");
+        Row(body, 8, 4, u"<font class=\"keyword\">helpstring</font>(\"<font class=\"string\">", Esc(doc), u"</font>\")<br>");
+    if (helpContext != 0) Row(body, 8, 4, u"<font class=\"keyword\">helpcontext</font>(", Hex8(helpContext), u")<br>");
     if (flagRows != FlagRows::None) {
         const struct {
             int set;
@@ -98,10 +124,8 @@ void AttributeBlock(CString& body, const CString& guid, const CString& version, 
                     {flags.bOleAutomation, u"oleautomation"}};
         for (const auto& row : rows) {
             if (!row.set) continue;
-            const CString word(row.word);
-            Row(body, 8, 4,
-                flagRows == FlagRows::Interface ? u"<font class=\"keyword\">" + word + u"</font>,<br>"
-                                                : u"<font class=\"keyword\">" + word + u",</font>" + u"<br>");
+            if (flagRows == FlagRows::Interface) Row(body, 8, 4, u"<font class=\"keyword\">", row.word, u"</font>,<br>");
+            else Row(body, 8, 4, u"<font class=\"keyword\">", row.word, u",</font><br>");
         }
     }
     Row(body, 6, 0, u"]<br>");
@@ -112,22 +136,27 @@ template <typename Member>
 void MemberAttributeRows(CString& body, int indent, int blank, const Member& member) {
     Row(body, indent, blank, CString(lumora::Format(u"<font class=\"keyword\">id</font>(0x%08lx),<br>", member.memid)));
     if (HasText(member.strDoc))
-        Row(body, indent, blank,
-            u"<font class=\"keyword\">helpstring</font>(\"<font class=\"string\">" + Html(member.strDoc) +
-                u"</font>\"),<br>");
+        Row(body, indent, blank, u"<font class=\"keyword\">helpstring</font>(\"<font class=\"string\">",
+            Esc(member.strDoc), u"</font>\"),<br>");
     if (member.dwHelpContext != 0)
-        Row(body, indent, blank, u"<font class=\"keyword\">helpcontext</font>(" + Hex8(member.dwHelpContext) + u"),<br>");
+        Row(body, indent, blank, u"<font class=\"keyword\">helpcontext</font>(", Hex8(member.dwHelpContext), u"),<br>");
 }
 
-CString ParameterListHTML(const CVectorArray<CVelCOMTlibToolbox::tagParam*>& params) {
-    CString text;
+void AppendDataType(CString& text, const CString& type) {
+    text += u"<font class=\"datatype\">";
+    Append(text, Esc(type));
+    text += u"</font>";
+}
+
+void AppendParameterList(CString& text, const CVectorArray<CVelCOMTlibToolbox::tagParam*>& params) {
     for (int j = 0; j < params.GetSize(); ++j) {
         const CVelCOMTlibToolbox::tagParam* param = params[j];
         if (!param) continue;
         if (j > 0) text += u", ";
-        const CString type = u"<font class=\"datatype\">" + Html(param->strType) + u"</font>";
         if (param->wParamFlags == 0) {
-            text += type + CVelHelper::HTML_BLANK(1) + Html(param->strName);
+            AppendDataType(text, param->strType);
+            AppendWhitespace<CVelHelper::HTML_BLANK>(text, 1);
+            Append(text, Esc(param->strName));
             continue;
         }
         CString words;
@@ -140,9 +169,22 @@ CString ParameterListHTML(const CVectorArray<CVelCOMTlibToolbox::tagParam*>& par
         if (param->wParamFlags & PARAMFLAG_FRETVAL) addWord(u"retval");
         if (param->wParamFlags & PARAMFLAG_FOPT) addWord(u"optional");
         if (param->wParamFlags & PARAMFLAG_FHASDEFAULT) addWord(u"defaultvalue(" + Html(param->strDefaultValue) + u")");
-        text += u"[" + words + u"] " + type + u" " + Html(param->strName);
+        text += u"[";
+        text += words;
+        text += u"] ";
+        AppendDataType(text, param->strType);
+        text += u" ";
+        Append(text, Esc(param->strName));
     }
-    return text;
+}
+
+// "type&nbsp;&nbsp;name" of a record member or a property.
+void AppendTypedName(CString& body, const CString& type, const CString& name) {
+    AppendDataType(body, type);
+    AppendWhitespace<CVelHelper::HTML_BLANK>(body, 2);
+    body += u"<font class=\"membername\">";
+    Append(body, Esc(name));
+    body += u"</font>";
 }
 
 // How a method is laid out on the interface and on the dispinterface page.
@@ -159,17 +201,21 @@ constexpr MethodLayout kDispatchMethod{8, 10, false, 2};
 // One method at anchor k; the method's link is set to path#fmk.
 void MethodRows(CString& body, CVelCOMTlibToolbox::tagMethod& method, int k, const CString& path,
                 const MethodLayout& layout) {
-    body += AnchorElement(k);
+    AppendAnchorElement(body, k);
     Row(body, 6, layout.blank, u"[<br>");
     if (layout.invokeRow && method.strInvokeAttr.CompareNoCase(u"func") != 0)
-        Row(body, 6, layout.attributeBlank, u"<font class=\"keyword\">" + method.strInvokeAttr + u"</font>,<br>");
+        Row(body, 6, layout.attributeBlank, u"<font class=\"keyword\">", method.strInvokeAttr, u"</font>,<br>");
     MemberAttributeRows(body, 6, layout.attributeBlank, method);
     Row(body, 6, layout.blank, u"]<br>");
-    Row(body, 6, layout.blank,
-        u"<font class=\"datatype\">" + Html(method.strReturnType) + u"</font>" +
-            (layout.gapBlank > 0 ? CVelHelper::HTML_BLANK(layout.gapBlank) : CString(u" ")) +
-            u"<font class=\"membername\">" + Html(method.strName) + u"</font>(");
-    body += ParameterListHTML(method.arrParams) + u");<hr>";
+    Row(body, 6, layout.blank);
+    AppendDataType(body, method.strReturnType);
+    if (layout.gapBlank > 0) AppendWhitespace<CVelHelper::HTML_BLANK>(body, layout.gapBlank);
+    else body += u" ";
+    body += u"<font class=\"membername\">";
+    Append(body, Esc(method.strName));
+    body += u"</font>(";
+    AppendParameterList(body, method.arrParams);
+    body += u");<hr>";
     method.strLink = MemberLink(path, k);
 }
 
@@ -202,11 +248,12 @@ void CVelCOMTlibToolbox::GenHTMLHeader(CString title) {
 }
 
 void CVelCOMTlibToolbox::WritePage(const CString& path, const CString& body) {
-    const CString page = u"<HTML>\r\n" + m_strHTMLHeader + body + u"\r\n</HTML>";
     CTextFileWriter writer;
     int result = writer.OpenTextFile(path, ENC_ASCII, 0, 1);
     if (result == 0) {
-        writer.WriteUTF16LETextToFile(page);
+        // In pieces, not joined: none of them ends inside a line break.
+        for (const WCHAR* piece : {u"<HTML>\r\n", m_strHTMLHeader.GetString(), body.GetString(), u"\r\n</HTML>"})
+            writer.WriteUTF16LETextToFile(piece);
         result = writer.CloseTextFile();
     }
     if (result != 0) {
@@ -220,7 +267,7 @@ CString CVelCOMTlibToolbox::BeginTypePage(const WCHAR* kindWord, int kind, const
     GenHTMLHeader(CString(kindWord) + u" Type - " + name);
     CString path;
     GenOutputFilename(kind, path);
-    BeginBody(body, CString(kindWord) + u" Type: " + Html(name));
+    BeginBody(body, kindWord, u" Type: ", Esc(name));
     return path;
 }
 
@@ -260,7 +307,7 @@ void CVelCOMTlibToolbox::TypeLibInfo2HTML() {
     GenOutputFilename(TKIND_MAX, path);
 
     CString body;
-    BeginBody(body, u"typelib filename: " + Html(m_strFile));
+    BeginBody(body, u"typelib filename: ", Esc(m_strFile));
     Row(body, 6, 0, u"[<br>");
     if (m_strLibGUID != kNilGuid)
         Row(body, 8, 4, u"<font class=\"keyword\">UUID</font>(" + Html(m_strLibGUID) + u")<br>");
@@ -287,13 +334,13 @@ void CVelCOMTlibToolbox::EnumType2HTML(tagEnumType* pEnum) {
     for (int i = 0; i < pEnum->arrItems.GetSize(); ++i) {
         tagEnumItem* item = pEnum->arrItems[i];
         if (!item) continue;
-        body += AnchorElement(i);
-        Row(body, 8, 4, Html(item->strName) + u" = " + CString(lumora::Format(u"0x%lx", item->lValue)) + u",");
-        if (!item->strDoc.IsEmpty()) Row(body, 8, 0, u"<font class=\"string\">  // " + Html(item->strDoc) + u"</font>");
+        AppendAnchorElement(body, i);
+        Row(body, 8, 4, Esc(item->strName), u" = ", CString(lumora::Format(u"0x%lx", item->lValue)), u",");
+        if (!item->strDoc.IsEmpty()) Row(body, 8, 0, u"<font class=\"string\">  // ", Esc(item->strDoc), u"</font>");
         body += u"<hr>";
         item->strLink = MemberLink(path, i);
     }
-    Row(body, 6, 0, u"}  <font class=\"membername\">" + Html(pEnum->strName) + u"</font>;");
+    Row(body, 6, 0, u"}  <font class=\"membername\">", Esc(pEnum->strName), u"</font>;");
     FinishPage(path, body, pEnum->strLink);
 }
 
@@ -303,31 +350,31 @@ void CVelCOMTlibToolbox::RecordType2HTML(tagRecordType* pRecord) {
     const CString path = BeginTypePage(u"Record", TKIND_RECORD, pRecord->strName, body);
     AttributeBlock(body, pRecord->strGUID, pRecord->strVersion, pRecord->strDoc, pRecord->dwHelpContext,
                    FlagRows::None, {});
-    Row(body, 6, 0, u"<font class=\"keyword\">struct</font> tag" + Html(pRecord->strName) + u"<br>");
+    Row(body, 6, 0, u"<font class=\"keyword\">struct</font> tag", Esc(pRecord->strName), u"<br>");
     Row(body, 6, 0, u"{<br>");
     const int count = pRecord->arrMembers.GetSize();
     for (int i = 0; i < count; ++i) {
         tagRecordItem* member = pRecord->arrMembers[i];
         if (!member) continue;
-        body += AnchorElement(i) + u"<br>";
+        AppendAnchorElement(body, i);
+        body += u"<br>";
         Row(body, 8, 4, u"[<br>");
         Row(body, 10, 8, CString(lumora::Format(u"<font class=\"keyword\">id</font>(0x%08lx)<br>", member->memid)));
         if (HasText(member->strDoc))
-            Row(body, 10, 8, u"<font class=\"keyword\">helpstring</font>(\"" + Html(member->strDoc) + u"\")<br>");
+            Row(body, 10, 8, u"<font class=\"keyword\">helpstring</font>(\"", Esc(member->strDoc), u"\")<br>");
         if (member->dwHelpContext != 0)
             Row(body, 10, 8,
                 CString(lumora::Format(u"<font class=\"keyword\">helpcontext</font>(0x%08lx)<br>",
                                        member->dwHelpContext)));
         Row(body, 8, 4, u"]<br>");
-        Row(body, 8, 4,
-            u"<font class=\"datatype\">" + Html(member->strType) + u"</font>" + CVelHelper::HTML_BLANK(2) +
-                u"<font class=\"membername\">" + Html(member->strName) + u"</font>");
-        if (!member->strArraySuffix.IsEmpty()) Row(body, 8, 0, Html(member->strArraySuffix));
+        Row(body, 8, 4);
+        AppendTypedName(body, member->strType, member->strName);
+        if (!member->strArraySuffix.IsEmpty()) Row(body, 8, 0, Esc(member->strArraySuffix));
         Row(body, 8, 0, u";");
         if (i + 1 < count) body += u"<br><br>";
         member->strLink = MemberLink(path, i);
     }
-    Row(body, 6, 0, u"}" + Html(pRecord->strName) + u";");
+    Row(body, 6, 0, u"}", Esc(pRecord->strName), u";");
     FinishPage(path, body, pRecord->strLink);
 }
 
@@ -350,8 +397,8 @@ void CVelCOMTlibToolbox::InterfaceType2HTML(tagInterfaceType* pInterface) {
     const CString path = BeginTypePage(u"Interface", TKIND_INTERFACE, pInterface->strName, body);
     AttributeBlock(body, pInterface->strGUID, pInterface->strVersion, pInterface->strDoc, pInterface->dwHelpContext,
                    FlagRows::Interface, FlagsOf(*pInterface));
-    Row(body, 6, 0,
-        u"<font class=\"keyword\">interface</font> " + Html(pInterface->strName) + BaseListHTML(pInterface->arrInherited));
+    Row(body, 6, 0, u"<font class=\"keyword\">interface</font> ", Esc(pInterface->strName),
+        BaseListHTML(pInterface->arrInherited));
     Row(body, 6, 0, u"<br>{<br>");
     for (int k = 0; k < pInterface->arrMethods.GetSize(); ++k) {
         if (tagMethod* method = pInterface->arrMethods[k]) MethodRows(body, *method, k, path, kInterfaceMethod);
@@ -366,7 +413,7 @@ void CVelCOMTlibToolbox::DispatchType2HTML(tagDispatchType* pDispatch) {
     const CString path = BeginTypePage(u"Dispatch", TKIND_DISPATCH, pDispatch->strName, body);
     AttributeBlock(body, pDispatch->strGUID, pDispatch->strVersion, pDispatch->strDoc, pDispatch->dwHelpContext,
                    FlagRows::Dispatch, FlagsOf(*pDispatch));
-    Row(body, 6, 0, u"<font class=\"keyword\">dispinterface</font> " + Html(pDispatch->strName) + u"<br>");
+    Row(body, 6, 0, u"<font class=\"keyword\">dispinterface</font> ", Esc(pDispatch->strName), u"<br>");
     Row(body, 6, 0, u"{<br>");
     int k = 0;  // one anchor counter over the properties, then the methods
     Row(body, 6, 0, u"<p class=\"clear\">");
@@ -375,13 +422,13 @@ void CVelCOMTlibToolbox::DispatchType2HTML(tagDispatchType* pDispatch) {
     for (int i = 0; i < propertyCount; ++i, ++k) {
         tagProperty* property = pDispatch->arrProperties[i];
         if (!property) continue;
-        body += AnchorElement(k) + u"<br>";
+        AppendAnchorElement(body, k);
+        body += u"<br>";
         Row(body, 6, 8, u"[<br>");
         MemberAttributeRows(body, 6, 10, *property);
         Row(body, 6, 8, u"]<br>");
-        Row(body, 6, 8,
-            u"<font class=\"datatype\">" + Html(property->strType) + u"</font>" + CVelHelper::HTML_BLANK(2) +
-                u"<font class=\"membername\">" + Html(property->strName) + u"</font>");
+        Row(body, 6, 8);
+        AppendTypedName(body, property->strType, property->strName);
         if (i + 1 < propertyCount) body += u"<hr>";
         property->strLink = MemberLink(path, k);
     }

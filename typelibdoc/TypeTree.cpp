@@ -39,6 +39,8 @@ constexpr std::size_t kMaxInheritanceDepth = 128;
 // Tag, "name", "link" (when given), "type", in this order.
 void FillNode(CXML* node, const WCHAR* tag, const CString& name, const CString* link, int type) {
     node->SetTagName(tag);
+    constexpr std::size_t kNamesAndType = 4 + 4 + 4 + 11;  // "name", "link", "type" and the longest number
+    node->ReserveAttrs(link ? 3 : 2, kNamesAndType + name.GetLength() + (link ? link->GetLength() : 0));
     node->SetAttr(u"name", name);
     if (link) node->SetAttr(u"link", *link);
     node->SetAttr(u"type", type);

@@ -180,7 +180,7 @@ int Document(const TypeLibOptions& o, Streams& s) {
         return kExitJobFailed;
     }
     CString error;
-    if (!xml::SaveXmlFile(parent, FromStdPath(paths.tree), &error)) {
+    if (!xml::SaveXmlFile(parent, FromStdPath(paths.tree), &error, {.sync = false})) {
         s.err << kCommand << (error.IsEmpty() ? "cannot write " + paths.tree.string() : ToUtf8(error.View())) << "\n";
         return kExitJobFailed;
     }

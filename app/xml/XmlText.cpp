@@ -6,7 +6,8 @@
 
 #include <pugixml.hpp>
 
-#include <sstream>
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -38,15 +39,14 @@ void AppendEscape(std::u16string& out, char16_t unit) {
 }
 
 // True when text[i..] is an escape _xHHHH_.
-bool IsEscapeAt(std::u16string_view text, std::size_t i) {
+template <typename Char>
+bool IsEscapeAt(std::basic_string_view<Char> text, std::size_t i) {
     if (i + 7 > text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_') return false;
     for (std::size_t k = 2; k < 6; ++k) {
         if (!IsHex(text[i + k])) return false;
     }
     return true;
 }
-
-std::string NameToXml(const CString& name) { return ToUtf8(EncodeXmlName(name.View())); }
 
 CString NameFromXml(const char* name) { return CString(DecodeXmlName(FromUtf8(name))); }
 
@@ -65,32 +65,192 @@ CString LineAndColumn(std::string_view text, std::ptrdiff_t offset) {
     return where;
 }
 
-void BuildDocument(const CXML& root, pugi::xml_document& document, bool declaration) {
-    if (declaration) {
-        pugi::xml_node decl = document.append_child(pugi::node_declaration);
-        decl.append_attribute("version").set_value("1.0");
-        decl.append_attribute("encoding").set_value("UTF-8");
+// Writes a tree straight into text, laid out as pugixml lays out the same
+// document: two spaces a level, a leaf as <a x="1" />, a value on its
+// element's line, and the elements after a value without a line break.
+class TreeWriter {
+public:
+    // With a sink, the text goes to it in pieces of about kPiece bytes and
+    // writing stops at the first piece it refuses.
+    using Sink = std::function<bool(std::string_view)>;
+    static constexpr std::size_t kPiece = 64 * 1024;
+
+    TreeWriter(std::string& out, bool indent, Sink sink = {}) : m_out(out), m_indent(indent), m_sink(std::move(sink)) {}
+
+    // False when the sink refused a piece.
+    bool Write(const CXML& root, bool declaration) {
+        if (declaration) {
+            m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+            m_breakBefore = true;
+        }
+        struct Open {
+            const CXML* node;
+            long next;  // the child written next
+        };
+        std::vector<Open> open;
+        if (Start(root)) open.push_back({&root, 0});
+        while (!open.empty() && Pass()) {
+            Open& top = open.back();
+            if (top.next < top.node->GetChildCount()) {
+                const CXML& child = *top.node->GetChildAt(static_cast<int>(top.next++));
+                const std::size_t depth = open.size();
+                if (Start(child, depth)) open.push_back({&child, 0});
+                continue;
+            }
+            const CXML& done = *top.node;
+            open.pop_back();
+            Finish(done, open.size());
+        }
+        if (m_breakBefore) LineBreak();
+        if (m_sink && m_good) m_good = m_sink(m_out);
+        return m_good;
     }
-    std::vector<std::pair<const CXML*, pugi::xml_node>> pending{{&root, document.append_child(pugi::node_element)}};
-    while (!pending.empty()) {
-        auto [node, element] = pending.back();
-        pending.pop_back();
-        element.set_name(NameToXml(node->GetTagName()).c_str());
-        for (int i = 0; i < node->GetAttrCount(); ++i) {
-            element.append_attribute(NameToXml(node->GetAttrNameAt(i)).c_str())
-                .set_value(ToUtf8(node->GetAttrValueAt(i).View()).c_str());
+
+private:
+    // Hands a full piece to the sink; false once the sink has refused one.
+    bool Pass() {
+        if (m_sink && m_good && m_out.size() >= kPiece) {
+            m_good = m_sink(m_out);
+            m_out.clear();
         }
-        if (*node->GetValueString()) {
-            element.append_child(pugi::node_pcdata).set_value(ToUtf8(node->GetValueString()).c_str());
-        }
-        // Elements are created in document order; their contents are filled from the stack afterwards.
-        std::vector<std::pair<const CXML*, pugi::xml_node>> children;
-        for (long i = 0; i < node->GetChildCount(); ++i) {
-            children.emplace_back(node->GetChildAt(static_cast<int>(i)), element.append_child(pugi::node_element));
-        }
-        pending.insert(pending.end(), children.rbegin(), children.rend());
+        return m_good;
     }
-}
+
+    // "<name attributes", then "/>" or ">" and the value; true when the element stays open.
+    bool Start(const CXML& node, std::size_t depth = 0) {
+        Layout(depth);
+        m_out += '<';
+        AppendName(TagName(node));
+        for (int i = 0; i < node.GetAttrCount(); ++i) {
+            m_out += ' ';
+            if (node.IsAttrTextAscii()) {
+                const auto [name, value] = node.GetAttrAsciiAt(i);
+                AppendAttribute(name, value);
+            } else {
+                AppendAttribute(node.GetAttrNameAt(i).View(), node.GetAttrValueAt(i).View());
+            }
+        }
+        const std::u16string_view value = node.GetValueString();  // up to a NUL
+        if (value.empty() && node.GetChildCount() == 0) {
+            m_out += m_indent ? " />" : "/>";
+            return false;
+        }
+        m_out += '>';
+        if (!value.empty()) {
+            AppendEscaped(value, false);
+            m_breakBefore = m_indentBefore = false;
+        }
+        return true;
+    }
+
+    void Finish(const CXML& node, std::size_t depth) {
+        Layout(depth);
+        m_out += "</";
+        AppendName(TagName(node));
+        m_out += '>';
+    }
+
+    // The line break and indentation due before a tag; after it both are due again.
+    void Layout(std::size_t depth) {
+        if (m_breakBefore) LineBreak();
+        if (m_indentBefore && m_indent) m_out.append(2 * depth, ' ');
+        m_breakBefore = m_indentBefore = true;
+    }
+
+    void LineBreak() {
+        if (m_indent) m_out += '\n';
+    }
+
+    template <typename Char>
+    void AppendAttribute(std::basic_string_view<Char> name, std::basic_string_view<Char> value) {
+        AppendName(name);
+        m_out += "=\"";
+        AppendEscaped(UpToNul(value), true);
+        m_out += '"';
+    }
+
+    template <typename Char>
+    static std::basic_string_view<Char> UpToNul(std::basic_string_view<Char> text) {
+        return text.substr(0, text.find(Char{0}));
+    }
+
+    static std::u16string_view TagName(const CXML& node) { return node.GetTagName(); }
+
+    template <typename Char>
+    void AppendName(std::basic_string_view<Char> name) {
+        if (IsPlainName(name)) AppendUtf8(name);
+        else AppendUtf8(EncodeXmlName(std::u16string(name.begin(), name.end())));
+    }
+
+    // ASCII letters, digits, '_' (not starting an escape), '-' and '.', led by a letter or '_'.
+    template <typename Char>
+    static bool IsPlainName(std::basic_string_view<Char> name) {
+        if (name.empty() || (name.size() == 1 && name[0] == Char('_'))) return false;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const auto c = static_cast<char16_t>(name[i]);  // ASCII when Char is char
+            const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+            const bool other = c == u'-' || c == u'.' || (c >= u'0' && c <= u'9');
+            if (!(letter || (i > 0 && other)) || (c == u'_' && IsEscapeAt(name, i))) return false;
+        }
+        return true;
+    }
+
+    // Escapes as pugixml does: & < and control characters always, " in
+    // attributes, > in text; tab, CR and LF stand as they are in text.
+    template <typename Char>
+    void AppendEscaped(std::basic_string_view<Char> text, bool attribute) {
+        std::size_t run = 0;  // start of the units not yet written
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto c = static_cast<std::make_unsigned_t<Char>>(text[i]);
+            if (c >= 0x80 || !NeedsReference(static_cast<char16_t>(c), attribute)) continue;
+            AppendUtf8(text.substr(run, i - run));
+            run = i + 1;
+            switch (c) {
+            case u'&': m_out += "&amp;"; break;
+            case u'<': m_out += "&lt;"; break;
+            case u'>': m_out += "&gt;"; break;
+            case u'"': m_out += "&quot;"; break;
+            default:
+                m_out += "&#";
+                m_out += static_cast<char>('0' + c / 10);
+                m_out += static_cast<char>('0' + c % 10);
+                m_out += ';';
+                break;
+            }
+        }
+        AppendUtf8(text.substr(run));
+    }
+
+    static bool NeedsReference(char16_t c, bool attribute) {
+        if (c == u'&' || c == u'<') return true;
+        if (c < 0x20) return attribute || (c != u'\t' && c != u'\r' && c != u'\n');
+        return attribute ? c == u'"' : c == u'>';
+    }
+
+    void AppendUtf8(std::string_view ascii) { m_out += ascii; }
+
+    // ASCII is copied unit by unit; other text goes through the UTF-8 encoder.
+    void AppendUtf8(std::u16string_view text) {
+        const std::size_t ascii = AsciiPrefix(text);
+        const std::size_t before = m_out.size();
+        m_out.resize(before + ascii);
+        std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii), m_out.begin() + static_cast<std::ptrdiff_t>(before));
+        if (ascii < text.size()) m_out += ToUtf8(text.substr(ascii));
+    }
+
+    static std::size_t AsciiPrefix(std::u16string_view text) {
+        std::size_t i = 0;
+        while (i < text.size() && text[i] < 0x80) ++i;
+        return i;
+    }
+
+    std::string& m_out;
+    const bool m_indent;
+    const Sink m_sink;
+    bool m_good = true;
+    bool m_breakBefore = false;
+    bool m_indentBefore = true;
+};
 
 std::unique_ptr<CXML> BuildTree(pugi::xml_node rootElement) {
     auto root = std::make_unique<CXML>();
@@ -113,12 +273,6 @@ std::unique_ptr<CXML> BuildTree(pugi::xml_node rootElement) {
         node->SetValue(CString(FromUtf8(value)));
     }
     return root;
-}
-
-unsigned FormatFlags(const WriteOptions& options) {
-    unsigned flags = pugi::format_raw;
-    if (options.indent) flags = pugi::format_indent;
-    return flags | pugi::format_no_declaration;  // BuildDocument writes its own
 }
 
 }  // namespace
@@ -157,15 +311,23 @@ std::u16string DecodeXmlName(std::u16string_view name) {
 }
 
 std::string ToXmlText(const CXML& root, const WriteOptions& options) {
-    pugi::xml_document document;
-    BuildDocument(root, document, options.declaration);
-    std::ostringstream out;
-    document.save(out, "  ", FormatFlags(options), pugi::encoding_utf8);
-    return out.str();
+    std::string out;
+    TreeWriter(out, options.indent).Write(root, options.declaration);
+    return out;
 }
 
 bool SaveXmlFile(const CXML& root, const CString& path, CString* error, const WriteOptions& options) {
-    const Expected<void> written = WriteFileAtomically(ToStdPath(path.View()), ToXmlText(root, options));
+    const auto write = [&](int fd, const std::filesystem::path& name) -> Expected<void> {
+        Expected<void> result;
+        std::string piece;
+        piece.reserve(TreeWriter::kPiece + 4096);
+        TreeWriter(piece, options.indent, [&](std::string_view bytes) {
+            result = WriteAll(fd, bytes, name);
+            return result.HasValue();
+        }).Write(root, options.declaration);
+        return result;
+    };
+    const Expected<void> written = WriteFileAtomically(ToStdPath(path.View()), write, options.sync);
     if (!written && error) *error = CString(FromUtf8(written.GetError().message));
     return written.HasValue();
 }

@@ -20,6 +20,7 @@ namespace lumora::xml {
 struct WriteOptions {
     bool indent = true;        // one element per line, two spaces a level
     bool declaration = true;   // <?xml version="1.0" encoding="UTF-8"?>
+    bool sync = true;          // SaveXmlFile forces the file to disk (off for output that is rebuilt)
 };
 
 std::string ToXmlText(const CXML& root, const WriteOptions& options = {});

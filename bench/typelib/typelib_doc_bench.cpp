@@ -6,6 +6,18 @@
 // (scripts/setup-deps.sh --fixtures installs both).
 //
 //   typelib_doc_bench [--runs N] [FILE.tlb]
+//
+// Last measured (widl's mshtml.tlb, 1.13 MB; 597 files, 23.1 MB of output;
+// 15 shared cores, ext4):
+//                          median s   peak RSS MB
+//   lumora typelib -o         0.281          60.3   (0.464 s, 109.1 MB before the tuning)
+//   cp -r of that output      0.043           3.0   (0.039 s in that run)
+//   lumora --version alone                    9.7
+// Goals missed: 6.5x the copy's time (12.0x before), 56x the input in
+// memory (102x). The XML tree of the library (89k nodes, coclasses and
+// inherited chains repeat whole dispinterfaces) lives under the caller's
+// node until it is saved; it, the parsed records and the process's own 9.7 MB
+// are above the 11 MB that 10x the input allows.
 
 #include <fcntl.h>
 #include <spawn.h>

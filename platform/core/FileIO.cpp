@@ -47,8 +47,9 @@ std::string TemporaryName(const std::string& name) {
     return "." + name.substr(0, 200) + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
-// Writes `bytes` into a new temporary file in `folder` and returns its name.
-Expected<std::string> WriteTemporary(int folder, const std::string& name, std::string_view bytes, mode_t mode, bool sync,
+// Writes a new temporary file in `folder` with `write` and returns its name.
+Expected<std::string> WriteTemporary(int folder, const std::string& name,
+                                     const FileContentWriter& write, mode_t mode, bool sync,
                                      const fs::path& nameForErrors) {
     std::string temporary;
     UniqueFd fd;
@@ -58,7 +59,7 @@ Expected<std::string> WriteTemporary(int folder, const std::string& name, std::s
         if (!fd.IsOpen() && errno != EEXIST) return WriteError(errno, nameForErrors);
     }
     if (!fd.IsOpen()) return WriteError(EEXIST, nameForErrors);
-    Expected<void> done = WriteAll(fd.Get(), bytes, nameForErrors);
+    Expected<void> done = write(fd.Get(), nameForErrors);
     if (done && sync && ::fsync(fd.Get()) != 0) done = WriteError(errno, nameForErrors);
     if (done) done = fd.Close(nameForErrors);
     if (!done) {
@@ -170,7 +171,12 @@ Expected<void> WriteAll(int fd, std::string_view bytes, const fs::path& nameForE
     return {};
 }
 
-Expected<void> WriteFileAtomically(const fs::path& named, std::string_view bytes) {
+Expected<void> WriteFileAtomically(const fs::path& named, std::string_view bytes, bool sync) {
+    return WriteFileAtomically(
+        named, [bytes](int fd, const fs::path& shown) { return WriteAll(fd, bytes, shown); }, sync);
+}
+
+Expected<void> WriteFileAtomically(const fs::path& named, const FileContentWriter& write, bool sync) {
     // A link named by the caller stays a link: the file it leads to is replaced.
     std::error_code linkError;
     const bool link = fs::symlink_status(named, linkError).type() == fs::file_type::symlink;
@@ -186,7 +192,7 @@ Expected<void> WriteFileAtomically(const fs::path& named, std::string_view bytes
     const bool replacing = ::fstatat(folder.Get(), name.c_str(), &st, 0) == 0;
     if (replacing && !S_ISREG(st.st_mode)) return WriteError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, path);
     if (replacing) mode = st.st_mode & 07777;
-    Expected<std::string> temporary = WriteTemporary(folder.Get(), name, bytes, mode, true, path);
+    Expected<std::string> temporary = WriteTemporary(folder.Get(), name, write, mode, sync, path);
     if (!temporary) return temporary.GetError();
     // The umask applied at creation; a replaced file keeps exactly the mode it had.
     if (replacing) ::fchmodat(folder.Get(), temporary->c_str(), mode, 0);
@@ -195,7 +201,7 @@ Expected<void> WriteFileAtomically(const fs::path& named, std::string_view bytes
         ::unlinkat(folder.Get(), temporary->c_str(), 0);
         return WriteError(code, path);
     }
-    ::fsync(folder.Get());  // the rename itself; a failure here loses nothing
+    if (sync) ::fsync(folder.Get());  // the rename itself; a failure here loses nothing
     return {};
 }
 
@@ -288,7 +294,9 @@ Expected<void> OutputFolder::WriteFile(const fs::path& relative, std::string_vie
         if (S_ISLNK(st.st_mode)) return WriteError(ELOOP, shown);
         if (!S_ISREG(st.st_mode)) return WriteError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, shown);
     }
-    Expected<std::string> temporary = WriteTemporary(folder.Get(), name, bytes, 0666, false, shown);
+    Expected<std::string> temporary = WriteTemporary(
+        folder.Get(), name, [bytes](int fd, const fs::path& shownName) { return WriteAll(fd, bytes, shownName); }, 0666,
+        false, shown);
     if (!temporary) return temporary.GetError();
     // Should a link appear meanwhile, renameat replaces it rather than writing where it leads.
     if (::renameat(folder.Get(), temporary->c_str(), folder.Get(), name.c_str()) != 0) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -51,7 +52,13 @@ Expected<std::string> ReadWholeFile(const std::filesystem::path& path, std::uint
 // Writes `bytes` to a new file beside `path`, syncs and closes it, then
 // renames it over `path`: a failure at any step leaves the old file whole.
 // A file that is replaced keeps its permissions; a link keeps leading to it.
-Expected<void> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// Without sync (output that is rebuilt, not edited) nothing is forced to disk.
+Expected<void> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, bool sync = true);
+// The same with the content written piece by piece: `write` gets the open
+// temporary file and the name for its errors (as WriteAll takes them); an
+// error it returns leaves the old file whole.
+using FileContentWriter = std::function<Expected<void>(int fd, const std::filesystem::path& nameForErrors)>;
+Expected<void> WriteFileAtomically(const std::filesystem::path& path, const FileContentWriter& write, bool sync = true);
 
 // Writes `bytes` to an open descriptor, all of them or an error.
 Expected<void> WriteAll(int fd, std::string_view bytes, const std::filesystem::path& nameForErrors);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 namespace {
@@ -205,6 +207,34 @@ TEST_F(TextFileTest, Writer) {
     writer.WriteUTF16LETextToFile(u"z");
     EXPECT_EQ(writer.CloseTextFile(), 0);
     EXPECT_EQ(Hex(m_folder.Read(u"callers.txt")), "FE FF 00 7A");
+}
+
+// Random texts of letters, line breaks of every kind and now and then a
+// non-ASCII unit: the 8-bit outputs agree with the UTF-16 output, which goes
+// through the line reader, unit for unit.
+TEST_F(TextFileTest, EightBitOutputsAgreeWithTheUtf16OutputOnEveryLineBreak) {
+    std::mt19937 random(7);
+    const std::u16string alphabet = u"ab \r\n\r\n\t<>";
+    for (int round = 0; round < 300; ++round) {
+        std::u16string text(random() % 3000, u'a');
+        for (char16_t& c : text) c = alphabet[random() % alphabet.size()];
+        if (round % 5 == 0 && !text.empty()) text[random() % text.size()] = round % 10 ? u'\u00e9' : u'\xd800';
+        const auto written = [&](TextEncoding encoding, int codePage) {
+            CTextFileWriter writer;
+            EXPECT_EQ(writer.OpenTextFile(m_folder.Path(u"out.txt"), encoding, codePage, 0), 0);
+            writer.WriteUTF16LETextToFile(text.c_str());
+            EXPECT_EQ(writer.CloseTextFile(), 0);
+            return m_folder.Read(u"out.txt");
+        };
+        const std::string utf16 = written(ENC_UTF16LE, 0);
+        std::u16string wide(utf16.size() / 2, u'\0');
+        std::memcpy(wide.data(), utf16.data(), 2 * wide.size());
+        ASSERT_EQ(written(ENC_UTF8, 0), lumora::ToUtf8(wide)) << round;
+        ASSERT_EQ(written(ENC_ASCII, lumora::codepage::kUtf8), lumora::ToUtf8(wide)) << round;
+        std::string latin;
+        lumora::codepage::Encode(1252, wide, latin);
+        ASSERT_EQ(written(ENC_ASCII, 1252), latin) << round;
+    }
 }
 
 TEST_F(TextFileTest, BytesThatDoNotReachTheFileAreReported) {

@@ -67,6 +67,41 @@ TEST(CXML, AttributesReadAsTextAndNumbers) {
     EXPECT_EQ(node.GetAttrNameAt(9), u"");
 }
 
+TEST(CXML, AttributesKeepEveryTextWhenTheyTurnFromAsciiToWide) {
+    // Replacements of every size and the first non-ASCII text, in the middle of the list.
+    CXML node;
+    node.ReserveAttrs(3, 12);  // room only: nothing is set
+    EXPECT_EQ(node.GetAttrCount(), 0);
+    node.SetAttr(u"a", u"one");
+    node.SetAttr(u"b", u"two");
+    node.SetAttr(u"c", u"three");
+    EXPECT_TRUE(node.IsAttrTextAscii());
+    EXPECT_EQ(node.GetAttrAsciiAt(1), std::make_pair(std::string_view("b"), std::string_view("two")));
+    node.SetAttr(u"b", u"a much longer second value");
+    node.SetAttr(u"a", u"");
+    EXPECT_EQ(node.GetAttr(u"b"), u"a much longer second value");
+    node.SetAttr(u"b", u"caf\u00e9 \U0001F600");
+    EXPECT_FALSE(node.IsAttrTextAscii());
+    EXPECT_EQ(node.GetAttrAsciiAt(0), std::make_pair(std::string_view(), std::string_view()));
+    node.SetAttr(u"\u540d", u"\xdc00 lone");
+    node.SetAttr(u"c", u"3");
+    const std::pair<CString, CString> expected[] = {
+        {u"a", u""}, {u"b", u"caf\u00e9 \U0001F600"}, {u"c", u"3"}, {u"\u540d", u"\xdc00 lone"}};
+    ASSERT_EQ(node.GetAttrCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(node.GetAttrNameAt(i), expected[i].first);
+        EXPECT_EQ(node.GetAttrValueAt(i), expected[i].second);
+        EXPECT_EQ(node.GetAttr(expected[i].first), expected[i].second);
+    }
+    EXPECT_EQ(node.GetAttrInt(u"c"), 3);
+    EXPECT_TRUE(node.RemoveAttr(u"b"));
+    std::unique_ptr<CXML> copy = node.Clone();
+    ASSERT_EQ(copy->GetAttrCount(), 3);
+    EXPECT_EQ(copy->GetAttrValueAt(2), u"\xdc00 lone");
+    EXPECT_EQ(copy->GetAttr(u"c"), u"3");
+    EXPECT_FALSE(copy->HasAttr(u"b"));
+}
+
 TEST(CXML, GetChildByTagNameFindsTheFirstOrNull) {
     CXML root;
     root.AddChild(u"Topics", u"1");

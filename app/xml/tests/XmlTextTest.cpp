@@ -1,9 +1,12 @@
 #include "app/xml/XmlText.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <unistd.h>
 #include <filesystem>
+#include <random>
+#include <sstream>
 
 namespace {
 
@@ -68,6 +71,75 @@ TEST(XmlText, RoundTripsTreesIncludingAwkwardValuesAndNames) {
         std::unique_ptr<CXML> back = ParseXmlText(text, &error);
         ASSERT_TRUE(back) << lumora::ToUtf8(error.View()) << "\n" << text;
         ExpectSameTree(*root, *back);
+    }
+}
+
+// The tree as pugixml writes it, built node by node: what the writer must match byte for byte.
+std::string PugixmlText(const CXML& root, bool indent, bool declaration) {
+    pugi::xml_document document;
+    if (declaration) {
+        pugi::xml_node decl = document.append_child(pugi::node_declaration);
+        decl.append_attribute("version").set_value("1.0");
+        decl.append_attribute("encoding").set_value("UTF-8");
+    }
+    std::vector<std::pair<const CXML*, pugi::xml_node>> pending{{&root, document.append_child(pugi::node_element)}};
+    while (!pending.empty()) {
+        auto [node, element] = pending.back();
+        pending.pop_back();
+        element.set_name(lumora::ToUtf8(EncodeXmlName(CString(node->GetTagName()).View())).c_str());
+        for (int i = 0; i < node->GetAttrCount(); ++i) {
+            element.append_attribute(lumora::ToUtf8(EncodeXmlName(node->GetAttrNameAt(i).View())).c_str())
+                .set_value(lumora::ToUtf8(node->GetAttrValueAt(i).View()).c_str());
+        }
+        if (*node->GetValueString())
+            element.append_child(pugi::node_pcdata).set_value(lumora::ToUtf8(node->GetValueString()).c_str());
+        std::vector<std::pair<const CXML*, pugi::xml_node>> children;
+        for (long i = 0; i < node->GetChildCount(); ++i)
+            children.emplace_back(node->GetChildAt(static_cast<int>(i)), element.append_child(pugi::node_element));
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    std::ostringstream out;
+    document.save(out, "  ", (indent ? pugi::format_indent : pugi::format_raw) | pugi::format_no_declaration,
+                  pugi::encoding_utf8);
+    return out.str();
+}
+
+// Random trees from a small alphabet that holds every character the escapes
+// and name rules treat apart: markup, controls, NUL, surrogates, non-ASCII.
+std::unique_ptr<CXML> RandomTree(std::mt19937& random) {
+    static const std::u16string alphabet = u"aZ_x0-.: &<>\"'\t\r\n\x01\x1f\x7f\u00e9\u4e2d\xd83d\xde00\xdc00";
+    const auto text = [&](int longest) {
+        std::u16string s(random() % (longest + 1), u'a');
+        for (char16_t& c : s)
+            c = random() % 4 == 0 ? alphabet[random() % alphabet.size()] : static_cast<char16_t>(u'a' + random() % 26);
+        if (random() % 8 == 0) s += u'\0';
+        return s;
+    };
+    auto root = std::make_unique<CXML>();
+    std::vector<CXML*> nodes{root.get()};
+    for (int n = random() % 40; n > 0; --n) {
+        CXML* node = nodes[random() % nodes.size()];
+        if (node != root.get() || random() % 2) node = node->AddChild(std::make_unique<CXML>());
+        node->SetTagName(text(6).c_str());
+        if (random() % 3 == 0) node->SetValue(text(8).c_str());
+        for (int a = random() % 4; a > 0; --a) node->SetAttr(CString(text(5)), CString(text(8)));
+        nodes.push_back(node);
+    }
+    return root;
+}
+
+TEST(XmlText, WritesWhatPugixmlWritesForTheSameTree) {
+    std::mt19937 random(13);
+    std::vector<std::unique_ptr<CXML>> trees;
+    trees.push_back(SampleTree());
+    for (int i = 0; i < 400; ++i) trees.push_back(RandomTree(random));
+    for (const auto& tree : trees) {
+        for (const bool indent : {true, false}) {
+            for (const bool declaration : {true, false}) {
+                const std::string expected = PugixmlText(*tree, indent, declaration);
+                ASSERT_EQ(ToXmlText(*tree, {.indent = indent, .declaration = declaration}), expected);
+            }
+        }
     }
 }
 
