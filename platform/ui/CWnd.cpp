@@ -215,6 +215,7 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
     parent->m_controlObjects.erase(static_cast<int>(id));
     m_pBoundTo = parent;
     m_pParentWnd = parent;
+    PreSubclassWindow();
     return TRUE;
 }
 

@@ -95,6 +95,8 @@ public:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
+    // Called once this object is attached to an existing control (SubclassDlgItem, DDX_Control).
+    virtual void PreSubclassWindow() {}
     // Takes `widget` as this window's own: DestroyWindow and the destructor delete it.
     void AdoptWidget(QWidget* widget);
     // Creates the template's controls on this window's widget, wired to send
