@@ -1,5 +1,6 @@
 #include "platform/ui/CWnd.h"
 
+#include "platform/core/WindowMessageRoute.h"
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/QtText.h"
@@ -133,6 +134,19 @@ namespace {
 constexpr const char* kWindowProperty = "lumoraCWnd";
 
 CWnd* g_pMainWnd = nullptr;
+
+// Messages that the libraries send to a CWnd through the platform's route arrive here.
+[[maybe_unused]] const bool g_routeInstalled = [] {
+    lumora::WindowMessages() = {
+        [](CWnd* window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            return window ? window->SendMessage(message, wParam, lParam) : 0;
+        },
+        [](CWnd* window, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
+            return window ? window->PostMessage(message, wParam, lParam) : FALSE;
+        },
+    };
+    return true;
+}();
 
 QWidget* ChildControl(QWidget* parent, int id) {
     if (!parent) return nullptr;
