@@ -1,0 +1,299 @@
+// The build driver: construction, the two builds in their fixed stage order,
+// the worker threads that run them, the output folder and the progress log.
+
+#include "webhelp/CWebHelpHelper.h"
+
+#include "host/CProject.h"
+#include "host/CProjectManager.h"
+#include "host/CXML.h"
+#include "platform/core/Hooks.h"
+#include "platform/core/WindowMessageRoute.h"
+#include "text/CPath.h"
+#include "text/CStringHelper.h"
+#include "host/MergeFolder.h"
+
+#include <atomic>
+
+namespace {
+
+// Entries of the multilingual table that a build logs.
+constexpr unsigned kFirstLineEntry = 690;
+constexpr unsigned kLastLineEntry = 691;
+constexpr unsigned kPagesEntry = 700;
+constexpr unsigned kAllPagesEntry = 701;
+constexpr unsigned kReadTocEntry = 694;
+constexpr unsigned kWriteTocEntry = 695;
+constexpr unsigned kReadIndexEntry = 696;
+constexpr unsigned kWriteIndexEntry = 697;
+
+// The callback and window fields are read by a worker and cleared from the
+// window's thread, so every access goes through an atomic view.
+CWebHelpHelper::LogFunction LoadLog(CWebHelpHelper::tagCompileThreadPar& par) {
+    return std::atomic_ref(par.pfnLog).load();
+}
+
+CWnd* LoadWindow(CWebHelpHelper::tagCompileThreadPar& par) { return std::atomic_ref(par.pDlgCompile).load(); }
+
+void DeleteThread(CWinThread*& thread) {
+    if (!thread) return;
+    // The worker uses this object until it returns; it must not outlive it.
+    WaitForSingleObject(thread->m_hThread, INFINITE);
+    delete thread;
+    thread = nullptr;
+}
+
+}  // namespace
+
+CWebHelpHelper::CWebHelpHelper() {
+    m_strAppRunPath = GetAppRunPath();
+    InitWebHelpSettings();
+}
+
+CWebHelpHelper::~CWebHelpHelper() {
+    DeleteThread(m_pCHM2WebHelpThread);
+    DeleteThread(m_pCreateWebHelpThread);
+    ClearSearchFilesArray();
+    ClearSearchTitlesArray();
+    ClearSearchKeywordsMap();
+    ClearMergeCHMFilesMap();
+}
+
+CString CWebHelpHelper::GetAppRunPath() {
+    // The application publishes its folder (the one holding whtemplates/) in
+    // its string table; without it, the executable's folder serves.
+    const CString published = CStringHelper::GetAppRunPathString();
+    if (!published.IsEmpty()) return CPath::AddBackSlash(published, 1);
+    return CPath::GetRunPath();
+}
+
+void CWebHelpHelper::SetAppRunPath(const CString& folder) { m_strAppRunPath = CPath::AddBackSlash(folder, 1); }
+
+HINSTANCE CWebHelpHelper::GetDLLModuleHandle() { return GetModuleHandleW(u"VelWebHelp"); }
+
+CString CWebHelpHelper::GetLastBuildError() const { return m_strLastBuildError; }
+
+CStringArray CWebHelpHelper::GetUnwrittenFiles() const { return m_arrUnwrittenFiles; }
+
+CWinThread* CWebHelpHelper::GetCompileThread() const {
+    return m_pCHM2WebHelpThread ? m_pCHM2WebHelpThread : m_pCreateWebHelpThread;
+}
+
+// ---- Progress ----
+
+void CWebHelpHelper::LogMessageForWebHelp(CString strMessage) {
+    if (const LogFunction log = LoadLog(m_CompileThreadPar)) log(strMessage);
+    else OutputDebugStringW(strMessage);
+}
+
+void CWebHelpHelper::LogStageLine(unsigned nEntry) {
+    LogMessageForWebHelp(u"\r\n");
+    LogMessageForWebHelp(CStringHelper::ML_GetStringEx(nEntry));
+}
+
+void CWebHelpHelper::DetachCompileWindow() {
+    std::atomic_ref(m_CompileThreadPar.pfnLog).store(nullptr);
+    std::atomic_ref(m_CompileThreadPar.pDlgCompile).store(nullptr);
+}
+
+void CWebHelpHelper::BeginBuild() {
+    m_strLastBuildError.Empty();
+    m_arrUnwrittenFiles.RemoveAll();
+    m_nBuildOutcome.store(kBuildRunning);
+}
+
+void CWebHelpHelper::EndBuildEarly(const CString& strReason) {
+    m_strLastBuildError = strReason;
+    m_nBuildOutcome.store(kBuildEndedEarly);
+}
+
+void CWebHelpHelper::EndBuildCompleted() { m_nBuildOutcome.store(kBuildCompleted); }
+
+// ---- Output folder ----
+
+void CWebHelpHelper::WebHelp_CreateOutputFolder(CString strOutputFolder, CString strSourceFolderName) {
+    m_strOutputFolder = strOutputFolder.GetLength() > 1 ? CPath::RemoveBackSlash(strOutputFolder) : strOutputFolder;
+    m_strSourceFolderName = strSourceFolderName;
+    m_strSourceFolder = CPath::AddBackSlash(m_strOutputFolder, 1) + strSourceFolderName;
+    m_strWHFilesFolder = CPath::AddBackSlash(m_strOutputFolder, 1) + u"whfiles";
+    CPath::CreateDir(m_strOutputFolder);
+    CPath::CreateDir(m_strSourceFolder);
+    CPath::CreateDir(m_strWHFilesFolder);
+}
+
+// ---- Builds ----
+
+void CWebHelpHelper::WebHelp_OutputPagesAndImages() {
+    const tagWebHelpSettings& s = m_WebHelpSettings;
+    WebHelp_OutputWebHelpBaseFiles(m_strWHFilesFolder);
+    WebHelp_Output_Template_Images(m_strWHFilesFolder);
+    WebHelp_OutputIndexPage(m_strOutputFolder);
+    WebHelp_Output_TopicNode_Images(m_strWHFilesFolder);
+    WebHelp_Output_Toc_HeaderPage(m_strOutputFolder);
+    WebHelp_Output_Toc_NavPage(m_strOutputFolder);
+    WebHelp_Output_Toc_NavBarPage(m_strOutputFolder);
+    WebHelp_Output_Toc_MainPage(m_strOutputFolder);
+    if (s.bIndex) {
+        WebHelp_Output_Index_HeaderPage(m_strOutputFolder);
+        WebHelp_Output_Index_NavPage(m_strOutputFolder);
+        WebHelp_Output_Index_NavBarPage(m_strOutputFolder);
+        WebHelp_Output_Index_MainPage(m_strOutputFolder);
+    }
+    if (s.bSearch) {
+        WebHelp_Output_Search_HeaderPage(m_strOutputFolder);
+        WebHelp_Output_Search_NavPage(m_strOutputFolder);
+        WebHelp_Output_Search_NavBarPage(m_strOutputFolder);
+        WebHelp_Output_Search_MainPage(m_strOutputFolder);
+    }
+}
+
+void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, CString strOutputFolder) {
+    BeginBuild();
+    CProject* project = pProjectManager ? pProjectManager->GetActiveProject() : nullptr;
+    if (!project) {
+        EndBuildEarly(u"no help project is open");
+        return;
+    }
+    WebHelp_CreateOutputFolder(strOutputFolder, u"source");
+
+    LogStageLine(kReadTocEntry);
+    CXML toc;
+    toc.SetTagName(u"TOC");
+    WebHelp_GetTocFromProject(project, &toc);
+    LogStageLine(kWriteTocEntry);
+    if (WebHelp_Create_Toc_DataFile(&toc) != 0) return EndBuildEarly(u"the contents data file stage failed");
+
+    LogStageLine(kReadIndexEntry);
+    CXML index;
+    index.SetTagName(u"Index");
+    WebHelp_GetIndexFromProject(project, &index);
+    LogStageLine(kWriteIndexEntry);
+    if (WebHelp_Create_Index_DataFile(&index) != 0) return EndBuildEarly(u"the index data file stage failed");
+
+    CXML topics;
+    topics.SetTagName(u"Topics");
+    AddTopicsListToTopicsList(toc.GetChildByTagName(u"Topics"), &topics, 0);
+    AddTopicsListToTopicsList(index.GetChildByTagName(u"Topics"), &topics, 0);
+    pProjectManager->ResetManager();
+    pProjectManager->ParseTopicsList(&topics);
+
+    CStringArray mergedFiles;
+    if (const CXML* merged = toc.GetChildByTagName(u"MergedFiles")) {
+        for (int i = 0; i < merged->GetChildCount(); ++i) {
+            const CXML* item = merged->GetChildAt(i);
+            if (!item) continue;
+            const CString file = item->GetAttr(u"FileName");
+            mergedFiles.Add(file);
+            const CString target = m_strSourceFolder + u"/merge/" + lumora::MergeFolderName(file);
+            if (!m_CHMFileRW.OpenCHMFile(file)) {
+                const CString why = m_CHMFileRW.GetLastErrorText();
+                return EndBuildEarly(u"the merged compiled help file " + file + u" cannot be opened" +
+                                     (why.IsEmpty() ? CString() : u": " + why));
+            }
+            CPath::CreateDir(target);
+            m_CHMFileRW.CHM2Web_Decompile(target);
+            DecompileMergeCHMFiles(target);
+            m_CHMFileRW.CloseCHMFile();
+        }
+    }
+
+    CStringArray searchFiles;
+    pProjectManager->GetAllUsedHTMLTopicsFileName(searchFiles);
+    searchFiles.Append(mergedFiles);
+    CreateSearchDataFileFromFiles(searchFiles, project);
+
+    LogStageLine(kPagesEntry);
+    if (pProjectManager->CopyHelpElementsTo(m_strSourceFolder) < 0) NoteUnwrittenFile(m_strSourceFolder);
+    WebHelp_OutputPagesAndImages();
+    LogMessageForWebHelp(u"\r\n");
+    LogMessageForWebHelp(CStringHelper::ML_GetStringEx(kAllPagesEntry));
+    LogMessageForWebHelp(u"\r\n");
+    EndBuildCompleted();
+}
+
+void CWebHelpHelper::CreateWebHelpFromCHMFile(CString strCHMFile, CString strOutputFolder, CString strSourceFolderName) {
+    BeginBuild();
+    m_strCHMFile = strCHMFile;
+    WebHelp_CreateOutputFolder(strOutputFolder, strSourceFolderName);
+    ClearMergeCHMFilesMap();
+
+    if (CreateTocDataFileFromCHMFile(strCHMFile) != 0) return EndBuildEarly(u"the contents data file stage failed");
+    if (CreateIndexDataFileFromCHMFile(strCHMFile) != 0) return EndBuildEarly(u"the index data file stage failed");
+    switch (CreateSearchDataFileFromCHMFile(strCHMFile)) {
+    case 0: break;
+    case WEBHELP_ERR_CANNOT_OPEN: {
+        const CString why = m_CHMFileRW.GetLastErrorText();
+        return EndBuildEarly(u"the compiled help file " + strCHMFile + u" cannot be opened" +
+                             (why.IsEmpty() ? CString() : u": " + why));
+    }
+    case WEBHELP_ERR_STORAGE_UNREADABLE:
+        return EndBuildEarly(u"the storage of the compiled help file " + strCHMFile + u" cannot be read");
+    default: return EndBuildEarly(u"the full-text search stage failed");
+    }
+
+    LogStageLine(kPagesEntry);
+    WebHelp_OutputPagesAndImages();
+    LogMessageForWebHelp(u"\r\n");
+    LogMessageForWebHelp(CStringHelper::ML_GetStringEx(kAllPagesEntry));
+
+    if (m_CHMFileRW.OpenCHMFile(strCHMFile)) {
+        ExtractOpenCHMFileTo(m_strSourceFolder);
+        DecompileMergeCHMFiles(m_strSourceFolder);
+        m_CHMFileRW.CloseCHMFile();
+        LogMessageForWebHelp(u"\r\n");
+    }
+    EndBuildCompleted();
+}
+
+// ---- Worker threads ----
+
+UINT CWebHelpHelper::CreateWebHelpCompileThreadFun(LPVOID pParam) {
+    auto* par = static_cast<tagCompileThreadPar*>(pParam);
+    if (const LogFunction log = LoadLog(*par)) log(CStringHelper::ML_GetStringEx(kFirstLineEntry));
+    par->pHelper->CreateWebHelpFromProject(static_cast<CProjectManager*>(par->pProjectManager),
+                                           m_WebHelpSettings.strOutputFolder);
+    par->pHelper->FinishWorker();
+    return 0;
+}
+
+UINT CWebHelpHelper::CHM2WebHelpCompileThreadFun(LPVOID pParam) {
+    auto* par = static_cast<tagCompileThreadPar*>(pParam);
+    if (const LogFunction log = LoadLog(*par)) log(CStringHelper::ML_GetStringEx(kFirstLineEntry));
+    par->pHelper->CreateWebHelpFromCHMFile(m_WebHelpSettings.strCHMFile, m_WebHelpSettings.strOutputFolder,
+                                           m_WebHelpSettings.strSourceFolderName);
+    par->pHelper->FinishWorker();
+    return 0;
+}
+
+void CWebHelpHelper::FinishWorker() {
+    if (const LogFunction log = LoadLog(m_CompileThreadPar)) log(CStringHelper::ML_GetStringEx(kLastLineEntry));
+    // The window may go away as soon as it has the end message: forget it
+    // first, so that no later build calls into it.
+    CWnd* const window = LoadWindow(m_CompileThreadPar);
+    DetachCompileWindow();
+    if (window) lumora::PostWindowMessage(window, WM_WEBHELP_COMPILE_END);
+}
+
+void CWebHelpHelper::StartWorker(tagCompileThreadPar* pPar, CWinThread*& thread, AFX_THREADPROC proc,
+                                 bool takeProjectManager) {
+    DeleteThread(thread);
+    // One build at a time: a worker of the other kind shares the argument block and the lists.
+    for (CWinThread* other : {m_pCHM2WebHelpThread, m_pCreateWebHelpThread})
+        if (other) WaitForSingleObject(other->m_hThread, INFINITE);
+    m_CompileThreadPar.pHelper = this;
+    std::atomic_ref(m_CompileThreadPar.pfnLog).store(pPar ? pPar->pfnLog : nullptr);
+    std::atomic_ref(m_CompileThreadPar.pDlgCompile).store(pPar ? pPar->pDlgCompile : nullptr);
+    if (takeProjectManager) m_CompileThreadPar.pProjectManager = pPar ? pPar->pProjectManager : nullptr;
+    thread = AfxBeginThread(proc, &m_CompileThreadPar, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    if (!thread) return;
+    if (CWnd* window = LoadWindow(m_CompileThreadPar)) lumora::SendWindowMessage(window, WM_WEBHELP_COMPILE_START);
+    thread->m_bAutoDelete = FALSE;
+    thread->ResumeThread();
+}
+
+void CWebHelpHelper::StartCreateWebHelpCompilingThread(tagCompileThreadPar* pPar) {
+    StartWorker(pPar, m_pCreateWebHelpThread, &CreateWebHelpCompileThreadFun, true);
+}
+
+void CWebHelpHelper::StartCHM2WebHelpCompilingThread(tagCompileThreadPar* pPar) {
+    StartWorker(pPar, m_pCHM2WebHelpThread, &CHM2WebHelpCompileThreadFun, false);
+}

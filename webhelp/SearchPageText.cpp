@@ -1,0 +1,76 @@
+#include "webhelp/SearchPageText.h"
+
+#include "host/CHTMLHelper.h"
+#include "host/CVelBase.h"
+#include "host/MergeFolder.h"
+#include "platform/core/CodePage.h"
+#include "text/CText.h"
+#include "text/CVelString.h"
+
+namespace lumora::webhelp {
+
+void ReadStoredPageText(std::string_view bytes, CString& title, CString& body) {
+    const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
+    const TextEncoding mark = DetectByteOrderMark(std::span(data, bytes.size()));
+    std::u16string text;
+    if (mark != ENC_ASCII) {
+        CText reader;
+        reader.SetTextWithBOM(data, static_cast<unsigned>(bytes.size()));
+        reader.ReadAllToUTF16String(text);
+    } else {
+        const unsigned systemCodePage = CVelBase::Instance()->GetSystemCodePage();
+        codepage::Decode(systemCodePage, bytes, text);
+        // A declared charset counts only where no byte-order mark tells the encoding.
+        CString charset;
+        if (CHTMLHelper::Instance()->ParseCharsetElement(text, charset)) {
+            const unsigned declared = CVelBase::Instance()->GetCodePageFromCharSet(charset);
+            if (declared != 0 && declared != systemCodePage && codepage::IsSupported(declared)) {
+                std::u16string again;
+                if (codepage::Decode(declared, bytes, again)) text = std::move(again);
+            }
+        }
+    }
+    CHTMLHelper::Instance()->ParseTitleElement(text, title);
+    CHTMLHelper::Instance()->ParseBodyElement(text, body);
+}
+
+CString StoredPageEntry(const CString& storedPath, const CString& ownerFile) {
+    CString entry = storedPath;
+    entry.Replace(u'\\', u'/');
+    if (ownerFile.IsEmpty()) return entry;
+    return u"merge/" + MergeFolderName(ownerFile) + u"/" + entry;
+}
+
+void SeparateCJKWords(CString& text) {
+    const std::u16string_view old = text.View();
+    std::u16string result;
+    result.reserve(old.size() + old.size() / 2);
+    bool havePrevious = false;
+    WCHAR previous = 0;
+    for (const WCHAR c : old) {
+        const bool cjk = CVelString::IsCJKChar(c) != 0;
+        if (!havePrevious) {
+            result += c;
+            previous = c;
+            havePrevious = true;
+        } else if (cjk && CVelString::IsCJKChar(previous)) {
+            result += c;
+            result += u' ';
+            previous = u' ';
+        } else if (cjk) {
+            if (previous != u' ') result += u' ';
+            result += c;
+            previous = c;
+        } else if (CVelString::IsCJKChar(previous)) {
+            result += u' ';
+            result += c;
+            previous = c;
+        } else {
+            result += c;
+            previous = c;
+        }
+    }
+    text = CString(std::move(result));
+}
+
+}  // namespace lumora::webhelp

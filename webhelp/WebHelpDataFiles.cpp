@@ -1,0 +1,225 @@
+// contentsdata.js (ContentItems, gInitURL) and indexdata.js (IndexItems):
+// the contents tree and the index list that the browser scripts draw.
+
+#include "webhelp/CWebHelpHelper.h"
+
+#include "host/CIndex.h"
+#include "host/CProject.h"
+#include "host/CTOC.h"
+#include "host/CXML.h"
+#include "text/CPath.h"
+#include "text/CStringHelper.h"
+#include "text/CTextFileWriter.h"
+#include "webhelp/JavaScriptString.h"
+
+#include <string>
+
+namespace {
+
+constexpr unsigned kReadTocEntry = 694;
+constexpr unsigned kWriteTocEntry = 695;
+constexpr unsigned kReadIndexEntry = 696;
+constexpr unsigned kWriteIndexEntry = 697;
+
+// An icon number of -1 means none, written as icon 10.
+constexpr int kNoImage = -1;
+constexpr int kNoImageIcon = 10;
+
+bool HasUrlScheme(const CString& path) {
+    const int colon = path.Find(u':');
+    if (colon < 2) return false;  // a drive letter is not a scheme
+    for (int i = 0; i < colon; ++i) {
+        const WCHAR c = path[i];
+        const bool schemeChar = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                                c == u'+' || c == u'-' || c == u'.';
+        if (!schemeChar) return false;
+    }
+    return true;
+}
+
+// A topic that does not lie in the topic folder: a local or network path, or a web address.
+bool IsOutsideTopicFolder(const CString& path) {
+    if (HasUrlScheme(path)) return true;
+    const CPath parsed(path);
+    return parsed.IsLocalPath() || parsed.IsNetworkPath();
+}
+
+CString NameOf(const CXML& item) {
+    CString name = item.GetAttr(u"Name");
+    name.Replace(u'"', u'\'');
+    return name;
+}
+
+CString LocalOf(const CXML& item) {
+    CString local = item.GetAttr(u"Local");
+    local.Replace(u'\\', u'/');
+    return local;
+}
+
+void AppendQuoted(std::u16string& out, std::u16string_view text) {
+    out += u'"';
+    lumora::webhelp::AppendJavaScriptStringText(out, text);
+    out += u'"';
+}
+
+}  // namespace
+
+void CWebHelpHelper::AddSpace_Tab(int nCount, CString& str) {
+    if (nCount > 0) str.Insert(0, CString(u'\t', nCount));
+}
+
+void CWebHelpHelper::AddSpace_Space(int nCount, CString& str) {
+    if (nCount > 0) str.Insert(0, CString(u' ', nCount));
+}
+
+int CWebHelpHelper::WebHelp_GetTocFromProject(CProject* pProject, CXML* pToc) {
+    if (pProject && pToc) pProject->GetTocData(pToc);
+    return 1;
+}
+
+int CWebHelpHelper::WebHelp_GetIndexFromProject(CProject* pProject, CXML* pIndex) {
+    if (pProject && pIndex) pProject->GetIndexData(pIndex);
+    return 1;
+}
+
+int CWebHelpHelper::WebHelp_Create_Toc_DataFile(CXML* pToc) {
+    WebHelp_Output_Toc_DataFile(pToc, m_strWHFilesFolder + u"/contentsdata.js");
+    return 0;
+}
+
+int CWebHelpHelper::WebHelp_Create_Index_DataFile(CXML* pIndex) {
+    WebHelp_Output_Index_DataFile(pIndex, m_strWHFilesFolder + u"/indexdata.js");
+    return 0;
+}
+
+int CWebHelpHelper::CreateTocDataFileFromCHMFile(CString strCHMFile) {
+    LogStageLine(kReadTocEntry);
+    CXML toc;
+    toc.SetTagName(u"TOC");
+    CTOC reader;
+    reader.GetTocDataFromCHMFile(strCHMFile, &toc, 1);
+    FeatchMergedFilesFromTocIndexData(&toc);
+    LogStageLine(kWriteTocEntry);
+    WebHelp_Output_Toc_DataFile(&toc, m_strWHFilesFolder + u"/contentsdata.js");
+    return 0;
+}
+
+int CWebHelpHelper::CreateIndexDataFileFromCHMFile(CString strCHMFile) {
+    LogStageLine(kReadIndexEntry);
+    CXML index;
+    index.SetTagName(u"Index");
+    CIndex reader;
+    reader.GetIndexDataFromCHMFile(strCHMFile, &index, 1);
+    FeatchMergedFilesFromTocIndexData(&index);
+    LogStageLine(kWriteIndexEntry);
+    WebHelp_Output_Index_DataFile(&index, m_strWHFilesFolder + u"/indexdata.js");
+    return 0;
+}
+
+// Items nest by their "XPosition": an item is a child of the nearest item
+// before it with a smaller level. An item is written as its opening bracket
+// and three fields; its closing bracket comes when the next item that is not
+// its descendant does (a comma behind it when that is a sibling), or at the end.
+void CWebHelpHelper::WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile) {
+    CTextFileWriter writer;
+    if (writer.OpenTextFile(strFile, ENC_UTF8, 0, 1) != 0) {
+        NoteUnwrittenFile(strFile);
+        return;
+    }
+    std::u16string text = u"var ContentItems = [\r\n";
+    CString startPage;
+    bool startFound = false;
+    const CString folderPrefix = m_strSourceFolderName + u"/";
+    const auto closeLine = [&text](int indent, bool sibling, bool ownLine) {
+        if (ownLine) text.append(static_cast<std::size_t>(indent > 0 ? indent : 0), u'\t');
+        text += sibling ? u"],\r\n" : u"]\r\n";
+    };
+
+    if (const CXML* topics = pToc ? pToc->GetChildByTagName(u"Topics") : nullptr) {
+        m_mapTocImages.RemoveAll();
+        std::vector<int> openLevels;  // the levels of the items not yet closed, outermost first
+        int indent = 1;
+        const int count = topics->GetChildCount();
+        for (int k = 0; k < count; ++k) {
+            const CXML* item = topics->GetChildAt(k);
+            if (!item) continue;
+            const int level = item->GetAttrInt(u"XPosition");
+            int image = item->GetAttrInt(u"ImageNumber");
+            if (image == kNoImage) image = kNoImageIcon;
+            m_mapTocImages.SetAt(static_cast<WORD>(image), nullptr);
+            const CString name = NameOf(*item);
+            CString local = LocalOf(*item);
+            if (!local.IsEmpty() && !IsOutsideTopicFolder(local)) local = folderPrefix + local;
+            if (!startFound && !local.IsEmpty()) {
+                startPage = local;
+                startFound = true;
+            }
+
+            // Close the previous item and those of its ancestors that the new item is not inside.
+            int closing = 0;
+            while (!openLevels.empty() && openLevels.back() >= level) {
+                openLevels.pop_back();
+                ++closing;
+            }
+            for (int j = 0; j < closing; ++j) {
+                if (j > 0) --indent;
+                closeLine(indent, j == closing - 1, j > 0);
+            }
+            if (closing == 0 && !openLevels.empty()) {  // the first child of the previous item
+                text += u",\r\n";
+                ++indent;
+            }
+            openLevels.push_back(level);
+
+            text.append(static_cast<std::size_t>(indent), u'\t');
+            text += u'[';
+            AppendQuoted(text, name.View());
+            text += u", ";
+            if (local.IsEmpty()) text += u"null";
+            else AppendQuoted(text, local.View());
+            CString icon;
+            icon.Format(u", \"%d\"", image + 1);
+            text += icon.View();
+        }
+        for (std::size_t j = 0; j < openLevels.size(); ++j) {
+            if (j > 0) --indent;
+            closeLine(indent, false, j > 0);
+        }
+    }
+    text += u"];\r\n\r\nvar gInitURL = ";
+    AppendQuoted(text, startPage.View());
+    writer.WriteUTF16LETextToFile(text.c_str());
+    CloseDataFile(writer, strFile);
+}
+
+void CWebHelpHelper::WebHelp_Output_Index_DataFile(CXML* pIndex, CString strFile) {
+    CTextFileWriter writer;
+    if (writer.OpenTextFile(strFile, ENC_UTF8, 0, 1) != 0) {
+        NoteUnwrittenFile(strFile);
+        return;
+    }
+    std::u16string text = u"var IndexItems = [\r\n";
+    const CString folderPrefix = m_strSourceFolderName + u"/";
+    if (const CXML* topics = pIndex ? pIndex->GetChildByTagName(u"Topics") : nullptr) {
+        bool first = true;
+        for (int k = 0; k < topics->GetChildCount(); ++k) {
+            const CXML* item = topics->GetChildAt(k);
+            if (!item) continue;
+            const int level = item->GetAttrInt(u"XPosition");
+            CString name = NameOf(*item);
+            AddSpace_Space(level, name);
+            CString local = LocalOf(*item);
+            if (!local.IsEmpty() && !IsOutsideTopicFolder(local)) local = folderPrefix + local;
+            if (!first) text += u",\r\n";
+            first = false;
+            text += u'[';
+            AppendQuoted(text, name.View());
+            text += u", ";
+            AppendQuoted(text, local.View());
+            text += u']';
+        }
+    }
+    text += u"];\r\n\r\n";
+    writer.WriteUTF16LETextToFile(text.c_str());
+    CloseDataFile(writer, strFile);
+}

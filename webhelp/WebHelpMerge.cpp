@@ -1,0 +1,49 @@
+// Merged compiled help files: collected from the contents and the index,
+// extracted below the topic folder; and the topics list of a project build.
+
+#include "webhelp/CWebHelpHelper.h"
+
+#include "host/CXML.h"
+#include "host/MergeFolder.h"
+#include "text/CPath.h"
+
+void CWebHelpHelper::FeatchMergedFilesFromTocIndexData(CXML* pNode) {
+    const CXML* merged = pNode ? pNode->GetChildByTagName(u"MergedFiles") : nullptr;
+    if (!merged) return;
+    for (int i = 0; i < merged->GetChildCount(); ++i) {
+        const CXML* item = merged->GetChildAt(i);
+        if (!item) continue;
+        const CString file = item->GetAttr(u"FileName");
+        void* existing = nullptr;
+        if (!m_mapMergeCHMFiles.Lookup(file, existing)) m_mapMergeCHMFiles.SetAt(file, nullptr);
+    }
+}
+
+void CWebHelpHelper::ClearMergeCHMFilesMap() { m_mapMergeCHMFiles.RemoveAll(); }
+
+void CWebHelpHelper::DecompileMergeCHMFiles(CString strFolder) {
+    POSITION pos = m_mapMergeCHMFiles.GetStartPosition();
+    while (pos) {
+        CString file;
+        void* unused = nullptr;
+        m_mapMergeCHMFiles.GetNextAssoc(pos, file, unused);
+        if (file.IsEmpty()) continue;
+        const CString target = CPath::AddBackSlash(strFolder, 1) + u"merge/" + lumora::MergeFolderName(file);
+        CPath::CreateDir(target);
+        CCHMFileRW reader;
+        if (!reader.OpenCHMFile(file)) continue;
+        reader.CHM2Web_Decompile(target);
+        reader.CloseCHMFile();
+    }
+}
+
+void CWebHelpHelper::AddTopicsListToTopicsList(CXML* pSource, CXML* pDestination, int bDeleteSource) {
+    if (!pSource || !pDestination) return;
+    for (int i = 0; i < pSource->GetChildCount(); ++i)
+        if (const CXML* child = pSource->GetChildAt(i)) pDestination->AddChild(child->Clone());
+    if (bDeleteSource != 1) return;
+    if (CXML* parent = pSource->GetParent()) parent->DeleteChild(pSource);
+    else delete pSource;
+}
+
+void CWebHelpHelper::ExtractOpenCHMFileTo(const CString& strFolder) { m_CHMFileRW.CHM2Web_Decompile(strFolder); }

@@ -1,0 +1,300 @@
+// The full-text search data (searchdata.js): every topic page read, its body
+// text cut into keywords, and per keyword the numbers of the files holding it.
+
+#include "webhelp/CWebHelpHelper.h"
+
+#include "host/CHTMLHelper.h"
+#include "host/CProject.h"
+#include "host/CVelBase.h"
+#include "host/CVelHTMLFile.h"
+#include "host/CXML.h"
+#include "host/MergeFolder.h"
+#include "platform/core/CodePage.h"
+#include "text/CFileHelper.h"
+#include "text/CPath.h"
+#include "text/CStringHelper.h"
+#include "text/CTextFileWriter.h"
+#include "text/CVelString.h"
+#include "webhelp/JavaScriptString.h"
+#include "webhelp/SearchPageText.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr unsigned kStorageUnreadableEntry = 693;
+constexpr unsigned kReadSearchEntry = 698;
+constexpr unsigned kWriteSearchEntry = 699;
+
+constexpr int kStorageFolder = 0;
+constexpr int kStoragePage = 3;
+
+// The writers hand text to the file writer in pieces of about this many units.
+constexpr std::size_t kWriteChunk = 1 << 20;
+
+void FlushWhenFull(std::u16string& text, CTextFileWriter& writer, bool force = false) {
+    if (!force && text.size() < kWriteChunk) return;
+    writer.WriteUTF16LETextToFile(text.c_str());
+    text.clear();
+}
+
+void AppendNumber(std::u16string& out, DWORD number) {
+    char16_t digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + number % 10);
+        number /= 10;
+    } while (number);
+    while (n) out += digits[--n];
+}
+
+}  // namespace
+
+// ---- Stages ----
+
+int CWebHelpHelper::CreateSearchDataFileFromFiles(CStringArray& arrFiles, CProject* pProject) {
+    LogStageLine(kReadSearchEntry);
+    ReadSearchDataFromFiles(arrFiles, pProject);
+    LogStageLine(kWriteSearchEntry);
+    WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
+    LogMessageForWebHelp(u"\r\n");
+    return 0;
+}
+
+int CWebHelpHelper::CreateSearchDataFileFromCHMFile(CString strCHMFile) {
+    if (!m_CHMFileRW.OpenCHMFile(strCHMFile)) return WEBHELP_ERR_CANNOT_OPEN;
+    LogStageLine(kReadSearchEntry);
+    CXML info;
+    info.SetTagName(u"CHMInfo");
+    if (!m_CHMFileRW.ReadAllStorageInfoToXML(&info)) {
+        LogMessageForWebHelp(CStringHelper::ML_GetStringEx(kStorageUnreadableEntry));
+        LogMessageForWebHelp(u"\r\n");
+        m_CHMFileRW.CloseCHMFile();
+        return WEBHELP_ERR_STORAGE_UNREADABLE;
+    }
+    LogStageLine(kWriteSearchEntry);
+    ReadSearchDataFromCHMInfo(&info, 1);
+    LogMessageForWebHelp(u"\r\n");
+    m_CHMFileRW.CloseCHMFile();
+    WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
+    return 0;
+}
+
+// ---- Reading ----
+
+void CWebHelpHelper::ReadSearchDataFromFiles(CStringArray& arrFiles, CProject* pProject) {
+    ClearSearchFilesArray();
+    ClearSearchTitlesArray();
+    ClearSearchKeywordsMap();
+    m_nSearchFileCount = 0;
+    for (const CString& file : arrFiles) {
+        if (file.IsEmpty()) continue;
+        if (CFileHelper::IsCHMFile(file)) ReadSearchDataFromCHMFile(file, 0);
+        else ReadSearchDataFromHTMLFile(file, pProject);
+    }
+}
+
+int CWebHelpHelper::ReadSearchDataFromCHMFile(CString strCHMFile, int bRestart) {
+    if (!m_CHMFileRW.OpenCHMFile(strCHMFile)) return WEBHELP_ERR_CANNOT_OPEN;
+    CXML info;
+    info.SetTagName(u"CHMInfo");
+    info.AddChild(u"CHMFile", u"")->SetAttr(u"FileName", strCHMFile);
+    if (!m_CHMFileRW.ReadAllStorageInfoToXML(&info)) {
+        m_CHMFileRW.CloseCHMFile();
+        return WEBHELP_ERR_STORAGE_UNREADABLE;
+    }
+    ReadSearchDataFromCHMInfo(&info, bRestart);
+    m_CHMFileRW.CloseCHMFile();
+    return 0;
+}
+
+void CWebHelpHelper::ReadSearchDataFromCHMInfo(CXML* pCHMInfo, int bRestart) {
+    if (!pCHMInfo) return;
+    const CXML* owner = pCHMInfo->GetChildByTagName(u"CHMFile");
+    const CString ownerFile = owner ? CString(owner->GetAttr(u"FileName")) : CString();
+    if (bRestart == 1) {
+        ClearSearchFilesArray();
+        ClearSearchTitlesArray();
+        ClearSearchKeywordsMap();
+        m_nSearchFileCount = 0;
+    }
+    for (int i = 0; i < pCHMInfo->GetChildCount(); ++i) ReadSearchDataFromCHMNode(pCHMInfo->GetChildAt(i), ownerFile);
+}
+
+void CWebHelpHelper::ReadSearchDataFromCHMNode(CXML* pNode, CString strOwnerFile) {
+    if (!pNode) return;
+    switch (pNode->GetAttrInt(u"Type")) {
+    case kStorageFolder:
+        for (int i = 0; i < pNode->GetChildCount(); ++i) ReadSearchDataFromCHMNode(pNode->GetChildAt(i), strOwnerFile);
+        break;
+    case kStoragePage: {
+        CString path = pNode->GetAttr(u"Local");
+        if (!path.IsEmpty()) path.Delete(0);
+        path.Replace(u'/', u'\\');
+        LogMessageForWebHelp(u"\r\n  * " + path);
+        ReadSearchDataFromHTMLFileInCHM(path, strOwnerFile);
+        break;
+    }
+    default: break;
+    }
+}
+
+void CWebHelpHelper::ReadSearchDataFromHTMLFile(CString strFile, CProject* pProject) {
+    CVelHTMLFile page;
+    if (page.SetHTMLFile(strFile) != 0) return;
+    LogMessageForWebHelp(u"\r\n  * " + strFile);
+    CString entry = strFile;
+    if (pProject) pProject->AbsolutePathToRelativePath(entry);
+    entry.Replace(u'\\', u'/');
+    CString title;
+    CString body;
+    page.ParseTitleElement(title);
+    page.ParseBodyElement(body);
+    if (title.IsEmpty()) title = CPath(strFile).GetFileTitle();
+    AddSearchFile(entry, title, body);
+}
+
+void CWebHelpHelper::ReadSearchDataFromHTMLFileInCHM(CString strPath, CString strOwnerFile) {
+    char* buffer = nullptr;
+    const LONGLONG size = m_CHMFileRW.GetStream(strPath, &buffer, 1);
+    const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+    if (size <= 0 || !buffer) return;
+    CString title;
+    CString body;
+    lumora::webhelp::ReadStoredPageText(std::string_view(buffer, static_cast<std::size_t>(size)), title, body);
+    AddSearchFile(lumora::webhelp::StoredPageEntry(strPath, strOwnerFile), title, body);
+}
+
+void CWebHelpHelper::AddSearchFile(const CString& strEntry, CString strTitle, CString& strBody) {
+    m_arrSearchFiles.Add(strEntry);
+    strTitle.Replace(u'"', u'\'');
+    strTitle.Replace(u"\r\n", u" ");
+    m_arrSearchTitles.Add(strTitle);
+    ParseTextForSearchKeywords(strBody);
+    ++m_nSearchFileCount;
+}
+
+// ---- Keywords ----
+
+void CWebHelpHelper::ParseTextForSearchKeywords(CString& strText) {
+    strText = CHTMLHelper::Instance()->ReplaceSymbolsWithSpace(strText);
+    AddSpaceInTextForSearchKeywords(strText);
+    SplitTextToSearchKeywords(strText, static_cast<UINT>(m_nSearchFileCount));
+}
+
+void CWebHelpHelper::AddSpaceInTextForSearchKeywords(CString& strText) {
+    lumora::webhelp::SeparateCJKWords(strText);
+}
+
+void CWebHelpHelper::SplitTextToSearchKeywords(CString& strText, UINT nFileNumber) {
+    lumora::webhelp::ForEachSearchWord(strText, [&](const CString& word) { AddSearchKeywordToMap(word, nFileNumber); });
+}
+
+void CWebHelpHelper::AddSearchKeywordToMap(CString strKeyword, UINT nFileNumber) {
+    strKeyword.MakeLower();
+    AddLowerSearchKeywordToMap(strKeyword, nFileNumber);
+}
+
+void CWebHelpHelper::AddLowerSearchKeywordToMap(const CString& strKeyword, UINT nFileNumber) {
+    void*& slot = m_mapSearchKeywords[strKeyword];
+    auto* list = static_cast<CDWordArray*>(slot);
+    if (!list) {
+        list = new CDWordArray;  // owned by the map; freed by ClearSearchKeywordsMap
+        slot = list;
+    }
+    if (list->IsEmpty() || list->GetAt(list->GetUpperBound()) != nFileNumber) list->Add(nFileNumber);
+}
+
+void CWebHelpHelper::ClearSearchFilesArray() { m_arrSearchFiles.RemoveAll(); }
+
+void CWebHelpHelper::ClearSearchTitlesArray() { m_arrSearchTitles.RemoveAll(); }
+
+void CWebHelpHelper::ClearSearchKeywordsMap() {
+    POSITION pos = m_mapSearchKeywords.GetStartPosition();
+    while (pos) {
+        CString keyword;
+        void* list = nullptr;
+        m_mapSearchKeywords.GetNextAssoc(pos, keyword, list);
+        delete static_cast<CDWordArray*>(list);
+    }
+    m_mapSearchKeywords.RemoveAll();
+}
+
+// ---- Writing ----
+
+void CWebHelpHelper::WriteSearchDataToFile(CString strFile) {
+    CTextFileWriter writer;
+    if (writer.OpenTextFile(strFile, ENC_UTF8, 0, 1) != 0) {
+        NoteUnwrittenFile(strFile);
+        return;
+    }
+    WriteSearchFilesToFile(&writer);
+    WriteSearchTitlesToFile(&writer);
+    WriteSearchKeywordsToFile(&writer);
+    CloseDataFile(writer, strFile);
+}
+
+void CWebHelpHelper::WriteSearchFilesToFile(CTextFileWriter* pWriter) {
+    std::u16string text = u"var SearchFiles = [\r\n";
+    const int count = m_arrSearchFiles.GetSize();
+    for (int i = 0; i < count; ++i) {
+        text += u'"';
+        lumora::webhelp::AppendJavaScriptStringText(text, m_strSourceFolderName.View());
+        text += u'/';
+        lumora::webhelp::AppendJavaScriptStringText(text, m_arrSearchFiles[i].View());
+        text += u'"';
+        if (i + 1 < count) text += u",\r\n";
+        FlushWhenFull(text, *pWriter);
+    }
+    text += u"];\r\n\r\n";
+    FlushWhenFull(text, *pWriter, true);
+}
+
+void CWebHelpHelper::WriteSearchTitlesToFile(CTextFileWriter* pWriter) {
+    std::u16string text = u"var SearchTitles = [\r\n";
+    const int count = m_arrSearchTitles.GetSize();
+    for (int i = 0; i < count; ++i) {
+        text += u'"';
+        lumora::webhelp::AppendJavaScriptStringText(text, m_arrSearchTitles[i].View());
+        text += u'"';
+        if (i + 1 < count) text += u",\r\n";
+        FlushWhenFull(text, *pWriter);
+    }
+    text += u"];\r\n\r\n";
+    FlushWhenFull(text, *pWriter, true);
+}
+
+void CWebHelpHelper::WriteSearchKeywordsToFile(CTextFileWriter* pWriter) {
+    std::u16string text = u"var SearchIndexes = [\r\n";
+    // The last keyword with a list is written without the comma.
+    int remaining = 0;
+    POSITION pos = m_mapSearchKeywords.GetStartPosition();
+    while (pos) {
+        CString keyword;
+        void* list = nullptr;
+        m_mapSearchKeywords.GetNextAssoc(pos, keyword, list);
+        if (list && !static_cast<CDWordArray*>(list)->IsEmpty()) ++remaining;
+    }
+    pos = m_mapSearchKeywords.GetStartPosition();
+    while (pos) {
+        CString keyword;
+        void* value = nullptr;
+        m_mapSearchKeywords.GetNextAssoc(pos, keyword, value);
+        const auto* list = static_cast<const CDWordArray*>(value);
+        if (!list || list->IsEmpty()) continue;
+        text += u"[\"";
+        lumora::webhelp::AppendJavaScriptStringText(text, keyword.View());
+        text += u"\",[";
+        bool first = true;
+        for (const DWORD number : *list) {
+            if (!first) text += u',';
+            first = false;
+            AppendNumber(text, number);
+        }
+        text += --remaining > 0 ? u"]],\r\n" : u"]]\r\n";
+        FlushWhenFull(text, *pWriter);
+    }
+    text += u"];\r\n";
+    FlushWhenFull(text, *pWriter, true);
+}
