@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThread>
 
 #include <cstdlib>
 
@@ -52,10 +53,21 @@ int ShowMessageBox(const CString& text, const CString& caption, UINT type) {
     return buttons.size() == 1 ? IDOK : IDCANCEL;
 }
 
+// A worker thread's message box is shown by the application's thread, which
+// the worker waits for; that thread must be dispatching events meanwhile.
+int ShowMessageBoxOnGuiThread(const CString& text, const CString& caption, UINT type) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread()) return ShowMessageBox(text, caption, type);
+    int answer = IDCANCEL;
+    QMetaObject::invokeMethod(
+        application, [&] { answer = ShowMessageBox(text, caption, type); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+
 }  // namespace
 
 void InstallGuiMessageBoxes() {
-    Hooks().messageBox = ShowMessageBox;
+    Hooks().messageBox = ShowMessageBoxOnGuiThread;
 }
 
 bool EnsureApplication() {

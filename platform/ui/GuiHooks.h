@@ -4,7 +4,9 @@
 
 namespace lumora::ui {
 
-// Replaces the message-box hook for the rest of the process.
+// Replaces the message-box hook for the rest of the process. A box asked for
+// on another thread is shown on the application's thread, and the asking
+// thread waits for the answer.
 void InstallGuiMessageBoxes();
 
 // The QApplication of the process, created on first use; false when there is
