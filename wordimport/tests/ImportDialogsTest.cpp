@@ -9,6 +9,7 @@
 #include "wordimport/CWordImportDialogWindows.h"
 #include "wordimport/WordImportDialogResources.h"
 #include "wordimport/tests/ImportTestSupport.h"
+#include "wordimport/tests/WindowScript.h"
 
 #include "platform/core/Hooks.h"
 #include "platform/ui/CommonDialogs.h"
@@ -41,45 +42,6 @@ using ::testing::ElementsAre;
 
 constexpr int kFinish = static_cast<int>(ID_WIZFINISH);
 constexpr int kModeButtons[] = {IDC_MODE_OUTLINE, IDC_MODE_PAGE, IDC_MODE_CONTINUOUS};
-
-QWidget* VisibleWindow(int id) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->objectName() == QString::number(id)) return window;
-    return nullptr;
-}
-
-// Runs each step once the top-level window it names is on screen, in order,
-// while the import's modal loops run on this thread.
-class WindowScript {
-public:
-    using Step = std::function<void(QWidget*)>;
-    WindowScript() {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start();
-    }
-    WindowScript& When(int id, Step step) {
-        m_steps.emplace_back(id, std::move(step));
-        return *this;
-    }
-    bool Done() const { return m_nNext == m_steps.size(); }
-
-private:
-    void Poll() {
-        if (m_bBusy || Done()) return;
-        QWidget* window = VisibleWindow(m_steps[m_nNext].first);
-        if (!window) return;
-        m_bBusy = true;
-        const Step step = m_steps[m_nNext++].second;
-        step(window);
-        m_bBusy = false;
-    }
-
-    QTimer m_timer;
-    std::vector<std::pair<int, Step>> m_steps;
-    std::size_t m_nNext = 0;
-    bool m_bBusy = false;
-};
 
 // Runs `job` on a thread of its own as a worker would, dispatching this thread's events until it ends.
 void OnWorkerThread(const std::function<void()>& job) {
