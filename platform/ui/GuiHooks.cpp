@@ -80,7 +80,10 @@ bool EnsureApplication() {
     static int argc = 1;
     static char name[] = "lumora";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    // Left to the end of the process: destroyed among the static objects at
+    // exit, it would run Qt's clean-up after globals that it uses (those of the
+    // file dialog) are gone.
+    [[maybe_unused]] static QApplication* const application = new QApplication(argc, argv);
     return true;
 }
 
