@@ -40,6 +40,14 @@ BOOL CDlgImportDocWizard1::OnInitDialog() {
     return TRUE;
 }
 
+void CDlgImportDocWizard1::OnSetActive() {
+    CNewWizPage::OnSetActive();
+    CButton* focus = &m_radioOutline;
+    for (CButton* radio : {&m_radioPage, &m_radioContinuous})
+        if (radio->GetCheck() == BST_CHECKED) focus = radio;
+    focus->SetFocus();
+}
+
 BOOL CDlgImportDocWizard1::OnWizardFinish() {
     if (m_radioOutline.GetCheck() == BST_CHECKED) {
         g_nSplitMode = SPLIT_BY_OUTLINE;

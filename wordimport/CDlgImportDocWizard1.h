@@ -13,6 +13,9 @@ public:
     explicit CDlgImportDocWizard1(CWnd* pParentWnd = nullptr);
 
     BOOL OnInitDialog() override;
+    // The chosen mode's radio button takes the focus, so that Enter finishes
+    // (the wizard's buttons, created before the page, would have it first).
+    void OnSetActive() override;
     BOOL OnWizardFinish() override;
 
 protected:

@@ -20,8 +20,7 @@ BOOL CVelHelper::GetDocFileNameByOpenFileDialog(CString& strFile) {
     OPENFILENAMEW ofn;
     ofn.lStructSize = OSIsWin2000() ? OPENFILENAME_SIZE_VERSION_500 : OPENFILENAME_SIZE_VERSION_400;
     ofn.lpstrTitle = u"Import Word Document";
-    ofn.lpstrFilter = u"Word Documents (*.docx;*.doc;*.rtf;*.odt)\0*.docx;*.doc;*.rtf;*.odt\0"
-                      u"All Files (*.*)\0*\0\0";
+    ofn.lpstrFilter = u"Word Documents\0*.docx;*.doc;*.rtf;*.odt\0All Files\0*\0\0";
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = kFileNameLength;
     ofn.Flags = kOpenFileFlags;

@@ -144,6 +144,21 @@ TEST_F(ImportDialogs, FinishStoresTheModeAndTheLevelOnlyWithTheOutline) {
     EXPECT_EQ(g_nSplitMode, SPLIT_BY_PAGE);
 }
 
+TEST_F(ImportDialogs, EnterFinishesTheWizardFromTheChosenMode) {
+    CVelWordHelper helper;
+    g_nSplitMode = SPLIT_BY_PAGE;
+    QString focused;
+    const INT_PTR result = RunWizard([&](QWidget* wizard) {
+        ProcessEvents();
+        QWidget* focus = QApplication::focusWidget();
+        focused = focus ? focus->objectName() : QString();
+        PressKey(focus ? focus : wizard, Qt::Key_Return);
+    });
+    EXPECT_EQ(focused, QString::number(IDC_MODE_PAGE));
+    EXPECT_EQ(result, kFinish);
+    EXPECT_EQ(g_nSplitMode, SPLIT_BY_PAGE);
+}
+
 TEST_F(ImportDialogs, TheLevelTakesDigitsOnlyAndItsArrowsStayWithinOneToNine) {
     CVelWordHelper helper;
     g_nOutlineLevel = 9;
