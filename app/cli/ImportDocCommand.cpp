@@ -126,7 +126,8 @@ int RunImportDocWizard(const ImportDocOptions& o, Streams& s) {
         document = Absolute(o.file);
         std::error_code error;
         if (!fs::is_regular_file(document, error)) {
-            s.err << "lumora import-doc: " << o.file << ": no such file\n";
+            // A named pipe or a device is refused before any dialog shows.
+            s.err << "lumora import-doc: " << o.file << (fs::exists(document, error) ? ": not a regular file\n" : ": no such file\n");
             return kExitJobFailed;
         }
         if (WouldOverwrite(o.xmlFile, document, s)) return kExitUsage;

@@ -104,6 +104,9 @@ TEST(ImportDocWizard, UsageErrors) {
     const Result missing = RunCli({"import-doc", "--wizard", (doc.parent_path() / "none.docx").string()});
     EXPECT_EQ(missing.code, 1);
     EXPECT_THAT(missing.err, HasSubstr("none.docx: no such file"));
+    const Result folder = RunCli({"import-doc", "--wizard", doc.parent_path().string()});
+    EXPECT_EQ(folder.code, 1);
+    EXPECT_THAT(folder.err, HasSubstr(": not a regular file"));
     EXPECT_TRUE(fs::exists(doc));
 }
 
