@@ -2,6 +2,7 @@
 
 #include "host/CVelHelper.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/Thread.h"
 #include "wordimport/CDlgImportDocWizard.h"
 #include "wordimport/CDlgImportDocWizard1.h"
 #include "wordimport/CDlgLoadDocPrompt.h"
@@ -59,18 +60,24 @@ bool CWordImportDialogWindows::RunWizard(CVelWordHelper&) {
 void CWordImportDialogWindows::RunSplitProgress(CVelWordHelper& helper) {
     auto dialog = std::make_unique<CDlgSplitDocProgress>(&helper);
     m_pDlgSplitProgress = dialog.get();
-    // It ends on the worker's last message to it, so the worker is done with it here.
     dialog->DoModal();
-    m_pDlgSplitProgress = nullptr;
-    // A dialog that could not come up has not released the worker; the split runs unseen.
+    // A dialog that could not come up has not released the worker, and one
+    // whose loop was ended from outside (the application quitting) is still
+    // written to: the object stays, without its window, until the worker is done.
     helper.m_bWizardClosed = 1;
+    while (m_bSplitFinished.load() != 1) {
+        DispatchMessages();
+        Sleep(1);
+    }
+    m_pDlgSplitProgress = nullptr;
 }
 
 void CWordImportDialogWindows::PostFinished(UINT message) {
-    if (message == WM_LOAD_DOC_FINISHED && m_pDlgLoadPrompt) {
-        m_pDlgLoadPrompt->PostMessage(WM_LOAD_DOC_FINISHED, 0, 0);
-    } else if (CDlgSplitDocProgress* progress = m_pDlgSplitProgress.load(); message == WM_SPLIT_DOC_FINISHED && progress) {
-        progress->PostMessage(WM_SPLIT_DOC_FINISHED, 0, 0);
+    if (message == WM_LOAD_DOC_FINISHED) {
+        if (m_pDlgLoadPrompt) m_pDlgLoadPrompt->PostMessage(WM_LOAD_DOC_FINISHED, 0, 0);
+    } else if (message == WM_SPLIT_DOC_FINISHED) {
+        if (CDlgSplitDocProgress* progress = m_pDlgSplitProgress.load()) progress->PostMessage(WM_SPLIT_DOC_FINISHED, 0, 0);
+        m_bSplitFinished = 1;  // the worker's last use of the dialog
     }
 }
 

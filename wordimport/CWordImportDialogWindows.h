@@ -6,6 +6,7 @@
 #include "wordimport/CWordImportWindows.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 class CDlgLoadDocPrompt;
@@ -29,6 +30,8 @@ public:
 private:
     // Kept until the next import, as its worker posts to it.
     std::unique_ptr<CDlgLoadDocPrompt> m_pDlgLoadPrompt;
-    // Set while the progress dialog is up; the worker reaches it only then.
+    // Set while the progress dialog exists; the worker reaches it only then.
     std::atomic<CDlgSplitDocProgress*> m_pDlgSplitProgress{nullptr};
+    // 1 once the worker has posted its last message to the progress dialog.
+    std::atomic<std::int32_t> m_bSplitFinished{0};
 };

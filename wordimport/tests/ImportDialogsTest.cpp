@@ -30,6 +30,7 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -264,11 +265,18 @@ TEST_F(ImportDialogs, ASecondImportShowsTheModeAndLevelChosenLast) {
 // after each text of the worker, read on the dialog's thread.
 class RecordingWindows final : public CWordImportWindows {
 public:
-    explicit RecordingWindows(std::vector<std::string>& shown) : m_shown(shown) {}
+    explicit RecordingWindows(std::vector<std::string>& shown, std::function<void()> onFirstText = {})
+        : m_shown(shown), m_onFirstText(std::move(onFirstText)) {}
     void RunLoadPrompt(CVelWordHelper& helper) override { m_real.RunLoadPrompt(helper); }
     bool RunWizard(CVelWordHelper& helper) override { return m_real.RunWizard(helper); }
-    void RunSplitProgress(CVelWordHelper& helper) override { m_real.RunSplitProgress(helper); }
-    void PostFinished(UINT message) override { m_real.PostFinished(message); }
+    void RunSplitProgress(CVelWordHelper& helper) override {
+        m_real.RunSplitProgress(helper);
+        Push("(progress dialog returned)");
+    }
+    void PostFinished(UINT message) override {
+        if (message == WM_SPLIT_DOC_FINISHED) Push("(end message posted)");
+        m_real.PostFinished(message);
+    }
     void DispatchMessages() override { m_real.DispatchMessages(); }
     void ShowPromptText(const CString& text) override {
         if (m_shown.empty()) Record(false);  // the dialog's own text, before the worker's first
@@ -277,13 +285,18 @@ public:
     }
 
 private:
+    void Push(const std::string& event) {
+        const std::lock_guard lock(m_mutex);
+        m_shown.push_back(event);
+    }
     void Record(bool screenshot) {
         QMetaObject::invokeMethod(
             qApp,
             [this, screenshot] {
                 QWidget* progress = VisibleWindow(IDD_SPLIT_DOC_PROGRESS);
                 auto* label = progress ? ControlAs<QLabel>(progress, IDC_PROMPT_TEXT) : nullptr;
-                m_shown.push_back(label ? label->toolTip().toStdString() : "(no progress dialog)");
+                Push(label ? label->toolTip().toStdString() : "(no progress dialog)");
+                if (m_onFirstText && m_shown.size() == 1) m_onFirstText();
                 if (label && screenshot) {
                     QStringList clipped;
                     EXPECT_TRUE(AllTextsFit(progress, &clipped)) << clipped.join(u',').toStdString();
@@ -295,6 +308,8 @@ private:
 
     CWordImportDialogWindows m_real;
     std::vector<std::string>& m_shown;
+    std::function<void()> m_onFirstText;
+    std::mutex m_mutex;
 };
 
 TEST_F(ImportDialogs, TheProgressDialogShowsTheWorkersTextsInOrder) {
@@ -314,9 +329,32 @@ TEST_F(ImportDialogs, TheProgressDialogShowsTheWorkersTextsInOrder) {
     for (int i = 1; i <= 3; ++i)
         expected.push_back("Creating the html file:\n" + (document.parent_path() / "outline" / ("outline_" + std::to_string(i) + ".htm")).string());
     expected.push_back("Split finished.");
+    expected.push_back("(end message posted)");
+    expected.push_back("(progress dialog returned)");
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(list.GetChildAt(0)->GetChildCount(), 3);
     EXPECT_EQ(VisibleWindow(IDD_SPLIT_DOC_PROGRESS), nullptr);
+}
+
+TEST_F(ImportDialogs, AProgressDialogWhoseLoopIsEndedFromOutsideLetsTheSplitFinish) {
+    const fs::path document = CopyFixture("outline.docx", "dialogs-progress-quit");
+    std::vector<std::string> shown;
+    // As when the application quits: every running event loop is told to exit.
+    CVelWordHelper::SetImportDialogs(
+        {{}, [&shown] { return std::make_unique<RecordingWindows>(shown, [] { QCoreApplication::exit(0); }); }});
+    CXML list;
+    CVelWordHelper helper;
+    WindowScript script;
+    script.When(IDD_IMPORT_DOC_WIZARD, [](QWidget* wizard) { Click(wizard, kFinish); });
+    helper.ImportDocFile(&list, Path(document));
+    ASSERT_TRUE(script.Done());
+    EXPECT_EQ(helper.m_bThreadDone, 1);
+    EXPECT_EQ(list.GetChildAt(0)->GetChildCount(), 3);
+    // The worker went on writing to the window that had gone, and the dialog
+    // object stayed until the worker's last message to it.
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[shown.size() - 3], "(no progress dialog)");
+    EXPECT_THAT(std::vector(shown.end() - 2, shown.end()), ElementsAre("(end message posted)", "(progress dialog returned)"));
 }
 
 TEST_F(ImportDialogs, AWorkersMessageBoxIsShownOnTheDialogsThreadAndTheImportStillEnds) {
