@@ -312,16 +312,21 @@ private:
     std::mutex m_mutex;
 };
 
+// An interactive import that the user finishes without changing the wizard; false when the wizard never showed.
+bool ImportWithFinish(CVelWordHelper& helper, CXML& list, const fs::path& document) {
+    WindowScript script;
+    script.When(IDD_IMPORT_DOC_WIZARD, [](QWidget* wizard) { Click(wizard, kFinish); });
+    helper.ImportDocFile(&list, Path(document));
+    return script.Done();
+}
+
 TEST_F(ImportDialogs, TheProgressDialogShowsTheWorkersTextsInOrder) {
     const fs::path document = CopyFixture("outline.docx", "dialogs-progress");
     std::vector<std::string> shown;
     CVelWordHelper::SetImportDialogs({{}, [&shown] { return std::make_unique<RecordingWindows>(shown); }});
     CXML list;
     CVelWordHelper helper;
-    WindowScript script;
-    script.When(IDD_IMPORT_DOC_WIZARD, [](QWidget* wizard) { Click(wizard, kFinish); });
-    helper.ImportDocFile(&list, Path(document));
-    ASSERT_TRUE(script.Done());
+    ASSERT_TRUE(ImportWithFinish(helper, list, document));
 
     std::vector<std::string> expected{"Splitting the word document, please wait...",
                                       "Reading paragraphs information of the word document..."};
@@ -344,10 +349,7 @@ TEST_F(ImportDialogs, AProgressDialogWhoseLoopIsEndedFromOutsideLetsTheSplitFini
         {{}, [&shown] { return std::make_unique<RecordingWindows>(shown, [] { QCoreApplication::exit(0); }); }});
     CXML list;
     CVelWordHelper helper;
-    WindowScript script;
-    script.When(IDD_IMPORT_DOC_WIZARD, [](QWidget* wizard) { Click(wizard, kFinish); });
-    helper.ImportDocFile(&list, Path(document));
-    ASSERT_TRUE(script.Done());
+    ASSERT_TRUE(ImportWithFinish(helper, list, document));
     EXPECT_EQ(helper.m_bThreadDone, 1);
     EXPECT_EQ(list.GetChildAt(0)->GetChildCount(), 3);
     // The worker went on writing to the window that had gone, and the dialog
