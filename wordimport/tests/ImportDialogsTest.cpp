@@ -428,6 +428,7 @@ TEST_F(ImportDialogs, TheLoadPromptStaysUntilItsEndMessage) {
     WhenModal([&] {
         QWidget* window = prompt.GetSafeHwnd();
         text = ControlAs<QLabel>(window, IDC_PROMPT_TEXT)->text();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Prompt"));
         EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_TRUE(window->findChildren<QPushButton*>().isEmpty());
         TryToEnd(window);
@@ -449,6 +450,8 @@ TEST_F(ImportDialogs, TheProgressDialogReleasesTheWorkerShowsItsTextsAndStaysUnt
         QWidget* window = progress.GetSafeHwnd();
         auto* label = ControlAs<QLabel>(window, IDC_PROMPT_TEXT);
         EXPECT_EQ(helper.m_bWizardClosed, 1);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Prompt"));
+        EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_EQ(label->text(), QStringLiteral("Splitting the word document, please wait..."));
         TryToEnd(window);
         // From a worker thread: shown before the call returns; a long path is cut in its middle.
