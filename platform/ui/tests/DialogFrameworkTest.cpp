@@ -158,14 +158,14 @@ TEST(DialogFramework, MessagesFromAWorkerRunOnTheWindowsThreadInOrderAndStopWith
     LRESULT sent = 0;
     BOOL postedAfterEnd = TRUE;
     LRESULT sentAfterEnd = -1;
-    WhenModal([&] {
+    FromTimer([&] {
         std::thread worker([&] {
             dialog.PostMessage(kPing, 1);
             dialog.PostMessage(kPing, 2);
             sent = dialog.SendMessage(kPing, 21);
             dialog.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
         });
-        while (dialog.m_received.size() < 3) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_TRUE(WaitUntil([&] { return dialog.m_received.size() >= 3; }));
         worker.join();
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
