@@ -6,6 +6,7 @@
 #include "app/cli/DocxCommand.h"
 #include "app/cli/ProjectCommand.h"
 #include "app/cli/TypeLibCommand.h"
+#include "app/cli/WebHelpCommand.h"
 #include "app/lang/StringTable.h"
 #include "text/CStringHelper.h"
 
@@ -28,7 +29,7 @@ void AddPendingCommand(CLI::App& app, Job& run, const std::string& name, const s
 
 std::vector<CommandFactory> Commands() {
     return {
-        [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "webhelp", "Convert a compiled help file or a help project to WebHelp"); },
+        AddWebHelpCommand,
         AddTypeLibCommand,
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "import-doc", "Import a Word document as HTML topics"); },
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "gui", "Open the workbench window"); },
