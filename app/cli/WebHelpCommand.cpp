@@ -1,5 +1,7 @@
 #include "app/cli/WebHelpCommand.h"
 
+#include "app/cli/WebHelpWizardCommand.h"
+
 #include "host/CDataBackboard.h"
 #include "host/CProjectManager.h"
 #include "host/CVelHelper.h"
@@ -38,6 +40,8 @@ struct WebHelpOptions {
     bool open = false;
     bool verbose = false;
     bool quiet = false;
+    bool wizard = false;
+    std::string project;
 };
 
 std::string Utf8(const CString& text) { return ToUtf8(text.View()); }
@@ -186,6 +190,11 @@ int ReportEnd(const CWebHelpHelper& helper, const fs::path& output, const WebHel
 }
 
 int RunWebHelp(const WebHelpOptions& o, Streams& s) {
+    if (o.wizard) return RunWebHelpWizard(o.input, o.project, s);
+    if (o.input.empty()) {
+        s.err << "lumora webhelp: give a compiled help file (.chm) or a help project (.hhp), or --wizard\n";
+        return kExitUsage;
+    }
     std::error_code ec;
     const fs::path input = fs::absolute(fs::path(o.input), ec).lexically_normal();
     const CString inputText = Text(input.string());
@@ -237,9 +246,15 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
 void AddWebHelpCommand(CLI::App& app, Job& run) {
     auto options = std::make_shared<WebHelpOptions>();
     CLI::App* sub = app.add_subcommand("webhelp", "Convert a compiled help file (.chm) or a help project (.hhp) to WebHelp");
-    sub->add_option("input", options->input, "The compiled help file (.chm) or help project (.hhp)")
-        ->required()
-        ->check(CLI::ExistingFile);
+    auto* input = sub->add_option("input", options->input, "The compiled help file (.chm) or help project (.hhp)")
+                      ->check(CLI::ExistingFile);
+    auto* wizard = sub->add_flag("--wizard", options->wizard,
+                                 "Set the build up in the WebHelp wizard and follow it in the progress window");
+    sub->add_option("--project", options->project, "With --wizard: the help project (.hhp) to convert")
+        ->check(CLI::ExistingFile)
+        ->needs(wizard)
+        ->excludes(input)
+        ->type_name("FILE.hhp");
     sub->add_option("-o,--out", options->output,
                     "The output folder (default: beside the input, <name>_WebHelp for a .chm, WebHelp for a project)")
         ->type_name("FOLDER");
