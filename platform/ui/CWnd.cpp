@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPointer>
 #include <QThread>
 
@@ -352,7 +353,12 @@ CString CWnd::GetWindowText() const {
     return text;
 }
 
-int CWnd::GetWindowTextLength() const { return GetWindowText().GetLength(); }
+int CWnd::GetWindowTextLength() const {
+    if (!m_pWidget) return 0;
+    // A log grows line by line: its length must not cost a copy of all of it.
+    if (const auto* area = qobject_cast<const QPlainTextEdit*>(m_pWidget)) return area->document()->characterCount() - 1;
+    return static_cast<int>(TextOf(m_pWidget).size());
+}
 
 BOOL CWnd::EnableWindow(BOOL enable) {
     if (!m_pWidget) return FALSE;
