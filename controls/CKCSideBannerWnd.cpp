@@ -101,7 +101,8 @@ BOOL CKCSideBannerWnd::Attach(CWnd* parent, UINT position, UINT id) {
     const QSize size = host->size();
     if (host->isWindow()) {
         host->setFixedSize(size.width(), size.height() + height);
-        host->move(host->x(), host->y() - height);
+        // On screen the dialog grows upwards; one not shown yet is placed when it is shown.
+        if (host->isVisible()) host->move(host->x(), host->y() - height);
     } else {
         host->resize(size.width(), size.height() + height);
     }

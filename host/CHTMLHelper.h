@@ -19,6 +19,8 @@ public:
     // a space; script, style and comments are left out; entities are decoded.
     BOOL ParseTitleElement(const std::u16string& html, CString& out);
     BOOL ParseBodyElement(const std::u16string& html, CString& out);
+    // Both of the above from one parse of the page; safe to call from several threads at once.
+    void ParseTitleAndBodyElements(const std::u16string& html, CString& title, CString& body);
     // The charset named by <meta charset> or <meta http-equiv="Content-Type">.
     BOOL ParseCharsetElement(const std::u16string& html, CString& out);
 };

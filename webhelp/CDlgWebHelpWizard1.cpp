@@ -32,16 +32,15 @@ bool EndsWithCHM(const CString& path) {
     return extension.MakeLower() == CString(u".chm");
 }
 
-// The folder of the file, its title and "_WebHelp": guide.chm in /docs proposes /docs/guide_WebHelp.
-CString ProposedOutputFolder(const CString& chmFile) {
+}  // namespace
+
+CString CDlgWebHelpWizard1::ProposeOutputFolder(const CString& chmFile) {
     CPath path;
     path.SetPath(chmFile);
     const int separator = std::max(chmFile.ReverseFind(u'/'), chmFile.ReverseFind(u'\\'));
     const WCHAR slash = separator >= 0 ? chmFile[separator] : u'/';
     return path.GetLocationNoSlash() + CString(slash) + path.GetFileTitle() + u"_WebHelp";
 }
-
-}  // namespace
 
 CDlgWebHelpWizard1::CDlgWebHelpWizard1(tagWebHelpSettings* pSettings, CWebHelpHelper* pHelper, CWnd* pParentWnd)
     : CNewWizPage(IDD_WEBHELP_WIZARD1, pParentWnd), m_pSettings(pSettings), m_pHelper(pHelper) {
@@ -96,7 +95,7 @@ void CDlgWebHelpWizard1::OnBrowseCHMFile() {
     if (!GetOpenFileNameW(&ofn)) return;
     const CString chosen(file.data());
     SetDlgItemText(IDC_CHM_FILE, chosen);
-    SetDlgItemText(IDC_OUTPUT_FOLDER, ProposedOutputFolder(chosen));
+    SetDlgItemText(IDC_OUTPUT_FOLDER, ProposeOutputFolder(chosen));
 }
 
 void CDlgWebHelpWizard1::OnBrowseOutputFolder() {

@@ -15,6 +15,9 @@ public:
     BOOL OnInitDialog() override;
     // Checks the page; stores it and goes on, or tells why not and stays (-1).
     LRESULT OnWizardNext() override;
+    // The output folder proposed for a compiled help file: its folder, its
+    // title and "_WebHelp" (/docs/guide.chm gives /docs/guide_WebHelp).
+    static CString ProposeOutputFolder(const CString& chmFile);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

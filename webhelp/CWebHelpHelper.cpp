@@ -46,6 +46,7 @@ void DeleteThread(CWinThread*& thread) {
 
 CWebHelpHelper::CWebHelpHelper() {
     m_strAppRunPath = GetAppRunPath();
+    m_strSourceFolderName = u"source";
     InitWebHelpSettings();
 }
 
@@ -98,6 +99,7 @@ void CWebHelpHelper::DetachCompileWindow() {
 void CWebHelpHelper::BeginBuild() {
     m_strLastBuildError.Empty();
     m_arrUnwrittenFiles.RemoveAll();
+    m_strExtractedCHMFolder.Empty();
     m_nBuildOutcome.store(kBuildRunning);
 }
 

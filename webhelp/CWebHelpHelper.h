@@ -25,8 +25,12 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CWnd;
+namespace lumora::webhelp {
+struct SearchPageResult;
+}
 class CXML;
 class CProject;
 class CProjectManager;
@@ -96,6 +100,9 @@ public:
     void ReadSearchDataFromFiles(CStringArray& arrFiles, CProject* pProject);
     void ReadSearchDataFromCHMInfo(CXML* pCHMInfo, int bRestart);
     void WriteSearchDataToFile(CString strFile);
+
+    // Threads that read the topic pages (0: one per core, 1: the build's own thread).
+    void SetSearchThreadCount(unsigned nThreads);
 
     // ---- How the last build went ----
     int GetLastBuildOutcome() const { return m_nBuildOutcome.load(); }
@@ -187,8 +194,10 @@ private:
     void SplitTextToSearchKeywords(CString& strText, UINT nFileNumber);
     void AddSearchKeywordToMap(CString strKeyword, UINT nFileNumber);
     void AddLowerSearchKeywordToMap(const CString& strKeyword, UINT nFileNumber);
-    // Lists a page as the next file number, with its title and the keywords of its body.
-    void AddSearchFile(const CString& strEntry, CString strTitle, CString& strBody);
+    // Lists a page that was read as the next file number, with its title and keywords.
+    void MergeSearchPage(lumora::webhelp::SearchPageResult&& page);
+    // Reads the pages gathered by ReadSearchDataFromCHMNode, on all cores.
+    void ReadStoredPages();
     void ClearSearchFilesArray();
     void ClearSearchTitlesArray();
     void ClearSearchKeywordsMap();
@@ -238,6 +247,17 @@ private:
     CWinThread* m_pCHM2WebHelpThread = nullptr;     // owned
     CWinThread* m_pCreateWebHelpThread = nullptr;  // owned
     tagCompileThreadPar m_CompileThreadPar;
+
+    // A page of a compiled help file to be read: its stored path, the path as logged, the file it belongs to.
+    struct tagStoredPage {
+        CString strLocal;
+        CString strPath;
+        CString strOwnerFile;
+    };
+    std::vector<tagStoredPage> m_arrStoredPages;
+    unsigned m_nSearchThreads = 0;
+    bool m_bReadWhileExtracting = false;
+    CString m_strExtractedCHMFolder;  // where the search stage extracted the build's file completely
 
     std::atomic<int> m_nBuildOutcome{kBuildNotRun};
     CString m_strLastBuildError;

@@ -30,8 +30,7 @@ void ReadStoredPageText(std::string_view bytes, CString& title, CString& body) {
             }
         }
     }
-    CHTMLHelper::Instance()->ParseTitleElement(text, title);
-    CHTMLHelper::Instance()->ParseBodyElement(text, body);
+    CHTMLHelper::Instance()->ParseTitleAndBodyElements(text, title, body);
 }
 
 CString StoredPageEntry(const CString& storedPath, const CString& ownerFile) {

@@ -7,6 +7,7 @@
 #include "app/cli/ImportDocCommand.h"
 #include "app/cli/ProjectCommand.h"
 #include "app/cli/TypeLibCommand.h"
+#include "app/cli/WebHelpCommand.h"
 #include "app/lang/StringTable.h"
 #include "text/CStringHelper.h"
 
@@ -29,7 +30,7 @@ void AddPendingCommand(CLI::App& app, Job& run, const std::string& name, const s
 
 std::vector<CommandFactory> Commands() {
     return {
-        [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "webhelp", "Convert a compiled help file or a help project to WebHelp"); },
+        AddWebHelpCommand,
         AddTypeLibCommand,
         AddImportDocCommand,
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "gui", "Open the workbench window"); },

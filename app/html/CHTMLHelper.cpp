@@ -67,6 +67,16 @@ BOOL CHTMLHelper::ParseBodyElement(const std::u16string& html, CString& out) {
     return found ? TRUE : FALSE;
 }
 
+void CHTMLHelper::ParseTitleAndBodyElements(const std::u16string& html, CString& title, CString& body) {
+    const lumora::html::HtmlDocument document(html);
+    std::u16string text;
+    document.Title(text);
+    title = CString(std::move(text));
+    text.clear();
+    document.BodyText(text);
+    body = CString(std::move(text));
+}
+
 BOOL CHTMLHelper::ParseCharsetElement(const std::u16string& html, CString& out) {
     out = CString(lumora::FromUtf8(lumora::html::DeclaredCharset(lumora::ToUtf8(html))));
     return out.IsEmpty() ? FALSE : TRUE;

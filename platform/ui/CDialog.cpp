@@ -86,7 +86,8 @@ BOOL CDialog::CreateDialogWindow(QWidget* parent, bool child) {
         widget->setFixedSize(units.X(dialogTemplate->cx), units.Y(dialogTemplate->cy));
     }
     widget->setFont(m_font);
-    widget->setObjectName(QString::number(m_nIDTemplate));
+    // Dialogs are named apart from controls, whose identifiers may take the same numbers.
+    widget->setObjectName(QStringLiteral("dialog-%1").arg(m_nIDTemplate));
     AdoptWidget(widget);
     CreateControls(*dialogTemplate, units);
     return TRUE;

@@ -39,7 +39,8 @@ BOOL CFormView::Create(QWidget* parent) {
     const lumora::ui::DialogUnits units(m_font);
     auto* widget = new lumora::ui::FormWidget(this, parent);
     widget->setFont(m_font);
-    widget->setObjectName(QString::number(m_nIDTemplate));
+    // Dialogs are named apart from controls, whose identifiers may take the same numbers.
+    widget->setObjectName(QStringLiteral("dialog-%1").arg(m_nIDTemplate));
     widget->resize(units.X(dialogTemplate->cx), units.Y(dialogTemplate->cy));
     AdoptWidget(widget);
     CreateControls(*dialogTemplate, units);

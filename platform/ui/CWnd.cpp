@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPointer>
 #include <QThread>
 
@@ -317,7 +319,25 @@ CWnd* CWnd::GetParent() const {
     return m_pWidget ? FromHandle(m_pWidget->parentWidget()) : nullptr;
 }
 
+namespace {
+
+// SetDlgItemText from another thread: carried to the window's thread as Windows carries WM_SETTEXT.
+constexpr UINT WM_SETDLGITEMTEXT_FROM_THREAD = WM_USER + 0x3FF0;
+struct DialogItemText {
+    int nID;
+    const CString* pText;
+};
+
+bool OnOtherThread(const QWidget* widget) { return widget && QThread::currentThread() != widget->thread(); }
+
+}  // namespace
+
 void CWnd::SetDlgItemText(int id, const CString& text) {
+    if (OnOtherThread(m_pWidget)) {
+        DialogItemText item{id, &text};
+        SendMessage(WM_SETDLGITEMTEXT_FROM_THREAD, 0, reinterpret_cast<LPARAM>(&item));
+        return;
+    }
     if (CWnd* control = GetDlgItem(id)) control->SetWindowText(text);
 }
 
@@ -339,6 +359,10 @@ UINT CWnd::IsDlgButtonChecked(int id) const {
 // ---- State ----
 
 void CWnd::SetWindowText(const CString& text) {
+    if (OnOtherThread(m_pWidget)) {
+        SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
+        return;
+    }
     if (m_pWidget) SetTextOf(m_pWidget, lumora::ui::ToQString(text));
 }
 
@@ -352,7 +376,12 @@ CString CWnd::GetWindowText() const {
     return text;
 }
 
-int CWnd::GetWindowTextLength() const { return GetWindowText().GetLength(); }
+int CWnd::GetWindowTextLength() const {
+    if (!m_pWidget) return 0;
+    // A log grows line by line: its length must not cost a copy of all of it.
+    if (const auto* area = qobject_cast<const QPlainTextEdit*>(m_pWidget)) return area->document()->characterCount() - 1;
+    return static_cast<int>(TextOf(m_pWidget).size());
+}
 
 BOOL CWnd::EnableWindow(BOOL enable) {
     if (!m_pWidget) return FALSE;
@@ -502,6 +531,14 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             OnClose();
             return 0;
+        case WM_SETTEXT:
+            SetWindowText(CString(reinterpret_cast<const WCHAR*>(lParam)));
+            return TRUE;
+        case WM_SETDLGITEMTEXT_FROM_THREAD: {
+            const auto* item = reinterpret_cast<const DialogItemText*>(lParam);
+            SetDlgItemText(item->nID, *item->pText);
+            return TRUE;
+        }
         default:
             return DefWindowProc(message, wParam, lParam);
     }
@@ -537,4 +574,40 @@ void CWnd::CreateControls(const lumora::ui::DialogTemplate& dialogTemplate, cons
 }
 
 CWnd* AfxGetMainWnd() { return g_pMainWnd; }
+
+BOOL IsWindow(HWND window) {
+    return window && QApplication::allWidgets().contains(window) ? TRUE : FALSE;
+}
+
+HWND WindowFromPoint(CPoint screenPoint) {
+    return QApplication::widgetAt(QPoint(screenPoint.x, screenPoint.y));
+}
+
+BOOL GetCursorPos(CPoint* point) {
+    if (!point) return FALSE;
+    const QPoint position = QCursor::pos();
+    *point = {position.x(), position.y()};
+    return TRUE;
+}
+
+BOOL ReleaseCapture() {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    return TRUE;
+}
+
+HCURSOR LoadCursor(void*, const WCHAR* name) {
+    return name == IDC_ARROW ? reinterpret_cast<HCURSOR>(static_cast<intptr_t>(Qt::ArrowCursor) + 1) : nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    static HCURSOR current = nullptr;
+    const HCURSOR previous = current;
+    current = cursor;
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (cursor) {
+        const auto shape = static_cast<Qt::CursorShape>(reinterpret_cast<intptr_t>(cursor) - 1);
+        QApplication::setOverrideCursor(QCursor(shape));
+    }
+    return previous;
+}
 void AfxSetMainWnd(CWnd* window) { g_pMainWnd = window; }

@@ -59,6 +59,8 @@ public:
     UINT IsDlgButtonChecked(int id) const;
 
     // ---- State ----
+    // SetWindowText and SetDlgItemText may be called from any thread; from
+    // another one they wait until the window's thread has set the text.
     void SetWindowText(const CString& text);
     void GetWindowText(CString& text) const;
     CString GetWindowText() const;
@@ -137,6 +139,19 @@ private:
     mutable std::map<int, std::unique_ptr<CWnd>> m_controlObjects;
     CWnd* m_pBoundTo = nullptr;
 };
+
+// Whether the widget still exists.
+BOOL IsWindow(HWND window);
+// The widget under a point of the screen; null when none is.
+HWND WindowFromPoint(CPoint screenPoint);
+BOOL GetCursorPos(CPoint* point);
+BOOL ReleaseCapture();
+// Cursors: only the arrow is known. SetCursor(null) gives the widgets back their own cursors.
+struct CursorRecord;
+using HCURSOR = CursorRecord*;
+inline const WCHAR* const IDC_ARROW = reinterpret_cast<const WCHAR*>(static_cast<intptr_t>(32512));
+HCURSOR LoadCursor(void* instance, const WCHAR* name);
+HCURSOR SetCursor(HCURSOR cursor);
 
 // The application's main window, which receives WM_OUTPUT_LOG_TEXT; null when there is none.
 CWnd* AfxGetMainWnd();

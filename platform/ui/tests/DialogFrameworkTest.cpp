@@ -51,6 +51,11 @@ public:
             return static_cast<LRESULT>(wParam * 2);
         });
     }
+    void OnOK() override {
+        GetDlgItemText(11, m_strLabelAtEnd);
+        GetWindowText(m_strCaptionAtEnd);
+        CDialog::OnOK();
+    }
     void OnCancel() override {
         ++m_nCancels;
         if (!m_bRefuseCancel) CDialog::OnCancel();
@@ -61,6 +66,8 @@ public:
     int m_nCancels = 0;
     int m_nNumber = 4;
     bool m_bOnGuiThread = false;
+    CString m_strLabelAtEnd;
+    CString m_strCaptionAtEnd;
     std::vector<int> m_received;
 };
 
@@ -158,20 +165,24 @@ TEST(DialogFramework, MessagesFromAWorkerRunOnTheWindowsThreadInOrderAndStopWith
     LRESULT sent = 0;
     BOOL postedAfterEnd = TRUE;
     LRESULT sentAfterEnd = -1;
-    WhenModal([&] {
+    FromTimer([&] {
         std::thread worker([&] {
             dialog.PostMessage(kPing, 1);
             dialog.PostMessage(kPing, 2);
             sent = dialog.SendMessage(kPing, 21);
+            dialog.SetDlgItemText(11, u"From the worker");  // waits until the window's thread has set it
+            dialog.SetWindowText(u"Worker's caption");
             dialog.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
         });
-        while (dialog.m_received.size() < 3) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_TRUE(WaitUntil([&] { return dialog.m_received.size() >= 3; }));
         worker.join();
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(sent, 42);
     EXPECT_TRUE(dialog.m_bOnGuiThread);
     EXPECT_EQ(dialog.m_received, (std::vector<int>{1, 2, 21}));
+    EXPECT_EQ(dialog.m_strLabelAtEnd, CString(u"From the worker"));
+    EXPECT_EQ(dialog.m_strCaptionAtEnd, CString(u"Worker's caption"));
     std::thread late([&] {
         postedAfterEnd = dialog.PostMessage(kPing, 5);
         sentAfterEnd = dialog.SendMessage(kPing, 5);

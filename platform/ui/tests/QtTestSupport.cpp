@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,10 @@ void WhenModal(std::function<void()> steps) {
     });
 }
 
+void FromTimer(std::function<void()> steps) {
+    QTimer::singleShot(1, qApp, [steps = std::move(steps)] { steps(); });
+}
+
 QWidget* Control(QWidget* root, int id) {
     if (!root) return nullptr;
     if (root->objectName() == QString::number(id)) return root;
@@ -83,6 +88,19 @@ void PressKey(QWidget* target, Qt::Key key) {
 void ProcessEvents() {
     QApplication::processEvents();
     QApplication::processEvents();
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMilliseconds) {
+    if (condition()) return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition()) loop.quit();
+    });
+    QTimer::singleShot(timeoutMilliseconds, &loop, &QEventLoop::quit);
+    poll.start(5);
+    loop.exec();
+    return condition();
 }
 
 QString SaveScreenshot(QWidget* widget, const QString& name) {
