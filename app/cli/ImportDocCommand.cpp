@@ -1,14 +1,11 @@
 #include "app/cli/ImportDocCommand.h"
 
+#include "app/cli/ImportDocDesktop.h"
 #include "app/xml/XmlText.h"
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "wordimport/CVelWordHelper.h"
-
-#ifdef LUMORA_WITH_DIALOGS
-#include "platform/ui/GuiHooks.h"
-#endif
 
 #include <filesystem>
 #include <map>
@@ -132,25 +129,17 @@ int RunImportDocWizard(const ImportDocOptions& o, Streams& s) {
         }
         if (WouldOverwrite(o.xmlFile, document, s)) return kExitUsage;
     }
-    bool shown = false;
-#ifdef LUMORA_WITH_DIALOGS
-    if (!ui::EnsureApplication()) {
-        s.err << "lumora import-doc: --wizard needs a display (DISPLAY or WAYLAND_DISPLAY)\n";
-        return kExitJobFailed;
-    }
-    ui::InstallGuiMessageBoxes();
-    shown = true;
-#endif
+    if (!StartImportDocDesktop(s)) return kExitJobFailed;
     std::mutex mutex;  // the worker's boxes come from its own thread
     std::vector<CString> reasons;
     const auto show = Hooks().messageBox;
     PlatformHooks capture;
-    capture.messageBox = [&, show, shown](const CString& text, const CString& caption, UINT type) {
+    capture.messageBox = [&, show](const CString& text, const CString& caption, UINT type) {
         {
             const std::lock_guard lock(mutex);
             reasons.push_back(text);
         }
-        return shown ? show(text, caption, type) : IDOK;
+        return show(text, caption, type);
     };
     const ScopedHooks hooks(capture);
     CXML list;

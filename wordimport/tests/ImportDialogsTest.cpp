@@ -480,7 +480,7 @@ TEST_F(ImportDialogs, TheWizardShowsEveryControlLegibly) {
             EXPECT_TRUE(Control(wizard, id)->isVisible()) << id;
         }
         // The page sits inside the etched frame, the picture along its left edge.
-        const QWidget* page = Control(wizard, IDD_IMPORT_DOC_WIZARD1);
+        const QWidget* page = wizard->findChild<QWidget*>(DialogName(IDD_IMPORT_DOC_WIZARD1));
         ASSERT_NE(page, nullptr);
         EXPECT_TRUE(Control(wizard, IDC_PLACEHOLDER)->geometry().contains(page->geometry()));
         const auto pictures = page->findChildren<QLabel*>();

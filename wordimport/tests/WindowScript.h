@@ -13,10 +13,13 @@
 
 namespace wordimport::test {
 
-// The visible top-level window with that identifier; null when none is up.
+// The object name of the dialog made from template `id`.
+inline QString DialogName(int id) { return QStringLiteral("dialog-%1").arg(id); }
+
+// The visible top-level window of dialog template `id`; null when none is up.
 inline QWidget* VisibleWindow(int id) {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->objectName() == QString::number(id)) return window;
+        if (window->isVisible() && window->objectName() == DialogName(id)) return window;
     return nullptr;
 }
 
