@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -166,6 +167,7 @@ TEST(DialogFramework, MessagesFromAWorkerRunOnTheWindowsThreadInOrderAndStopWith
     BOOL postedAfterEnd = TRUE;
     LRESULT sentAfterEnd = -1;
     FromTimer([&] {
+        std::atomic<bool> workerDone{false};
         std::thread worker([&] {
             dialog.PostMessage(kPing, 1);
             dialog.PostMessage(kPing, 2);
@@ -173,8 +175,10 @@ TEST(DialogFramework, MessagesFromAWorkerRunOnTheWindowsThreadInOrderAndStopWith
             dialog.SetDlgItemText(11, u"From the worker");  // waits until the window's thread has set it
             dialog.SetWindowText(u"Worker's caption");
             dialog.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+            workerDone = true;
         });
-        EXPECT_TRUE(WaitUntil([&] { return dialog.m_received.size() >= 3; }));
+        // Joined only once it is done: its texts wait for this thread to set them.
+        EXPECT_TRUE(WaitUntil([&] { return dialog.m_received.size() >= 3 && workerDone; }));
         worker.join();
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
