@@ -78,7 +78,7 @@ int PrintImport(const CXML& list, const ImportDocOptions& o, Streams& s) {
     PrintTree(list, 1, s.out);
     if (!o.xmlFile.empty()) {
         CString error;
-        if (!xml::SaveXmlFile(list, CString(FromUtf8(o.xmlFile)), &error)) {
+        if (!xml::SaveXmlFile(list, FromFileSystemPath(o.xmlFile), &error)) {
             s.err << "lumora import-doc: " << ToUtf8(error.View()) << "\n";
             return kExitJobFailed;
         }
@@ -104,8 +104,8 @@ int RunImportDoc(const ImportDocOptions& o, Streams& s) {
     CXML list;
     list.SetTagName(u"FileList");
     CVelWordHelper helper;
-    const CString outFolder = o.outFolder.empty() ? CString() : CString(FromUtf8(Absolute(o.outFolder)));
-    const BOOL imported = helper.ImportDocFileInMode(&list, CString(FromUtf8(document)), o.mode, o.level, outFolder);
+    const CString outFolder = o.outFolder.empty() ? CString() : FromFileSystemPath(Absolute(o.outFolder));
+    const BOOL imported = helper.ImportDocFileInMode(&list, FromFileSystemPath(document), o.mode, o.level, outFolder);
     for (const CString& reason : reasons) s.err << "lumora import-doc: " << OneLine(reason) << "\n";
     if (!imported) {
         if (reasons.empty()) s.err << "lumora import-doc: " << o.file << " was not imported\n";
@@ -146,7 +146,7 @@ int RunImportDocWizard(const ImportDocOptions& o, Streams& s) {
     list.SetTagName(u"FileList");
     CVelWordHelper helper;
     if (document.empty()) helper.ImportDocFileByDialog(&list);
-    else helper.ImportDocFile(&list, CString(FromUtf8(document)));
+    else helper.ImportDocFile(&list, FromFileSystemPath(document));
     for (const CString& reason : reasons) s.err << "lumora import-doc: " << OneLine(reason) << "\n";
     if (helper.m_strDocFile.IsEmpty()) {  // no document chosen, or no dialogs
         if (reasons.empty()) s.err << "lumora import-doc: no document was chosen\n";
@@ -160,7 +160,7 @@ int RunImportDocWizard(const ImportDocOptions& o, Streams& s) {
         if (reasons.empty()) s.err << "lumora import-doc: " << ToUtf8(helper.m_strDocFile.View()) << " was not imported\n";
         return kExitJobFailed;
     }
-    if (document.empty() && WouldOverwrite(o.xmlFile, ToUtf8(helper.m_strDocFile.View()), s)) return kExitUsage;
+    if (document.empty() && WouldOverwrite(o.xmlFile, ToFileSystemPath(helper.m_strDocFile.View()), s)) return kExitUsage;
     return PrintImport(list, o, s);
 }
 
