@@ -9,6 +9,7 @@ packages=(
   libicu-dev libmspack-dev libxml2-dev libpugixml-dev libzip-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
+  fonts-dejavu-core  # the dialogs' fallback font, so that the dialog tests measure the same texts everywhere
   libchm-bin p7zip-full  # compiled-help anchors: the unpack test compares with extract_chmLib, bench/chm with both
   chromium  # headless pages: the WebHelp browser tests (webhelp/tests/browser) and scripts/check-typelib-pages.mjs
             # (chromium --headless --disable-gpu --no-first-run --disable-background-networking

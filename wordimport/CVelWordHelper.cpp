@@ -111,8 +111,10 @@ void CVelWordHelper::ImportDocFile(CXML* pFileListXML, CString strDocFile) {
         AfxMessageBox(u"The Word import dialogs are not available in this build.", MB_OK | MB_ICONERROR);
         return;
     }
+    std::unique_ptr<CWordImportWindows> windows = dialogs.createWindows();
+    if (!windows) return;  // the dialogs cannot be shown; they have said why
     m_strOutputFolder.Empty();
-    RunImport(pFileListXML, strDocFile, dialogs.createWindows());
+    RunImport(pFileListXML, strDocFile, std::move(windows));
 }
 
 BOOL CVelWordHelper::ImportDocFileInMode(CXML* pFileListXML, CString strDocFile, int nSplitMode, int nOutlineLevel,

@@ -36,7 +36,8 @@ public:
     struct tagImportDialogs {
         // Asks for a Word document; empty when the user cancels.
         std::function<CString()> askDocFile;
-        // The load prompt, mode wizard and progress dialog of one import.
+        // The load prompt, mode wizard and progress dialog of one import;
+        // null when they cannot be shown (the user has been told why).
         std::function<std::unique_ptr<CWordImportWindows>()> createWindows;
     };
     // Registered by the dialog code of the import; without it the interactive

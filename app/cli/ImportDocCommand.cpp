@@ -1,5 +1,6 @@
 #include "app/cli/ImportDocCommand.h"
 
+#include "app/cli/ImportDocDesktop.h"
 #include "app/xml/XmlText.h"
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <vector>
 
@@ -23,6 +25,7 @@ struct ImportDocOptions {
     int level = 1;
     std::string outFolder;
     std::string xmlFile;
+    bool wizard = false;
 };
 
 // A message box's text on one line.
@@ -58,13 +61,38 @@ void PrintTree(const CXML& node, int depth, std::ostream& out) {
     }
 }
 
-int RunImportDoc(const ImportDocOptions& o, Streams& s) {
-    const std::string document = Absolute(o.file);
+bool WouldOverwrite(const std::string& xmlFile, const std::string& document, Streams& s) {
     std::error_code error;
-    if (!o.xmlFile.empty() && fs::equivalent(o.xmlFile, document, error)) {
-        s.err << "lumora import-doc: --xml " << o.xmlFile << " would overwrite the document\n";
+    if (xmlFile.empty() || !fs::equivalent(xmlFile, document, error)) return false;
+    s.err << "lumora import-doc: --xml " << xmlFile << " would overwrite the document\n";
+    return true;
+}
+
+// The files of an import that ended well, its file-list tree and, with --xml, the saved list.
+int PrintImport(const CXML& list, const ImportDocOptions& o, Streams& s) {
+    std::vector<std::string> files;
+    CollectFiles(list, files);
+    s.out << "Files written to " << ToUtf8(list.GetAttr(u"PublicPath").View()) << ":\n";
+    for (const std::string& file : files) s.out << "  " << fs::path(file).filename().string() << "\n";
+    s.out << "File list:\n";
+    PrintTree(list, 1, s.out);
+    if (!o.xmlFile.empty()) {
+        CString error;
+        if (!xml::SaveXmlFile(list, FromFileSystemPath(o.xmlFile), &error)) {
+            s.err << "lumora import-doc: " << ToUtf8(error.View()) << "\n";
+            return kExitJobFailed;
+        }
+    }
+    return kExitSuccess;
+}
+
+int RunImportDoc(const ImportDocOptions& o, Streams& s) {
+    if (o.file.empty()) {
+        s.err << "lumora import-doc: FILE is required (or --wizard, which asks for it)\n";
         return kExitUsage;
     }
+    const std::string document = Absolute(o.file);
+    if (WouldOverwrite(o.xmlFile, document, s)) return kExitUsage;
     // Failures reach the user as message boxes; here they become error lines.
     std::vector<CString> reasons;
     PlatformHooks capture;
@@ -76,28 +104,68 @@ int RunImportDoc(const ImportDocOptions& o, Streams& s) {
     CXML list;
     list.SetTagName(u"FileList");
     CVelWordHelper helper;
-    const CString outFolder = o.outFolder.empty() ? CString() : CString(FromUtf8(Absolute(o.outFolder)));
-    const BOOL imported = helper.ImportDocFileInMode(&list, CString(FromUtf8(document)), o.mode, o.level, outFolder);
+    const CString outFolder = o.outFolder.empty() ? CString() : FromFileSystemPath(Absolute(o.outFolder));
+    const BOOL imported = helper.ImportDocFileInMode(&list, FromFileSystemPath(document), o.mode, o.level, outFolder);
     for (const CString& reason : reasons) s.err << "lumora import-doc: " << OneLine(reason) << "\n";
     if (!imported) {
         if (reasons.empty()) s.err << "lumora import-doc: " << o.file << " was not imported\n";
         return kExitJobFailed;
     }
+    return PrintImport(list, o, s);
+}
 
-    std::vector<std::string> files;
-    CollectFiles(list, files);
-    s.out << "Files written to " << ToUtf8(list.GetAttr(u"PublicPath").View()) << ":\n";
-    for (const std::string& file : files) s.out << "  " << fs::path(file).filename().string() << "\n";
-    s.out << "File list:\n";
-    PrintTree(list, 1, s.out);
-    if (!o.xmlFile.empty()) {
-        CString error;
-        if (!xml::SaveXmlFile(list, CString(FromUtf8(o.xmlFile)), &error)) {
-            s.err << "lumora import-doc: " << ToUtf8(error.View()) << "\n";
+// The import through its dialogs: the open-file dialog without FILE, then the
+// load prompt, the wizard and the progress dialog. Message boxes are shown and
+// also become error lines.
+int RunImportDocWizard(const ImportDocOptions& o, Streams& s) {
+    std::string document;
+    if (!o.file.empty()) {
+        document = Absolute(o.file);
+        std::error_code error;
+        if (!fs::is_regular_file(document, error)) {
+            // A named pipe or a device is refused before any dialog shows.
+            s.err << "lumora import-doc: " << o.file << (fs::exists(document, error) ? ": not a regular file\n" : ": no such file\n");
             return kExitJobFailed;
         }
+        if (WouldOverwrite(o.xmlFile, document, s)) return kExitUsage;
     }
-    return kExitSuccess;
+    if (!StartImportDocDesktop(s)) return kExitJobFailed;
+    std::mutex mutex;  // the worker's boxes come from its own thread
+    std::vector<CString> reasons;
+    const auto show = Hooks()->messageBox;
+    PlatformHooks capture;
+    capture.messageBox = [&, show](const CString& text, const CString& caption, UINT type) {
+        {
+            const std::lock_guard lock(mutex);
+            reasons.push_back(text);
+        }
+        return show(text, caption, type);
+    };
+    const ScopedHooks hooks(capture);
+    CXML list;
+    list.SetTagName(u"FileList");
+    CVelWordHelper helper;
+    if (document.empty()) helper.ImportDocFileByDialog(&list);
+    else helper.ImportDocFile(&list, FromFileSystemPath(document));
+    for (const CString& reason : reasons) s.err << "lumora import-doc: " << OneLine(reason) << "\n";
+    if (helper.m_strDocFile.IsEmpty()) {  // no document chosen, or no dialogs
+        if (reasons.empty()) s.err << "lumora import-doc: no document was chosen\n";
+        return kExitJobFailed;
+    }
+    if (helper.m_bSplit.load() != 1) {
+        s.err << "lumora import-doc: the import was cancelled; nothing was written\n";
+        return kExitJobFailed;
+    }
+    if (helper.m_bDocumentOpened.load() != 1 || helper.m_bSplitFailed.load() != 0) {
+        if (reasons.empty()) s.err << "lumora import-doc: " << ToUtf8(helper.m_strDocFile.View()) << " was not imported\n";
+        return kExitJobFailed;
+    }
+    if (document.empty() && WouldOverwrite(o.xmlFile, ToFileSystemPath(helper.m_strDocFile.View()), s)) return kExitUsage;
+    return PrintImport(list, o, s);
+}
+
+int RunImportDocCommand(const ImportDocOptions& o, Streams& s) {
+    return o.wizard ? RunImportDocWizard(o, s) : RunImportDoc(o, s);
 }
 
 }  // namespace
@@ -105,20 +173,27 @@ int RunImportDoc(const ImportDocOptions& o, Streams& s) {
 void AddImportDocCommand(CLI::App& app, Job& run) {
     auto options = std::make_shared<ImportDocOptions>();
     CLI::App* sub = app.add_subcommand("import-doc", "Import a Word document as HTML topics");
-    sub->add_option("FILE", options->file, "The Word document (.docx; .doc, .rtf and .odt need LibreOffice)")->required();
+    sub->add_option("FILE", options->file,
+                    "The Word document (.docx; .doc, .rtf and .odt need LibreOffice); with --wizard, asked for when left out");
+    CLI::Option* wizard = sub->add_flag("--wizard", options->wizard,
+                                        "Choose the mode and level in the import wizard (needs a display); "
+                                        "the files go beside the document");
     const std::map<std::string, int> modes{
         {"outline", SPLIT_BY_OUTLINE}, {"page", SPLIT_BY_PAGE}, {"continuous", SPLIT_CONTINUOUS}};
     sub->add_option("--mode", options->mode,
                     "outline: one topic per numbered heading down to --level; page: one per page; continuous: one file")
         ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case))
-        ->default_str("outline");
+        ->default_str("outline")
+        ->excludes(wizard);
     sub->add_option("--level", options->level, "The deepest heading level that becomes a topic (outline mode)")
         ->check(CLI::Range(1, 9))
-        ->default_str("1");
+        ->default_str("1")
+        ->excludes(wizard);
     sub->add_option("-o,--out", options->outFolder,
-                    "Folder for the topic files (default: beside the document, named after it: Guide.docx gives Guide/)");
+                    "Folder for the topic files (default: beside the document, named after it: Guide.docx gives Guide/)")
+        ->excludes(wizard);
     sub->add_option("--xml", options->xmlFile, "Also save the file list as XML");
-    RunWhenParsed<ImportDocOptions>(*sub, run, options, RunImportDoc);
+    RunWhenParsed<ImportDocOptions>(*sub, run, options, RunImportDocCommand);
 }
 
 }  // namespace lumora::cli

@@ -2,6 +2,7 @@
 
 #include "app/chm/ChmSystemInfo.h"
 #include "app/chm/StoredBytes.h"
+#include "app/cli/WebHelpWizardCommand.h"
 #include "host/CCHMFileRW.h"
 #include "host/CDataBackboard.h"
 #include "host/CHHPFile.h"
@@ -43,6 +44,8 @@ struct WebHelpOptions {
     bool open = false;
     bool verbose = false;
     bool quiet = false;
+    bool wizard = false;
+    std::string project;
 };
 
 std::string Utf8(const CString& text) { return ToUtf8(text.View()); }
@@ -206,10 +209,15 @@ int ReportEnd(const CWebHelpHelper& helper, const fs::path& output, const WebHel
 bool IsUtf8Name(const std::string& name) { return ToUtf8(FromUtf8(name)) == name; }
 
 int RunWebHelp(const WebHelpOptions& o, Streams& s) {
-    for (const std::string* name : {&o.input, &o.output}) {
+    for (const std::string* name : {&o.input, &o.output, &o.project}) {
         if (IsUtf8Name(*name)) continue;
         s.err << "lumora webhelp: " << *name << ": names that are not UTF-8 cannot be used; rename it or choose another folder\n";
         return kExitJobFailed;
+    }
+    if (o.wizard) return RunWebHelpWizard(o.input, o.project, s);
+    if (o.input.empty()) {
+        s.err << "lumora webhelp: give a compiled help file (.chm) or a help project (.hhp), or --wizard\n";
+        return kExitUsage;
     }
     std::error_code ec;
     const fs::path input = fs::absolute(fs::path(o.input), ec).lexically_normal();
@@ -270,9 +278,15 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
 void AddWebHelpCommand(CLI::App& app, Job& run) {
     auto options = std::make_shared<WebHelpOptions>();
     CLI::App* sub = app.add_subcommand("webhelp", "Convert a compiled help file (.chm) or a help project (.hhp) to WebHelp");
-    sub->add_option("input", options->input, "The compiled help file (.chm) or help project (.hhp)")
-        ->required()
-        ->check(CLI::ExistingFile);
+    auto* input = sub->add_option("input", options->input, "The compiled help file (.chm) or help project (.hhp)")
+                      ->check(CLI::ExistingFile);
+    auto* wizard = sub->add_flag("--wizard", options->wizard,
+                                 "Set the build up in the WebHelp wizard and follow it in the progress window");
+    sub->add_option("--project", options->project, "With --wizard: the help project (.hhp) to convert")
+        ->check(CLI::ExistingFile)
+        ->needs(wizard)
+        ->excludes(input)
+        ->type_name("FILE.hhp");
     sub->add_option("-o,--out", options->output,
                     "The output folder (default: beside the input, <name>_WebHelp for a .chm, WebHelp for a project)")
         ->type_name("FOLDER");

@@ -1,0 +1,3 @@
+#include "wizard/CNewWizPage.h"
+
+CNewWizPage::CNewWizPage(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd), m_nDialogID(nIDTemplate) {}
