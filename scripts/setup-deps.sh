@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
   libchm-bin p7zip-full  # compiled-help anchors: the unpack test compares with extract_chmLib, bench/chm with both
+  chromium nodejs  # headless rendering of generated pages: scripts/check-typelib-pages.mjs (chromium --headless
+                   # --disable-gpu --no-first-run --disable-background-networking --user-data-dir=<new empty dir>,
+                   # plus --no-sandbox as root)
 )
 # Tools that regenerate committed fixtures; the tests do not need them. `setup-deps.sh --fixtures` adds them.
 fixture_tools=(

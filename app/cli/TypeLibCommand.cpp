@@ -1,10 +1,22 @@
 #include "app/cli/TypeLibCommand.h"
 
+#include "app/xml/XmlText.h"
+#include "host/CXML.h"
 #include "platform/core/CString.h"
+#include "platform/core/FileSystemPath.h"
+#include "platform/core/Hooks.h"
 #include "platform/oleaut/TypeLibDump.h"
+#include "typelibdoc/CVelCOMTlibToolbox.h"
+#include "typelibdoc/ContentsPage.h"
 
+#include <unicode/utf8.h>
+
+#include <filesystem>
 #include <memory>
 #include <ostream>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace lumora::cli {
 namespace {
@@ -12,28 +24,197 @@ namespace {
 struct TypeLibOptions {
     std::string file;
     bool dump = false;
+    std::string folder;
+    std::string xml;
 };
+
+constexpr const char* kCommand = "lumora typelib: ";
+
+bool IsUtf8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+// The reader's answer for a file it refuses: "cannot load FILE: 0x... message".
+int ReportUnloadable(const std::string& file, HRESULT hr, Streams& s) {
+    s.err << kCommand << "cannot load " << file << ": "
+          << ToUtf8(Format(u"0x%08X ", static_cast<std::uint32_t>(hr))) << ToUtf8(HResultMessage(hr).View()) << "\n";
+    return kExitJobFailed;
+}
+
+HRESULT LoadResult(const std::string& file) {
+    const std::u16string path = FromUtf8(file);
+    ITypeLib* lib = nullptr;
+    const HRESULT hr = LoadTypeLib(path.c_str(), &lib);
+    if (lib) lib->Release();
+    return hr;
+}
 
 int DumpLibrary(const std::string& file, Streams& s) {
     const std::u16string path = FromUtf8(file);
     ITypeLib* lib = nullptr;
     const HRESULT hr = LoadTypeLib(path.c_str(), &lib);
-    if (FAILED(hr)) {
-        s.err << "lumora typelib: cannot load " << file << ": "
-              << ToUtf8(Format(u"0x%08X ", static_cast<std::uint32_t>(hr)))
-              << ToUtf8(HResultMessage(hr).View()) << "\n";
-        return kExitJobFailed;
-    }
+    if (FAILED(hr)) return ReportUnloadable(file, hr, s);
     // Released however the dump ends.
     const std::unique_ptr<ITypeLib, void (*)(ITypeLib*)> held(lib, [](ITypeLib* l) { l->Release(); });
     s.out << DumpTypeLib(lib);
     return kExitSuccess;
 }
 
+// Where one run writes; nothing of it may be the library being read.
+struct OutputPaths {
+    fs::path folder;
+    fs::path pages;
+    fs::path styleSheet;
+    fs::path contents;
+    fs::path tree;
+};
+
+OutputPaths PathsOf(const TypeLibOptions& o) {
+    OutputPaths paths;
+    paths.folder = fs::path(o.folder);
+    paths.pages = paths.folder / "pages";
+    paths.styleSheet = paths.folder / "css" / "comtlib.css";
+    paths.contents = paths.folder / "index.html";
+    paths.tree = o.xml.empty() ? paths.folder / "typelib.xml" : fs::path(o.xml);
+    return paths;
+}
+
+// The file's path with its folders resolved but not its own name, so a link
+// planted in the output folder counts as being there.
+fs::path LinkPath(const fs::path& file, std::error_code& ec) {
+    return fs::weakly_canonical(fs::absolute(file, ec).parent_path(), ec) / file.filename();
+}
+
+bool StartsWith(const fs::path& path, const fs::path& folder) {
+    const auto [end, _] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end();
+}
+
+// True when the file, or what it links to, lies inside folder (or is it).
+bool Within(const fs::path& file, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path canonicalFolder = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    const fs::path target = fs::weakly_canonical(file, ec);
+    if (!ec && StartsWith(target, canonicalFolder)) return true;
+    const fs::path link = LinkPath(file, ec);
+    return !ec && StartsWith(link, canonicalFolder);
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
+}
+
+// The file part of "file.dll\2" names the library's file on disk.
+fs::path LibraryFile(const std::string& file) {
+    const std::size_t slash = file.rfind('\\');
+    if (slash != std::string::npos && slash + 1 < file.size() &&
+        file.find_first_not_of("0123456789", slash + 1) == std::string::npos)
+        return fs::path(file.substr(0, slash));
+    return fs::path(file);
+}
+
+// A file of the folder that is the input under another name (a link to it).
+bool HoldsInput(const fs::path& input, const fs::path& folder) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        if (SameFile(input, it->path())) return true;
+    return false;
+}
+
+bool WouldOverwriteInput(const fs::path& input, const OutputPaths& paths) {
+    const fs::path styles = paths.styleSheet.parent_path();
+    return Within(input, paths.pages) || Within(input, styles) || HoldsInput(input, paths.pages) ||
+           HoldsInput(input, styles) || SameFile(input, paths.contents) || SameFile(input, paths.tree) ||
+           Within(input, paths.tree) || Within(input, paths.contents);
+}
+
+bool MakeFolder(const fs::path& folder, Streams& s) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        s.err << kCommand << "cannot create the folder " << folder.string() << ": "
+              << (ec ? ec.message() : "a file of that name is in the way") << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool CheckNames(const TypeLibOptions& o, Streams& s) {
+    for (const std::string* name : {&o.file, &o.folder, &o.xml}) {
+        if (!IsUtf8(*name)) {
+            s.err << kCommand << "file and folder names must be UTF-8\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MakeFolders(const OutputPaths& paths, Streams& s) {
+    return MakeFolder(paths.pages, s) && MakeFolder(paths.styleSheet.parent_path(), s) &&
+           (!paths.tree.has_parent_path() || MakeFolder(paths.tree.parent_path(), s));
+}
+
+// Reads the library, writes its pages and adds its tree under parent; the
+// records go with the toolbox before the tree is saved. The reader's messages
+// (a type it skips, a page it cannot write) come through the debug output.
+int WritePages(const CString& file, const CString& pagesFolder, CXML& parent, std::string& messages) {
+    CVelCOMTlibToolbox toolbox;
+    const ScopedHooks capture{PlatformHooks{{}, [&messages](const CString& text) { messages += ToUtf8(text.View()); }, {}}};
+    toolbox.ParseTypelibInfoFromFile(file, pagesFolder, &parent);
+    return toolbox.GetFailedPageCount();
+}
+
+int Document(const TypeLibOptions& o, Streams& s) {
+    if (!CheckNames(o, s)) return kExitJobFailed;
+    const CString file(FromUtf8(o.file));
+    if (!CVelCOMTlibToolbox().IsContainTypeLib(file)) return ReportUnloadable(o.file, LoadResult(o.file), s);
+    const OutputPaths paths = PathsOf(o);
+    if (WouldOverwriteInput(LibraryFile(o.file), paths)) {
+        s.err << kCommand << "the output would overwrite " << o.file << "; choose another folder\n";
+        return kExitJobFailed;
+    }
+    if (!MakeFolders(paths, s)) return kExitJobFailed;
+
+    std::string messages;
+    CXML parent;
+    parent.SetTagName(u"TypeLib");
+    const CString pagesFolder = FromStdPath(paths.pages) + u"/";
+    const int failedPages = WritePages(file, pagesFolder, parent, messages);
+    s.err << messages;
+    const CXML* library = parent.GetChildAt(0);
+    if (!library) {
+        s.err << kCommand << "cannot read the types of " << o.file << "\n";
+        return kExitJobFailed;
+    }
+    CString error;
+    if (!xml::SaveXmlFile(parent, FromStdPath(paths.tree), &error)) {
+        s.err << kCommand << (error.IsEmpty() ? "cannot write " + paths.tree.string() : ToUtf8(error.View())) << "\n";
+        return kExitJobFailed;
+    }
+    if (typelib::WriteStyleSheet(FromStdPath(paths.styleSheet)) != 0 ||
+        typelib::WriteContentsPage(*library, pagesFolder, u"pages/", FromStdPath(paths.contents)) != 0) {
+        s.err << kCommand << "cannot write the contents page or style sheet in " << paths.folder.string() << "\n";
+        return kExitJobFailed;
+    }
+    if (failedPages > 0) {
+        s.err << kCommand << failedPages << " pages could not be written\n";
+        return kExitJobFailed;
+    }
+    return kExitSuccess;
+}
+
 int RunTypeLib(const TypeLibOptions& o, Streams& s) {
     if (o.dump) return DumpLibrary(o.file, s);
-    s.err << "lumora typelib: HTML documentation is not yet available in this build; use --dump\n";
-    return kExitJobFailed;
+    return Document(o, s);
 }
 
 }  // namespace
@@ -43,8 +224,21 @@ void AddTypeLibCommand(CLI::App& app, Job& run) {
     CLI::App* sub = app.add_subcommand("typelib", "Document a COM type library as HTML pages");
     sub->add_option("file", options->file, "Type library: .tlb, or a .dll/.ocx/.exe with a TYPELIB resource (file.dll\\2 for the second)")
         ->required();
-    sub->add_flag("--dump", options->dump, "Print everything the library holds as IDL-like text");
-    RunWhenParsed<TypeLibOptions>(*sub, run, options, RunTypeLib);
+    CLI::Option* dump = sub->add_flag("--dump", options->dump, "Print everything the library holds as IDL-like text");
+    CLI::Option* folder =
+        sub->add_option("-o,--output", options->folder,
+                        "Write the documentation into FOLDER: pages/, css/comtlib.css, index.html and typelib.xml")
+            ->type_name("FOLDER");
+    sub->add_option("--xml", options->xml, "Write the XML type tree to TREE.xml instead of FOLDER/typelib.xml")
+        ->type_name("TREE.xml")
+        ->needs(folder);
+    dump->excludes(folder);
+    folder->excludes(dump);
+    // Either the dump or a folder to document into.
+    sub->callback([&run, options] {
+        if (!options->dump && options->folder.empty()) throw CLI::RequiredError("-o FOLDER (or --dump)");
+        run = [options](Streams& s) { return RunTypeLib(*options, s); };
+    });
 }
 
 }  // namespace lumora::cli

@@ -6,6 +6,7 @@
 #                      adds the default values the compiler cannot write
 #   everything32.tlb   the same, compiled for 32-bit Windows
 #   imports.tlb        types that refer into everything.tlb and stdole2.tlb
+#   pages.tlb          one enumeration and one coclass, without a documentation string
 #   fixtures64.dll     PE32+ with TYPELIB resources 1 (everything) and 2 (imports)
 #   fixtures32.dll     PE32 with TYPELIB resource 1 (everything32)
 #   sltg.tlb, sltg.dll an SLTG-format header, which the reader refuses as unsupported
@@ -30,6 +31,7 @@ compile "$here/everything32.tlb" "$here/everything.idl" --win32
 python3 "$here/add-defaults.py" "$here/everything.tlb"
 python3 "$here/add-defaults.py" "$here/everything32.tlb"
 compile "$here/imports.tlb" "$here/imports.idl" --win64
+compile "$here/pages.tlb" "$here/pages.idl" --win64
 
 python3 "$here/make-pe.py" 64 "$here/fixtures64.dll" "$here/everything.tlb" "$here/imports.tlb"
 python3 "$here/make-pe.py" 32 "$here/fixtures32.dll" "$here/everything32.tlb"

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -32,9 +37,101 @@ TEST(TypeLibCommand, UnreadableLibraryFailsWithTheHresultAndItsMessage) {
     EXPECT_TRUE(sltg.out.empty());
 }
 
-TEST(TypeLibCommand, NeedsAFile) {
+TEST(TypeLibCommand, NeedsAFileAndAFolderOrTheDump) {
     EXPECT_EQ(RunCli({"typelib", "--dump"}).code, 2);
     EXPECT_EQ(RunCli({"typelib"}).code, 2);
+    EXPECT_EQ(RunCli({"typelib", Fixture("pages.tlb")}).code, 2);
+    EXPECT_EQ(RunCli({"typelib", Fixture("pages.tlb"), "--xml", "tree.xml"}).code, 2);
+    EXPECT_EQ(RunCli({"typelib", "--dump", Fixture("pages.tlb"), "-o", "out"}).code, 2);
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class TypeLibDocumentation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() / ("typelib-cli-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+    fs::path m_folder;
+};
+
+TEST_F(TypeLibDocumentation, WritesPagesStyleSheetTreeAndContents) {
+    const Result r = RunCli({"typelib", Fixture("fixtures64.dll") + "\\2", "-o", m_folder.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_TRUE(fs::exists(m_folder / "pages" / "other_1.htm"));
+    EXPECT_NE(ReadFile(m_folder / "css" / "comtlib.css").find(".membername"), std::string::npos);
+    const std::string tree = ReadFile(m_folder / "typelib.xml");
+    EXPECT_NE(tree.find("<TypeLibInfo name=\"References across libraries\""), std::string::npos) << tree.substr(0, 400);
+    EXPECT_NE(tree.find("basefolder=\"" + (m_folder / "pages").string() + "\""), std::string::npos);
+    // The contents page links to every page, relative to itself.
+    const std::string contents = ReadFile(m_folder / "index.html");
+    for (const auto& page : fs::directory_iterator(m_folder / "pages")) {
+        const std::string href = "href=\"pages/" + page.path().filename().string() + "\"";
+        EXPECT_NE(contents.find(href), std::string::npos) << href;
+    }
+    EXPECT_NE(contents.find("<title>References across libraries</title>"), std::string::npos);
+    EXPECT_NE(contents.find("<a href=\"pages/inter_"), std::string::npos);
+}
+
+TEST_F(TypeLibDocumentation, TreeGoesWhereAsked) {
+    const fs::path tree = m_folder / "elsewhere" / "tree.xml";
+    const Result r = RunCli({"typelib", Fixture("pages.tlb"), "-o", (m_folder / "doc").string(), "--xml", tree.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(ReadFile(tree).find("name=\"pages.tlb Type Library\""), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_folder / "doc" / "typelib.xml"));
+}
+
+TEST_F(TypeLibDocumentation, RefusesWhatIsNotALibraryAndWritesNothing) {
+    const Result idl = RunCli({"typelib", Fixture("pages.idl"), "-o", m_folder.string()});
+    EXPECT_EQ(idl.code, 1);
+    EXPECT_NE(idl.err.find("cannot load"), std::string::npos) << idl.err;
+    EXPECT_NE(idl.err.find("0x80029C4A Error loading type library/DLL."), std::string::npos) << idl.err;
+    const Result sltg = RunCli({"typelib", Fixture("sltg.dll"), "-o", m_folder.string()});
+    EXPECT_EQ(sltg.code, 1);
+    EXPECT_NE(sltg.err.find("0x80028019"), std::string::npos) << sltg.err;
+    EXPECT_FALSE(fs::exists(m_folder));
+}
+
+TEST_F(TypeLibDocumentation, NeverOverwritesTheLibrary) {
+    fs::create_directories(m_folder / "pages");
+    const fs::path inside = m_folder / "pages" / "other_1.htm";
+    fs::copy_file(Fixture("pages.tlb"), inside);
+    const Result r = RunCli({"typelib", inside.string(), "-o", m_folder.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("would overwrite"), std::string::npos) << r.err;
+    const fs::path tree = m_folder / "tree.xml";
+    fs::copy_file(Fixture("pages.tlb"), tree);
+    EXPECT_EQ(RunCli({"typelib", tree.string(), "-o", (m_folder / "doc").string(), "--xml", tree.string()}).code, 1);
+    // A link in the output folder that leads to the library.
+    const fs::path library = m_folder / "library.tlb";
+    fs::copy_file(Fixture("pages.tlb"), library);
+    fs::create_directories(m_folder / "linked" / "pages");
+    fs::create_symlink(library, m_folder / "linked" / "pages" / "other_1.htm");
+    EXPECT_EQ(RunCli({"typelib", library.string(), "-o", (m_folder / "linked").string()}).code, 1);
+    EXPECT_EQ(RunCli({"typelib", (m_folder / "linked" / "pages" / "other_1.htm").string(), "-o",
+                      (m_folder / "linked").string()}).code,
+              1);
+    EXPECT_EQ(ReadFile(inside), ReadFile(Fixture("pages.tlb")));
+    EXPECT_EQ(ReadFile(tree), ReadFile(Fixture("pages.tlb")));
+    EXPECT_EQ(ReadFile(library), ReadFile(Fixture("pages.tlb")));
+}
+
+TEST_F(TypeLibDocumentation, AFileInTheWayOfTheFolderIsAnError) {
+    fs::create_directories(m_folder);
+    std::ofstream(m_folder / "pages") << "not a folder";
+    const Result r = RunCli({"typelib", Fixture("pages.tlb"), "-o", m_folder.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot create the folder"), std::string::npos) << r.err;
+    EXPECT_EQ(RunCli({"typelib", Fixture("pages.tlb"), "-o", m_folder.string() + "/\xff"}).code, 1);
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+// Documents a large type library with `lumora typelib FILE -o OUT` and copies
+// that output folder with `cp -r`, in turns, and reports each one's median
+// wall time and peak memory against the goals: the documentation within 3x
+// of the copy, its peak memory under 10x the library's size. Default input:
+// mshtml.idl of Debian's libwine-dev, compiled here with widl
+// (scripts/setup-deps.sh --fixtures installs both).
+//
+//   typelib_doc_bench [--runs N] [FILE.tlb]
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Measured {
+    double seconds;
+    long peakKilobytes;
+    bool succeeded;
+};
+
+// Runs argv with its output thrown away; its wall time and peak RSS.
+std::optional<Measured> Measure(const std::vector<std::string>& argv, const fs::path& folder = {}) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) return std::nullopt;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return Measured{took.count(), usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// mshtml.idl compiled into scratch; empty when widl or the IDL is missing.
+fs::path CompileMshtml(const fs::path& scratch) {
+    const fs::path include = "/usr/include/wine/wine/windows";
+    const fs::path output = scratch / "mshtml.tlb";
+    const std::optional<Measured> compiled =
+        Measure({"x86_64-w64-mingw32-widl", "-I" + include.string(),
+                 "-L" + (fs::path(LUMORA_SOURCE_DIR) / "platform/oleaut/stdole").string(), "-t", "-o",
+                 output.string(), (include / "mshtml.idl").string()},
+                scratch);
+    return compiled && compiled->succeeded && fs::exists(output) ? output : fs::path();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 7;
+    fs::path input;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else input = arg;
+    }
+    std::string scratchPattern = (fs::temp_directory_path() / "typelibbench-XXXXXX").string();
+    const fs::path scratch = ::mkdtemp(scratchPattern.data());
+    if (input.empty()) input = CompileMshtml(scratch);
+    if (input.empty() || !fs::exists(input)) {
+        std::fprintf(stderr, "typelib_doc_bench: no input; install widl and libwine-dev "
+                             "(scripts/setup-deps.sh --fixtures) or name a .tlb\n");
+        fs::remove_all(scratch);
+        return 3;
+    }
+    const double inputBytes = static_cast<double>(fs::file_size(input));
+    const fs::path lumora = fs::read_symlink("/proc/self/exe").parent_path() / "lumora";
+    const fs::path out = scratch / "doc";
+    const fs::path copy = scratch / "copy";
+
+    std::vector<double> documentTimes, copyTimes;
+    long documentPeak = 0, copyPeak = 0;
+    for (int round = 0; round < runs; ++round) {
+        fs::remove_all(out);
+        const std::optional<Measured> document = Measure({lumora.string(), "typelib", input.string(), "-o", out.string()});
+        if (!document || !document->succeeded) {
+            std::fprintf(stderr, "typelib_doc_bench: lumora typelib failed on %s\n", input.c_str());
+            fs::remove_all(scratch);
+            return 1;
+        }
+        documentTimes.push_back(document->seconds);
+        documentPeak = std::max(documentPeak, document->peakKilobytes);
+        fs::remove_all(copy);
+        const std::optional<Measured> copied = Measure({"cp", "-r", out.string(), copy.string()});
+        if (!copied || !copied->succeeded) {
+            std::fprintf(stderr, "typelib_doc_bench: cp -r failed\n");
+            fs::remove_all(scratch);
+            return 1;
+        }
+        copyTimes.push_back(copied->seconds);
+        copyPeak = std::max(copyPeak, copied->peakKilobytes);
+    }
+    std::size_t files = 0;
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        bytes += entry.file_size();
+    }
+    const std::optional<Measured> idle = Measure({lumora.string(), "--version"});
+    fs::remove_all(scratch);
+
+    std::printf("%s (%.2f MB): %d runs each, in turns; the documentation is %zu files, %.1f MB\n",
+                input.filename().c_str(), inputBytes / 1e6, runs, files, static_cast<double>(bytes) / 1e6);
+    std::printf("  %-26s %10s %10s %12s\n", "", "median s", "min s", "peak RSS MB");
+    std::printf("  %-26s %10.3f %10.3f %12.1f\n", "lumora typelib -o", Median(documentTimes),
+                *std::min_element(documentTimes.begin(), documentTimes.end()), documentPeak / 1024.0);
+    std::printf("  %-26s %10.3f %10.3f %12.1f\n", "cp -r of that output", Median(copyTimes),
+                *std::min_element(copyTimes.begin(), copyTimes.end()), copyPeak / 1024.0);
+    if (idle) std::printf("  (lumora --version alone: %.1f MB peak RSS)\n", idle->peakKilobytes / 1024.0);
+    const double ratio = Median(documentTimes) / Median(copyTimes);
+    const double memoryRatio = documentPeak * 1024.0 / inputBytes;
+    const bool fast = ratio <= 3.0;
+    const bool small = memoryRatio < 10.0;
+    std::printf("goals: within 3x of cp -r: %s (%.2fx); peak memory under 10x the input: %s (%.1fx)\n",
+                fast ? "met" : "MISSED", ratio, small ? "met" : "MISSED", memoryRatio);
+    return fast && small ? 0 : 1;
+}

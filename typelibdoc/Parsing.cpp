@@ -1,0 +1,633 @@
+// Reading a type library into the records of CVelCOMTlibToolbox, keeping
+// them in m_mapTypes and freeing them.
+
+#include "typelibdoc/CVelCOMTlibToolbox.h"
+
+#include "text/CPath.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Bases nested deeper than this only come from damaged libraries.
+constexpr int kMaxParseDepth = 128;
+// Room for the longest text of the kind renderers.
+constexpr int kKindTextLength = 32;
+constexpr const WCHAR* kNilGuid = u"00000000-0000-0000-0000-000000000000";
+constexpr const WCHAR* kInterfaceKeySuffix = u"_interface";
+
+CString TakeBstr(BSTR text) {
+    CString value(text, text ? static_cast<int>(SysStringLen(text)) : 0);
+    SysFreeString(text);
+    return value;
+}
+
+struct Documentation {
+    CString strName;
+    CString strDoc;
+    DWORD dwHelpContext = 0;
+};
+
+Documentation ReadDocumentation(ITypeInfo* pTypeInfo, MEMBERID memid) {
+    BSTR name = nullptr;
+    BSTR doc = nullptr;
+    Documentation result;
+    if (SUCCEEDED(pTypeInfo->GetDocumentation(memid, &name, &doc, &result.dwHelpContext, nullptr))) {
+        result.strName = TakeBstr(name);
+        result.strDoc = TakeBstr(doc);
+    } else {
+        result.dwHelpContext = 0;
+    }
+    return result;
+}
+
+// What every type record begins with.
+struct TypeValues {
+    CString strGUID;
+    CString strVersion;
+    Documentation doc;
+};
+
+template <typename Record>
+Record* NewTypeRecord(const TypeValues& values) {
+    auto* record = new Record;
+    record->strName = values.doc.strName;
+    record->strGUID = values.strGUID;
+    record->strDoc = values.doc.strDoc;
+    record->dwHelpContext = values.doc.dwHelpContext;
+    if constexpr (requires { record->strVersion; }) record->strVersion = values.strVersion;
+    return record;
+}
+
+template <typename Record>
+void SetTypeFlags(Record* record, WORD typeFlags) {
+    record->bHidden = (typeFlags & TYPEFLAG_FHIDDEN) ? 1 : 0;
+    record->bDual = (typeFlags & TYPEFLAG_FDUAL) ? 1 : 0;
+    record->bNonExtensible = (typeFlags & TYPEFLAG_FNONEXTENSIBLE) ? 1 : 0;
+    record->bOleAutomation = (typeFlags & TYPEFLAG_FOLEAUTOMATION) ? 1 : 0;
+    record->bRestricted = (typeFlags & TYPEFLAG_FRESTRICTED) ? 1 : 0;
+}
+
+// The value of an enumeration constant. Only a VAR_CONST carries one; the
+// narrower integer forms are widened by their own sign.
+LONG ConstantValue(const VARDESC& desc) {
+    if (desc.varkind != VAR_CONST || !desc.lpvarValue) return 0;
+    const VARIANT& value = *desc.lpvarValue;
+    switch (value.vt) {
+    case VT_I1: return static_cast<signed char>(value.cVal);
+    case VT_UI1: return value.bVal;
+    case VT_I2:
+    case VT_BOOL: return value.iVal;
+    case VT_UI2: return value.uiVal;
+    default: return value.lVal;
+    }
+}
+
+const WCHAR* InvokeAttributeWord(int invokeKind) {
+    switch (invokeKind) {
+    case INVOKE_FUNC: return u"func";
+    case INVOKE_PROPERTYGET: return u"propget";
+    case INVOKE_PROPERTYPUT: return u"propput";
+    case INVOKE_PROPERTYPUTREF: return u"propputref";
+    default: return u"";
+    }
+}
+
+// QueryInterface, AddRef, Release, GetTypeInfoCount, GetTypeInfo, GetIDsOfNames, Invoke.
+bool IsDispatchBaseMember(MEMBERID memid) {
+    static constexpr MEMBERID kMembers[] = {0x60000000, 0x60000001, 0x60000002, 0x60010000,
+                                            0x60010001, 0x60010002, 0x60010003};
+    return std::find(std::begin(kMembers), std::end(kMembers), memid) != std::end(kMembers);
+}
+
+bool IsNilKey(const CString& key) { return key.IsEmpty() || key == kNilGuid; }
+
+}  // namespace
+
+CVelCOMTlibToolbox::CVelCOMTlibToolbox() = default;
+
+CVelCOMTlibToolbox::~CVelCOMTlibToolbox() { Cleanup(); }
+
+int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile, CString strOutputFolder, CXML* pParent) {
+    if (ParseTypelibInfoFromFile(strFile) == 0) TLib2XMLByGroup(strOutputFolder, pParent);
+    return 0;
+}
+
+int CVelCOMTlibToolbox::IsContainTypeLib(CString strFile) {
+    m_strFile = strFile;
+    const HRESULT hr = LoadTypeLib(m_strFile, &m_pTypeLib);
+    const int contains = SUCCEEDED(hr) && m_pTypeLib ? 1 : 0;
+    Cleanup();
+    return contains;
+}
+
+int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile) {
+    Cleanup();
+    m_strFile = strFile;
+    // A library without these must not show the values of the one read before.
+    m_strLibGUID.Empty();
+    m_strLibDoc.Empty();
+    m_strHelpFile.Empty();
+    m_dwHelpContext = 0;
+    m_wMajorVer = m_wMinorVer = 0;
+
+    HRESULT hr = LoadTypeLib(m_strFile, &m_pTypeLib);
+    if (FAILED(hr) || !m_pTypeLib) {
+        Cleanup();
+        DisplayError(hr);
+        return -1;
+    }
+    hr = m_pTypeLib->QueryInterface(IID_ITypeLib2, reinterpret_cast<void**>(&m_pTypeLib2));
+    if (FAILED(hr) || !m_pTypeLib2) {
+        Cleanup();
+        DisplayError(hr);
+        return -1;
+    }
+    m_pTypeLib->Release();
+    m_pTypeLib = nullptr;
+
+    BSTR doc = nullptr;
+    BSTR helpFile = nullptr;
+    DWORD helpContext = 0;
+    if (SUCCEEDED(m_pTypeLib2->GetDocumentation(-1, nullptr, &doc, &helpContext, &helpFile))) {
+        m_strLibDoc = TakeBstr(doc);
+        m_dwHelpContext = helpContext;
+        const CString helpPath = TakeBstr(helpFile);
+        if (!helpPath.IsEmpty()) {
+            CPath path;
+            path.SetPath(helpPath);
+            m_strHelpFile = path.GetFileName();
+        }
+    }
+
+    if (FAILED(m_pTypeLib2->GetLibAttr(&m_pLibAttr)) || !m_pLibAttr) {
+        Cleanup();
+        return -1;
+    }
+    VelUuidToString(&m_pLibAttr->guid, m_strLibGUID);
+    m_wMajorVer = m_pLibAttr->wMajorVerNum;
+    m_wMinorVer = m_pLibAttr->wMinorVerNum;
+    m_pTypeLib2->ReleaseTLibAttr(m_pLibAttr);
+    m_pLibAttr = nullptr;
+
+    const UINT count = m_pTypeLib2->GetTypeInfoCount();
+    if (count == 0) {
+        Cleanup();
+        return -1;
+    }
+
+    m_nEnumCount = m_nRecordCount = m_nDispatchCount = m_nInterfaceCount = m_nCoclassCount = 0;
+    tagParseTypeResults results;
+    for (UINT i = 0; i < count; ++i) {
+        ITypeInfo* pTypeInfo = nullptr;
+        hr = m_pTypeLib2->GetTypeInfo(i, &pTypeInfo);
+        if (FAILED(hr) || !pTypeInfo) {
+            DisplayError(hr);
+            CleanupParseTypeResultSet(&results);
+            Cleanup();
+            return -1;
+        }
+        CleanupParseTypeResultSet(&results);
+        ParseType(pTypeInfo, &results, 1);
+        CollectParseResult(&results);
+        pTypeInfo->Release();
+    }
+    m_pTypeLib2->Release();
+    m_pTypeLib2 = nullptr;
+    CleanupParseTypeResultSet(&results);
+    return 0;
+}
+
+// ---- One type description ----
+
+void CVelCOMTlibToolbox::ParseType(ITypeInfo* pTypeInfo, tagParseTypeResults* pResults, int bTopLevel) {
+    if (!pTypeInfo || !pResults) return;
+    pResults->nStatus = 0;
+    TYPEATTR* attr = nullptr;
+    const HRESULT hr = pTypeInfo->GetTypeAttr(&attr);
+    if (FAILED(hr) || !attr) {
+        DisplayError(hr);
+        pResults->nStatus = 1;
+        return;
+    }
+    if (m_nParseDepth >= kMaxParseDepth) {
+        pTypeInfo->ReleaseTypeAttr(attr);
+        return;
+    }
+    ++m_nParseDepth;
+
+    TypeValues values;
+    VelUuidToString(&attr->guid, values.strGUID);
+    values.strVersion.Format(u"%d.%d", attr->wMajorVerNum, attr->wMinorVerNum);
+    values.doc = ReadDocumentation(pTypeInfo, MEMBERID_NIL);
+
+    switch (attr->typekind) {
+    case TKIND_ENUM: {
+        tagEnumType* pEnum = NewTypeRecord<tagEnumType>(values);
+        ParseEnumItems(pTypeInfo, *attr, pEnum);
+        AppendEntry(pResults, values.strGUID, TKIND_ENUM, pEnum);
+        break;
+    }
+    case TKIND_RECORD: {
+        tagRecordType* pRecord = NewTypeRecord<tagRecordType>(values);
+        AppendEntry(pResults, values.strGUID, TKIND_RECORD, pRecord);
+        ParseRecordMembers(pTypeInfo, *attr, pRecord);
+        break;
+    }
+    case TKIND_INTERFACE: {
+        tagInterfaceType* pInterface = NewTypeRecord<tagInterfaceType>(values);
+        SetTypeFlags(pInterface, attr->wTypeFlags);
+        pInterface->bTopLevel = bTopLevel;
+        AppendEntry(pResults, values.strGUID, TKIND_INTERFACE, pInterface);
+        ParseInterfaceMembers(pTypeInfo, *attr, pResults, pInterface);
+        break;
+    }
+    case TKIND_DISPATCH: {
+        tagDispatchType* pDispatch = NewTypeRecord<tagDispatchType>(values);
+        SetTypeFlags(pDispatch, attr->wTypeFlags);
+        ParseDispatchMembers(pTypeInfo, *attr, pDispatch);
+        AppendEntry(pResults, values.strGUID, TKIND_DISPATCH, pDispatch);
+        ParseDispatchBases(pTypeInfo, *attr, pResults, pDispatch);
+        break;
+    }
+    case TKIND_COCLASS: {
+        tagCoclassType* pCoclass = NewTypeRecord<tagCoclassType>(values);
+        AppendEntry(pResults, values.strGUID, TKIND_COCLASS, pCoclass);
+        for (UINT i = 0; i < attr->cImplTypes; ++i) ParseCoclassMember(pTypeInfo, i, pResults, pCoclass);
+        break;
+    }
+    default: break;  // modules, aliases and unions are not documented
+    }
+    --m_nParseDepth;
+    pTypeInfo->ReleaseTypeAttr(attr);
+}
+
+void CVelCOMTlibToolbox::AppendEntry(tagParseTypeResults* pResults, const CString& strKey, int nTypeKind, void* pType) {
+    auto* entry = new tagParseTypeEntry;
+    entry->strKey = strKey;
+    entry->nTypeKind = nTypeKind;
+    entry->pType = pType;
+    pResults->arrEntries.Add(entry);
+}
+
+void CVelCOMTlibToolbox::ParseEnumItems(ITypeInfo* pTypeInfo, const TYPEATTR& attr, tagEnumType* pEnum) {
+    for (UINT i = 0; i < attr.cVars; ++i) {
+        VARDESC* desc = nullptr;
+        if (FAILED(pTypeInfo->GetVarDesc(i, &desc)) || !desc) continue;
+        auto* item = new tagEnumItem;
+        item->lValue = ConstantValue(*desc);
+        const Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
+        item->strName = doc.strName;
+        item->strDoc = doc.strDoc;
+        pTypeInfo->ReleaseVarDesc(desc);
+        pEnum->arrItems.Add(item);
+    }
+}
+
+void CVelCOMTlibToolbox::ParseRecordMembers(ITypeInfo* pTypeInfo, const TYPEATTR& attr, tagRecordType* pRecord) {
+    for (UINT i = 0; i < attr.cVars; ++i) {
+        VARDESC* desc = nullptr;
+        if (FAILED(pTypeInfo->GetVarDesc(i, &desc)) || !desc) continue;
+        auto* member = new tagRecordItem;
+        pRecord->arrMembers.Add(member);
+        member->memid = desc->memid;
+        const Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
+        member->strName = doc.strName;
+        member->strDoc = doc.strDoc;
+        member->dwHelpContext = doc.dwHelpContext;
+        TypeToString(pTypeInfo, &desc->elemdescVar.tdesc, member->strType, &member->strArraySuffix);
+        pTypeInfo->ReleaseVarDesc(desc);
+    }
+}
+
+void CVelCOMTlibToolbox::ParseInterfaceMembers(ITypeInfo* pTypeInfo, const TYPEATTR& attr,
+                                               tagParseTypeResults* pResults, tagInterfaceType* pInterface) {
+    for (UINT i = 0; i < attr.cFuncs; ++i) {
+        FUNCDESC* desc = nullptr;
+        if (FAILED(pTypeInfo->GetFuncDesc(i, &desc)) || !desc) continue;
+        pInterface->arrMethods.Add(ParseMethod(pTypeInfo, *desc));
+        pTypeInfo->ReleaseFuncDesc(desc);
+    }
+    for (UINT i = 0; i < attr.cImplTypes; ++i) {
+        HREFTYPE refType = 0;
+        if (FAILED(pTypeInfo->GetRefTypeOfImplType(i, &refType))) continue;
+        ParseInheritedType(pTypeInfo, refType, pResults, 0, pInterface->arrInherited);
+    }
+}
+
+void CVelCOMTlibToolbox::ParseDispatchMembers(ITypeInfo* pTypeInfo, const TYPEATTR& attr,
+                                              tagDispatchType* pDispatch) {
+    for (UINT i = 0; i < attr.cFuncs; ++i) {
+        FUNCDESC* desc = nullptr;
+        if (FAILED(pTypeInfo->GetFuncDesc(i, &desc)) || !desc) continue;
+        if (!IsDispatchBaseMember(desc->memid)) pDispatch->arrMethods.Add(ParseMethod(pTypeInfo, *desc));
+        pTypeInfo->ReleaseFuncDesc(desc);
+    }
+    for (UINT i = 0; i < attr.cVars; ++i) {
+        VARDESC* desc = nullptr;
+        if (FAILED(pTypeInfo->GetVarDesc(i, &desc)) || !desc) continue;
+        auto* property = new tagProperty;
+        property->memid = desc->memid;
+        const Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
+        property->strName = doc.strName;
+        property->strDoc = doc.strDoc;
+        property->dwHelpContext = doc.dwHelpContext;
+        TypeToString(pTypeInfo, &desc->elemdescVar.tdesc, property->strType, nullptr);
+        pTypeInfo->ReleaseVarDesc(desc);
+        pDispatch->arrProperties.Add(property);
+    }
+}
+
+void CVelCOMTlibToolbox::ParseDispatchBases(ITypeInfo* pTypeInfo, const TYPEATTR& attr,
+                                            tagParseTypeResults* pResults, tagDispatchType* pDispatch) {
+    if (pDispatch->bDual) {
+        // The interface half of a dual interface is documented as one of the library's own.
+        HREFTYPE refType = 0;
+        if (SUCCEEDED(pTypeInfo->GetRefTypeOfImplType(static_cast<UINT>(-1), &refType)))
+            ParseInheritedType(pTypeInfo, refType, pResults, 1, pDispatch->arrInherited);
+        return;
+    }
+    for (UINT i = 0; i < attr.cImplTypes; ++i) {
+        HREFTYPE refType = 0;
+        if (FAILED(pTypeInfo->GetRefTypeOfImplType(i, &refType))) continue;
+        ParseInheritedType(pTypeInfo, refType, pResults, 0, pDispatch->arrInherited);
+    }
+}
+
+CVelCOMTlibToolbox::tagMethod* CVelCOMTlibToolbox::ParseMethod(ITypeInfo* pTypeInfo, const FUNCDESC& desc) {
+    auto* method = new tagMethod;
+    method->memid = desc.memid;
+    const Documentation doc = ReadDocumentation(pTypeInfo, desc.memid);
+    method->strName = doc.strName;
+    method->strDoc = doc.strDoc;
+    method->dwHelpContext = doc.dwHelpContext;
+    WCHAR text[kKindTextLength];
+    CallConvToString(desc.callconv, text);
+    method->strCallConv = text;
+    FuncKindToString(desc.funckind, text);
+    method->strFuncKind = text;
+    InvokeKindToString(desc.invkind, text);
+    method->strInvokeKind = text;
+    method->strInvokeAttr = InvokeAttributeWord(desc.invkind);
+    TypeToString(pTypeInfo, const_cast<TYPEDESC*>(&desc.elemdescFunc.tdesc), method->strReturnType, nullptr);
+    if (desc.cParams <= 0 || !desc.lprgelemdescParam) return method;
+
+    const UINT maxNames = static_cast<UINT>(desc.cParams) + 1;
+    std::vector<BSTR> names(maxNames, nullptr);
+    UINT received = 0;
+    if (FAILED(pTypeInfo->GetNames(desc.memid, names.data(), maxNames, &received))) received = 0;
+    received = std::min(received, maxNames);
+    for (SHORT j = 0; j < desc.cParams; ++j) {
+        const ELEMDESC& element = desc.lprgelemdescParam[j];
+        auto* param = new tagParam;
+        TypeToString(pTypeInfo, const_cast<TYPEDESC*>(&element.tdesc), param->strType, nullptr);
+        param->wParamFlags = element.paramdesc.wParamFlags;
+        if (element.paramdesc.pparamdescex)
+            VariantValueToString(&element.paramdesc.pparamdescex->varDefaultValue, param->strDefaultValue);
+        const UINT position = static_cast<UINT>(j) + 1;
+        // The value of a property put has no name of its own.
+        param->strName = position < received && names[position]
+                             ? CString(names[position], static_cast<int>(SysStringLen(names[position])))
+                             : CString(u"rhs");
+        method->arrParams.Add(param);
+    }
+    for (UINT k = 0; k < received; ++k) SysFreeString(names[k]);
+    return method;
+}
+
+// ---- Referenced types: bases, dual halves, coclass members ----
+
+void* CVelCOMTlibToolbox::FindReadType(const CString& strGUID, int nTypeKind,
+                                       const tagParseTypeResults* pResults) const {
+    if (nTypeKind != TKIND_INTERFACE && nTypeKind != TKIND_DISPATCH && nTypeKind != TKIND_COCLASS) return nullptr;
+    void* value = nullptr;
+    const CString key = nTypeKind == TKIND_INTERFACE ? strGUID + kInterfaceKeySuffix : strGUID;
+    if (m_mapTypes.Lookup(key, value) && value) {
+        const auto* collected = static_cast<const tagType*>(value);
+        if (collected->nTypeKind == nTypeKind) return collected->pType;
+    }
+    for (const tagParseTypeEntry* entry : pResults->arrEntries) {
+        if (entry && entry->pType && entry->nTypeKind == nTypeKind && entry->strKey == strGUID) return entry->pType;
+    }
+    return nullptr;
+}
+
+void CVelCOMTlibToolbox::ParseInheritedType(ITypeInfo* pTypeInfo, HREFTYPE refType, tagParseTypeResults* pResults,
+                                            int bTopLevel, CStringArray& arrInherited) {
+    ITypeInfo* pRefInfo = nullptr;
+    if (FAILED(pTypeInfo->GetRefTypeInfo(refType, &pRefInfo)) || !pRefInfo) return;
+    // A type read already (or being read, in a circle of bases) is not read
+    // again: the second record would be dropped as a duplicate anyway.
+    TYPEATTR* attr = nullptr;
+    if (SUCCEEDED(pRefInfo->GetTypeAttr(&attr)) && attr) {
+        CString guid;
+        VelUuidToString(&attr->guid, guid);
+        const int kind = attr->typekind;
+        pRefInfo->ReleaseTypeAttr(attr);
+        if (void* record = FindReadType(guid, kind, pResults)) {
+            if (bTopLevel && kind == TKIND_INTERFACE) static_cast<tagInterfaceType*>(record)->bTopLevel = 1;
+            arrInherited.Add(guid);
+            pRefInfo->Release();
+            return;
+        }
+    }
+    const int before = pResults->arrEntries.GetSize();
+    ParseType(pRefInfo, pResults, bTopLevel);
+    if (pResults->arrEntries.GetSize() > before) arrInherited.Add(pResults->arrEntries[before]->strKey);
+    pRefInfo->Release();
+}
+
+void CVelCOMTlibToolbox::ParseCoclassMember(ITypeInfo* pTypeInfo, UINT index, tagParseTypeResults* pResults,
+                                            tagCoclassType* pCoclass) {
+    HREFTYPE refType = 0;
+    ITypeInfo* pRefInfo = nullptr;
+    if (FAILED(pTypeInfo->GetRefTypeOfImplType(index, &refType))) return;
+    if (FAILED(pTypeInfo->GetRefTypeInfo(refType, &pRefInfo)) || !pRefInfo) return;
+    TYPEATTR* attr = nullptr;
+    const HRESULT hr = pRefInfo->GetTypeAttr(&attr);
+    if (FAILED(hr) || !attr) {
+        DisplayError(hr);
+        pRefInfo->Release();
+        return;
+    }
+    CString guid;
+    VelUuidToString(&attr->guid, guid);
+    INT flags = 0;
+    if (FAILED(pTypeInfo->GetImplTypeFlags(index, &flags))) flags = 0;
+    const auto addMember = [pCoclass, flags](const CString& strGUID) {
+        auto* member = new tagImplInterface;
+        member->strGUID = strGUID;
+        member->nImplTypeFlags = flags;
+        pCoclass->arrInterfaces.Add(member);
+    };
+    if (IsExistedInterface(guid) || FindReadType(guid, attr->typekind, pResults)) {
+        addMember(guid);
+    } else {
+        const int before = pResults->arrEntries.GetSize();
+        ParseType(pRefInfo, pResults, 0);
+        if (pResults->arrEntries.GetSize() > before) addMember(pResults->arrEntries[before]->strKey);
+    }
+    pRefInfo->ReleaseTypeAttr(attr);
+    pRefInfo->Release();
+}
+
+// ---- Collecting ----
+
+void CVelCOMTlibToolbox::CollectParseResult(tagParseTypeResults* pResults) {
+    if (!pResults) return;
+    for (tagParseTypeEntry* entry : pResults->arrEntries) {
+        if (!entry || !entry->pType) continue;
+        switch (entry->nTypeKind) {
+        case TKIND_ENUM:
+        case TKIND_RECORD: {
+            CString key = entry->strKey;
+            if (IsNilKey(key)) {
+                GUID fresh;
+                CoCreateGuid(&fresh);
+                VelUuidToString(&fresh, key);
+            }
+            if (ReplaceType(key, entry->nTypeKind, entry->pType))
+                ++(entry->nTypeKind == TKIND_ENUM ? m_nEnumCount : m_nRecordCount);
+            break;
+        }
+        case TKIND_COCLASS:
+            if (ReplaceType(entry->strKey, TKIND_COCLASS, entry->pType)) ++m_nCoclassCount;
+            break;
+        case TKIND_INTERFACE: {
+            const CString key = entry->strKey + kInterfaceKeySuffix;
+            auto* record = static_cast<tagInterfaceType*>(entry->pType);
+            void* value = nullptr;
+            if (m_mapTypes.Lookup(key, value)) {
+                // The first record stays; a later reading as one of the library's
+                // own types still puts it into the interface group.
+                auto* kept = static_cast<tagType*>(value);
+                if (kept && kept->nTypeKind == TKIND_INTERFACE && record->bTopLevel)
+                    static_cast<tagInterfaceType*>(kept->pType)->bTopLevel = 1;
+                CleanupInterfaceType(record);
+                entry->pType = nullptr;
+            } else {
+                m_mapTypes.SetAt(key, new tagType{TKIND_INTERFACE, record});
+                ++m_nInterfaceCount;
+            }
+            break;
+        }
+        case TKIND_DISPATCH: {
+            void* value = nullptr;
+            if (m_mapTypes.Lookup(entry->strKey, value)) {
+                CleanupDispatchType(static_cast<tagDispatchType*>(entry->pType));
+                entry->pType = nullptr;
+            } else {
+                m_mapTypes.SetAt(entry->strKey, new tagType{TKIND_DISPATCH, entry->pType});
+                ++m_nDispatchCount;
+            }
+            break;
+        }
+        default:
+            CleanupRecord(entry->nTypeKind, entry->pType);
+            entry->pType = nullptr;
+            break;
+        }
+    }
+}
+
+bool CVelCOMTlibToolbox::ReplaceType(const CString& key, int nTypeKind, void* pType) {
+    void* value = nullptr;
+    if (m_mapTypes.Lookup(key, value) && value) {
+        // A later record under the same key takes the earlier one's place.
+        auto* existing = static_cast<tagType*>(value);
+        CleanupRecord(existing->nTypeKind, existing->pType);
+        existing->nTypeKind = nTypeKind;
+        existing->pType = pType;
+        return false;
+    }
+    m_mapTypes.SetAt(key, new tagType{nTypeKind, pType});
+    return true;
+}
+
+CVelCOMTlibToolbox::tagType* CVelCOMTlibToolbox::IsExistedInterface(CString strGUID) {
+    void* value = nullptr;
+    if (m_mapTypes.Lookup(strGUID, value) && value) return static_cast<tagType*>(value);
+    if (m_mapTypes.Lookup(strGUID + kInterfaceKeySuffix, value) && value) return static_cast<tagType*>(value);
+    return nullptr;
+}
+
+// ---- Freeing ----
+
+void CVelCOMTlibToolbox::Cleanup() {
+    if (m_pLibAttr && m_pTypeLib2) m_pTypeLib2->ReleaseTLibAttr(m_pLibAttr);
+    m_pLibAttr = nullptr;
+    if (m_pTypeLib) m_pTypeLib->Release();
+    m_pTypeLib = nullptr;
+    if (m_pTypeLib2) m_pTypeLib2->Release();
+    m_pTypeLib2 = nullptr;
+    ForEachType([](tagType& type) {
+        CleanupRecord(type.nTypeKind, type.pType);
+        delete &type;
+    });
+    m_mapTypes.RemoveAll();
+}
+
+void CVelCOMTlibToolbox::CleanupParseTypeResultSet(tagParseTypeResults* pResults) {
+    if (!pResults) return;
+    for (tagParseTypeEntry* entry : pResults->arrEntries) delete entry;
+    pResults->arrEntries.RemoveAll();
+}
+
+void CVelCOMTlibToolbox::CleanupRecord(int nTypeKind, void* pType) {
+    switch (nTypeKind) {
+    case TKIND_ENUM: CleanupEnumType(static_cast<tagEnumType*>(pType)); break;
+    case TKIND_RECORD: CleanupRecordType(static_cast<tagRecordType*>(pType)); break;
+    case TKIND_INTERFACE: CleanupInterfaceType(static_cast<tagInterfaceType*>(pType)); break;
+    case TKIND_DISPATCH: CleanupDispatchType(static_cast<tagDispatchType*>(pType)); break;
+    case TKIND_COCLASS: CleanupCoclassType(static_cast<tagCoclassType*>(pType)); break;
+    default: break;
+    }
+}
+
+void CVelCOMTlibToolbox::CleanupEnumType(tagEnumType* pEnum) {
+    if (!pEnum) return;
+    for (tagEnumItem* item : pEnum->arrItems) delete item;
+    pEnum->arrItems.RemoveAll();
+    delete pEnum;
+}
+
+void CVelCOMTlibToolbox::CleanupRecordType(tagRecordType* pRecord) {
+    if (!pRecord) return;
+    for (tagRecordItem* member : pRecord->arrMembers) delete member;
+    pRecord->arrMembers.RemoveAll();
+    delete pRecord;
+}
+
+void CVelCOMTlibToolbox::CleanupMethods(CVectorArray<tagMethod*>& arrMethods) {
+    for (tagMethod* method : arrMethods) {
+        if (!method) continue;
+        for (tagParam* param : method->arrParams) delete param;
+        method->arrParams.RemoveAll();
+        delete method;
+    }
+    arrMethods.RemoveAll();
+}
+
+void CVelCOMTlibToolbox::CleanupInterfaceType(tagInterfaceType* pInterface) {
+    if (!pInterface) return;
+    CleanupMethods(pInterface->arrMethods);
+    pInterface->arrInherited.RemoveAll();
+    delete pInterface;
+}
+
+void CVelCOMTlibToolbox::CleanupDispatchType(tagDispatchType* pDispatch) {
+    if (!pDispatch) return;
+    for (tagProperty* property : pDispatch->arrProperties) delete property;
+    pDispatch->arrProperties.RemoveAll();
+    CleanupMethods(pDispatch->arrMethods);
+    pDispatch->arrInherited.RemoveAll();
+    delete pDispatch;
+}
+
+void CVelCOMTlibToolbox::CleanupCoclassType(tagCoclassType* pCoclass) {
+    if (!pCoclass) return;
+    for (tagImplInterface* member : pCoclass->arrInterfaces) delete member;
+    pCoclass->arrInterfaces.RemoveAll();
+    delete pCoclass;
+}

@@ -1,0 +1,211 @@
+// The XML tree of a documented library, grouped by kind of type; every type
+// and member node names its page (or its anchor on it).
+
+#include "typelibdoc/CVelCOMTlibToolbox.h"
+
+#include "host/CXML.h"
+#include "text/CPath.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Values of the "type" attribute.
+enum TreeNodeType : int {
+    kLibraryNode = 0,
+    kEnumGroupNode = 2,
+    kRecordGroupNode = 3,
+    kInterfaceGroupNode = 4,
+    kDispatchGroupNode = 5,
+    kCoclassGroupNode = 6,
+    kMethodsNode = 7,
+    kPropertiesNode = 8,
+    kInheritedNode = 9,
+    kEnumNode = 11,
+    kRecordNode = 12,
+    kInterfaceNode = 14,
+    kDispatchNode = 15,
+    kCoclassNode = 16,
+    kEnumItemNode = 21,
+    kRecordItemNode = 22,
+    kMethodNode = 23,
+    kPropertyNode = 24,
+};
+
+constexpr std::size_t kMaxInheritanceDepth = 128;
+
+// Tag, "name", "link" (when given), "type", in this order.
+void FillNode(CXML* node, const WCHAR* tag, const CString& name, const CString* link, int type) {
+    node->SetTagName(tag);
+    node->SetAttr(u"name", name);
+    if (link) node->SetAttr(u"link", *link);
+    node->SetAttr(u"type", type);
+}
+
+// A new child filled as above, added to parent and returned.
+CXML* AddNode(CXML* parent, const WCHAR* tag, const CString& name, const CString* link, int type) {
+    auto node = std::make_unique<CXML>();
+    FillNode(node.get(), tag, name, link, type);
+    return parent->AddChild(std::move(node));
+}
+
+template <typename Member>
+void AddMemberNodes(CXML* parent, const CVectorArray<Member*>& members, const WCHAR* tag, int type) {
+    for (const Member* member : members) {
+        if (member) AddNode(parent, tag, member->strName, &member->strLink, type);
+    }
+}
+
+bool IsStandardBase(const CString& name) {
+    return name.CompareNoCase(u"IDispatch") == 0 || name.CompareNoCase(u"IUnknown") == 0;
+}
+
+}  // namespace
+
+int CVelCOMTlibToolbox::TLib2XMLByGroup(CString strOutputFolder, CXML* pParent) {
+    m_strOutputFolder = strOutputFolder;
+    m_nFileCounter = 0;
+    m_nFailedPageCount = 0;
+    WholeTypeLib2HTML();
+    if (!pParent) return 0;
+
+    CString name = m_strLibDoc;
+    if (name.IsEmpty()) {
+        CPath file;
+        file.SetPath(m_strFile);
+        name = file.GetFileName() + u" Type Library";
+    }
+    auto root = std::make_unique<CXML>();
+    FillNode(root.get(), u"TypeLibInfo", name, &m_strLibLink, kLibraryNode);
+    CXML* library = pParent->AddChild(std::move(root));
+    CPath page;
+    page.SetPath(m_strLibLink);
+    pParent->SetAttr(u"basefolder", page.GetLocationNoSlash());
+
+    const auto group = [library](int count, const WCHAR* tag, const WCHAR* title, int type) -> CXML* {
+        return count > 0 ? AddNode(library, tag, title, nullptr, type) : nullptr;
+    };
+    CXML* enums = group(m_nEnumCount, u"EnumGroup", u"Enums", kEnumGroupNode);
+    CXML* records = group(m_nRecordCount, u"RecordGroup", u"Structs", kRecordGroupNode);
+    CXML* interfaces = group(m_nInterfaceCount, u"InterfaceGroup", u"Interfaces", kInterfaceGroupNode);
+    CXML* dispatches = group(m_nDispatchCount, u"DispInterfaceGroup", u"Dispinterfaces", kDispatchGroupNode);
+    CXML* coclasses = group(m_nCoclassCount, u"CoclassGroup", u"CoClasses", kCoclassGroupNode);
+
+    ForEachType([&](const tagType& type) {
+        if (!type.pType) return;
+        auto node = std::make_unique<CXML>();
+        CXML* groupNode = nullptr;
+        switch (type.nTypeKind) {
+        case TKIND_ENUM:
+            EnumType2XML(static_cast<tagEnumType*>(type.pType), node.get());
+            groupNode = enums;
+            break;
+        case TKIND_RECORD:
+            RecordType2XML(static_cast<tagRecordType*>(type.pType), node.get());
+            groupNode = records;
+            break;
+        case TKIND_INTERFACE: {
+            auto* pInterface = static_cast<tagInterfaceType*>(type.pType);
+            if (!pInterface->bTopLevel) return;  // reached only as a base or a coclass member
+            InterfaceType2XML(pInterface, node.get());
+            groupNode = interfaces;
+            break;
+        }
+        case TKIND_DISPATCH:
+            DispatchType2XML(static_cast<tagDispatchType*>(type.pType), node.get());
+            groupNode = dispatches;
+            break;
+        case TKIND_COCLASS:
+            CoclassType2XML(static_cast<tagCoclassType*>(type.pType), node.get());
+            groupNode = coclasses;
+            break;
+        default: return;
+        }
+        if (groupNode) groupNode->AddChild(std::move(node));
+    });
+    return 0;
+}
+
+void CVelCOMTlibToolbox::EnumType2XML(tagEnumType* pEnum, CXML* node) {
+    if (!pEnum || !node) return;
+    FillNode(node, u"Enum", pEnum->strName, &pEnum->strLink, kEnumNode);
+    AddMemberNodes(node, pEnum->arrItems, u"EnumItem", kEnumItemNode);
+}
+
+void CVelCOMTlibToolbox::RecordType2XML(tagRecordType* pRecord, CXML* node) {
+    if (!pRecord || !node) return;
+    FillNode(node, u"Record", pRecord->strName, &pRecord->strLink, kRecordNode);
+    AddMemberNodes(node, pRecord->arrMembers, u"RecordItem", kRecordItemNode);
+}
+
+void CVelCOMTlibToolbox::InterfaceType2XML(tagInterfaceType* pInterface, CXML* node) {
+    if (!pInterface || !node) return;
+    FillNode(node, u"Interface", pInterface->strName, &pInterface->strLink, kInterfaceNode);
+    AddMemberNodes(node, pInterface->arrMethods, u"Method", kMethodNode);
+    InheritedInterface2XML(node, pInterface);
+}
+
+void CVelCOMTlibToolbox::DispatchType2XML(tagDispatchType* pDispatch, CXML* node) {
+    if (!pDispatch || !node) return;
+    FillNode(node, u"DispInterface", pDispatch->strName, &pDispatch->strLink, kDispatchNode);
+    if (!pDispatch->arrMethods.IsEmpty()) {
+        CXML* methods = AddNode(node, u"Methods", u"Methods", nullptr, kMethodsNode);
+        AddMemberNodes(methods, pDispatch->arrMethods, u"Method", kMethodNode);
+    }
+    if (!pDispatch->arrProperties.IsEmpty()) {
+        CXML* properties = AddNode(node, u"Properties", u"Properties", nullptr, kPropertiesNode);
+        AddMemberNodes(properties, pDispatch->arrProperties, u"Property", kPropertyNode);
+    }
+    InheritedInterface2XML(node, pDispatch);
+}
+
+void CVelCOMTlibToolbox::CoclassType2XML(tagCoclassType* pCoclass, CXML* node) {
+    if (!pCoclass || !node) return;
+    FillNode(node, u"Coclass", pCoclass->strName, &pCoclass->strLink, kCoclassNode);
+    for (const tagImplInterface* member : pCoclass->arrInterfaces) {
+        if (!member) continue;
+        const tagType* type = IsExistedInterface(member->strGUID);
+        if (!type || !type->pType) continue;
+        auto child = std::make_unique<CXML>();
+        if (type->nTypeKind == TKIND_DISPATCH) DispatchType2XML(static_cast<tagDispatchType*>(type->pType), child.get());
+        else if (type->nTypeKind == TKIND_INTERFACE) InterfaceType2XML(static_cast<tagInterfaceType*>(type->pType), child.get());
+        else continue;
+        node->AddChild(std::move(child));
+    }
+}
+
+void CVelCOMTlibToolbox::InheritedInterface2XML(CXML* node, tagInterfaceType* pInterface) {
+    if (!pInterface) return;
+    std::vector<const tagInterfaceType*> chain{pInterface};
+    InheritedInterfaces2XML(node, pInterface->arrInherited, chain);
+}
+
+void CVelCOMTlibToolbox::InheritedInterface2XML(CXML* node, tagDispatchType* pDispatch) {
+    if (!pDispatch) return;
+    std::vector<const tagInterfaceType*> chain;
+    InheritedInterfaces2XML(node, pDispatch->arrInherited, chain);
+}
+
+void CVelCOMTlibToolbox::InheritedInterfaces2XML(CXML* node, const CStringArray& arrInherited,
+                                                 std::vector<const tagInterfaceType*>& chain) {
+    if (!node || arrInherited.IsEmpty()) return;
+    CXML* inherited = AddNode(node, u"InheritedInterfaces", u"Inherited Interfaces", nullptr, kInheritedNode);
+    for (const CString& guid : arrInherited) {
+        void* value = nullptr;
+        if (!m_mapTypes.Lookup(guid + u"_interface", value) || !value) continue;
+        const tagType* type = static_cast<const tagType*>(value);
+        if (type->nTypeKind != TKIND_INTERFACE || !type->pType) continue;
+        const auto* base = static_cast<const tagInterfaceType*>(type->pType);
+        CXML* baseNode = AddNode(inherited, u"Interface", base->strName, &base->strLink, kInterfaceNode);
+        if (!IsStandardBase(base->strName)) AddMemberNodes(baseNode, base->arrMethods, u"Method", kMethodNode);
+        // A circle of bases, or a chain deeper than any real one, only comes
+        // from a damaged library: the chain ends where it would repeat.
+        if (std::find(chain.begin(), chain.end(), base) != chain.end() || chain.size() >= kMaxInheritanceDepth)
+            continue;
+        chain.push_back(base);
+        InheritedInterfaces2XML(baseNode, base->arrInherited, chain);
+        chain.pop_back();
+    }
+}

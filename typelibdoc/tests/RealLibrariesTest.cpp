@@ -1,0 +1,199 @@
+// The documenter on the real type libraries of Debian's libwine
+// (scripts/fetch-samples.sh): every type and member the library holds is on
+// its page and in the tree, and every link of the tree leads to a page and
+// an anchor on it. Skips when the samples are missing.
+
+#include "app/xml/XmlText.h"
+#include "host/CXML.h"
+#include "platform/core/FileSystemPath.h"
+#include "typelibdoc/CVelCOMTlibToolbox.h"
+#include "typelibdoc/HtmlText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path WineFolder() {
+    const char* cache = std::getenv("LUMORA_SAMPLES");
+    const fs::path samples = cache ? fs::path(cache) : fs::path(std::getenv("HOME")) / ".cache" / "lumora-samples";
+    return samples / "libwine" / "usr" / "lib" / "x86_64-linux-gnu" / "wine" / "x86_64-windows";
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Utf8(const CString& text) { return lumora::ToUtf8(text.View()); }
+std::string Html(const CString& text) { return Utf8(lumora::typelib::HtmlText(text.View())); }
+
+CString Name(ITypeInfo* info, MEMBERID memid) {
+    BSTR name = nullptr;
+    if (FAILED(info->GetDocumentation(memid, &name, nullptr, nullptr, nullptr))) return {};
+    CString text(name, static_cast<int>(SysStringLen(name)));
+    SysFreeString(name);
+    return text;
+}
+
+// The IUnknown and IDispatch methods, which dispinterface pages leave out.
+bool IsDispatchBaseMember(MEMBERID memid) {
+    const std::set<MEMBERID> members{0x60000000, 0x60000001, 0x60000002, 0x60010000, 0x60010001, 0x60010002, 0x60010003};
+    return members.count(memid) != 0;
+}
+
+// What the reader says a type holds: its name, kind and member names.
+struct ExpectedType {
+    CString name;
+    int kind;
+    std::vector<CString> members;
+};
+
+std::vector<ExpectedType> TypesOf(ITypeLib* lib) {
+    std::vector<ExpectedType> types;
+    for (UINT i = 0; i < lib->GetTypeInfoCount(); ++i) {
+        ITypeInfo* info = nullptr;
+        if (FAILED(lib->GetTypeInfo(i, &info))) continue;
+        TYPEATTR* attr = nullptr;
+        if (SUCCEEDED(info->GetTypeAttr(&attr))) {
+            ExpectedType type{Name(info, MEMBERID_NIL), attr->typekind, {}};
+            for (UINT f = 0; f < attr->cFuncs; ++f) {
+                FUNCDESC* desc = nullptr;
+                if (FAILED(info->GetFuncDesc(f, &desc))) continue;
+                if (attr->typekind != TKIND_DISPATCH || !IsDispatchBaseMember(desc->memid))
+                    type.members.push_back(Name(info, desc->memid));
+                info->ReleaseFuncDesc(desc);
+            }
+            for (UINT v = 0; v < attr->cVars; ++v) {
+                VARDESC* desc = nullptr;
+                if (FAILED(info->GetVarDesc(v, &desc))) continue;
+                type.members.push_back(Name(info, desc->memid));
+                info->ReleaseVarDesc(desc);
+            }
+            if (attr->typekind <= TKIND_COCLASS && attr->typekind != TKIND_MODULE) types.push_back(type);
+            info->ReleaseTypeAttr(attr);
+        }
+        info->Release();
+    }
+    return types;
+}
+
+const char* GroupOf(int kind) {
+    switch (kind) {
+    case TKIND_ENUM: return "EnumGroup";
+    case TKIND_RECORD: return "RecordGroup";
+    case TKIND_INTERFACE: return "InterfaceGroup";
+    case TKIND_DISPATCH: return "DispInterfaceGroup";
+    default: return "CoclassGroup";
+    }
+}
+
+// Member names under a type node, through Methods and Properties.
+void CollectMemberNames(const CXML& node, std::multiset<std::string>& names) {
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        const CXML& child = *node.GetChildAt(i);
+        const std::string tag = Utf8(child.GetTagName());
+        if (tag == "Methods" || tag == "Properties") CollectMemberNames(child, names);
+        else if (tag != "InheritedInterfaces") names.insert(Utf8(child.GetAttr(u"name")));
+    }
+}
+
+void CheckLinks(const CXML& node, std::map<std::string, std::string>& pages, int& checked) {
+    if (node.HasAttr(u"link")) {
+        const std::string link = Utf8(node.GetAttr(u"link"));
+        const std::size_t hash = link.find('#');
+        const std::string file = link.substr(0, hash);
+        auto [page, fresh] = pages.try_emplace(file);
+        if (fresh) page->second = ReadFile(file);
+        EXPECT_FALSE(page->second.empty()) << link;
+        if (hash != std::string::npos) {
+            EXPECT_NE(page->second.find("<a name=\"" + link.substr(hash + 1) + "\"></a>"), std::string::npos) << link;
+        }
+        ++checked;
+    }
+    for (int i = 0; i < node.GetChildCount(); ++i) CheckLinks(*node.GetChildAt(i), pages, checked);
+}
+
+class RealLibrary : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RealLibrary, EveryTypeAndMemberIsOnItsPageAndInTheTree) {
+    const fs::path file = WineFolder() / GetParam();
+    const std::string path = file.string();
+    if (!fs::exists(path.substr(0, path.rfind('\\') == std::string::npos ? path.size() : path.rfind('\\'))))
+        GTEST_SKIP() << path << " is missing; run scripts/fetch-samples.sh";
+    const fs::path out = fs::temp_directory_path() / ("typelibdoc-real-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    fs::create_directories(out);
+
+    CVelCOMTlibToolbox toolbox;
+    CXML parent;
+    ASSERT_EQ(toolbox.IsContainTypeLib(lumora::FromFileSystemPath(path)), 1);
+    toolbox.ParseTypelibInfoFromFile(lumora::FromFileSystemPath(path), lumora::FromStdPath(out) + u"/", &parent);
+    ASSERT_EQ(parent.GetChildCount(), 1);
+    EXPECT_EQ(toolbox.GetFailedPageCount(), 0);
+    const CXML& library = *parent.GetChildAt(0);
+
+    ITypeLib* lib = nullptr;
+    ASSERT_EQ(LoadTypeLib(lumora::FromFileSystemPath(path), &lib), S_OK);
+    const std::vector<ExpectedType> expected = TypesOf(lib);
+    lib->Release();
+    ASSERT_FALSE(expected.empty());
+
+    std::size_t members = 0;
+    for (const ExpectedType& type : expected) {
+        const CXML* group = library.GetChildByTagName(lumora::FromUtf8(GroupOf(type.kind)));
+        ASSERT_TRUE(group) << GroupOf(type.kind);
+        const CXML* node = nullptr;
+        for (int i = 0; i < group->GetChildCount() && !node; ++i)
+            if (group->GetChildAt(i)->GetAttr(u"name") == type.name) node = group->GetChildAt(i);
+        ASSERT_TRUE(node) << Utf8(type.name) << " is not in " << GroupOf(type.kind);
+        std::multiset<std::string> inTree;
+        CollectMemberNames(*node, inTree);
+        if (type.kind != TKIND_COCLASS) {
+            const std::string page = ReadFile(lumora::ToStdPath(node->GetAttr(u"link").View()));
+            ASSERT_FALSE(page.empty()) << Utf8(type.name);
+            EXPECT_NE(page.find(": " + Html(type.name) + "</H1>"), std::string::npos) << Utf8(type.name);
+            for (const CString& member : type.members) {
+                EXPECT_TRUE(inTree.count(Utf8(member))) << Utf8(type.name) << "." << Utf8(member);
+                EXPECT_NE(page.find(Html(member)), std::string::npos) << Utf8(type.name) << "." << Utf8(member);
+                ++members;
+            }
+        }
+    }
+    // Every link leads to a page, every anchor link to its anchor.
+    std::map<std::string, std::string> pages;
+    int links = 0;
+    CheckLinks(parent, pages, links);
+    EXPECT_GT(links, static_cast<int>(expected.size()));
+    // The tree's text form holds every node.
+    CString error;
+    const std::unique_ptr<CXML> reread = lumora::xml::ParseXmlText(lumora::xml::ToXmlText(parent), &error);
+    ASSERT_TRUE(reread) << Utf8(error);
+    EXPECT_EQ(lumora::xml::ToXmlText(*reread), lumora::xml::ToXmlText(parent));
+    std::printf("%s: %zu types, %zu members, %d links, %zu pages\n", GetParam(), expected.size(), members, links,
+                pages.size());
+    fs::remove_all(out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wine, RealLibrary,
+                         ::testing::Values("stdole2.tlb", "stdole32.tlb", "activeds.tlb", "mshtml.tlb", "msxml3.dll",
+                                           "vbscript.dll\\2", "hnetcfg.dll"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+}  // namespace
