@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang
+  build-essential cmake ninja-build ccache pkg-config
+  clang libclang-rt-14-dev  # the fuzz preset: clang's sanitizer and libFuzzer runtimes are only recommended by clang
   libicu-dev libmspack-dev libxml2-dev libpugixml-dev libzip-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
@@ -19,6 +20,18 @@ fixture_tools=(
   python3-docx pandoc  # testdata/word/make_fixtures.py; pandoc for the HTML comparison in bench/word
 )
 if [ "${1:-}" = "--fixtures" ]; then shift; packages+=("${fixture_tools[@]}"); fi
+# The converters that bench/word/compare_html.py measures against: pandoc from Debian, mammoth from npm
+# (into ~/.cache/lumora-npm). `setup-deps.sh --bench` adds them.
+bench_tools=(pandoc python3-docx time)
+mammoth=""
+if [ "${1:-}" = "--bench" ]; then
+  shift
+  packages+=("${bench_tools[@]}")
+  # A node from elsewhere (nodesource) carries its own npm and conflicts with Debian's.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+  mammoth="$HOME/.cache/lumora-npm"
+fi
 # Extra packages named by the caller (fixture tools, browsers) may follow on the command line.
 packages+=("$@")
 
@@ -26,11 +39,17 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "setup-deps: installing ${missing[*]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup-deps: installing ${missing[*]}"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ -n "$mammoth" ] && [ ! -x "$mammoth/node_modules/.bin/mammoth" ]; then
+  echo "setup-deps: installing mammoth (npm) into $mammoth"
+  mkdir -p "$mammoth"
+  npm install --silent --prefix "$mammoth" mammoth
+fi
+exit 0

@@ -4,6 +4,7 @@
 #include "app/base/ApplicationFolder.h"
 #include "app/cli/ChmCommand.h"
 #include "app/cli/DocxCommand.h"
+#include "app/cli/ImportDocCommand.h"
 #include "app/cli/ProjectCommand.h"
 #include "app/cli/TypeLibCommand.h"
 #include "app/lang/StringTable.h"
@@ -30,7 +31,7 @@ std::vector<CommandFactory> Commands() {
     return {
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "webhelp", "Convert a compiled help file or a help project to WebHelp"); },
         AddTypeLibCommand,
-        [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "import-doc", "Import a Word document as HTML topics"); },
+        AddImportDocCommand,
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "gui", "Open the workbench window"); },
         AddChmCommand,
         AddProjectCommand,

@@ -31,10 +31,6 @@ struct DecodedPage {
 // without a byte-order mark as no declaration.
 DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage);
 
-// The ANSI code page of a Windows language (LCID), as pages, sitemaps and
-// project files in that language are written; 1252 for languages it does not know.
-unsigned AnsiCodePageOfLanguage(unsigned long languageId);
-
 // Reads a whole file (pages, sitemaps, project files). False when it cannot
 // be read or is larger than the 1 GiB a help file can sensibly be.
 bool ReadFileBytes(const CString& path, std::string& bytes);

@@ -5,6 +5,7 @@
 #include "app/project/TopicPaths.h"
 #include "platform/core/CString.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/PercentEncoding.h"
 #include "text/CFileHelper.h"
 
 #include <algorithm>
@@ -55,13 +56,8 @@ std::u16string LinkBetween(std::u16string_view fromFolder, std::u16string_view t
     std::size_t depth = std::count(fromFolder.begin(), fromFolder.end(), u'/');
     std::u16string link;
     for (std::size_t i = 0; i < depth; ++i) link += u"../";
-    for (char16_t c : to) {
-        if (c == u' ') link += u"%20";
-        else if (c == u'%') link += u"%25";
-        else if (c == u'#') link += u"%23";
-        else if (c == u'?') link += u"%3F";
-        else link += c;
-    }
+    // Kept: '/' and the path characters that cannot end the quotes or url(...) the link goes into.
+    link += lumora::FromUtf8(lumora::PercentEncode(lumora::ToUtf8(to), "/!$*+,;=:@"));
     return link;
 }
 

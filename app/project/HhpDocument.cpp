@@ -36,7 +36,7 @@ unsigned CodePageOfLanguage(std::u16string_view language) {
         else break;
         lcid = lcid * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
     }
-    return i == first ? 0 : html::AnsiCodePageOfLanguage(lcid);
+    return i == first ? 0 : codepage::AnsiCodePageOfLanguage(lcid);
 }
 
 HhpDocument::HhpDocument(std::string_view bytes) {

@@ -3,11 +3,13 @@
 
 Runs the three converters on the same documents in one run and checks each output
 for the features of the fixtures (testdata/word) and for the words of the Debian
-samples, then prints a Markdown table (see FEATURES.md).
+samples, then prints Markdown tables (see FEATURES.md). The last table times the
+Word import (`lumora import-doc` in its three modes) against `pandoc -f docx -t html`
+and mammoth converting the same manual to one file: median wall time and peak memory.
 
-  bench/word/compare_html.py [--lumora build/release/bin/lumora] [--mammoth PATH]
+  bench/word/compare_html.py [--lumora build/release/bin/lumora] [--mammoth PATH] [--import-only] [--runs N]
 
-mammoth comes from npm (npm install mammoth); pandoc from Debian.
+mammoth comes from npm and pandoc from Debian: scripts/setup-deps.sh --bench installs both.
 """
 import argparse
 import glob
@@ -15,6 +17,7 @@ import html
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -93,9 +96,14 @@ def convert(tool, docx, work):
     return text, files, elapsed, None
 
 
+# A note's reference mark (lumora's and mammoth's <sup><a>1</a></sup>, pandoc's <a><sup>1</sup></a>)
+# is no word of the paragraph: without this, "horizon<sup>1</sup>." hides the word "horizon.".
+NOTE_REFERENCE = r"<sup[^>]*>\s*<a [^>]*>[^<]*</a>\s*</sup>|<a [^>]*footnote-ref[^>]*>\s*<sup>[^<]*</sup>\s*</a>"
+
+
 def words_kept(source_words, page):
     inline = r"</?(a|b|i|strong|em|u|s|sub|sup|span|mark)\b[^>]*>"
-    visible = html.unescape(re.sub(r"<[^>]+>", " ", re.sub(inline, "", page)))
+    visible = html.unescape(re.sub(r"<[^>]+>", " ", re.sub(inline, "", re.sub(NOTE_REFERENCE, "", page))))
     at, kept = 0, 0
     for word in source_words:
         found = visible.find(word, at)
@@ -124,11 +132,81 @@ def large_document(path, sections=400):
     d.save(path)
 
 
+# A Word-made manual of 47 pages: 1,798 paragraphs, chapters numbered I., II. ... whose
+# sections each count from 1., tables and 34 pictures.
+MANUAL = ("previsat", "usr/share/Astropedia/PreviSat/doc/PreviSat_en.docx")
+
+
+def timed(command, cwd):
+    """Wall time in seconds and peak resident memory in MB of one run. The peak comes from
+    GNU time, whose small process starts the tool: a child forked from this script would
+    count the script's own pages until it runs the tool."""
+    report = os.path.join(cwd, "peak.txt")
+    started = time.perf_counter()
+    done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + command, cwd=cwd,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    elapsed = time.perf_counter() - started
+    if done.returncode != 0:
+        raise RuntimeError(f"{command[0]} failed ({done.returncode}): {done.stderr.decode(errors='replace').strip()}")
+    with open(report) as f:
+        return elapsed, int(f.read().split()[-1]) / 1024
+
+
+def import_benchmark(args, work):
+    manual = os.path.join(SAMPLES, *MANUAL)
+    if not os.path.exists(manual):
+        subprocess.run([os.path.join(ROOT, "scripts", "fetch-debian-sample.sh"), MANUAL[0]], capture_output=True)
+    if not os.path.exists(manual):
+        print(f"\nimport benchmark skipped: {MANUAL[0]} cannot be fetched")
+        return
+    out = os.path.join(work, "import")
+    commands = {
+        "lumora import-doc --mode outline --level 2": [args.lumora, "import-doc", manual, "--mode", "outline", "--level", "2", "-o", out],
+        "lumora import-doc --mode outline --level 1": [args.lumora, "import-doc", manual, "--mode", "outline", "--level", "1", "-o", out],
+        "lumora import-doc --mode page": [args.lumora, "import-doc", manual, "--mode", "page", "-o", out],
+        "lumora import-doc --mode continuous": [args.lumora, "import-doc", manual, "--mode", "continuous", "-o", out],
+        "pandoc -f docx -t html": ["pandoc", "-f", "docx", "-t", "html", "-o", os.path.join(out, "pandoc.html"), manual],
+    }
+    if args.mammoth:
+        commands["mammoth"] = [args.mammoth, manual, os.path.join(out, "mammoth.html")]
+    results = {}
+    for run in range(args.runs):  # interleaved, so a busy moment of the machine hits every tool alike
+        for name, command in commands.items():
+            shutil.rmtree(out, ignore_errors=True)
+            os.makedirs(out)
+            elapsed, peak = timed(command, work)
+            results.setdefault(name, []).append((elapsed, peak))
+            if run == 0:
+                results[name + " files"] = sum(len(files) for _, _, files in os.walk(out))
+    print()
+    print(f"| {os.path.basename(manual)} ({os.path.getsize(manual) // 1024} KB, 47 pages), {args.runs} runs each |"
+          " median s | min s | peak MB | files written |")
+    print("|---|---|---|---|---|")
+    for name in commands:
+        times = [t for t, _ in results[name]]
+        print(f"| {name} | {statistics.median(times):.3f} | {min(times):.3f} | {max(p for _, p in results[name]):.0f} |"
+              f" {results[name + ' files']} |")
+    outline = statistics.median(t for t, _ in results["lumora import-doc --mode outline --level 2"])
+    for other in ("pandoc -f docx -t html", "mammoth"):
+        if other in results:
+            print(f"\nOutline split (level 2) against {other}: {statistics.median(t for t, _ in results[other]) / outline:.1f}x faster")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--lumora", default=os.path.join(ROOT, "build", "release", "bin", "lumora"))
-    parser.add_argument("--mammoth", default=shutil.which("mammoth") or "")
+    parser.add_argument("--mammoth", default=shutil.which("mammoth") or
+                        next(iter(glob.glob(os.path.expanduser("~/.cache/lumora-npm/node_modules/.bin/mammoth"))), ""))
+    parser.add_argument("--import-only", action="store_true", help="only the import benchmark")
+    parser.add_argument("--runs", type=int, default=7, help="runs of each tool in the import benchmark")
     args = parser.parse_args()
+    if args.import_only:
+        work = tempfile.mkdtemp(prefix="lumora-import-bench-")
+        try:
+            import_benchmark(args, work)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        return 0
     tools = {"lumora": lambda d, o: run_lumora(args.lumora, d, o), "pandoc -t html": run_pandoc}
     if args.mammoth:
         tools["mammoth"] = lambda d, o: run_mammoth(args.mammoth, d, o)
@@ -170,6 +248,7 @@ def main():
             times = [convert(run, large, work)[2] for _ in range(3)]
             cells.append(f"{min(times):.2f}")
         print(f"| {os.path.getsize(large) // 1024} KB .docx | " + " | ".join(cells) + " |")
+        import_benchmark(args, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -1,5 +1,7 @@
 #include "platform/word/DocxPackage.h"
 
+#include "platform/core/PercentEncoding.h"
+
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -125,6 +127,18 @@ std::string DocxPackage::ResolveTarget(std::string_view sourcePart, std::string_
     return result;
 }
 
+std::string DocxPackage::InternalTarget(std::string_view sourcePart, std::string_view target) const {
+    // A target is a URI: media/my%20pic.png names the part "media/my pic.png". Decoded
+    // before it is resolved, so an escaped ".." cannot leave the root either. A package
+    // that stored the escaped name itself is read as it stands.
+    std::string decoded = ResolveTarget(sourcePart, lumora::PercentDecode(target));
+    if (!Has(decoded)) {
+        std::string raw = ResolveTarget(sourcePart, target);
+        if (Has(raw)) return raw;
+    }
+    return decoded;
+}
+
 Relationships DocxPackage::RelationshipsOf(std::string_view partName) {
     const std::size_t slash = partName.rfind('/');
     const std::string folder = slash == std::string_view::npos ? "" : std::string(partName.substr(0, slash + 1));
@@ -143,7 +157,7 @@ Relationships DocxPackage::RelationshipsOf(std::string_view partName) {
         r.type = std::string(last == std::string_view::npos ? type : type.substr(last + 1));
         r.external = std::string_view(rel.attribute("TargetMode").value()) == "External";
         const std::string_view target = rel.attribute("Target").value();
-        r.target = r.external ? std::string(target) : ResolveTarget(partName, target);
+        r.target = r.external ? std::string(target) : InternalTarget(partName, target);
         relationships.emplace(rel.attribute("Id").value(), std::move(r));
     }
     return relationships;

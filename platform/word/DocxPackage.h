@@ -55,6 +55,8 @@ public:
     static std::string ResolveTarget(std::string_view sourcePart, std::string_view target);
 
 private:
+    // The part an internal relationship's target names.
+    std::string InternalTarget(std::string_view sourcePart, std::string_view target) const;
     DocxPackage(zip* archive, std::string label, std::string bytes, const ReadLimits& limits);
 
     zip* m_archive;

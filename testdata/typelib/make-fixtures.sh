@@ -9,6 +9,7 @@
 #   pages.tlb          one enumeration and one coclass, without a documentation string
 #   fixtures64.dll     PE32+ with TYPELIB resources 1 (everything) and 2 (imports)
 #   fixtures32.dll     PE32 with TYPELIB resource 1 (everything32)
+#   chinese.tlb        a library in Traditional Chinese (0x7C04), its texts in Big5
 #   sltg.tlb, sltg.dll an SLTG-format header, which the reader refuses as unsupported
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -32,6 +33,8 @@ python3 "$here/add-defaults.py" "$here/everything.tlb"
 python3 "$here/add-defaults.py" "$here/everything32.tlb"
 compile "$here/imports.tlb" "$here/imports.idl" --win64
 compile "$here/pages.tlb" "$here/pages.idl" --win64
+iconv -f UTF-8 -t BIG5 "$here/chinese.idl" >"$tmp/chinese.idl"
+compile "$here/chinese.tlb" "$tmp/chinese.idl" --win64
 
 python3 "$here/make-pe.py" 64 "$here/fixtures64.dll" "$here/everything.tlb" "$here/imports.tlb"
 python3 "$here/make-pe.py" 32 "$here/fixtures32.dll" "$here/everything32.tlb"

@@ -401,6 +401,104 @@ def symbols():
     save(d, "symbols.docx")
 
 
+def heading(d, text, level, num_id=None, ilvl=None):
+    """A heading; with num_id the paragraph carries that list (num_id 0: no number)."""
+    h = d.add_heading(text, level=level)
+    if num_id is not None:
+        pPr = h._p.get_or_add_pPr()
+        numPr = OxmlElement("w:numPr")
+        if ilvl is not None:
+            lvl = OxmlElement("w:ilvl")
+            lvl.set(qn("w:val"), str(ilvl))
+            numPr.append(lvl)
+        num = OxmlElement("w:numId")
+        num.set(qn("w:val"), str(num_id))
+        numPr.append(num)
+        pPr.insert(0, numPr)
+    return h
+
+
+def outline():
+    """Headings for the import's outline split: a cover, the nestings 1, 2, 2, 3, 1 and
+    1, 3, 2, an unnumbered heading right before a numbered one, a heading of a page break only."""
+    d = docx.Document()
+    link_heading_styles(d)
+    d.add_paragraph("Cover page text")
+    heading(d, "Intro", 1)                     # 1.
+    d.add_paragraph("Intro body")
+    heading(d, "Alpha", 2)                     # 1.1
+    d.add_paragraph("Alpha body")
+    heading(d, "Beta", 2)                      # 1.2
+    d.add_paragraph("Beta body")
+    heading(d, "Gamma", 3)                     # 1.2.a)
+    d.add_paragraph("Gamma body")
+    heading(d, "Unnumbered", 1, num_id=0)      # no number: in no topic of its own
+    heading(d, "Closing", 1)                   # 2.
+    d.add_paragraph("Closing body")
+    heading(d, "Jump", 1)                      # 3.
+    heading(d, "Deep", 3)                      # 3.0.a)
+    d.add_paragraph("Deep body")
+    heading(d, "Back", 2)                      # 3.1
+    d.add_paragraph("Back body")
+    heading(d, "", 1).add_run().add_break(WD_BREAK.PAGE)  # a number, no text: not a topic
+    d.add_paragraph("After the empty heading")
+    save(d, "outline.docx", {"word/numbering.xml": NUMBERING.encode("utf-8")})
+    add_relationship(os.path.join(HERE, "outline.docx"), "numbering", "numbering.xml",
+                     "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml")
+
+
+def multilevel(abstract_id, levels):
+    lvls = "".join(f'<w:lvl w:ilvl="{i}"><w:start w:val="{start}"/><w:numFmt w:val="{fmt}"/><w:lvlText w:val="{text}"/></w:lvl>'
+                   for i, (fmt, text, start) in enumerate(levels))
+    return f'<w:abstractNum w:abstractNumId="{abstract_id}"><w:multiLevelType w:val="multilevel"/>{lvls}</w:abstractNum>'
+
+
+LIST_NUMBERS = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<w:numbering {W}>' +
+                multilevel(0, [("decimal", "%1.", 1), ("decimal", "%1.%2.", 1)]) +
+                multilevel(1, [("decimal", ".%1", 3)]) +
+                multilevel(2, [("decimal", "...", 1)]) +
+                multilevel(3, [("upperRoman", "%1.", 1), ("decimal", "%2.", 1)]) +
+                multilevel(4, [("decimal", "%1/%2", 1), ("decimal", "%1\\%2", 1)]) +
+                multilevel(5, [("chineseCounting", "%1\u3001", 1)]) +
+                "".join(f'<w:num w:numId="{n + 1}"><w:abstractNumId w:val="{n}"/></w:num>' for n in range(6)) +
+                "</w:numbering>")
+
+
+def list_numbers():
+    """List numbers that file names are made of: 1.2., .3, "...", Roman chapters whose
+    sections both count from 1., separators, an ideographic comma."""
+    d = docx.Document()
+    heading(d, "One", 1, 1, 0)                 # 1.
+    heading(d, "One one", 2, 1, 1)             # 1.1.
+    heading(d, "One two", 2, 1, 1)             # 1.2.
+    heading(d, "Dotted", 1, 2, 0)              # .3
+    heading(d, "Dots", 1, 3, 0)                # ...
+    heading(d, "Chapter", 1, 4, 0)             # I.
+    heading(d, "Section", 2, 4, 1)             # 1.
+    heading(d, "Chapter two", 1, 4, 0)         # II.
+    heading(d, "Section again", 2, 4, 1)       # 1.
+    heading(d, "Slash", 1, 5, 0)               # 1/1? level 0 text %1/%2
+    heading(d, "Backslash", 2, 5, 1)           # 1\\1
+    heading(d, "Counting", 1, 6, 0)            # 一、
+    for h in d.paragraphs:
+        h.add_run(" text")
+    save(d, "listnumbers.docx", {"word/numbering.xml": LIST_NUMBERS.encode("utf-8")})
+    add_relationship(os.path.join(HERE, "listnumbers.docx"), "numbering", "numbering.xml",
+                     "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml")
+
+
+def escaped_picture():
+    """A picture whose relationship target is percent-encoded: media/my%20pic.png names "my pic.png"."""
+    drawing = ('<w:r><w:drawing><wp:inline><wp:extent cx="952500" cy="476250"/><wp:docPr id="1" name="Picture 1" descr="blue"/>'
+               '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic>'
+               '<pic:nvPicPr><pic:cNvPr id="0" name="my pic.png"/><pic:cNvPicPr/></pic:nvPicPr>'
+               '<pic:blipFill><a:blip r:embed="rIdImg"/></pic:blipFill><pic:spPr/></pic:pic></a:graphicData></a:graphic>'
+               '</wp:inline></w:drawing></w:r>')
+    rels = f'<Relationship Id="rIdImg" Type="{REL}/image" Target="media/my%20pic.png"/>'
+    raw_package(os.path.join(HERE, "escaped-picture.docx"), p(runs='<w:r><w:t xml:space="preserve">Picture: </w:t></w:r>' + drawing),
+                {"word/media/my pic.png": png(8, 8, (0, 0, 200))}, rels)
+
+
 if __name__ == "__main__":
     basic()
     tables()
@@ -409,4 +507,7 @@ if __name__ == "__main__":
     saved_page_count()
     notes_and_pictures()
     symbols()
+    outline()
+    list_numbers()
+    escaped_picture()
     bad_inputs()

@@ -194,6 +194,23 @@ TEST_F(TypeLibTest, LibraryAttributesAndDocumentation) {
     VariantClear(&custom);
 }
 
+// The texts of a library are in its language's ANSI code page: Big5 for Traditional Chinese (0x7C04).
+TEST_F(TypeLibTest, TextsAreReadInTheCodePageOfTheLibrarysLanguage) {
+    Held<ITypeLib> lib;
+    ASSERT_EQ(Load(Fixtures() / "chinese.tlb", &lib), S_OK);
+    TLIBATTR* attr = nullptr;
+    ASSERT_EQ(lib->GetLibAttr(&attr), S_OK);
+    EXPECT_EQ(attr->lcid, 0x7C04u);
+    lib->ReleaseTLibAttr(attr);
+    BSTR doc = nullptr;
+    ASSERT_EQ(lib->GetDocumentation(-1, nullptr, &doc, nullptr, nullptr), S_OK);
+    EXPECT_EQ(Text(doc), "說明文件");
+    Held<ITypeInfo> colors;
+    ASSERT_TRUE(Find(lib.p, "Colors", colors));
+    ASSERT_EQ(colors->GetDocumentation(MEMBERID_NIL, nullptr, &doc, nullptr, nullptr), S_OK);
+    EXPECT_EQ(Text(doc), "中文列舉");
+}
+
 // ------------------------------------------------------------ Windows' views
 
 TEST_F(TypeLibTest, DualInterfaceDispatchViewListsIUnknownAndIDispatchFirst) {
@@ -524,8 +541,8 @@ TEST_F(TypeLibTest, ReferenceCountsKeepTheLibraryAliveWhileATypeIsHeld) {
     EXPECT_EQ(lib->Release(), 1u);
     ITypeInfo* info = nullptr;
     ASSERT_EQ(lib->GetTypeInfo(0, &info), S_OK);
-    EXPECT_EQ(info->AddRef(), 2u);
-    EXPECT_EQ(info->Release(), 1u);
+    EXPECT_EQ(info->AddRef(), 3u) << "a type info counts on its library";
+    EXPECT_EQ(info->Release(), 2u);
     EXPECT_EQ(lib->Release(), 1u) << "the type info holds its library";
     // The type still works and still reaches its library.
     EXPECT_EQ(NameOf(info), "Colour");

@@ -1,0 +1,289 @@
+#include "wordimport/CVelWordHelper.h"
+
+#include "host/CXML.h"
+#include "platform/core/Hooks.h"
+#include "text/CPath.h"
+#include "wordimport/CWordDocInfo.h"
+#include "wordimport/TopicFileNames.h"
+
+#include <exception>
+
+int g_nSplitMode = SPLIT_BY_OUTLINE;
+int g_nOutlineLevel = 1;
+
+namespace {
+
+constexpr int kDeepestOutlineLevel = 9;
+
+CVelWordHelper::tagImportDialogs& ImportDialogs() {
+    static CVelWordHelper::tagImportDialogs dialogs;
+    return dialogs;
+}
+
+// Polls a flag that another thread sets, carrying out `dispatch` meanwhile.
+void WaitForFlag(const std::atomic<std::int32_t>& flag, const std::function<void()>& dispatch = {}) {
+    while (flag.load() != 1) {
+        if (dispatch) dispatch();
+        Sleep(1);
+    }
+}
+
+void ShowImportError(const WCHAR* format, const CString& docFile, const CString& reason) {
+    CString text;
+    text.Format(format, docFile, reason);
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
+// The windows of an import without dialogs: the load prompt starts the
+// worker, the wizard answers with the given mode and level, and the progress
+// dialog releases the worker at once; each waits for its end message.
+class CPresetImportWindows final : public CWordImportWindows {
+public:
+    CPresetImportWindows(int nSplitMode, int nOutlineLevel) : m_nSplitMode(nSplitMode), m_nOutlineLevel(nOutlineLevel) {}
+
+    void RunLoadPrompt(CVelWordHelper& helper) override {
+        helper.StartLoadDocThread();
+        WaitForFlag(m_bLoadFinished);
+    }
+    bool RunWizard(CVelWordHelper& helper) override {
+        // A document that could not be opened is not split; the worker closes at once.
+        if (helper.m_bDocumentOpened.load() != 1) return false;
+        g_nSplitMode = m_nSplitMode;
+        if (m_nSplitMode == SPLIT_BY_OUTLINE) g_nOutlineLevel = m_nOutlineLevel;
+        return true;
+    }
+    void RunSplitProgress(CVelWordHelper& helper) override {
+        helper.m_bWizardClosed = 1;
+        WaitForFlag(m_bSplitFinished);
+    }
+    void PostFinished(UINT message) override {
+        if (message == WM_LOAD_DOC_FINISHED) m_bLoadFinished = 1;
+        else if (message == WM_SPLIT_DOC_FINISHED) m_bSplitFinished = 1;
+    }
+    void ShowPromptText(const CString&) override {}
+
+private:
+    int m_nSplitMode;
+    int m_nOutlineLevel;
+    std::atomic<std::int32_t> m_bLoadFinished{0};
+    std::atomic<std::int32_t> m_bSplitFinished{0};
+};
+
+}  // namespace
+
+void CVelWordHelper::SetImportDialogs(tagImportDialogs dialogs) { ImportDialogs() = std::move(dialogs); }
+
+CVelWordHelper::CVelWordHelper() {
+    g_nSplitMode = SPLIT_BY_OUTLINE;
+    g_nOutlineLevel = 1;
+}
+
+CVelWordHelper::~CVelWordHelper() {
+    DeleteLoadObjects();
+    ClearOutlineInfoArray();
+}
+
+void CVelWordHelper::DeleteLoadObjects() {
+    if (m_pLoadThread) {
+        // The worker has set m_bThreadDone; let it return before its object goes.
+        WaitForSingleObject(m_pLoadThread->m_hThread, INFINITE);
+        m_pLoadThread.reset();
+    }
+    m_pImportWindows.reset();
+}
+
+// ---- Entry operations ----
+
+void CVelWordHelper::ImportDocFileByDialog(CXML* pFileListXML) {
+    const tagImportDialogs& dialogs = ImportDialogs();
+    if (!dialogs.askDocFile) {
+        AfxMessageBox(u"The Word import dialogs are not available in this build.", MB_OK | MB_ICONERROR);
+        return;
+    }
+    const CString docFile = dialogs.askDocFile();
+    if (docFile.IsEmpty()) return;
+    ImportDocFile(pFileListXML, docFile);
+}
+
+void CVelWordHelper::ImportDocFile(CXML* pFileListXML, CString strDocFile) {
+    const tagImportDialogs& dialogs = ImportDialogs();
+    if (!dialogs.createWindows) {
+        AfxMessageBox(u"The Word import dialogs are not available in this build.", MB_OK | MB_ICONERROR);
+        return;
+    }
+    m_strOutputFolder.Empty();
+    RunImport(pFileListXML, strDocFile, dialogs.createWindows());
+}
+
+BOOL CVelWordHelper::ImportDocFileInMode(CXML* pFileListXML, CString strDocFile, int nSplitMode, int nOutlineLevel,
+                                         CString strOutputFolder) {
+    if (nSplitMode < SPLIT_BY_OUTLINE || nSplitMode > SPLIT_CONTINUOUS || nOutlineLevel < 1 ||
+        nOutlineLevel > kDeepestOutlineLevel) {
+        CString text;
+        text.Format(u"Cannot import %s: the split mode must be 0 to 2 and the outline level 1 to 9 (given: %d and %d).",
+                    strDocFile, nSplitMode, nOutlineLevel);
+        AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    m_strOutputFolder = strOutputFolder;
+    RunImport(pFileListXML, strDocFile, std::make_unique<CPresetImportWindows>(nSplitMode, nOutlineLevel));
+    m_strOutputFolder.Empty();
+    return m_bDocumentOpened.load() == 1 && m_bSplit.load() == 1 && m_bSplitFailed.load() == 0;
+}
+
+void CVelWordHelper::RunImport(CXML* pFileListXML, const CString& strDocFile, std::unique_ptr<CWordImportWindows> windows) {
+    if (m_bThreadDone.load() != 1) return;  // one import at a time
+    m_pFileListXML = pFileListXML;
+    m_strDocFile = strDocFile;
+    DeleteLoadObjects();
+    m_pImportWindows = std::move(windows);
+    m_pWordDocInfo = std::make_unique<CWordDocInfo>(this);
+    // Cleared before the worker starts, which waits for the wizard only through
+    // them: a second import must not run on the first one's answers.
+    m_bWizardClosed = 0;
+    m_bSplit = 0;
+    m_bDocumentOpened = 0;
+    m_bSplitFailed = 0;
+
+    m_pImportWindows->RunLoadPrompt(*this);
+    if (!m_pLoadThread) {  // the worker could not be started; that has been shown
+        DeleteWordDocInfoObject();
+        return;
+    }
+    if (m_pImportWindows->RunWizard(*this)) {
+        m_bSplit = 1;
+        m_pImportWindows->RunSplitProgress(*this);
+    } else {
+        m_bSplit = 0;
+        m_bWizardClosed = 1;
+    }
+    CWordImportWindows* importWindows = m_pImportWindows.get();
+    WaitForFlag(m_bThreadDone, [importWindows] { importWindows->DispatchMessages(); });
+}
+
+void CVelWordHelper::StartLoadDocThread() {
+    // Only once per import, and only inside one.
+    if (m_bThreadDone.load() != 1 || m_pLoadThread || !m_pWordDocInfo || !m_pImportWindows) return;
+    CWinThread* thread = AfxBeginThread(LoadDocumentThread, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    if (!thread) {
+        AfxMessageBox(u"Could not start the import of the Word document: no thread could be created.", MB_OK | MB_ICONERROR);
+        if (m_pImportWindows) m_pImportWindows->PostFinished(WM_LOAD_DOC_FINISHED);
+        return;
+    }
+    thread->m_bAutoDelete = FALSE;
+    m_pLoadThread.reset(thread);
+    m_bThreadDone = 0;
+    thread->ResumeThread();
+}
+
+UINT CVelWordHelper::LoadDocumentThread(LPVOID pParam) {
+    static_cast<CVelWordHelper*>(pParam)->LoadAndSplit();
+    return 0;
+}
+
+LRESULT CVelWordHelper::OnLoadDocFinished(WPARAM, LPARAM) {
+    if (m_pImportWindows) m_pImportWindows->PostFinished(WM_LOAD_DOC_FINISHED);
+    return 0;
+}
+
+LRESULT CVelWordHelper::OnSplitDocFinished(WPARAM, LPARAM) {
+    if (m_pImportWindows) m_pImportWindows->PostFinished(WM_SPLIT_DOC_FINISHED);
+    return 0;
+}
+
+void CVelWordHelper::ShowPromptText(CString strText) {
+    if (m_pImportWindows) m_pImportWindows->ShowPromptText(strText);
+}
+
+void CVelWordHelper::DeleteWordDocInfoObject() { m_pWordDocInfo.reset(); }
+
+// ---- The worker ----
+
+CString CVelWordHelper::OutputFolder() const {
+    if (!m_strOutputFolder.IsEmpty()) return CPath::RemoveBackSlash(m_strOutputFolder);
+    return CTopicFileNames::OutputFolderOf(m_strDocFile);
+}
+
+void CVelWordHelper::LoadAndSplit() {
+    // Automation needs no apartment of its own on this platform.
+    CWordDocInfo& info = *m_pWordDocInfo;
+    bool opened = false;
+    try {
+        opened = info.CreateWordApplication() && info.OpenDocument(m_strDocFile);
+    } catch (const std::exception& e) {
+        ShowImportError(u"Could not open the Word document %s:\r\n%s", m_strDocFile, CString(lumora::FromUtf8(e.what())));
+    }
+    m_bDocumentOpened = opened ? 1 : 0;
+    m_pImportWindows->PostFinished(WM_LOAD_DOC_FINISHED);
+
+    WaitForFlag(m_bWizardClosed);
+    const bool split = m_bSplit.load() == 1;
+    if (split) m_bSplitFailed = opened && SplitOpenedDocument(info) ? 0 : 1;
+    info.CloseDocument();
+    info.QuitWordApplication();
+    if (split) m_pImportWindows->PostFinished(WM_SPLIT_DOC_FINISHED);
+    DeleteWordDocInfoObject();
+    m_bThreadDone = 1;
+}
+
+bool CVelWordHelper::SplitOpenedDocument(CWordDocInfo& info) {
+    const CString folder = OutputFolder();
+    const long itemsBefore = m_pFileListXML ? m_pFileListXML->GetChildCount() : 0;
+    CString reason;
+    try {
+        CPath::CreateDir(folder);
+        switch (g_nSplitMode) {
+        case SPLIT_BY_OUTLINE: info.SplitByOutline(m_pFileListXML, folder, g_nOutlineLevel); break;
+        case SPLIT_BY_PAGE: info.SplitByPage(m_pFileListXML, folder); break;
+        case SPLIT_CONTINUOUS: info.SaveContinuous(m_pFileListXML, folder); break;
+        default: break;
+        }
+        ShowPromptText(u"Split finished.");
+        return true;
+    } catch (const CWordCallError& e) {
+        reason = e.GetDescription();
+    } catch (const std::exception& e) {
+        reason = CString(lumora::FromUtf8(e.what()));
+    }
+    // The caller's node keeps nothing of a split that did not complete.
+    if (m_pFileListXML)
+        while (m_pFileListXML->GetChildCount() > itemsBefore)
+            m_pFileListXML->DeleteChild(m_pFileListXML->GetChildAt(static_cast<int>(m_pFileListXML->GetChildCount() - 1)));
+    ShowImportError(u"Could not split the Word document %s:\r\n%s", m_strDocFile, reason);
+    return false;
+}
+
+// ---- Standalone splits ----
+
+void CVelWordHelper::SplitIntoPages(CString strDocFile) {
+    const CString folder = CTopicFileNames::OutputFolderOf(strDocFile);
+    CPath::CreateDir(folder);
+    CWordDocInfo info(nullptr);
+    if (!info.CreateWordApplication(u"Could not create the application object:\r\n%s")) return;
+    try {
+        if (info.OpenDocument(strDocFile)) info.SplitByPage(nullptr, folder);
+    } catch (const CWordCallError& e) {
+        ShowImportError(u"Could not split the Word document %s:\r\n%s", strDocFile, e.GetDescription());
+    }
+    info.CloseDocument();
+    info.QuitWordApplication();
+}
+
+void CVelWordHelper::SplitOutline(CString strDocFile, int nOutlineLevel) {
+    ClearOutlineInfoArray();
+    const CString folder = CTopicFileNames::OutputFolderOf(strDocFile);
+    CPath::CreateDir(folder);
+    CWordDocInfo info(nullptr);
+    if (!info.CreateWordApplication(u"Could not create the application object:\r\n%s")) return;
+    try {
+        if (info.OpenDocument(strDocFile)) {
+            info.CollectHeadingsByItem(nOutlineLevel, m_arrOutlineInfo);
+            CTopicFileNames names(folder, strDocFile);
+            for (const std::unique_ptr<OutlineInfo>& heading : m_arrOutlineInfo) info.SaveOutlinePiece(*heading, names);
+        }
+    } catch (const CWordCallError& e) {
+        ShowImportError(u"Could not split the Word document %s:\r\n%s", strDocFile, e.GetDescription());
+    }
+    info.CloseDocument();
+    info.QuitWordApplication();
+}

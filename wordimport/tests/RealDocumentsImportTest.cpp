@@ -1,0 +1,121 @@
+// The Word documents that Debian ships (scripts/fetch-samples.sh), imported in
+// every mode: no word from the first heading on is missing from the pieces,
+// in order, and the file list has one topic per numbered heading within the level.
+#include "wordimport/CVelWordHelper.h"
+#include "wordimport/tests/ImportTestSupport.h"
+
+#include "platform/core/Hooks.h"
+#include "platform/word/DocumentOpener.h"
+#include "platform/word/WordDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace wordimport::test {
+namespace {
+
+using lumora::word::Inline;
+using lumora::word::InlineKind;
+using lumora::word::Paragraph;
+using lumora::word::WordDocument;
+
+std::vector<fs::path> SampleDocuments() {
+    const char* cache = std::getenv("LUMORA_SAMPLES");
+    const char* home = std::getenv("HOME");
+    const fs::path root = cache ? fs::path(cache) : fs::path(home ? home : "/") / ".cache/lumora-samples";
+    std::vector<fs::path> found;
+    for (const char* package : {"fonts-texgyre-math", "fonts-lmodern", "forensics-samples-files", "apostrophe",
+                                "golang-github-gabriel-vasile-mimetype-dev", "previsat"}) {
+        std::error_code error;
+        for (auto it = fs::recursive_directory_iterator(root / package, error); !error && it != fs::recursive_directory_iterator();
+             it.increment(error))
+            if (it->path().extension() == ".docx") found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The words of the paragraphs from position `from` on.
+std::vector<std::string> WordsFrom(const WordDocument& document, int from) {
+    std::vector<std::string> words;
+    for (int i = 0; i < document.ParagraphCount(); ++i) {
+        const Paragraph& paragraph = document.ParagraphAt(i);
+        if (paragraph.end <= from) continue;
+        std::u16string text;
+        for (const Inline& item : paragraph.inlines) text += item.kind == InlineKind::Text ? item.text : u" ";
+        for (std::string& word : Words(text)) words.push_back(std::move(word));
+    }
+    return words;
+}
+
+bool IsTopicHeading(const Paragraph& paragraph, int level) {
+    if (paragraph.outlineLevel > level || paragraph.list.type != 4) return false;
+    for (const Inline& item : paragraph.inlines)
+        if (item.kind == InlineKind::Text && !item.text.empty()) return true;
+    return false;
+}
+
+// The pieces' text in the order of the file list.
+std::string PiecesText(const CXML& list) {
+    std::vector<const CXML*> topics;
+    CollectTopics(list, topics);
+    std::string text;
+    for (const CXML* topic : topics) text += VisibleText(Attr(*topic, u"Local")) + " ";
+    return text;
+}
+
+struct Mode {
+    int mode;
+    int level;
+    const char* name;
+};
+
+TEST(RealDocumentsImport, NoTextIsLostAndEveryNumberedHeadingIsATopic) {
+    const std::vector<fs::path> documents = SampleDocuments();
+    if (documents.empty()) GTEST_SKIP() << "no sample Word documents; run scripts/fetch-samples.sh";
+    int index = 0;
+    for (const fs::path& sample : documents) {
+        const WordDocument source(lumora::word::OpenDocumentFile(sample.string()));
+        for (const Mode& m : {Mode{SPLIT_BY_OUTLINE, 1, "outline1"}, Mode{SPLIT_BY_OUTLINE, 2, "outline2"},
+                              Mode{SPLIT_BY_OUTLINE, 9, "outline9"}, Mode{SPLIT_BY_PAGE, 1, "page"},
+                              Mode{SPLIT_CONTINUOUS, 1, "continuous"}}) {
+            SCOPED_TRACE(sample.string() + " " + m.name);
+            const fs::path out = lumora::word::test::OutputFolder("import-real/" + std::to_string(index++));
+            CXML list;
+            lumora::MessageBoxRecorder boxes;
+            CVelWordHelper helper;
+            ASSERT_TRUE(helper.ImportDocFileInMode(&list, Path(sample), m.mode, m.level, Path(out)))
+                << (boxes.Texts().empty() ? "" : Text(boxes.Texts()[0]));
+
+            int headings = 0;
+            int first = -1;
+            for (int i = 0; i < source.ParagraphCount(); ++i) {
+                if (!IsTopicHeading(source.ParagraphAt(i), m.level)) continue;
+                ++headings;
+                if (first < 0) first = source.ParagraphAt(i).start;
+            }
+            std::vector<const CXML*> topics;
+            CollectTopics(list, topics);
+            std::set<std::string> files;
+            for (const CXML* topic : topics) EXPECT_TRUE(files.insert(Attr(*topic, u"Local")).second) << Attr(*topic, u"Local");
+            int from = 0;
+            if (m.mode == SPLIT_BY_OUTLINE && headings > 0) {
+                EXPECT_EQ(static_cast<int>(topics.size()), headings);
+                from = first;  // what comes before the first heading is in no topic
+            } else if (m.mode == SPLIT_BY_PAGE) {
+                EXPECT_EQ(static_cast<int>(topics.size()), source.PageCount(0, source.Length()));
+            } else {
+                EXPECT_EQ(list.GetChildCount(), 1);
+                EXPECT_EQ(topics.size(), 1u);
+            }
+            const std::vector<std::string> missing = MissingInOrder(WordsFrom(source, from), PiecesText(list));
+            EXPECT_TRUE(missing.empty()) << missing.size() << " words missing, the first: " << missing.front();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace wordimport::test
