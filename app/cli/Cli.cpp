@@ -4,6 +4,7 @@
 #include "app/base/ApplicationFolder.h"
 #include "app/cli/ChmCommand.h"
 #include "app/cli/DocxCommand.h"
+#include "app/cli/GuiCommand.h"
 #include "app/cli/ImportDocCommand.h"
 #include "app/cli/ProjectCommand.h"
 #include "app/cli/TypeLibCommand.h"
@@ -32,7 +33,7 @@ std::vector<CommandFactory> Commands() {
         [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "webhelp", "Convert a compiled help file or a help project to WebHelp"); },
         AddTypeLibCommand,
         AddImportDocCommand,
-        [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "gui", "Open the workbench window"); },
+        AddGuiCommand,
         AddChmCommand,
         AddProjectCommand,
         AddDocxCommand,
