@@ -13,7 +13,6 @@
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QWidget>
 
@@ -317,14 +316,26 @@ void CViewContextIDMapper::OnBtnRemove() {
 
 // ---- Drag and drop ----
 
+// The window under a point of the view's client area: the deepest of the
+// view's own windows there (a drag's image, which may float above the cursor
+// in another top-level window, is never taken for it).
+QWidget* CViewContextIDMapper::WindowAt(CPoint point) const {
+    QWidget* view = GetSafeHwnd();
+    if (!view) return nullptr;
+    const QPoint position(point.x, point.y);
+    if (!view->rect().contains(position)) return nullptr;
+    QWidget* child = view->childAt(position);
+    return child ? child : view;
+}
+
 LRESULT CViewContextIDMapper::OnDragOver(WPARAM wParam, LPARAM lParam) {
     const auto* info = reinterpret_cast<const tagDragDropInfo*>(wParam);
     auto* effect = reinterpret_cast<DWORD*>(lParam);
     if (!info || !effect) return 0;
     CNewTreeListCtrl& tree = GetTree();
     CPoint point{info->x, info->y};
+    QWidget* under = WindowAt(point);
     ClientToScreen(&point);
-    QWidget* under = QApplication::widgetAt(QPoint(point.x, point.y));
 
     if (m_pDragOverWnd && m_pDragOverWnd != under) {
         if (m_hDropItem && CNewTreeListCtrl::IsTreeListWindow(m_pDragOverWnd)) {
@@ -362,9 +373,7 @@ LRESULT CViewContextIDMapper::OnDropAction(WPARAM wParam, LPARAM lParam) {
     if (!info) return 0;
     CNewTreeListCtrl& tree = GetTree();
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    CPoint point{info->x, info->y};
-    ClientToScreen(&point);
-    QWidget* under = QApplication::widgetAt(QPoint(point.x, point.y));
+    QWidget* under = WindowAt({info->x, info->y});
     if (under && CNewTreeListCtrl::IsTreeListWindow(under) && m_hDropItem) {
         tree.SelectDropTarget(nullptr);
         tree.SelectItem(m_hDropItem);

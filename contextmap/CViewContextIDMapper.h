@@ -74,6 +74,7 @@ private:
     // The project's text of a topic path: relative to the project, behind a backslash, when it can be.
     CString RelativeTopicPath(const CString& strTopic);
     void DropTopicOnSelectedRow();
+    QWidget* WindowAt(CPoint point) const;
     void ShowHint(const CString& text);
     void ShowNoSelection();
     void DeleteMapFileRow(HTREEITEM hItem);
