@@ -9,6 +9,8 @@ packages=(
   libicu-dev libmspack-dev libxml2-dev libpugixml-dev libzip-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
+  xvfb xauth xdotool  # the workbench's drag test: a real drag under an X server, driven by the pointer
+  help2man dpkg-dev file  # the manual page lumora.1 and the Debian package's library dependencies (cpack -G DEB)
   libchm-bin p7zip-full  # compiled-help anchors: the unpack test compares with extract_chmLib, bench/chm with both
   chromium nodejs  # headless rendering of generated pages: scripts/check-typelib-pages.mjs (chromium --headless
                    # --disable-gpu --no-first-run --disable-background-networking --user-data-dir=<new empty dir>,

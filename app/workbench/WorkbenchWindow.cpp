@@ -119,8 +119,11 @@ WorkbenchWindow::WorkbenchWindow() {
     m_pLog->setObjectName(QStringLiteral("outputLog"));
     m_pLog->setReadOnly(true);
     m_pLog->setPlaceholderText(QStringLiteral("Output"));
+    const CSize design = m_pMapper->GetDesignSize();
+    mapperPane->setMinimumSize(design.cx, design.cy);
     right->setStretchFactor(0, 4);
     right->setStretchFactor(1, 1);
+    right->setSizes({540, 140});
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
     splitter->setSizes({300, 880});
