@@ -8,6 +8,8 @@
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,16 @@ public:
     // `folder`, keeping subfolders. Names that would leave the folder are
     // skipped and reported in the debug output. Non-zero when every file was written.
     int CHM2Web_Decompile(const WCHAR* folder);
+
+    // Receives the bytes of a stored file (valid during the call only), or
+    // null and -1 when it cannot be read.
+    using StoredBytesHandler = std::function<void(std::size_t index, const char* data, long long size)>;
+    // As CHM2Web_Decompile, and hands the bytes of each file named in `wanted`
+    // (stored paths, as "Local" of ReadAllStorageInfoToXML) to `onWanted` with
+    // its index in `wanted`, exactly once per index, decompressing each file
+    // once. onWanted is called from the extracting threads, several at a time.
+    int CHM2Web_DecompileReading(const WCHAR* folder, const std::vector<CString>& wanted,
+                                 const StoredBytesHandler& onWanted);
 
     // Adds the storage tree of the content files below `node`: "Folder"
     // items ("Type" 0) holding their children, "File" items ("Type" 3 for

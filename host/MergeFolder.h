@@ -23,7 +23,7 @@ inline CString MergeFolderName(const CString& chmPath) {
         if (c == u'/' || c == u'\\' || c == u':' || c < 0x20) c = u'_';
     if (std::all_of(title.begin(), title.end(), [](char16_t c) { return c == u'.'; }))
         std::replace(title.begin(), title.end(), u'.', u'_');
-    if (title.empty()) title = u"_";
+    if (title.empty()) title.push_back(u'_');
     return CString(std::move(title));
 }
 

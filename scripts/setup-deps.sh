@@ -12,10 +12,14 @@ packages=(
   xvfb xauth xdotool  # the workbench's drag test: a real drag under an X server, driven by the pointer
   help2man dpkg-dev file  # the manual page lumora.1 and the Debian package's library dependencies (cpack -G DEB)
   libchm-bin p7zip-full  # compiled-help anchors: the unpack test compares with extract_chmLib, bench/chm with both
-  chromium nodejs  # headless rendering of generated pages: scripts/check-typelib-pages.mjs (chromium --headless
+  chromium nodejs  # headless rendering of generated pages (and the WebHelp browser tests, webhelp/tests/browser): scripts/check-typelib-pages.mjs (chromium --headless
                    # --disable-gpu --no-first-run --disable-background-networking --user-data-dir=<new empty dir>,
                    # plus --no-sandbox as root)
 )
+# node and npm for the browser tests, unless the machine has them already (a
+# Node.js of its own brings npm with it).
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 # Tools that regenerate committed fixtures; the tests do not need them. `setup-deps.sh --fixtures` adds them.
 fixture_tools=(
   mingw-w64-tools libwine-dev  # widl and the IDL it imports: testdata/typelib/make-fixtures.sh
@@ -53,5 +57,12 @@ if [ -n "$mammoth" ] && [ ! -x "$mammoth/node_modules/.bin/mammoth" ]; then
   echo "setup-deps: installing mammoth (npm) into $mammoth"
   mkdir -p "$mammoth"
   npm install --silent --prefix "$mammoth" mammoth
+fi
+
+# The browser tests' npm package (playwright-core, at the version of package-lock.json).
+browser_tests="$(dirname "$0")/../webhelp/tests/browser"
+if [ ! -f "$browser_tests/node_modules/playwright-core/package.json" ]; then
+  echo "setup-deps: installing the browser tests' npm packages"
+  (cd "$browser_tests" && npm ci --no-audit --no-fund --loglevel=error)
 fi
 exit 0

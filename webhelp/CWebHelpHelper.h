@@ -25,8 +25,12 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CWnd;
+namespace lumora::webhelp {
+struct SearchPageResult;
+}
 class CXML;
 class CProject;
 class CProjectManager;
@@ -96,6 +100,9 @@ public:
     void ReadSearchDataFromFiles(CStringArray& arrFiles, CProject* pProject);
     void ReadSearchDataFromCHMInfo(CXML* pCHMInfo, int bRestart);
     void WriteSearchDataToFile(CString strFile);
+
+    // Threads that read the topic pages (0: one per core, 1: the build's own thread).
+    void SetSearchThreadCount(unsigned nThreads);
 
     // ---- How the last build went ----
     int GetLastBuildOutcome() const { return m_nBuildOutcome.load(); }
@@ -187,8 +194,10 @@ private:
     void SplitTextToSearchKeywords(CString& strText, UINT nFileNumber);
     void AddSearchKeywordToMap(CString strKeyword, UINT nFileNumber);
     void AddLowerSearchKeywordToMap(const CString& strKeyword, UINT nFileNumber);
-    // Lists a page as the next file number, with its title and the keywords of its body.
-    void AddSearchFile(const CString& strEntry, CString strTitle, CString& strBody);
+    // Lists a page that was read as the next file number, with its title and keywords.
+    void MergeSearchPage(lumora::webhelp::SearchPageResult&& page);
+    // Reads the pages gathered by ReadSearchDataFromCHMNode, on all cores.
+    void ReadStoredPages();
     void ClearSearchFilesArray();
     void ClearSearchTitlesArray();
     void ClearSearchKeywordsMap();
@@ -210,11 +219,21 @@ private:
     void WebHelp_Output_Toc_MainPage(CString strOutputFolder);
     void WebHelp_Output_Index_MainPage(CString strOutputFolder);
     void WebHelp_Output_Search_MainPage(CString strOutputFolder);
+    // What a template page has replaced: nothing, the charset, or the charset and the title.
+    enum { kReplaceNothing = 0, kReplaceCharset = 1, kReplaceCharsetAndTitle = 2 };
+    void WebHelp_OutputTemplatePage(CString strOutputFolder, const WCHAR* pszTemplate, const WCHAR* pszOutput,
+                                    int nReplace);
+    // A header page: charset, title and the button sections of whheaderbtn.tmpl.
+    void WebHelp_OutputHeaderPage(CString strOutputFolder, const WCHAR* pszTemplate, const WCHAR* pszOutput);
 
     // ---- Base files and images (each takes the whfiles folder) ----
     void WebHelp_OutputWebHelpBaseFiles(CString strWHFilesFolder);
     void WebHelp_Output_Template_Images(CString strWHFilesFolder);
     void WebHelp_Output_TopicNode_Images(CString strWHFilesFolder);
+    // Writes a resource of the module (null: the application's) as a file; a
+    // missing resource is left out, a file that cannot be written is noted.
+    void WebHelp_WriteResourceFile(HINSTANCE hModule, const WCHAR* pszType, const CString& strName,
+                                   const CString& strPath);
 
     // ---- Merged compiled help files ----
     void FeatchMergedFilesFromTocIndexData(CXML* pNode);
@@ -238,6 +257,17 @@ private:
     CWinThread* m_pCHM2WebHelpThread = nullptr;     // owned
     CWinThread* m_pCreateWebHelpThread = nullptr;  // owned
     tagCompileThreadPar m_CompileThreadPar;
+
+    // A page of a compiled help file to be read: its stored path, the path as logged, the file it belongs to.
+    struct tagStoredPage {
+        CString strLocal;
+        CString strPath;
+        CString strOwnerFile;
+    };
+    std::vector<tagStoredPage> m_arrStoredPages;
+    unsigned m_nSearchThreads = 0;
+    bool m_bReadWhileExtracting = false;
+    CString m_strExtractedCHMFolder;  // where the search stage extracted the build's file completely
 
     std::atomic<int> m_nBuildOutcome{kBuildNotRun};
     CString m_strLastBuildError;

@@ -46,4 +46,8 @@ void CWebHelpHelper::AddTopicsListToTopicsList(CXML* pSource, CXML* pDestination
     else delete pSource;
 }
 
-void CWebHelpHelper::ExtractOpenCHMFileTo(const CString& strFolder) { m_CHMFileRW.CHM2Web_Decompile(strFolder); }
+void CWebHelpHelper::ExtractOpenCHMFileTo(const CString& strFolder) {
+    const bool done = !m_strExtractedCHMFolder.IsEmpty() && m_strExtractedCHMFolder == strFolder;
+    m_strExtractedCHMFolder.Empty();
+    if (!done) m_CHMFileRW.CHM2Web_Decompile(strFolder);
+}

@@ -16,16 +16,17 @@
 #include "text/CTextFileWriter.h"
 #include "text/CVelString.h"
 #include "webhelp/JavaScriptString.h"
+#include "webhelp/SearchPagePipeline.h"
 #include "webhelp/SearchPageText.h"
+#include "webhelp/WebHelpTexts.h"
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
-
-constexpr unsigned kStorageUnreadableEntry = 693;
-constexpr unsigned kReadSearchEntry = 698;
-constexpr unsigned kWriteSearchEntry = 699;
 
 constexpr int kStorageFolder = 0;
 constexpr int kStoragePage = 3;
@@ -37,6 +38,22 @@ void FlushWhenFull(std::u16string& text, CTextFileWriter& writer, bool force = f
     if (!force && text.size() < kWriteChunk) return;
     writer.WriteUTF16LETextToFile(text.c_str());
     text.clear();
+}
+
+// One quoted string a line, each behind `prefix`, separated by commas.
+void WriteStringList(CTextFileWriter& writer, const WCHAR* head, const CStringArray& list, const CString& prefix) {
+    std::u16string text = head;
+    const int count = list.GetSize();
+    for (int i = 0; i < count; ++i) {
+        text += u'"';
+        lumora::webhelp::AppendJavaScriptStringText(text, prefix.View());
+        lumora::webhelp::AppendJavaScriptStringText(text, list[i].View());
+        text += u'"';
+        if (i + 1 < count) text += u",\r\n";
+        FlushWhenFull(text, writer);
+    }
+    text += u"];\r\n\r\n";
+    FlushWhenFull(text, writer, true);
 }
 
 void AppendNumber(std::u16string& out, DWORD number) {
@@ -54,9 +71,9 @@ void AppendNumber(std::u16string& out, DWORD number) {
 // ---- Stages ----
 
 int CWebHelpHelper::CreateSearchDataFileFromFiles(CStringArray& arrFiles, CProject* pProject) {
-    LogStageLine(kReadSearchEntry);
+    LogStageLine(lumora::webhelp::kReadSearchEntry);
     ReadSearchDataFromFiles(arrFiles, pProject);
-    LogStageLine(kWriteSearchEntry);
+    LogStageLine(lumora::webhelp::kWriteSearchEntry);
     WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
     LogMessageForWebHelp(u"\r\n");
     return 0;
@@ -64,17 +81,21 @@ int CWebHelpHelper::CreateSearchDataFileFromFiles(CStringArray& arrFiles, CProje
 
 int CWebHelpHelper::CreateSearchDataFileFromCHMFile(CString strCHMFile) {
     if (!m_CHMFileRW.OpenCHMFile(strCHMFile)) return WEBHELP_ERR_CANNOT_OPEN;
-    LogStageLine(kReadSearchEntry);
+    LogStageLine(lumora::webhelp::kReadSearchEntry);
     CXML info;
     info.SetTagName(u"CHMInfo");
     if (!m_CHMFileRW.ReadAllStorageInfoToXML(&info)) {
-        LogMessageForWebHelp(CStringHelper::ML_GetStringEx(kStorageUnreadableEntry));
+        LogMessageForWebHelp(CStringHelper::ML_GetStringEx(lumora::webhelp::kStorageUnreadableEntry));
         LogMessageForWebHelp(u"\r\n");
         m_CHMFileRW.CloseCHMFile();
         return WEBHELP_ERR_STORAGE_UNREADABLE;
     }
-    LogStageLine(kWriteSearchEntry);
+    LogStageLine(lumora::webhelp::kWriteSearchEntry);
+    // The build extracts this file into the topic folder at its end; the
+    // pages are decompressed once, for both, while they are read here.
+    m_bReadWhileExtracting = m_strCHMFile == strCHMFile && !m_strSourceFolder.IsEmpty();
     ReadSearchDataFromCHMInfo(&info, 1);
+    m_bReadWhileExtracting = false;
     LogMessageForWebHelp(u"\r\n");
     m_CHMFileRW.CloseCHMFile();
     WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
@@ -83,16 +104,87 @@ int CWebHelpHelper::CreateSearchDataFileFromCHMFile(CString strCHMFile) {
 
 // ---- Reading ----
 
+namespace {
+
+using lumora::webhelp::SearchPageResult;
+
+CString CleanTitle(CString title) {
+    title.Replace(u'"', u'\'');
+    title.Replace(u"\r\n", u" ");
+    return title;
+}
+
+// A page of a compiled help file, from its bytes.
+SearchPageResult ReadStoredPage(std::string_view bytes, const CString& storedPath, const CString& ownerFile) {
+    SearchPageResult page;
+    CString title;
+    CString body;
+    lumora::webhelp::ReadStoredPageText(bytes, title, body);
+    page.listed = true;
+    page.entry = lumora::webhelp::StoredPageEntry(storedPath, ownerFile);
+    page.title = CleanTitle(title);
+    page.keywords = lumora::webhelp::PageKeywords(body);
+    return page;
+}
+
+// A topic file of the project; not listed when it cannot be read.
+SearchPageResult ReadProjectPage(const CString& file, CProject* project) {
+    SearchPageResult page;
+    CVelHTMLFile html;
+    if (html.SetHTMLFile(file) != 0) return page;
+    page.listed = true;
+    page.entry = file;
+    if (project) project->AbsolutePathToRelativePath(page.entry);
+    page.entry.Replace(u'\\', u'/');
+    CString title;
+    CString body;
+    html.ParseTitleElement(title);
+    html.ParseBodyElement(body);
+    if (title.IsEmpty()) title = CPath(file).GetFileTitle();
+    page.title = CleanTitle(title);
+    page.keywords = lumora::webhelp::PageKeywords(body);
+    return page;
+}
+
+}  // namespace
+
+void CWebHelpHelper::SetSearchThreadCount(unsigned nThreads) { m_nSearchThreads = nThreads; }
+
 void CWebHelpHelper::ReadSearchDataFromFiles(CStringArray& arrFiles, CProject* pProject) {
     ClearSearchFilesArray();
     ClearSearchTitlesArray();
     ClearSearchKeywordsMap();
     m_nSearchFileCount = 0;
+    // Topic files are read on all cores, a compiled help file in between on its own.
+    std::vector<CString> pages;
+    const auto readPages = [&] {
+        lumora::webhelp::SearchPagePipeline pipeline(m_nSearchThreads);
+        std::size_t taken = 0;
+        const auto takeReady = [&](bool wait) {
+            for (SearchPageResult page; taken < pages.size(); ++taken) {
+                if (wait) page = pipeline.Take(taken);
+                else if (!pipeline.TryTake(taken, page)) break;
+                if (page.listed) LogMessageForWebHelp(u"\r\n  * " + pages[taken]);
+                MergeSearchPage(std::move(page));
+            }
+        };
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            pipeline.Submit(i, [file = pages[i], pProject] { return ReadProjectPage(file, pProject); });
+            takeReady(false);
+        }
+        takeReady(true);
+        pages.clear();
+    };
     for (const CString& file : arrFiles) {
         if (file.IsEmpty()) continue;
-        if (CFileHelper::IsCHMFile(file)) ReadSearchDataFromCHMFile(file, 0);
-        else ReadSearchDataFromHTMLFile(file, pProject);
+        if (!CFileHelper::IsCHMFile(file)) {
+            pages.push_back(file);
+            continue;
+        }
+        readPages();
+        ReadSearchDataFromCHMFile(file, 0);
     }
+    readPages();
 }
 
 int CWebHelpHelper::ReadSearchDataFromCHMFile(CString strCHMFile, int bRestart) {
@@ -119,9 +211,12 @@ void CWebHelpHelper::ReadSearchDataFromCHMInfo(CXML* pCHMInfo, int bRestart) {
         ClearSearchKeywordsMap();
         m_nSearchFileCount = 0;
     }
+    m_arrStoredPages.clear();
     for (int i = 0; i < pCHMInfo->GetChildCount(); ++i) ReadSearchDataFromCHMNode(pCHMInfo->GetChildAt(i), ownerFile);
+    ReadStoredPages();
 }
 
+// Gathers the pages below the node; ReadStoredPages reads them.
 void CWebHelpHelper::ReadSearchDataFromCHMNode(CXML* pNode, CString strOwnerFile) {
     if (!pNode) return;
     switch (pNode->GetAttrInt(u"Type")) {
@@ -129,30 +224,60 @@ void CWebHelpHelper::ReadSearchDataFromCHMNode(CXML* pNode, CString strOwnerFile
         for (int i = 0; i < pNode->GetChildCount(); ++i) ReadSearchDataFromCHMNode(pNode->GetChildAt(i), strOwnerFile);
         break;
     case kStoragePage: {
-        CString path = pNode->GetAttr(u"Local");
+        const CString local = pNode->GetAttr(u"Local");
+        CString path = local;
         if (!path.IsEmpty()) path.Delete(0);
         path.Replace(u'/', u'\\');
-        LogMessageForWebHelp(u"\r\n  * " + path);
-        ReadSearchDataFromHTMLFileInCHM(path, strOwnerFile);
+        m_arrStoredPages.push_back({local, path, strOwnerFile});
         break;
     }
     default: break;
     }
 }
 
+void CWebHelpHelper::ReadStoredPages() {
+    lumora::webhelp::SearchPagePipeline pipeline(m_nSearchThreads);
+    const std::vector<tagStoredPage>& pages = m_arrStoredPages;
+    const auto submit = [&](std::size_t index, const char* data, long long size) {
+        if (size <= 0 || !data) {  // unreadable or empty: skipped, no number
+            pipeline.Submit(index, [] { return SearchPageResult(); });
+            return;
+        }
+        pipeline.Submit(index, [bytes = std::string(data, static_cast<std::size_t>(size)), &page = pages[index]] {
+            return ReadStoredPage(bytes, page.strPath, page.strOwnerFile);
+        });
+    };
+    const auto merge = [&](std::size_t index) {
+        LogMessageForWebHelp(u"\r\n  * " + pages[index].strPath);
+        MergeSearchPage(pipeline.Take(index));
+    };
+
+    if (m_bReadWhileExtracting) {
+        // One pass over the file: every stored file is written into the topic
+        // folder, and the pages' bytes go to the readers on the way.
+        std::vector<CString> wanted;
+        wanted.reserve(pages.size());
+        for (const tagStoredPage& page : pages) wanted.push_back(page.strLocal);
+        int complete = FALSE;
+        std::thread extraction([&] { complete = m_CHMFileRW.CHM2Web_DecompileReading(m_strSourceFolder, wanted, submit); });
+        for (std::size_t i = 0; i < pages.size(); ++i) merge(i);
+        extraction.join();
+        m_strExtractedCHMFolder = complete ? m_strSourceFolder : CString();
+        return;
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        char* buffer = nullptr;
+        const LONGLONG size = m_CHMFileRW.GetStream(pages[i].strPath, &buffer, 1);
+        const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
+        submit(i, buffer, size);
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) merge(i);
+}
+
 void CWebHelpHelper::ReadSearchDataFromHTMLFile(CString strFile, CProject* pProject) {
-    CVelHTMLFile page;
-    if (page.SetHTMLFile(strFile) != 0) return;
-    LogMessageForWebHelp(u"\r\n  * " + strFile);
-    CString entry = strFile;
-    if (pProject) pProject->AbsolutePathToRelativePath(entry);
-    entry.Replace(u'\\', u'/');
-    CString title;
-    CString body;
-    page.ParseTitleElement(title);
-    page.ParseBodyElement(body);
-    if (title.IsEmpty()) title = CPath(strFile).GetFileTitle();
-    AddSearchFile(entry, title, body);
+    SearchPageResult page = ReadProjectPage(strFile, pProject);
+    if (page.listed) LogMessageForWebHelp(u"\r\n  * " + strFile);
+    MergeSearchPage(std::move(page));
 }
 
 void CWebHelpHelper::ReadSearchDataFromHTMLFileInCHM(CString strPath, CString strOwnerFile) {
@@ -160,27 +285,25 @@ void CWebHelpHelper::ReadSearchDataFromHTMLFileInCHM(CString strPath, CString st
     const LONGLONG size = m_CHMFileRW.GetStream(strPath, &buffer, 1);
     const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
     if (size <= 0 || !buffer) return;
-    CString title;
-    CString body;
-    lumora::webhelp::ReadStoredPageText(std::string_view(buffer, static_cast<std::size_t>(size)), title, body);
-    AddSearchFile(lumora::webhelp::StoredPageEntry(strPath, strOwnerFile), title, body);
+    MergeSearchPage(ReadStoredPage(std::string_view(buffer, static_cast<std::size_t>(size)), strPath, strOwnerFile));
 }
 
-void CWebHelpHelper::AddSearchFile(const CString& strEntry, CString strTitle, CString& strBody) {
-    m_arrSearchFiles.Add(strEntry);
-    strTitle.Replace(u'"', u'\'');
-    strTitle.Replace(u"\r\n", u" ");
-    m_arrSearchTitles.Add(strTitle);
-    ParseTextForSearchKeywords(strBody);
+void CWebHelpHelper::MergeSearchPage(lumora::webhelp::SearchPageResult&& page) {
+    if (!page.listed) return;
+    m_arrSearchFiles.Add(page.entry);
+    m_arrSearchTitles.Add(page.title);
+    const UINT number = static_cast<UINT>(m_nSearchFileCount);
+    lumora::webhelp::ForEachKeyword(page, [&](std::u16string_view keyword) { AddLowerSearchKeywordToMap(CString(keyword), number); });
     ++m_nSearchFileCount;
 }
 
 // ---- Keywords ----
 
 void CWebHelpHelper::ParseTextForSearchKeywords(CString& strText) {
-    strText = CHTMLHelper::Instance()->ReplaceSymbolsWithSpace(strText);
-    AddSpaceInTextForSearchKeywords(strText);
-    SplitTextToSearchKeywords(strText, static_cast<UINT>(m_nSearchFileCount));
+    lumora::webhelp::SearchPageResult page;
+    page.keywords = lumora::webhelp::PageKeywords(strText);
+    const UINT number = static_cast<UINT>(m_nSearchFileCount);
+    lumora::webhelp::ForEachKeyword(page, [&](std::u16string_view keyword) { AddLowerSearchKeywordToMap(CString(keyword), number); });
 }
 
 void CWebHelpHelper::AddSpaceInTextForSearchKeywords(CString& strText) {
@@ -236,33 +359,11 @@ void CWebHelpHelper::WriteSearchDataToFile(CString strFile) {
 }
 
 void CWebHelpHelper::WriteSearchFilesToFile(CTextFileWriter* pWriter) {
-    std::u16string text = u"var SearchFiles = [\r\n";
-    const int count = m_arrSearchFiles.GetSize();
-    for (int i = 0; i < count; ++i) {
-        text += u'"';
-        lumora::webhelp::AppendJavaScriptStringText(text, m_strSourceFolderName.View());
-        text += u'/';
-        lumora::webhelp::AppendJavaScriptStringText(text, m_arrSearchFiles[i].View());
-        text += u'"';
-        if (i + 1 < count) text += u",\r\n";
-        FlushWhenFull(text, *pWriter);
-    }
-    text += u"];\r\n\r\n";
-    FlushWhenFull(text, *pWriter, true);
+    WriteStringList(*pWriter, u"var SearchFiles = [\r\n", m_arrSearchFiles, m_strSourceFolderName + u"/");
 }
 
 void CWebHelpHelper::WriteSearchTitlesToFile(CTextFileWriter* pWriter) {
-    std::u16string text = u"var SearchTitles = [\r\n";
-    const int count = m_arrSearchTitles.GetSize();
-    for (int i = 0; i < count; ++i) {
-        text += u'"';
-        lumora::webhelp::AppendJavaScriptStringText(text, m_arrSearchTitles[i].View());
-        text += u'"';
-        if (i + 1 < count) text += u",\r\n";
-        FlushWhenFull(text, *pWriter);
-    }
-    text += u"];\r\n\r\n";
-    FlushWhenFull(text, *pWriter, true);
+    WriteStringList(*pWriter, u"var SearchTitles = [\r\n", m_arrSearchTitles, CString());
 }
 
 void CWebHelpHelper::WriteSearchKeywordsToFile(CTextFileWriter* pWriter) {

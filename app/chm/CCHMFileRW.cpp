@@ -7,6 +7,7 @@
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -100,6 +101,42 @@ int CCHMFileRW::CHM2Web_Decompile(const WCHAR* folder) {
     Impl& d = *m_pImpl;
     if (!d.chm || !folder) return FALSE;
     return lumora::chm::ExtractAll(*d.chm, d.contentByOffset, lumora::ToUtf8(std::u16string_view(folder))) ? TRUE : FALSE;
+}
+
+int CCHMFileRW::CHM2Web_DecompileReading(const WCHAR* folder, const std::vector<CString>& wanted,
+                                         const StoredBytesHandler& onWanted) {
+    Impl& d = *m_pImpl;
+    std::vector<std::atomic<bool>> delivered(wanted.size());
+    lumora::chm::WantedFiles request;
+    std::vector<std::pair<std::size_t, mschmd_file*>> later;  // a second name for a file already wanted
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        mschmd_file* file = d.chm ? d.Find(lumora::chm::StoredNameOf(wanted[i].View())) : nullptr;
+        if (!file) {
+            delivered[i] = true;
+            onWanted(i, nullptr, -1);
+        } else if (!request.indexOf.emplace(file, i).second) {
+            later.emplace_back(i, file);
+        }
+    }
+    request.onBytes = [&](std::size_t index, const char* data, long long size) {
+        delivered[index] = true;
+        onWanted(index, data, size);
+    };
+    const int complete = d.chm && folder ? (lumora::chm::ExtractAll(*d.chm, d.contentByOffset,
+                                                                    lumora::ToUtf8(std::u16string_view(folder)), &request)
+                                                ? TRUE
+                                                : FALSE)
+                                         : FALSE;
+    // What the extraction left out (a name it refused, a second name) is read on its own.
+    for (auto [file, index] : request.indexOf)
+        if (!delivered[index]) later.emplace_back(index, const_cast<mschmd_file*>(file));
+    for (const auto& [index, file] : later) {
+        lumora::chm::MemorySink sink;
+        const bool read = lumora::chm::ExtractToMemory(d.main, *d.chm, *file, sink);
+        onWanted(index, read ? (sink.data ? sink.data : "") : nullptr, read ? static_cast<long long>(sink.size) : -1);
+        std::free(sink.data);
+    }
+    return complete;
 }
 
 int CCHMFileRW::ReadAllStorageInfoToXML(CXML* node) {

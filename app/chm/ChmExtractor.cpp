@@ -1,11 +1,14 @@
 #include "app/chm/ChmExtractor.h"
 
 #include "app/chm/ChmNames.h"
+#include "platform/core/CFile.h"
 #include "platform/core/CString.h"
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -46,12 +49,43 @@ void CreateFolders(const std::string& root, std::span<const Job> jobs) {
     }
 }
 
+// Decompresses a wanted file into memory, writes it and hands its bytes over;
+// the message of a failure, or empty.
+std::string ExtractWanted(Decompressor& decompressor, const mschmd_header& chm, const Job& job, const WantedFiles& wanted,
+                          std::size_t index) {
+    MemorySink sink;
+    const bool read = ExtractToMemory(decompressor, chm, *job.file, sink);
+    const std::unique_ptr<char, decltype(&std::free)> owned(sink.data, &std::free);
+    if (!read) {
+        wanted.onBytes(index, nullptr, -1);
+        return std::string("cannot extract ") + job.file->filename;
+    }
+    std::string failure;
+    CFile out;
+    const UINT flags = CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeBinary;
+    SetLastError(0);
+    if (!out.Open(CString(FromUtf8(job.target)), flags) || !out.SetLength(0) ||
+        (sink.size > 0 && !out.Write(sink.data, static_cast<UINT>(sink.size))))
+        failure = "cannot write " + job.target + ": " + std::strerror(static_cast<int>(GetLastError()));
+    out.Close();
+    wanted.onBytes(index, sink.data ? sink.data : "", static_cast<long long>(sink.size));
+    return failure;
+}
+
 // Extracts the jobs in order; returns the messages of those that failed.
-std::vector<std::string> RunJobs(Decompressor& decompressor, std::span<const Job> jobs) {
+std::vector<std::string> RunJobs(Decompressor& decompressor, const mschmd_header& chm, std::span<const Job> jobs,
+                                 const WantedFiles* wanted) {
     std::vector<std::string> failures;
     mschm_decompressor* chmd = decompressor.chmd;
     if (!chmd) return {"the decompressor could not be created"};
     for (const Job& job : jobs) {
+        if (wanted) {
+            if (const auto it = wanted->indexOf.find(job.file); it != wanted->indexOf.end()) {
+                if (std::string failure = ExtractWanted(decompressor, chm, job, *wanted, it->second); !failure.empty())
+                    failures.push_back(std::move(failure));
+                continue;
+            }
+        }
         SetLastError(0);
         const int error = chmd->extract(chmd, job.file, job.target.c_str());
         if (error == MSPACK_ERR_OK) continue;
@@ -121,7 +155,8 @@ bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const
     return error == MSPACK_ERR_OK && !sink.failed && static_cast<off_t>(sink.size) == file.length;
 }
 
-bool ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, const std::string& folder) {
+bool ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, const std::string& folder,
+                const WantedFiles* wanted) {
     if (folder.empty()) {  // the names would be taken from the root of the file system
         Report("no target folder was given; nothing was extracted");
         return false;
@@ -152,13 +187,13 @@ bool ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, c
     std::vector<std::vector<std::string>> failures(parts.size());
     if (parts.size() == 1) {
         Decompressor decompressor;
-        failures[0] = RunJobs(decompressor, parts[0]);
+        failures[0] = RunJobs(decompressor, chm, parts[0], wanted);
     } else {
         std::vector<std::thread> workers;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             workers.emplace_back([&, i] {
                 Decompressor decompressor;
-                failures[i] = RunJobs(decompressor, parts[i]);
+                failures[i] = RunJobs(decompressor, chm, parts[i], wanted);
             });
         }
         for (std::thread& worker : workers) worker.join();

@@ -4,7 +4,9 @@
 
 #include "app/chm/MspackSystem.h"
 
+#include <functional>
 #include <span>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,20 @@ bool IsExtractable(const mschmd_header& chm, const mschmd_file& file);
 // Appends the stored bytes to `sink`; true when all of them were read.
 bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const mschmd_file& file, MemorySink& sink);
 
+// Files whose bytes a caller wants while they are extracted: by entry, the
+// caller's index. `onBytes` is called once for each such file that is
+// extracted, from the extracting threads, with its bytes (null and -1 when
+// it cannot be read); the bytes are valid during the call only.
+struct WantedFiles {
+    std::unordered_map<const mschmd_file*, std::size_t> indexOf;
+    std::function<void(std::size_t index, const char* data, long long size)> onBytes;
+};
+
 // Writes `files` (sorted for extraction) below `folder` (UTF-8), creating
 // subfolders; names that would leave the folder are skipped and reported.
+// Each file is decompressed once; a wanted one is handed over as well.
 // True when every file was written.
-bool ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, const std::string& folder);
+bool ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, const std::string& folder,
+                const WantedFiles* wanted = nullptr);
 
 }  // namespace lumora::chm

@@ -4,6 +4,7 @@
 #include "app/chm/StoredBytes.h"
 #include "app/project/Sitemap.h"
 #include "host/CCHMFileRW.h"
+#include "host/MergeFolder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,6 +40,9 @@ std::u16string_view FileNameOf(std::u16string_view path) {
     const std::size_t slash = path.find_last_of(u"/\\");
     return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
 }
+
+// The folder below merge/ that a WebHelp build extracts the file into.
+std::u16string MergeFolderOfFile(std::u16string_view path) { return lumora::MergeFolderName(CString(path)).Str(); }
 
 std::u16string FileTitleOf(std::u16string_view path) {
     const std::u16string_view name = FileNameOf(path);
@@ -165,11 +169,11 @@ Reader::Merged& Reader::Register(const std::u16string& name) {
 std::u16string Reader::MergeFolderFor(std::u16string_view name) {
     const std::u16string title = FileTitleOf(name);
     for (const Merged& m : m_merged)
-        if (EqualsNoCase(FileTitleOf(m.name), title)) return FileTitleOf(m.path.empty() ? m.name : m.path);
+        if (EqualsNoCase(FileTitleOf(m.name), title)) return MergeFolderOfFile(m.path.empty() ? m.name : m.path);
     auto [it, added] = m_folderOfLinked.try_emplace(CString(title).MakeLower().Str());
     if (added) {
         const std::u16string found = FindBesideMain(name);
-        it->second = FileTitleOf(found.empty() ? name : found);
+        it->second = MergeFolderOfFile(found.empty() ? name : found);
     }
     return it->second;
 }
@@ -244,7 +248,7 @@ void Reader::Merge(const Entry& entry, int baseLevel, int depth, bool isContents
         Merged& merged = Register(target->file);
         if (merged.placed || merged.path.empty() || depth >= kMaxMergeDepth) continue;
         merged.placed = true;
-        const std::u16string prefix = u"merge/" + FileTitleOf(merged.path) + u"/";
+        const std::u16string prefix = u"merge/" + MergeFolderOfFile(merged.path) + u"/";
         const std::u16string path = merged.path;  // m_merged may grow while it is read
         ReadFile(CString(path), prefix, baseLevel + entry.level, isContents ? target->sitemapInside : std::u16string(), depth + 1);
     }
@@ -260,7 +264,7 @@ void Reader::AppendIndexesMergedByContents(const StoredSitemap& mainContents) {
         if (merged.placed || merged.path.empty()) continue;
         merged.placed = true;
         const std::u16string path = merged.path;
-        ReadFile(CString(path), u"merge/" + FileTitleOf(path) + u"/", 0, {}, 1);
+        ReadFile(CString(path), u"merge/" + MergeFolderOfFile(path) + u"/", 0, {}, 1);
     }
 }
 
@@ -295,7 +299,7 @@ std::u16string LocalForExtraction(std::u16string_view local, std::u16string_view
         const std::u16string title = FileTitleOf(file);
         const std::u16string_view inner = WithoutLeadingSlashes(unprotocolled.substr(separator + 2));
         if (title.empty() || EqualsNoCase(title, ownTitle)) return WithSlashes(std::u16string(prefix) + std::u16string(inner));
-        return WithSlashes(u"merge/" + (folderOf ? folderOf(file) : title) + u"/" + std::u16string(inner));
+        return WithSlashes(u"merge/" + (folderOf ? folderOf(file) : MergeFolderOfFile(file)) + u"/" + std::u16string(inner));
     }
     if (HasUrlScheme(path)) return std::u16string(path);
     return WithSlashes(std::u16string(prefix) + std::u16string(WithoutLeadingSlashes(path)));

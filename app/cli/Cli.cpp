@@ -8,6 +8,7 @@
 #include "app/cli/ImportDocCommand.h"
 #include "app/cli/ProjectCommand.h"
 #include "app/cli/TypeLibCommand.h"
+#include "app/cli/WebHelpCommand.h"
 #include "app/lang/StringTable.h"
 #include "text/CStringHelper.h"
 
@@ -16,21 +17,9 @@
 namespace lumora::cli {
 namespace {
 
-// Jobs whose libraries have not landed yet answer honestly instead of pretending.
-void AddPendingCommand(CLI::App& app, Job& run, const std::string& name, const std::string& description) {
-    CLI::App* sub = app.add_subcommand(name, description);
-    sub->allow_extras();
-    sub->callback([&run, name] {
-        run = [name](Streams& s) {
-            s.err << "lumora " << name << ": not yet available in this build\n";
-            return kExitJobFailed;
-        };
-    });
-}
-
 std::vector<CommandFactory> Commands() {
     return {
-        [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "webhelp", "Convert a compiled help file or a help project to WebHelp"); },
+        AddWebHelpCommand,
         AddTypeLibCommand,
         AddImportDocCommand,
         AddGuiCommand,

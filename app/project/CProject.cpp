@@ -6,6 +6,7 @@
 #include "host/CIndex.h"
 #include "host/CTOC.h"
 #include "host/CXML.h"
+#include "host/MergeFolder.h"
 #include "text/CPath.h"
 
 #include <filesystem>
@@ -123,10 +124,10 @@ void CProject::Data::PointTopicsIntoMergedFiles(CXML* data, const std::vector<CS
             sitemap::ParseCompiledHelpReference(item->GetAttr(u"Local").View());
         if (!reference) continue;
         const CString title = CPath(CString(reference->file)).GetFileTitle();
-        // Spelt as the folder the merged file goes into.
         const auto merged = std::find_if(titles.begin(), titles.end(), [&](const CString& t) { return t.CompareNoCase(title) == 0; });
         if (merged == titles.end()) continue;
-        std::u16string local = u"merge/" + merged->Str() + u"/" + reference->path;
+        const std::size_t at = static_cast<std::size_t>(merged - titles.begin());
+        std::u16string local = u"merge/" + lumora::MergeFolderName(mergedPaths[at]).Str() + u"/" + reference->path;
         for (char16_t& c : local)
             if (c == u'\\') c = u'/';
         item->SetAttr(u"Local", local.c_str());
@@ -155,7 +156,7 @@ int CProject::IsMergedTopic(const CString& local) const {
     if (path.size() < 6 || lumora::CompareNoCase(std::u16string_view(path).substr(0, 6), u"merge/") != 0) return 0;
     const std::u16string title = path.substr(6, path.find(u'/', 6) - 6);
     for (const CString& merged : m_data->MergedFilePaths())
-        if (CPath(merged).GetFileTitle().CompareNoCase(title.c_str()) == 0) return 1;
+        if (lumora::MergeFolderName(merged).CompareNoCase(title.c_str()) == 0) return 1;
     return 0;
 }
 

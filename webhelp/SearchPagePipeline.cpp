@@ -1,0 +1,104 @@
+#include "webhelp/SearchPagePipeline.h"
+
+#include "host/CHTMLHelper.h"
+#include "webhelp/SearchPageText.h"
+
+#include <cstdlib>
+#include <unordered_set>
+
+namespace lumora::webhelp {
+namespace {
+
+// Queued jobs may hold a page's bytes: this many per worker keep them all busy.
+constexpr std::size_t kQueuedJobsPerWorker = 32;
+
+}  // namespace
+
+std::u16string PageKeywords(CString body) {
+    body = CHTMLHelper::Instance()->ReplaceSymbolsWithSpace(body);
+    SeparateCJKWords(body);
+    std::u16string keywords;
+    std::unordered_set<std::u16string> seen;
+    ForEachSearchWord(body, [&](CString& word) {
+        word.MakeLower();
+        if (!seen.insert(word.Str()).second) return;
+        keywords += word.View();
+        keywords += u'\0';
+    });
+    return keywords;
+}
+
+unsigned DefaultSearchThreads() {
+    if (const char* text = std::getenv("LUMORA_THREADS")) {
+        const long value = std::strtol(text, nullptr, 10);
+        if (value > 0 && value <= 1024) return static_cast<unsigned>(value);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+SearchPagePipeline::SearchPagePipeline(unsigned threads) {
+    if (threads == 0) threads = DefaultSearchThreads();
+    if (threads <= 1) return;
+    m_workers.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
+}
+
+SearchPagePipeline::~SearchPagePipeline() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_jobQueued.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+}
+
+void SearchPagePipeline::Submit(std::size_t index, Job job) {
+    if (m_workers.empty()) {
+        SearchPageResult result = job();
+        std::lock_guard lock(m_mutex);
+        m_results.emplace(index, std::move(result));
+        m_resultReady.notify_all();
+        return;
+    }
+    std::unique_lock lock(m_mutex);
+    m_jobStarted.wait(lock, [&] { return m_queue.size() < kQueuedJobsPerWorker * m_workers.size(); });
+    m_queue.emplace_back(index, std::move(job));
+    m_jobQueued.notify_one();
+}
+
+SearchPageResult SearchPagePipeline::Take(std::size_t index) {
+    std::unique_lock lock(m_mutex);
+    m_resultReady.wait(lock, [&] { return m_results.count(index) != 0; });
+    auto node = m_results.extract(index);
+    return std::move(node.mapped());
+}
+
+bool SearchPagePipeline::TryTake(std::size_t index, SearchPageResult& result) {
+    std::lock_guard lock(m_mutex);
+    auto node = m_results.extract(index);
+    if (node.empty()) return false;
+    result = std::move(node.mapped());
+    return true;
+}
+
+void SearchPagePipeline::Work() {
+    for (;;) {
+        std::pair<std::size_t, Job> next;
+        {
+            std::unique_lock lock(m_mutex);
+            m_jobQueued.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty()) return;
+            next = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        m_jobStarted.notify_one();
+        SearchPageResult result = next.second();
+        {
+            std::lock_guard lock(m_mutex);
+            m_results.emplace(next.first, std::move(result));
+        }
+        m_resultReady.notify_all();
+    }
+}
+
+}  // namespace lumora::webhelp

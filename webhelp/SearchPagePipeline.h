@@ -1,0 +1,83 @@
+#pragma once
+// Topic pages read and cut into keywords on several threads, handed back in
+// the order of their numbers, so that the search data comes out exactly as a
+// page-by-page reading gives it.
+
+#include "platform/core/CString.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lumora::webhelp {
+
+// What reading one topic page gives the search data.
+struct SearchPageResult {
+    bool listed = false;  // false: the page could not be read and takes no number
+    CString entry;        // its path in SearchFiles
+    CString title;        // already cleaned for SearchTitles
+    // Its keywords in lower case, each once, in the order they first occur, each ended by a NUL.
+    std::u16string keywords;
+};
+
+// The keywords of a page's body text: symbols become spaces, CJK runs are cut
+// into pairs, the words between spaces are lowered; each kept once, in order.
+std::u16string PageKeywords(CString body);
+
+// Calls onKeyword with each keyword of a result.
+template <typename OnKeyword>
+void ForEachKeyword(const SearchPageResult& page, OnKeyword&& onKeyword) {
+    const std::u16string_view all = page.keywords;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        const std::size_t end = all.find(u'\0', start);
+        onKeyword(all.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+class SearchPagePipeline {
+public:
+    using Job = std::function<SearchPageResult()>;
+
+    // threads 0: one per core; 1: every job runs at once on the thread that submits it.
+    explicit SearchPagePipeline(unsigned threads);
+    ~SearchPagePipeline();
+    SearchPagePipeline(const SearchPagePipeline&) = delete;
+    SearchPagePipeline& operator=(const SearchPagePipeline&) = delete;
+
+    // The number of workers; 0 when jobs run on the submitting thread.
+    unsigned WorkerCount() const { return static_cast<unsigned>(m_workers.size()); }
+
+    // Queues the job of page `index` (each index once, from any thread);
+    // waits while many jobs are queued and not yet started.
+    void Submit(std::size_t index, Job job);
+    // The result of page `index`, waiting until it is there; each index is taken once.
+    SearchPageResult Take(std::size_t index);
+    // The result of page `index` when it is ready, else false.
+    bool TryTake(std::size_t index, SearchPageResult& result);
+
+private:
+    void Work();
+
+    std::mutex m_mutex;
+    std::condition_variable m_jobQueued;
+    std::condition_variable m_jobStarted;
+    std::condition_variable m_resultReady;
+    std::deque<std::pair<std::size_t, Job>> m_queue;
+    std::map<std::size_t, SearchPageResult> m_results;
+    bool m_stopping = false;
+    std::vector<std::thread> m_workers;
+};
+
+// The number of threads that reading uses by default: LUMORA_THREADS when
+// set to a positive number, else one per core.
+unsigned DefaultSearchThreads();
+
+}  // namespace lumora::webhelp

@@ -1,0 +1,156 @@
+// contentsdata.js and indexdata.js: the nesting of the contents, the start
+// page, the icons collected, the index levels, and the escaping of every text.
+
+#include "WebHelpTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace lumora::webhelp::testing;
+using ::testing::HasSubstr;
+using Access = CWebHelpHelperTestAccess;
+
+namespace lumora::webhelp::testing {
+
+std::string RunNode(const std::string& script) {
+    TempFolder folder;
+    const fs::path file = folder.path / "script.js";
+    std::ofstream(file) << script;
+    const std::string command = "node " + file.string() + " 2>&1";
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+}  // namespace lumora::webhelp::testing
+
+namespace {
+
+struct DataFilesTest : ::testing::Test {
+    TempFolder folder;
+    CWebHelpHelper helper;
+
+    std::string Contents(std::initializer_list<Item> items) {
+        const auto toc = MakeNode(u"TOC", items);
+        const fs::path file = folder.path / "contentsdata.js";
+        Access::OutputToc(helper, toc.get(), Text(file));
+        return ReadUtf8Text(file);
+    }
+    std::string Index(std::initializer_list<Item> items) {
+        const auto index = MakeNode(u"Index", items, false);
+        const fs::path file = folder.path / "indexdata.js";
+        Access::OutputIndex(helper, index.get(), Text(file));
+        return ReadUtf8Text(file);
+    }
+};
+
+TEST_F(DataFilesTest, ContentsNestByLevelWithTabsAndCommas) {
+    EXPECT_EQ(Contents({{0, u"A", u"a.htm", 0}, {1, u"B", u"", 1}, {0, u"C", u"c\\c.htm", 2}}),
+              "var ContentItems = [\r\n"
+              "\t[\"A\", \"source/a.htm\", \"1\",\r\n"
+              "\t\t[\"B\", null, \"2\"]\r\n"
+              "\t],\r\n"
+              "\t[\"C\", \"source/c/c.htm\", \"3\"]\r\n"
+              "];\r\n\r\n"
+              "var gInitURL = \"source/a.htm\"");
+}
+
+TEST_F(DataFilesTest, DeepItemsCloseEveryLevelAtTheEnd) {
+    EXPECT_EQ(Contents({{0, u"A", u""}, {1, u"B", u""}, {2, u"C", u"c.htm"}}),
+              "var ContentItems = [\r\n"
+              "\t[\"A\", null, \"11\",\r\n"
+              "\t\t[\"B\", null, \"11\",\r\n"
+              "\t\t\t[\"C\", \"source/c.htm\", \"11\"]\r\n"
+              "\t\t]\r\n"
+              "\t]\r\n"
+              "];\r\n\r\n"
+              "var gInitURL = \"source/c.htm\"");
+}
+
+TEST_F(DataFilesTest, ALevelJumpOpensOneLevelAndTheFileStillLoads) {
+    const std::string js = Contents({{0, u"A", u""}, {2, u"B", u""}, {2, u"C", u""}, {0, u"D", u""}, {3, u"E", u""}});
+    EXPECT_THAT(js, HasSubstr("\t[\"A\", null, \"11\",\r\n\t\t[\"B\""));
+    // B and C are children of A; E of D: the tree holds exactly what was given.
+    EXPECT_EQ(RunNode(js.substr(0, js.find("var gInitURL")) +
+                      "\nconsole.log(JSON.stringify(ContentItems.map(i => [i[0], i.slice(3).map(c => c[0])])));"),
+              "[[\"A\",[\"B\",\"C\"]],[\"D\",[\"E\"]]]\n");
+}
+
+TEST_F(DataFilesTest, StartPageIsTheFirstItemWithATopic) {
+    EXPECT_THAT(Contents({{0, u"No topic", u""}, {0, u"First", u"first.htm"}, {0, u"Second", u"second.htm"}}),
+                HasSubstr("var gInitURL = \"source/first.htm\""));
+    EXPECT_THAT(Contents({{0, u"None", u""}}), HasSubstr("var gInitURL = \"\""));
+}
+
+TEST_F(DataFilesTest, LocalNetworkAndWebTopicsAreNotPutInTheTopicFolder) {
+    const std::string js = Contents({{0, u"A", u"/usr/share/doc/a.htm"}, {0, u"B", u"\\\\server\\share\\b.htm"},
+                                     {0, u"C", u"https://example.org/c.htm"}});
+    EXPECT_THAT(js, HasSubstr("\"/usr/share/doc/a.htm\""));
+    EXPECT_THAT(js, HasSubstr("\"//server/share/b.htm\""));
+    EXPECT_THAT(js, HasSubstr("\"https://example.org/c.htm\""));
+}
+
+TEST_F(DataFilesTest, IconsAreCollectedWithNoneAsTen) {
+    Contents({{0, u"A", u"", -1}, {0, u"B", u"", 2}, {0, u"C", u"", -1}});
+    CMapWordToPtr& images = Access::TocImages(helper);
+    void* unused = nullptr;
+    EXPECT_EQ(images.GetCount(), 2);
+    EXPECT_TRUE(images.Lookup(10, unused));
+    EXPECT_TRUE(images.Lookup(2, unused));
+}
+
+TEST_F(DataFilesTest, EmptyContentsAndIndexGiveEmptyArrays) {
+    EXPECT_EQ(Contents({}), "var ContentItems = [\r\n];\r\n\r\nvar gInitURL = \"\"");
+    EXPECT_EQ(Index({}), "var IndexItems = [\r\n];\r\n\r\n");
+    CXML bare;
+    bare.SetTagName(u"TOC");
+    Access::OutputToc(helper, &bare, Text(folder.path / "bare.js"));
+    EXPECT_EQ(ReadUtf8Text(folder.path / "bare.js"), "var ContentItems = [\r\n];\r\n\r\nvar gInitURL = \"\"");
+}
+
+TEST_F(DataFilesTest, IndexLevelsAreSpacesInsideTheName) {
+    EXPECT_EQ(Index({{0, u"top", u"a\\b.htm"}, {2, u"sub", u""}}),
+              "var IndexItems = [\r\n"
+              "[\"top\", \"source/a/b.htm\"],\r\n"
+              "[\"  sub\", \"\"]];\r\n\r\n");
+}
+
+// Names, paths and titles reach the browser as the same text, whatever they hold.
+TEST_F(DataFilesTest, HostileTextsReadBackUnchanged) {
+    const std::u16string hostile = u"back\\slash \"quoted\" 'single' line\r\nbreak\u2028\u2029 </script><b>x</b>";
+    const std::u16string expected = u"back\\slash 'quoted' 'single' line\r\nbreak\u2028\u2029 </script><b>x</b>";
+    const std::string toc = Contents({{0, hostile, u"a b/it's \"x\".htm"}});
+    const std::string index = Index({{0, hostile, u"x\\y.htm"}});
+    EXPECT_THAT(toc, ::testing::Not(HasSubstr("</script")));
+    EXPECT_THAT(index, ::testing::Not(HasSubstr("</script")));
+    const std::string printed = RunNode(toc + ";\n" + index +
+                                        ";\nconsole.log(JSON.stringify([ContentItems[0][0], ContentItems[0][1], "
+                                        "IndexItems[0][0], IndexItems[0][1]]));");
+    const std::string name = ToUtf8(expected);
+    std::string json;  // what JSON.stringify prints for the expected texts
+    for (const char c : name) {
+        if (c == '\\') json += "\\\\";
+        else if (c == '"') json += "\\\"";
+        else if (c == '\r') json += "\\r";
+        else if (c == '\n') json += "\\n";
+        else json += c;
+    }
+    EXPECT_EQ(printed, "[\"" + json + "\",\"source/a b/it's \\\"x\\\".htm\",\"" + json + "\",\"source/x/y.htm\"]\n");
+}
+
+TEST_F(DataFilesTest, AFileThatCannotBeCreatedIsNotedAsUnwritten) {
+    const auto toc = MakeNode(u"TOC", {{0, u"A", u"a.htm"}});
+    const CString missing = Text(folder.path / "no-such-folder" / "contentsdata.js");
+    Access::OutputToc(helper, toc.get(), missing);
+    const CStringArray unwritten = helper.GetUnwrittenFiles();
+    ASSERT_EQ(unwritten.GetSize(), 1);
+    EXPECT_EQ(unwritten[0], missing);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The full-text search data: keywords, East Asian words, file numbers and titles, searchdata.js.
+
+#include "WebHelpTestSupport.h"
+
+#include "host/CProjectManager.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace lumora::webhelp::testing;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Access = CWebHelpHelperTestAccess;
+
+namespace {
+
+std::vector<std::pair<std::string, std::vector<DWORD>>> KeywordLists(CWebHelpHelper& helper) {
+    std::vector<std::pair<std::string, std::vector<DWORD>>> lists;
+    CMapStringToPtr& map = Access::Keywords(helper);
+    POSITION pos = map.GetStartPosition();
+    while (pos) {
+        CString keyword;
+        void* list = nullptr;
+        map.GetNextAssoc(pos, keyword, list);
+        const auto* numbers = static_cast<CDWordArray*>(list);
+        lists.emplace_back(ToUtf8(keyword.View()), std::vector<DWORD>(numbers->begin(), numbers->end()));
+    }
+    return lists;
+}
+
+using Lists = std::vector<std::pair<std::string, std::vector<DWORD>>>;
+
+TEST(SearchKeywords, WordsAreLowerCaseAndEmptyOnesDropped) {
+    CWebHelpHelper helper;
+    Access::Split(helper, u"  Hello  World\r\nhello\tthere ", 0);
+    EXPECT_EQ(KeywordLists(helper), (Lists{{"hello", {0}}, {"world", {0}}, {"hello\tthere", {0}}}));
+}
+
+TEST(SearchKeywords, AFileIsListedOncePerKeyword) {
+    CWebHelpHelper helper;
+    for (const UINT file : {0u, 0u, 2u, 2u}) Access::AddKeyword(helper, u"Word", file);
+    EXPECT_EQ(KeywordLists(helper), (Lists{{"word", {0, 2}}}));
+}
+
+TEST(SearchKeywords, EastAsianTextIsCutIntoPairs) {
+    CWebHelpHelper helper;
+    const struct {
+        std::u16string in;
+        std::u16string out;
+    } cases[] = {
+        {u"ab\u4E00\u4E01\u4E02\u4E03", u"ab \u4E00\u4E01 \u4E02\u4E03 "},
+        {u"\u4E00\u4E01\u4E02\u4E03\u4E04", u"\u4E00\u4E01 \u4E02\u4E03 \u4E04"},
+        {u"\u4E00x", u"\u4E00 x"},
+        {u"a \u4E00\u4E01 b", u"a \u4E00\u4E01  b"},  // the pair keeps its own trailing space
+        {u"", u""},
+    };
+    for (const auto& c : cases) {
+        CString text(c.in);
+        Access::AddSpaceInText(helper, text);
+        EXPECT_EQ(text.Str(), c.out) << ToUtf8(c.in);
+    }
+}
+
+struct SearchFilesTest : ::testing::Test {
+    TempFolder folder;
+    CWebHelpHelper helper;
+
+    fs::path Page(const std::string& name, const std::string& html) {
+        const fs::path file = folder.path / "project" / name;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << html;
+        return file;
+    }
+};
+
+TEST_F(SearchFilesTest, ProjectPagesAndAMergedFileAreNumberedInOrder) {
+    const fs::path hhp = Page("help.hhp", "[OPTIONS]\r\nTitle=T\r\n");
+    const fs::path first = Page("one.htm", "<html><head><title>First \"page\"</title></head><body>Alpha beta</body></html>");
+    const fs::path second = Page("sub/untitled.htm", "<html><body>beta, Gamma!</body></html>");
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(Text(hhp)), 0);
+    CStringArray files;
+    files.Add(Text(first));
+    files.Add(CString());
+    files.Add(Text(folder.path / "project" / "missing.htm"));
+    files.Add(Text(second));
+    files.Add(Text(Fixture("chm/merged/sub.chm")));
+    helper.ReadSearchDataFromFiles(files, manager.GetActiveProject());
+
+    ASSERT_EQ(Access::SearchFileCount(helper), Access::SearchFiles(helper).GetSize());
+    ASSERT_GE(Access::SearchFiles(helper).GetSize(), 3);
+    EXPECT_EQ(Access::SearchFiles(helper)[0], u"one.htm");
+    EXPECT_EQ(Access::SearchFiles(helper)[1], u"sub/untitled.htm");
+    EXPECT_EQ(Access::SearchTitles(helper)[0], u"First 'page'");
+    EXPECT_EQ(Access::SearchTitles(helper)[1], u"untitled");
+    for (int i = 2; i < Access::SearchFiles(helper).GetSize(); ++i)
+        EXPECT_TRUE(Access::SearchFiles(helper)[i].View().starts_with(u"merge/sub/")) << ToUtf8(Access::SearchFiles(helper)[i].View());
+    const Lists lists = KeywordLists(helper);
+    ASSERT_GE(lists.size(), 3u);
+    EXPECT_EQ(lists[0], (Lists::value_type{"alpha", {0}}));
+    EXPECT_EQ(lists[1].first, "beta");
+    EXPECT_EQ(lists[1].second.front(), 0u);
+    EXPECT_EQ(lists[1].second[1], 1u);
+}
+
+TEST_F(SearchFilesTest, WrittenFileLoadsWithTheThreeLists) {
+    const fs::path page = Page("a.htm", "<title>A \\ title</title><body>one two one</body>");
+    CStringArray files;
+    files.Add(Text(page));
+    helper.ReadSearchDataFromFiles(files, nullptr);
+    const fs::path out = folder.path / "searchdata.js";
+    helper.WriteSearchDataToFile(Text(out));
+    const std::string js = ReadUtf8Text(out);
+    EXPECT_THAT(js, HasSubstr("var SearchIndexes = [\r\n[\"one\",[0]],\r\n[\"two\",[0]]\r\n];\r\n"));
+    EXPECT_EQ(RunNode(js + "\nconsole.log(JSON.stringify([SearchFiles.length, SearchTitles, SearchIndexes]));"),
+              "[1,[\"A \\\\ title\"],[[\"one\",[0]],[\"two\",[0]]]]\n");
+}
+
+TEST_F(SearchFilesTest, NoTopicsGiveThreeEmptyArrays) {
+    CStringArray none;
+    helper.ReadSearchDataFromFiles(none, nullptr);
+    const fs::path out = folder.path / "searchdata.js";
+    helper.WriteSearchDataToFile(Text(out));
+    EXPECT_EQ(ReadUtf8Text(out), "var SearchFiles = [\r\n];\r\n\r\nvar SearchTitles = [\r\n];\r\n\r\nvar SearchIndexes = [\r\n];\r\n");
+}
+
+TEST_F(SearchFilesTest, CompiledHelpPagesRestartOrAddToTheLists) {
+    CStringArray files;
+    files.Add(Text(Fixture("chm/plain/plain.chm")));
+    helper.ReadSearchDataFromFiles(files, nullptr);
+    const int plainPages = Access::SearchFiles(helper).GetSize();
+    ASSERT_GT(plainPages, 0);
+    EXPECT_TRUE(Access::SearchFiles(helper)[0].View().starts_with(u"merge/plain/"));
+    helper.ReadSearchDataFromFiles(files, nullptr);  // starts afresh
+    EXPECT_EQ(Access::SearchFiles(helper).GetSize(), plainPages);
+}
+
+}  // namespace
