@@ -10,6 +10,7 @@
 #include "platform/core/Hooks.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/GuiHooks.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/QtText.h"
 #include "text/CPath.h"
 #include "typelibdoc/CVelCOMTlibToolbox.h"
@@ -56,6 +57,8 @@ private:
 
 namespace {
 
+// The icon the desktop entry names, for the window when the desktop's theme has none.
+constexpr UINT kIconBitmap = 1;
 constexpr WCHAR kProjectFilter[] = u"Help projects (*.hhp)\0*.hhp\0\0";
 constexpr WCHAR kWordFilter[] = u"Word documents (*.docx;*.doc;*.rtf;*.odt)\0*.docx;*.doc;*.rtf;*.odt\0\0";
 constexpr WCHAR kTypeLibFilter[] = u"Type libraries (*.tlb;*.olb;*.dll;*.ocx;*.exe)\0*.tlb;*.olb;*.dll;*.ocx;*.exe\0\0";
@@ -397,7 +400,7 @@ int RunWorkbench(const CString& hhpPath) {
     if (!ui::EnsureApplication()) return -1;
     ui::InstallGuiMessageBoxes();
     QApplication::setApplicationName(QStringLiteral("Lumora Workbench"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lumora")));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lumora"), QIcon(ui::LoadBitmapResource(u"VelWorkbench", kIconBitmap))));
     WorkbenchWindow window;
     window.show();
     if (!hhpPath.IsEmpty() && !window.OpenProject(hhpPath)) return 1;
