@@ -249,6 +249,9 @@ void CViewContextIDMapper::OnBtnImport_H_File() {
     ofn.lpstrFilter = kFilter;
     ofn.lpstrFile = fileName;
     ofn.nMaxFile = 260;
+    // The dialog opens in the project's folder, where its headers usually are.
+    const CString projectFolder = m_pProject->GetProjectFolder();
+    ofn.lpstrInitialDir = projectFolder.IsEmpty() ? nullptr : projectFolder.GetString();
     ofn.Flags = OFN_ENABLESIZING | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK | OFN_SHOWHELP;
     ofn.lpfnHook = OFNHookProc;
     if (!GetOpenFileNameW(&ofn)) return;

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -93,7 +94,11 @@ std::vector<SitemapRow> SitemapRows(const CXML& data) {
 
 WorkbenchWindow::WorkbenchWindow() {
     setObjectName(QStringLiteral("workbench"));
-    resize(1180, 720);
+    // As large as the desktop allows, up to the size at which every column of the mapper shows.
+    QSize size(1180, 720);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    resize(size);
     m_pFrame = std::make_unique<MainFrameWnd>(this);
     AfxSetMainWnd(m_pFrame.get());
     CDataBackboard::Instance()->SetProjectManagerObject(&m_projectManager);
@@ -403,7 +408,8 @@ int RunWorkbench(const CString& hhpPath) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lumora"), QIcon(ui::LoadBitmapResource(u"VelWorkbench", kIconBitmap))));
     WorkbenchWindow window;
     window.show();
-    if (!hhpPath.IsEmpty() && !window.OpenProject(hhpPath)) return 1;
+    // A project that cannot be read has been reported; the window stays for another one.
+    if (!hhpPath.IsEmpty()) window.OpenProject(hhpPath);
     return QApplication::exec();
 }
 

@@ -206,11 +206,21 @@ TEST_F(ContextMapperTest, ImportingAHeaderAgainAsksAndEachAnswerDoesItsOwnThing)
     EXPECT_EQ(Tree().GetItemText(IDRow(u"IDH_MORE", MapFileRow(2)), 1), CString(u"300"));
 }
 
-TEST_F(ContextMapperTest, CancellingTheFileDialogChangesNothing) {
+TEST_F(ContextMapperTest, TheFileDialogAsksForHeadersInTheProjectFolderAndCancellingChangesNothing) {
     m_savedOpenFile = lumora::ui::DialogHooks().openFile;
-    lumora::ui::DialogHooks().openFile = [](const lumora::ui::OpenFileRequest&) { return CString(); };
+    lumora::ui::OpenFileRequest asked;
+    lumora::ui::DialogHooks().openFile = [&asked](const lumora::ui::OpenFileRequest& request) {
+        asked = request;
+        return CString();
+    };
     lumora::MessageBoxRecorder none;
     Click(Root(), IDC_BTN_IMPORT_H_FILE);
+    ASSERT_EQ(asked.filters.size(), 1u);
+    EXPECT_EQ(asked.filters[0].first, CString(u".h Files(*.h)"));
+    EXPECT_EQ(asked.filters[0].second, CString(u"*.h"));
+    EXPECT_TRUE(asked.bPathMustExist);
+    EXPECT_TRUE(asked.bShowHelp);
+    EXPECT_EQ(asked.strInitialFolder, m_project.GetProjectFolder());
     EXPECT_TRUE(none.Texts().empty());
     EXPECT_EQ(TopLevelRows(), 1);
     EXPECT_FALSE(m_project.IsModified());
