@@ -7,6 +7,7 @@
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CXML.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/GuiHooks.h"
@@ -30,6 +31,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace lumora::workbench {
@@ -208,7 +211,11 @@ BOOL WorkbenchWindow::OpenProject(const CString& hhpPath) {
     if (!ConfirmDiscardOrSave()) return FALSE;
     m_pMapper->SetProjectSubject(nullptr);
     CString error;
-    const bool opened = m_projectManager.OpenProject(hhpPath, &error) == 0;
+    std::error_code status;
+    // A pipe or a device would block the reader (and the window) until someone writes to it.
+    const bool regular = std::filesystem::is_regular_file(ToStdPath(hhpPath.View()), status);
+    if (!regular) error = std::filesystem::exists(ToStdPath(hhpPath.View()), status) ? u"it is not a regular file" : u"it does not exist";
+    const bool opened = regular && m_projectManager.OpenProject(hhpPath, &error) == 0;
     FillPanes();
     if (!opened) {
         CString text;

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -210,6 +212,12 @@ TEST_F(WorkbenchTest, AProjectThatCannotBeReadIsReportedAndTheWindowStaysUsable)
     EXPECT_EQ(bench.GetProject(), nullptr);
     EXPECT_EQ(bench.GetMapperView().GetTree().GetCount(), 0u);
     EXPECT_FALSE(bench.findChild<QAction*>(QStringLiteral("actionSaveProject"))->isEnabled());
+    // A pipe named like a project is refused before anything reads from it.
+    const fs::path pipe = m_folder / "pipe.hhp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(bench.OpenProject(Native(pipe)));
+    ASSERT_EQ(errors.Texts().size(), 2u);
+    EXPECT_GE(errors.Texts()[1].Find(u"not a regular file"), 0);
     EXPECT_TRUE(bench.OpenProject(Native(m_hhp)));
     EXPECT_TRUE(bench.findChild<QAction*>(QStringLiteral("actionSaveProject"))->isEnabled() ||
                 (ProcessEvents(), bench.findChild<QAction*>(QStringLiteral("actionSaveProject"))->isEnabled()));
