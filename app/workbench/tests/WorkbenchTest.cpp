@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTreeWidgetItemIterator>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
@@ -222,6 +225,76 @@ TEST_F(WorkbenchTest, AProjectThatCannotBeReadIsReportedAndTheWindowStaysUsable)
     EXPECT_TRUE(bench.findChild<QAction*>(QStringLiteral("actionSaveProject"))->isEnabled() ||
                 (ProcessEvents(), bench.findChild<QAction*>(QStringLiteral("actionSaveProject"))->isEnabled()));
     EXPECT_GT(bench.GetMapperView().GetTree().GetCount(), 5u);
+}
+
+// The file and folder dialogs answered as a user would.
+class AnsweredDialogs {
+public:
+    AnsweredDialogs(std::vector<CString> files, CString folder) : m_saved(lumora::ui::DialogHooks()) {
+        lumora::ui::DialogHooks().openFile = [files = std::move(files), next = std::size_t(0)](const lumora::ui::OpenFileRequest&) mutable {
+            return next < files.size() ? files[next++] : CString();
+        };
+        lumora::ui::DialogHooks().browseFolder = [folder](const lumora::ui::FolderRequest&) { return folder; };
+    }
+    ~AnsweredDialogs() { lumora::ui::DialogHooks() = m_saved; }
+
+private:
+    lumora::ui::CommonDialogHooks m_saved;
+};
+
+TEST_F(WorkbenchTest, AWordDocumentIsImportedIntoTheProjectFolderAndItsTopicsCanBeDragged) {
+    WorkbenchWindow bench;
+    ASSERT_TRUE(bench.OpenProject(Native(m_hhp)));
+    const fs::path document = fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata/word/basic.docx";
+    fs::copy_file(document, m_folder / "basic.docx");
+    AnsweredDialogs dialogs({Native(m_folder / "basic.docx")}, CString());
+    WhenModal([] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        SaveScreenshot(dialog, QStringLiteral("workbench-import-mode"));
+        Click(dialog, IDOK);  // by headings, down to level 2
+    });
+    bench.CommandImportWordDocument();
+    const int rowsBefore = 17;  // the project's [FILES]
+    ASSERT_GT(bench.GetFilesPane().topLevelItemCount(), rowsBefore - 1);
+    QTreeWidgetItem* group = bench.GetFilesPane().topLevelItem(bench.GetFilesPane().topLevelItemCount() - 1);
+    EXPECT_EQ(group->text(0), QStringLiteral("Imported from basic.docx"));
+    ASSERT_GT(group->childCount(), 0);
+    QStringList topics;
+    for (QTreeWidgetItemIterator it(group); *it; ++it)
+        if (!TopicSourceTree::TopicFileOf(*it).isEmpty()) topics << TopicSourceTree::TopicFileOf(*it);
+    ASSERT_FALSE(topics.isEmpty());
+    for (const QString& topic : topics) {
+        EXPECT_TRUE(QFileInfo(topic).isFile()) << topic.toStdString();
+        EXPECT_EQ(QFileInfo(topic).absolutePath(), QString::fromStdString(m_folder.string())) << topic.toStdString();
+    }
+    EXPECT_TRUE(bench.findChild<QPlainTextEdit*>(QStringLiteral("outputLog"))->toPlainText().contains(QStringLiteral("Word import of")));
+    EXPECT_EQ(ReadFile(m_hhp), m_original);  // the project file itself is not touched
+}
+
+TEST_F(WorkbenchTest, ATypeLibraryIsDocumentedIntoTheChosenFolder) {
+    WorkbenchWindow bench;
+    const fs::path library = fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata/typelib/pages.tlb";
+    const fs::path pages = m_folder / "typelib pages";
+    fs::create_directories(pages);
+    {
+        AnsweredDialogs dialogs({Native(library)}, Native(pages));
+        bench.CommandDocumentTypeLibrary();
+    }
+    int written = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(pages)) written += entry.path().extension() == ".htm" || entry.path().extension() == ".html";
+    EXPECT_GT(written, 1);
+    EXPECT_TRUE(bench.findChild<QPlainTextEdit*>(QStringLiteral("outputLog"))->toPlainText().contains(QStringLiteral("documented in")));
+    // A file without a type library is reported, and nothing is written.
+    const fs::path empty = m_folder / "empty pages";
+    fs::create_directories(empty);
+    lumora::MessageBoxRecorder errors;
+    {
+        AnsweredDialogs dialogs({Native(m_folder / "index.htm")}, Native(empty));
+        bench.CommandDocumentTypeLibrary();
+    }
+    EXPECT_EQ(errors.Texts().size(), 1u);
+    EXPECT_TRUE(fs::is_empty(empty));
 }
 
 }  // namespace
