@@ -5,16 +5,28 @@ function(lumora_add_tests name)
   if(NOT LUMORA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "XVFB" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} LumoraTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
   # gtest_discover_tests passes a list-valued ENVIRONMENT property on as separate
   # arguments, losing all but the first entry; the tests run through env(1) instead.
+  set(platform QT_QPA_PLATFORM=offscreen)
+  set(launcher "")
+  set(properties "")
+  # XVFB: tests that need a real window system (drag and drop) run on their own X
+  # server, one at a time; without xvfb-run they stay offscreen and skip those cases.
+  find_program(XVFB_RUN xvfb-run)
+  if(T_XVFB AND XVFB_RUN)
+    set(platform QT_QPA_PLATFORM=xcb LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-xcb.supp)
+    set(launcher ${XVFB_RUN} -a -s "-screen 0 1400x900x24")
+    set(properties PROPERTIES RESOURCE_LOCK xvfb)
+  endif()
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-    env LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR} LUMORA_BINARY_DIR=${CMAKE_BINARY_DIR} QT_QPA_PLATFORM=offscreen ${T_ENV})
+    ${launcher} env LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR} LUMORA_BINARY_DIR=${CMAKE_BINARY_DIR} ${platform} ${T_ENV})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    ${properties})
 endfunction()
 
 # lumora_embed_resources(TARGET MODULE <name> FILES <type>/<name>=<path> ...)
@@ -59,7 +71,7 @@ function(lumora_install_shared_libraries directory)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "SHARED_LIBRARY")
-      install(TARGETS ${target} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+      install(TARGETS ${target} LIBRARY DESTINATION ${LUMORA_INSTALL_LIBDIR})
     endif()
   endforeach()
   get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev
   fonts-dejavu-core  # the dialogs' fallback font, so that the dialog tests measure the same texts everywhere
+  xvfb xauth xdotool  # the workbench's drag test: a real drag under an X server, driven by the pointer
+  help2man dpkg-dev file  # the manual page lumora.1 and the Debian package's library dependencies (cpack -G DEB)
   libchm-bin p7zip-full  # compiled-help anchors: the unpack test compares with extract_chmLib, bench/chm with both
   chromium  # headless pages: the WebHelp browser tests (webhelp/tests/browser) and scripts/check-typelib-pages.mjs
             # (chromium --headless --disable-gpu --no-first-run --disable-background-networking

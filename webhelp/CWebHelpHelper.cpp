@@ -147,6 +147,8 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         return;
     }
     WebHelp_CreateOutputFolder(strOutputFolder, u"source");
+    // What an earlier compiled-help build of this object merged is not this project's.
+    ClearMergeCHMFilesMap();
 
     LogStageLine(lumora::webhelp::kReadTocEntry);
     CXML toc;

@@ -5,6 +5,7 @@
 #include "app/cli/CheckedOutput.h"
 #include "app/cli/ChmCommand.h"
 #include "app/cli/DocxCommand.h"
+#include "app/cli/GuiCommand.h"
 #include "app/cli/ImportDocCommand.h"
 #include "app/cli/ProjectCommand.h"
 #include "app/cli/TypeLibCommand.h"
@@ -17,24 +18,12 @@
 namespace lumora::cli {
 namespace {
 
-// Jobs whose libraries have not landed yet answer honestly instead of pretending.
-void AddPendingCommand(CLI::App& app, Job& run, const std::string& name, const std::string& description) {
-    CLI::App* sub = app.add_subcommand(name, description);
-    sub->allow_extras();
-    sub->callback([&run, name] {
-        run = [name](Streams& s) {
-            s.err << "lumora " << name << ": not yet available in this build\n";
-            return kExitJobFailed;
-        };
-    });
-}
-
 std::vector<CommandFactory> Commands() {
     return {
         AddWebHelpCommand,
         AddTypeLibCommand,
         AddImportDocCommand,
-        [](CLI::App& app, Job& run) { AddPendingCommand(app, run, "gui", "Open the workbench window"); },
+        AddGuiCommand,
         AddChmCommand,
         AddProjectCommand,
         AddDocxCommand,

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Makes the Debian package of a configured and built tree (default build/release),
+# unpacks it into a scratch root and runs the unpacked lumora as a user would:
+# its help, the workbench's help, the manual page, and WebHelp of the user guide.
+# Exits 77 when dpkg-deb is missing (the test is then skipped).
+set -euo pipefail
+build="$(cd "${1:-build/release}" && pwd)"
+command -v dpkg-deb >/dev/null || { echo "check-package: dpkg-deb not found"; exit 77; }
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/lumora-package.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null)
+deb="$(ls "$scratch"/out/lumora_*.deb)"
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+depends="$(dpkg-deb -f "$deb" Depends)"
+for library in libqt6widgets6 libicu72 libmspack0 libxml2 libpugixml1v5 libzip4; do
+  [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/lumora usr/lib/lumora/libVelContextMap.so usr/lib/lumora/libVelWebHelp.so \
+            usr/share/lumora/help/lumora.hhp usr/share/lumora/whtemplates/default \
+            usr/share/applications/lumora.desktop usr/share/icons/hicolor/scalable/apps/lumora.svg \
+            usr/share/icons/hicolor/128x128/apps/lumora.png usr/share/man/man1/lumora.1.gz; do
+  [ -e "$root/$file" ] || fail "the package has no $file"
+done
+grep -q '^Exec=lumora gui' "$root/usr/share/applications/lumora.desktop" || fail "the desktop entry does not start lumora gui"
+zcat "$root/usr/share/man/man1/lumora.1.gz" | grep -q 'lumora gui' || fail "the manual page does not describe lumora gui"
+
+lumora="$root/usr/bin/lumora"
+"$lumora" --version | grep -q '^lumora ' || fail "lumora --version"
+"$lumora" gui --help | grep -q 'project' || fail "lumora gui --help"
+# The guide is converted from a copy: the packaged files stay as they were installed.
+cp -r "$root/usr/share/lumora/help" "$scratch/guide"
+"$lumora" webhelp "$scratch/guide/lumora.hhp" -o "$scratch/webhelp" --quiet || fail "lumora webhelp of the user guide"
+for file in index.html whfiles/contentsdata.js whfiles/searchdata.js; do
+  [ -s "$scratch/webhelp/$file" ] || fail "the user guide's WebHelp has no $file"
+done
+grep -q 'Context IDs' "$scratch/webhelp/whfiles/contentsdata.js" || fail "the contents of the user guide's WebHelp are missing"
+echo "check-package: $(basename "$deb") unpacked and run: lumora, gui --help, the manual page and WebHelp of the user guide"
