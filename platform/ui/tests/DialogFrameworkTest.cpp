@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -165,6 +166,7 @@ TEST(DialogFramework, MessagesFromAWorkerRunOnTheWindowsThreadInOrderAndStopWith
     LRESULT sent = 0;
     BOOL postedAfterEnd = TRUE;
     LRESULT sentAfterEnd = -1;
+    std::atomic<bool> workerDone{false};
     FromTimer([&] {
         std::thread worker([&] {
             dialog.PostMessage(kPing, 1);
@@ -173,8 +175,10 @@ TEST(DialogFramework, MessagesFromAWorkerRunOnTheWindowsThreadInOrderAndStopWith
             dialog.SetDlgItemText(11, u"From the worker");  // waits until the window's thread has set it
             dialog.SetWindowText(u"Worker's caption");
             dialog.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+            workerDone = true;
         });
-        EXPECT_TRUE(WaitUntil([&] { return dialog.m_received.size() >= 3; }));
+        // The window's thread serves the worker's messages until it is done.
+        EXPECT_TRUE(WaitUntil([&] { return workerDone.load(); }));
         worker.join();
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);

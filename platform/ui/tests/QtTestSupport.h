@@ -18,6 +18,9 @@ namespace lumora::ui::test {
 // Runs `steps` once the next modal loop is running (call it before DoModal),
 // before any event that the loop receives later.
 void WhenModal(std::function<void()> steps);
+// Runs `steps` (from a timer) once the dialog made from template `templateId`
+// is the modal window on screen; for dialogs that open one after another.
+void WhenDialogShows(UINT templateId, std::function<void(QWidget* dialog)> steps);
 // Runs `steps` from a timer of the running loop: unlike a queued call, it can
 // wait (WaitUntil) for events that other threads post meanwhile.
 void FromTimer(std::function<void()> steps);
