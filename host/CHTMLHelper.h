@@ -6,6 +6,7 @@
 #include "platform/core/CString.h"
 
 #include <string>
+#include <string_view>
 
 class CHTMLHelper {
 public:
@@ -21,6 +22,10 @@ public:
     BOOL ParseBodyElement(const std::u16string& html, CString& out);
     // Both of the above from one parse of the page; safe to call from several threads at once.
     void ParseTitleAndBodyElements(const std::u16string& html, CString& title, CString& body);
+    // The same for a page in well-formed UTF-8.
+    void ParseTitleAndBodyOfUtf8(std::string_view utf8, CString& title, CString& body);
+    // As ParseCharsetElement, for the page's bytes in any encoding that keeps ASCII as it is.
+    BOOL ParseCharsetOfBytes(std::string_view bytes, CString& out);
     // The charset named by <meta charset> or <meta http-equiv="Content-Type">.
     BOOL ParseCharsetElement(const std::u16string& html, CString& out);
 };

@@ -10,7 +10,12 @@ packages=(
   qt6-base-dev
   fonts-dejavu-core  # the dialogs' fallback font, so that the dialog tests measure the same texts everywhere
   libchm-bin p7zip-full  # compiled-help anchors: the unpack test compares with extract_chmLib, bench/chm with both
+  chromium  # the WebHelp browser tests (webhelp/tests/browser) drive it headless
 )
+# node and npm for the browser tests, unless the machine has them already (a
+# Node.js of its own brings npm with it).
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 # Tools that regenerate committed fixtures; the tests do not need them. `setup-deps.sh --fixtures` adds them.
 fixture_tools=(
   mingw-w64-tools libwine-dev  # widl and the IDL it imports: testdata/typelib/make-fixtures.sh
@@ -24,11 +29,18 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup-deps: installing ${missing[*]}"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-echo "setup-deps: installing ${missing[*]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The browser tests' npm package (playwright-core, at the version of package-lock.json).
+browser_tests="$(dirname "$0")/../webhelp/tests/browser"
+if [ ! -f "$browser_tests/node_modules/playwright-core/package.json" ]; then
+  echo "setup-deps: installing the browser tests' npm packages"
+  (cd "$browser_tests" && npm ci --no-audit --no-fund --loglevel=error)
+fi

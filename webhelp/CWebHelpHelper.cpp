@@ -11,20 +11,12 @@
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
 #include "host/MergeFolder.h"
+#include "webhelp/WebHelpTexts.h"
 
 #include <atomic>
+#include <thread>
 
 namespace {
-
-// Entries of the multilingual table that a build logs.
-constexpr unsigned kFirstLineEntry = 690;
-constexpr unsigned kLastLineEntry = 691;
-constexpr unsigned kPagesEntry = 700;
-constexpr unsigned kAllPagesEntry = 701;
-constexpr unsigned kReadTocEntry = 694;
-constexpr unsigned kWriteTocEntry = 695;
-constexpr unsigned kReadIndexEntry = 696;
-constexpr unsigned kWriteIndexEntry = 697;
 
 // The callback and window fields are read by a worker and cleared from the
 // window's thread, so every access goes through an atomic view.
@@ -156,19 +148,21 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         return;
     }
     WebHelp_CreateOutputFolder(strOutputFolder, u"source");
+    // What an earlier compiled-help build of this object merged is not this project's.
+    ClearMergeCHMFilesMap();
 
-    LogStageLine(kReadTocEntry);
+    LogStageLine(lumora::webhelp::kReadTocEntry);
     CXML toc;
     toc.SetTagName(u"TOC");
     WebHelp_GetTocFromProject(project, &toc);
-    LogStageLine(kWriteTocEntry);
+    LogStageLine(lumora::webhelp::kWriteTocEntry);
     if (WebHelp_Create_Toc_DataFile(&toc) != 0) return EndBuildEarly(u"the contents data file stage failed");
 
-    LogStageLine(kReadIndexEntry);
+    LogStageLine(lumora::webhelp::kReadIndexEntry);
     CXML index;
     index.SetTagName(u"Index");
     WebHelp_GetIndexFromProject(project, &index);
-    LogStageLine(kWriteIndexEntry);
+    LogStageLine(lumora::webhelp::kWriteIndexEntry);
     if (WebHelp_Create_Index_DataFile(&index) != 0) return EndBuildEarly(u"the index data file stage failed");
 
     CXML topics;
@@ -201,13 +195,19 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     CStringArray searchFiles;
     pProjectManager->GetAllUsedHTMLTopicsFileName(searchFiles);
     searchFiles.Append(mergedFiles);
+    // The topics are copied into the topic folder while they are read for the
+    // search: neither stage writes what the other reads, and nothing can end
+    // the build between them.
+    int copied = 0;
+    std::thread copying([&] { copied = pProjectManager->CopyHelpElementsTo(m_strSourceFolder); });
     CreateSearchDataFileFromFiles(searchFiles, project);
 
-    LogStageLine(kPagesEntry);
-    if (pProjectManager->CopyHelpElementsTo(m_strSourceFolder) < 0) NoteUnwrittenFile(m_strSourceFolder);
+    LogStageLine(lumora::webhelp::kPagesEntry);
+    copying.join();
+    if (copied < 0) NoteUnwrittenFile(m_strSourceFolder);
     WebHelp_OutputPagesAndImages();
     LogMessageForWebHelp(u"\r\n");
-    LogMessageForWebHelp(CStringHelper::ML_GetStringEx(kAllPagesEntry));
+    LogMessageForWebHelp(CStringHelper::ML_GetStringEx(lumora::webhelp::kAllPagesEntry));
     LogMessageForWebHelp(u"\r\n");
     EndBuildCompleted();
 }
@@ -232,10 +232,10 @@ void CWebHelpHelper::CreateWebHelpFromCHMFile(CString strCHMFile, CString strOut
     default: return EndBuildEarly(u"the full-text search stage failed");
     }
 
-    LogStageLine(kPagesEntry);
+    LogStageLine(lumora::webhelp::kPagesEntry);
     WebHelp_OutputPagesAndImages();
     LogMessageForWebHelp(u"\r\n");
-    LogMessageForWebHelp(CStringHelper::ML_GetStringEx(kAllPagesEntry));
+    LogMessageForWebHelp(CStringHelper::ML_GetStringEx(lumora::webhelp::kAllPagesEntry));
 
     if (m_CHMFileRW.OpenCHMFile(strCHMFile)) {
         ExtractOpenCHMFileTo(m_strSourceFolder);
@@ -250,7 +250,7 @@ void CWebHelpHelper::CreateWebHelpFromCHMFile(CString strCHMFile, CString strOut
 
 UINT CWebHelpHelper::CreateWebHelpCompileThreadFun(LPVOID pParam) {
     auto* par = static_cast<tagCompileThreadPar*>(pParam);
-    if (const LogFunction log = LoadLog(*par)) log(CStringHelper::ML_GetStringEx(kFirstLineEntry));
+    if (const LogFunction log = LoadLog(*par)) log(CStringHelper::ML_GetStringEx(lumora::webhelp::kFirstLineEntry));
     par->pHelper->CreateWebHelpFromProject(static_cast<CProjectManager*>(par->pProjectManager),
                                            m_WebHelpSettings.strOutputFolder);
     par->pHelper->FinishWorker();
@@ -259,7 +259,7 @@ UINT CWebHelpHelper::CreateWebHelpCompileThreadFun(LPVOID pParam) {
 
 UINT CWebHelpHelper::CHM2WebHelpCompileThreadFun(LPVOID pParam) {
     auto* par = static_cast<tagCompileThreadPar*>(pParam);
-    if (const LogFunction log = LoadLog(*par)) log(CStringHelper::ML_GetStringEx(kFirstLineEntry));
+    if (const LogFunction log = LoadLog(*par)) log(CStringHelper::ML_GetStringEx(lumora::webhelp::kFirstLineEntry));
     par->pHelper->CreateWebHelpFromCHMFile(m_WebHelpSettings.strCHMFile, m_WebHelpSettings.strOutputFolder,
                                            m_WebHelpSettings.strSourceFolderName);
     par->pHelper->FinishWorker();
@@ -267,7 +267,7 @@ UINT CWebHelpHelper::CHM2WebHelpCompileThreadFun(LPVOID pParam) {
 }
 
 void CWebHelpHelper::FinishWorker() {
-    if (const LogFunction log = LoadLog(m_CompileThreadPar)) log(CStringHelper::ML_GetStringEx(kLastLineEntry));
+    if (const LogFunction log = LoadLog(m_CompileThreadPar)) log(CStringHelper::ML_GetStringEx(lumora::webhelp::kLastLineEntry));
     // The window may go away as soon as it has the end message: forget it
     // first, so that no later build calls into it.
     CWnd* const window = LoadWindow(m_CompileThreadPar);

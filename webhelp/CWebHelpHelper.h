@@ -219,11 +219,21 @@ private:
     void WebHelp_Output_Toc_MainPage(CString strOutputFolder);
     void WebHelp_Output_Index_MainPage(CString strOutputFolder);
     void WebHelp_Output_Search_MainPage(CString strOutputFolder);
+    // What a template page has replaced: nothing, the charset, or the charset and the title.
+    enum { kReplaceNothing = 0, kReplaceCharset = 1, kReplaceCharsetAndTitle = 2 };
+    void WebHelp_OutputTemplatePage(CString strOutputFolder, const WCHAR* pszTemplate, const WCHAR* pszOutput,
+                                    int nReplace);
+    // A header page: charset, title and the button sections of whheaderbtn.tmpl.
+    void WebHelp_OutputHeaderPage(CString strOutputFolder, const WCHAR* pszTemplate, const WCHAR* pszOutput);
 
     // ---- Base files and images (each takes the whfiles folder) ----
     void WebHelp_OutputWebHelpBaseFiles(CString strWHFilesFolder);
     void WebHelp_Output_Template_Images(CString strWHFilesFolder);
     void WebHelp_Output_TopicNode_Images(CString strWHFilesFolder);
+    // Writes a resource of the module (null: the application's) as a file; a
+    // missing resource is left out, a file that cannot be written is noted.
+    void WebHelp_WriteResourceFile(HINSTANCE hModule, const WCHAR* pszType, const CString& strName,
+                                   const CString& strPath);
 
     // ---- Merged compiled help files ----
     void FeatchMergedFilesFromTocIndexData(CXML* pNode);

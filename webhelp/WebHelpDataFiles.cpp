@@ -11,15 +11,11 @@
 #include "text/CStringHelper.h"
 #include "text/CTextFileWriter.h"
 #include "webhelp/JavaScriptString.h"
+#include "webhelp/WebHelpTexts.h"
 
 #include <string>
 
 namespace {
-
-constexpr unsigned kReadTocEntry = 694;
-constexpr unsigned kWriteTocEntry = 695;
-constexpr unsigned kReadIndexEntry = 696;
-constexpr unsigned kWriteIndexEntry = 697;
 
 // An icon number of -1 means none, written as icon 10.
 constexpr int kNoImage = -1;
@@ -93,25 +89,25 @@ int CWebHelpHelper::WebHelp_Create_Index_DataFile(CXML* pIndex) {
 }
 
 int CWebHelpHelper::CreateTocDataFileFromCHMFile(CString strCHMFile) {
-    LogStageLine(kReadTocEntry);
+    LogStageLine(lumora::webhelp::kReadTocEntry);
     CXML toc;
     toc.SetTagName(u"TOC");
     CTOC reader;
     reader.GetTocDataFromCHMFile(strCHMFile, &toc, 1);
     FeatchMergedFilesFromTocIndexData(&toc);
-    LogStageLine(kWriteTocEntry);
+    LogStageLine(lumora::webhelp::kWriteTocEntry);
     WebHelp_Output_Toc_DataFile(&toc, m_strWHFilesFolder + u"/contentsdata.js");
     return 0;
 }
 
 int CWebHelpHelper::CreateIndexDataFileFromCHMFile(CString strCHMFile) {
-    LogStageLine(kReadIndexEntry);
+    LogStageLine(lumora::webhelp::kReadIndexEntry);
     CXML index;
     index.SetTagName(u"Index");
     CIndex reader;
     reader.GetIndexDataFromCHMFile(strCHMFile, &index, 1);
     FeatchMergedFilesFromTocIndexData(&index);
-    LogStageLine(kWriteIndexEntry);
+    LogStageLine(lumora::webhelp::kWriteIndexEntry);
     WebHelp_Output_Index_DataFile(&index, m_strWHFilesFolder + u"/indexdata.js");
     return 0;
 }

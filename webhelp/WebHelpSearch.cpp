@@ -18,6 +18,7 @@
 #include "webhelp/JavaScriptString.h"
 #include "webhelp/SearchPagePipeline.h"
 #include "webhelp/SearchPageText.h"
+#include "webhelp/WebHelpTexts.h"
 
 #include <cstdlib>
 #include <memory>
@@ -26,10 +27,6 @@
 #include <vector>
 
 namespace {
-
-constexpr unsigned kStorageUnreadableEntry = 693;
-constexpr unsigned kReadSearchEntry = 698;
-constexpr unsigned kWriteSearchEntry = 699;
 
 constexpr int kStorageFolder = 0;
 constexpr int kStoragePage = 3;
@@ -41,6 +38,22 @@ void FlushWhenFull(std::u16string& text, CTextFileWriter& writer, bool force = f
     if (!force && text.size() < kWriteChunk) return;
     writer.WriteUTF16LETextToFile(text.c_str());
     text.clear();
+}
+
+// One quoted string a line, each behind `prefix`, separated by commas.
+void WriteStringList(CTextFileWriter& writer, const WCHAR* head, const CStringArray& list, const CString& prefix) {
+    std::u16string text = head;
+    const int count = list.GetSize();
+    for (int i = 0; i < count; ++i) {
+        text += u'"';
+        lumora::webhelp::AppendJavaScriptStringText(text, prefix.View());
+        lumora::webhelp::AppendJavaScriptStringText(text, list[i].View());
+        text += u'"';
+        if (i + 1 < count) text += u",\r\n";
+        FlushWhenFull(text, writer);
+    }
+    text += u"];\r\n\r\n";
+    FlushWhenFull(text, writer, true);
 }
 
 void AppendNumber(std::u16string& out, DWORD number) {
@@ -58,9 +71,9 @@ void AppendNumber(std::u16string& out, DWORD number) {
 // ---- Stages ----
 
 int CWebHelpHelper::CreateSearchDataFileFromFiles(CStringArray& arrFiles, CProject* pProject) {
-    LogStageLine(kReadSearchEntry);
+    LogStageLine(lumora::webhelp::kReadSearchEntry);
     ReadSearchDataFromFiles(arrFiles, pProject);
-    LogStageLine(kWriteSearchEntry);
+    LogStageLine(lumora::webhelp::kWriteSearchEntry);
     WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
     LogMessageForWebHelp(u"\r\n");
     return 0;
@@ -68,16 +81,16 @@ int CWebHelpHelper::CreateSearchDataFileFromFiles(CStringArray& arrFiles, CProje
 
 int CWebHelpHelper::CreateSearchDataFileFromCHMFile(CString strCHMFile) {
     if (!m_CHMFileRW.OpenCHMFile(strCHMFile)) return WEBHELP_ERR_CANNOT_OPEN;
-    LogStageLine(kReadSearchEntry);
+    LogStageLine(lumora::webhelp::kReadSearchEntry);
     CXML info;
     info.SetTagName(u"CHMInfo");
     if (!m_CHMFileRW.ReadAllStorageInfoToXML(&info)) {
-        LogMessageForWebHelp(CStringHelper::ML_GetStringEx(kStorageUnreadableEntry));
+        LogMessageForWebHelp(CStringHelper::ML_GetStringEx(lumora::webhelp::kStorageUnreadableEntry));
         LogMessageForWebHelp(u"\r\n");
         m_CHMFileRW.CloseCHMFile();
         return WEBHELP_ERR_STORAGE_UNREADABLE;
     }
-    LogStageLine(kWriteSearchEntry);
+    LogStageLine(lumora::webhelp::kWriteSearchEntry);
     // The build extracts this file into the topic folder at its end; the
     // pages are decompressed once, for both, while they are read here.
     m_bReadWhileExtracting = m_strCHMFile == strCHMFile && !m_strSourceFolder.IsEmpty();
@@ -346,33 +359,11 @@ void CWebHelpHelper::WriteSearchDataToFile(CString strFile) {
 }
 
 void CWebHelpHelper::WriteSearchFilesToFile(CTextFileWriter* pWriter) {
-    std::u16string text = u"var SearchFiles = [\r\n";
-    const int count = m_arrSearchFiles.GetSize();
-    for (int i = 0; i < count; ++i) {
-        text += u'"';
-        lumora::webhelp::AppendJavaScriptStringText(text, m_strSourceFolderName.View());
-        text += u'/';
-        lumora::webhelp::AppendJavaScriptStringText(text, m_arrSearchFiles[i].View());
-        text += u'"';
-        if (i + 1 < count) text += u",\r\n";
-        FlushWhenFull(text, *pWriter);
-    }
-    text += u"];\r\n\r\n";
-    FlushWhenFull(text, *pWriter, true);
+    WriteStringList(*pWriter, u"var SearchFiles = [\r\n", m_arrSearchFiles, m_strSourceFolderName + u"/");
 }
 
 void CWebHelpHelper::WriteSearchTitlesToFile(CTextFileWriter* pWriter) {
-    std::u16string text = u"var SearchTitles = [\r\n";
-    const int count = m_arrSearchTitles.GetSize();
-    for (int i = 0; i < count; ++i) {
-        text += u'"';
-        lumora::webhelp::AppendJavaScriptStringText(text, m_arrSearchTitles[i].View());
-        text += u'"';
-        if (i + 1 < count) text += u",\r\n";
-        FlushWhenFull(text, *pWriter);
-    }
-    text += u"];\r\n\r\n";
-    FlushWhenFull(text, *pWriter, true);
+    WriteStringList(*pWriter, u"var SearchTitles = [\r\n", m_arrSearchTitles, CString());
 }
 
 void CWebHelpHelper::WriteSearchKeywordsToFile(CTextFileWriter* pWriter) {

@@ -1,8 +1,12 @@
 #include "app/cli/WebHelpCommand.h"
 
+#include "app/chm/ChmSystemInfo.h"
+#include "app/chm/StoredBytes.h"
 #include "app/cli/WebHelpWizardCommand.h"
-
+#include "host/CCHMFileRW.h"
 #include "host/CDataBackboard.h"
+#include "host/CHHPFile.h"
+#include "host/CProject.h"
 #include "host/CProjectManager.h"
 #include "host/CVelHelper.h"
 #include "platform/core/FileSystemPath.h"
@@ -142,6 +146,18 @@ void ApplyOptions(const WebHelpOptions& o, tagWebHelpSettings& s) {
     set(s.strPrintTip, o.printTip);
 }
 
+// The help's own title: #SYSTEM's of a compiled help file, [OPTIONS] Title of a project.
+CString SourceTitle(const CString& input, bool compiledHelp, CProjectManager& manager) {
+    if (!compiledHelp) {
+        CProject* project = manager.GetActiveProject();
+        return project ? project->GetHHPFile()->GetOption(u"Title").Trim() : CString();
+    }
+    CCHMFileRW reader;
+    if (!reader.OpenCHMFile(input)) return CString();
+    const chm::ChmSystemInfo info = chm::ParseSystemFile(chm::ReadStoredBytes(reader, u"/#SYSTEM").value_or(""));
+    return CString(chm::DecodeStoredText(info.title, chm::TextCodePage(info))).Trim();
+}
+
 // The folder the wizard proposes: beside a compiled help file, <title>_WebHelp;
 // for a project, WebHelp in the project's folder.
 fs::path ProposedOutput(const fs::path& input, bool compiledHelp) {
@@ -189,7 +205,15 @@ int ReportEnd(const CWebHelpHelper& helper, const fs::path& output, const WebHel
     return kExitSuccess;
 }
 
+// The libraries hold names as UTF-16: a name in another encoding would come out as another name.
+bool IsUtf8Name(const std::string& name) { return ToUtf8(FromUtf8(name)) == name; }
+
 int RunWebHelp(const WebHelpOptions& o, Streams& s) {
+    for (const std::string* name : {&o.input, &o.output, &o.project}) {
+        if (IsUtf8Name(*name)) continue;
+        s.err << "lumora webhelp: " << *name << ": names that are not UTF-8 cannot be used; rename it or choose another folder\n";
+        return kExitJobFailed;
+    }
     if (o.wizard) return RunWebHelpWizard(o.input, o.project, s);
     if (o.input.empty()) {
         s.err << "lumora webhelp: give a compiled help file (.chm) or a help project (.hhp), or --wizard\n";
@@ -197,6 +221,10 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
     }
     std::error_code ec;
     const fs::path input = fs::absolute(fs::path(o.input), ec).lexically_normal();
+    if (!fs::is_regular_file(input, ec)) {  // a pipe or a device would be waited for without end
+        s.err << "lumora webhelp: " << o.input << " is not a regular file\n";
+        return kExitJobFailed;
+    }
     const CString inputText = Text(input.string());
     const bool compiledHelp = CFileHelper::IsCHMFile(inputText) != 0;
     if (!compiledHelp && Text(input.extension().string()).CompareNoCase(u".hhp") != 0) {
@@ -226,6 +254,10 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
         }
         settings.strProjectPath = manager.GetActiveProjectPath();
         CDataBackboard::Instance()->SetProjectManagerObject(&manager);
+    }
+    if (o.title.empty()) {
+        const CString title = SourceTitle(inputText, compiledHelp, manager);
+        if (!title.IsEmpty()) settings.strTitle = title;
     }
     CDataBackboard::Instance()->SetFoundLongFilename(0);
 
@@ -263,7 +295,7 @@ void AddWebHelpCommand(CLI::App& app, Job& run) {
     sub->add_option("--template", options->templateFolder, "The page template (default: default)")
         ->check(CLI::IsMember(templates, CLI::ignore_case))
         ->type_name("NAME");
-    sub->add_option("--title", options->title, "The help's title (default: \"Online Web Help\")");
+    sub->add_option("--title", options->title, "The help's title (default: the help's own, else \"Online Web Help\")");
     sub->add_option("--home-url", options->homeUrl, "The address the Home button opens")->type_name("URL");
     sub->add_flag("--no-index", options->noIndex, "Leave out the index view");
     sub->add_flag("--no-search", options->noSearch, "Leave out the full-text search view");

@@ -68,13 +68,20 @@ BOOL CHTMLHelper::ParseBodyElement(const std::u16string& html, CString& out) {
 }
 
 void CHTMLHelper::ParseTitleAndBodyElements(const std::u16string& html, CString& title, CString& body) {
-    const lumora::html::HtmlDocument document(html);
-    std::u16string text;
-    document.Title(text);
-    title = CString(std::move(text));
-    text.clear();
-    document.BodyText(text);
-    body = CString(std::move(text));
+    ParseTitleAndBodyOfUtf8(lumora::ToUtf8(html), title, body);
+}
+
+void CHTMLHelper::ParseTitleAndBodyOfUtf8(std::string_view utf8, CString& title, CString& body) {
+    std::u16string titleText;
+    std::u16string bodyText;
+    lumora::html::ReadTitleAndBodyText(utf8, titleText, bodyText);
+    title = CString(std::move(titleText));
+    body = CString(std::move(bodyText));
+}
+
+BOOL CHTMLHelper::ParseCharsetOfBytes(std::string_view bytes, CString& out) {
+    out = CString(lumora::FromUtf8(lumora::html::DeclaredCharset(bytes)));
+    return out.IsEmpty() ? FALSE : TRUE;
 }
 
 BOOL CHTMLHelper::ParseCharsetElement(const std::u16string& html, CString& out) {

@@ -4,10 +4,13 @@
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace lumora::html {
@@ -17,16 +20,22 @@ bool NameIs(const xmlNode* node, const char* name) {
     return node->name && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
+bool NameIs(const xmlChar* name, const char* wanted) {
+    return std::strcmp(reinterpret_cast<const char*>(name), wanted) == 0;
+}
+
 // Elements whose content the reader never sees.
-bool IsHidden(const xmlNode* element) {
-    for (const char* name : {"script", "style", "head", "template", "title"})
-        if (NameIs(element, name)) return true;
+bool IsHiddenName(const xmlChar* name) {
+    for (const char* hidden : {"script", "style", "head", "template", "title"})
+        if (NameIs(name, hidden)) return true;
     return false;
 }
 
+bool IsHidden(const xmlNode* element) { return element->name && IsHiddenName(element->name); }
+
 // Elements that start a new line or box: their text never runs into a neighbour's.
-bool IsBlock(const xmlNode* element) {
-    static const char* const kBlocks[] = {
+bool IsBlockName(const xmlChar* name) {
+    static const std::unordered_set<std::string_view> kBlocks = {
         "address", "article", "aside",  "blockquote", "br",     "caption", "center", "dd",       "details",
         "dir",     "div",     "dl",     "dt",         "fieldset", "figcaption", "figure", "footer", "form",
         "frame",   "h1",      "h2",     "h3",         "h4",     "h5",      "h6",     "header",   "hr",
@@ -34,10 +43,10 @@ bool IsBlock(const xmlNode* element) {
         "option",  "p",       "pre",    "section",    "summary", "table",  "tbody",  "td",       "tfoot",
         "th",      "thead",   "tr",     "ul",         "body",   "html",    "select", "textarea", "input",
     };
-    for (const char* name : kBlocks)
-        if (NameIs(element, name)) return true;
-    return false;
+    return kBlocks.count(reinterpret_cast<const char*>(name)) != 0;
 }
+
+bool IsBlock(const xmlNode* element) { return element->name && IsBlockName(element->name); }
 
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == u'\u00A0' ||
@@ -112,19 +121,117 @@ const xmlNode* FindElement(const xmlNode* root, const char* name) {
     return nullptr;
 }
 
+// Follows the parser's events as the tree walk of Title and BodyText follows
+// the tree: the first title outside hidden elements (its own text), and the
+// text of the first body, hidden elements left out, blocks apart.
+struct PageTextEvents {
+    struct Open {
+        bool hidden;
+        bool block;
+    };
+    std::vector<Open> open;  // every element open now
+    int hiddenDepth = 0;     // open hidden elements other than head
+    int titleAt = -1;        // depth of the title being read
+    int bodyAt = -1;         // depth of the body being read
+    bool titleDone = false;
+    bool bodyDone = false;
+    std::u16string buffer;
+    TextCollector title;
+    TextCollector body;
+
+    static PageTextEvents& Of(void* context) {
+        return *static_cast<PageTextEvents*>(static_cast<htmlParserCtxtPtr>(context)->_private);
+    }
+    static void Start(void* context, const xmlChar* name, const xmlChar**) {
+        PageTextEvents& e = Of(context);
+        const int depth = static_cast<int>(e.open.size());
+        const bool hidden = IsHiddenName(name);
+        const bool block = IsBlockName(name);
+        const bool isHead = NameIs(name, "head");
+        if (e.hiddenDepth == 0 && !e.titleDone && e.titleAt < 0 && NameIs(name, "title")) e.titleAt = depth;
+        if (e.hiddenDepth == 0 && !e.bodyDone && e.bodyAt < 0 && NameIs(name, "body")) {
+            e.bodyAt = depth;
+        } else if (e.bodyAt >= 0 && e.hiddenDepth == 0 && !hidden && block) {
+            e.body.Separate();
+        }
+        e.open.push_back({hidden && !isHead, block});
+        if (hidden && !isHead) ++e.hiddenDepth;
+    }
+    static void End(void* context, const xmlChar*) {
+        PageTextEvents& e = Of(context);
+        if (e.open.empty()) return;
+        const Open element = e.open.back();
+        e.open.pop_back();
+        const int depth = static_cast<int>(e.open.size());
+        if (element.hidden) --e.hiddenDepth;
+        if (depth == e.titleAt) {
+            e.titleAt = -1;
+            e.titleDone = true;
+        }
+        if (depth == e.bodyAt) {
+            e.bodyAt = -1;
+            e.bodyDone = true;
+        } else if (e.bodyAt >= 0 && e.hiddenDepth == 0 && !element.hidden && element.block) {
+            e.body.Separate();
+        }
+    }
+    static void Characters(void* context, const xmlChar* text, int length) {
+        PageTextEvents& e = Of(context);
+        const std::string_view bytes(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+        const int depth = static_cast<int>(e.open.size());
+        if (e.titleAt >= 0 && depth == e.titleAt + 1) {
+            e.buffer = lumora::FromUtf8(bytes);
+            e.title.Add(e.buffer);
+        }
+        if (e.bodyAt >= 0 && e.hiddenDepth == 0) {
+            e.buffer = lumora::FromUtf8(bytes);
+            e.body.Add(e.buffer);
+        }
+    }
+};
+
+constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                              HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT;
+
+void InitializeParser() {
+    // libxml2 sets up its globals once, before any thread parses.
+    static const bool initialized = (xmlInitParser(), true);
+    (void)initialized;
+}
+
 }  // namespace
+
+void ReadTitleAndBodyText(std::string_view utf8, std::u16string& title, std::u16string& body) {
+    title.clear();
+    body.clear();
+    InitializeParser();
+    if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return;
+    // An empty page gives no parser; a tree of it has no title and no body either.
+    htmlParserCtxtPtr ctxt = htmlCreateMemoryParserCtxt(utf8.empty() ? " " : utf8.data(), utf8.empty() ? 1 : static_cast<int>(utf8.size()));
+    if (!ctxt) return;
+    PageTextEvents events;
+    std::memset(ctxt->sax, 0, sizeof(*ctxt->sax));
+    ctxt->sax->initialized = 1;
+    ctxt->sax->startElement = &PageTextEvents::Start;
+    ctxt->sax->endElement = &PageTextEvents::End;
+    ctxt->sax->characters = &PageTextEvents::Characters;
+    ctxt->sax->cdataBlock = &PageTextEvents::Characters;
+    ctxt->_private = &events;
+    htmlCtxtUseOptions(ctxt, kParseOptions);
+    xmlSwitchEncoding(ctxt, XML_CHAR_ENCODING_UTF8);
+    htmlParseDocument(ctxt);
+    htmlFreeParserCtxt(ctxt);
+    title = events.title.Take();
+    body = events.body.Take();
+}
 
 void HtmlDocument::DocFree::operator()(_xmlDoc* doc) const { xmlFreeDoc(doc); }
 
 HtmlDocument::HtmlDocument(std::u16string_view html) {
-    // libxml2 sets up its globals once, before any thread parses.
-    static const bool initialized = (xmlInitParser(), true);
-    (void)initialized;
+    InitializeParser();
     const std::string utf8 = lumora::ToUtf8(html);
     if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return;
-    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                        HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT;
-    m_doc.reset(htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options));
+    m_doc.reset(htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", kParseOptions));
 }
 
 HtmlDocument::~HtmlDocument() = default;

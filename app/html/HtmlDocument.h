@@ -34,6 +34,10 @@ private:
     std::unique_ptr<_xmlDoc, DocFree> m_doc;
 };
 
+// The title and body text of a page in UTF-8, as HtmlDocument's Title and
+// BodyText give them, read in one pass without building the tree.
+void ReadTitleAndBodyText(std::string_view utf8, std::u16string& title, std::u16string& body);
+
 // The URLs of url(...) and @import "..." in a style sheet, in order.
 std::vector<std::u16string> CssReferences(std::u16string_view css);
 

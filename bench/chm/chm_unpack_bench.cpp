@@ -6,14 +6,9 @@
 //
 //   chm_unpack_bench [--runs N] [FILE.chm]
 
-#include <fcntl.h>
+#include "bench/BenchTools.h"
 #include "host/CCHMFileRW.h"
 #include "host/CXML.h"
-
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,11 +19,13 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
+
+using lumora::bench::Median;
+using lumora::bench::Run;
+using lumora::bench::Spawn;
 
 struct Tool {
     std::string label;
@@ -38,47 +35,7 @@ struct Tool {
     bool available = true;
 };
 
-struct Run {
-    double seconds;
-    long peakKilobytes;
-    int status;
-};
-
-std::optional<Run> Spawn(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return std::nullopt;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return Run{took.count(), usage.ru_maxrss, status};
-}
-
-fs::path DefaultInput() {
-    const char* cache = std::getenv("LUMORA_SAMPLES");
-    const char* home = std::getenv("HOME");
-    const fs::path root = (cache ? fs::path(cache) : fs::path(home ? home : "/") / ".cache/lumora-samples") / "lazarus-doc-2.2";
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator(); it.increment(error))
-        if (it->path().filename() == "lcl.chm") return it->path();
-    return {};
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+fs::path DefaultInput() { return lumora::bench::FindSample("lazarus-doc-2.2", "lcl.chm"); }
 
 std::size_t CountFiles(const fs::path& root) {
     std::size_t count = 0;
@@ -129,7 +86,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "chm_unpack_bench: no input; run scripts/fetch-debian-sample.sh lazarus-doc-2.2 or name a .chm\n");
         return 3;
     }
-    const fs::path lumora = fs::read_symlink("/proc/self/exe").parent_path() / "lumora";
+    const fs::path lumora = lumora::bench::LumoraBesideMe();
     std::vector<Tool> tools = {
         {"lumora chm --extract", {lumora.string(), "chm", "{in}", "--extract", "{out}"}, {}},
         {"7z x", {"7z", "x", "-y", "-o{out}", "{in}"}, {}},

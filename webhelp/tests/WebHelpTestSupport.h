@@ -40,6 +40,7 @@ struct CWebHelpHelperTestAccess {
         h.WebHelp_CreateOutputFolder(folder, u"source");
     }
     static void Log(CWebHelpHelper& h, const CString& text) { h.LogMessageForWebHelp(text); }
+    static void PagesAndImages(CWebHelpHelper& h) { h.WebHelp_OutputPagesAndImages(); }
     static CWinThread* ProjectThread(CWebHelpHelper& h) { return h.m_pCreateWebHelpThread; }
     static CWinThread* CHMThread(CWebHelpHelper& h) { return h.m_pCHM2WebHelpThread; }
 };

@@ -50,6 +50,30 @@ TEST(HtmlText, TitleAndMissingElements) {
     EXPECT_EQ(Body(u"just text"), CString(u"just text"));
 }
 
+// The one-pass reading gives what the tree gives, page by page.
+TEST(HtmlText, OnePassReadingMatchesTheTree) {
+    const std::u16string pages[] = {
+        u"<html><head><title>T &amp; U</title><script>x</script></head><body><p>a<b>b</b></p><div>c</div>d</body></html>",
+        u"<title>first</title><title>second</title>text <script>no</script> more<style>s</style>",
+        u"<body><table><tr><td>one</td><td>two</td></tr></table><ul><li>x<li>y</ul>\n\n<span>p</span> <i>q</i></body>",
+        u"no markup at all",
+        u"",
+        u"<html><head><title></title></head></html>",
+        u"<body>before<template>hidden</template><noscript>shown</noscript>after<br>line</body><p>late</p>",
+        u"<p>unclosed <b>bold <i>both</p> trailing &nbsp; &#x263A; &unknown;",
+        u"<html><body>x</body></html><body>second body</body>",
+    };
+    for (const std::u16string& page : pages) {
+        const lumora::html::HtmlDocument tree(page);
+        std::u16string treeTitle, treeBody, title, body;
+        tree.Title(treeTitle);
+        tree.BodyText(treeBody);
+        lumora::html::ReadTitleAndBodyText(lumora::ToUtf8(page), title, body);
+        EXPECT_EQ(title, treeTitle) << lumora::ToUtf8(page);
+        EXPECT_EQ(body, treeBody) << lumora::ToUtf8(page);
+    }
+}
+
 TEST(HtmlText, DeeplyNestedPageDoesNotExhaustTheStack) {
     std::u16string page = u"<body>";
     for (int i = 0; i < 100000; ++i) page += u"<div><span>";

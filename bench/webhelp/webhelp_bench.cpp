@@ -1,0 +1,188 @@
+// WebHelp builds against the tools that do part of the job, on the same input
+// in one run:
+//
+//   webhelp_bench chm [--runs N] [FILE.chm]
+//       `lumora webhelp` against `7z x` (unpacking alone) and `archmage -x`
+//       (a whole conversion of compiled help to HTML), in turns; median wall
+//       time and peak memory of each. Default: lcl.chm of lazarus-doc-2.2.
+//   webhelp_bench project [--runs N] FILE.hhp
+//       a project build with 1, 2, 4, ... and all cores (LUMORA_THREADS):
+//       median wall time, topics indexed per second, speed-up over one core.
+//
+// bench/webhelp/run.sh installs the tools, makes a doxygen project and runs both.
+
+#include "bench/BenchTools.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using lumora::bench::Median;
+using lumora::bench::Spawn;
+using lumora::bench::Succeeded;
+
+namespace {
+
+struct Tool {
+    std::string label;
+    std::vector<std::string> argv;  // "{in}" and "{out}" are replaced
+    std::vector<std::string> environment;
+    std::vector<double> seconds;
+    long peakKilobytes = 0;
+    bool available = true;
+};
+
+fs::path Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "webhelpbench-XXXXXX").string();
+    return ::mkdtemp(pattern.data());
+}
+
+std::vector<std::string> Expand(const std::vector<std::string>& argv, const fs::path& in, const fs::path& out) {
+    std::vector<std::string> args;
+    for (std::string a : argv) {
+        if (auto at = a.find("{in}"); at != std::string::npos) a.replace(at, 4, in.string());
+        if (auto at = a.find("{out}"); at != std::string::npos) a.replace(at, 5, out.string());
+        args.push_back(a);
+    }
+    return args;
+}
+
+// Runs every tool `runs` times in turns into a fresh folder.
+void RunInTurns(std::vector<Tool>& tools, const fs::path& input, int runs, const fs::path& scratch) {
+    for (int round = 0; round < runs; ++round) {
+        for (Tool& tool : tools) {
+            if (!tool.available) continue;
+            const fs::path out = scratch / "out";
+            fs::remove_all(out);
+            const auto run = Spawn(Expand(tool.argv, input, out), tool.environment);
+            if (!Succeeded(run)) {
+                std::fprintf(stderr, "webhelp_bench: %s failed or is not installed; left out\n", tool.label.c_str());
+                tool.available = false;
+                continue;
+            }
+            tool.seconds.push_back(run->seconds);
+            tool.peakKilobytes = std::max(tool.peakKilobytes, run->peakKilobytes);
+        }
+    }
+}
+
+void PrintTable(const std::vector<Tool>& tools) {
+    std::printf("  %-24s %10s %10s %12s\n", "tool", "median s", "min s", "peak RSS MB");
+    for (const Tool& tool : tools) {
+        if (tool.seconds.empty()) continue;
+        std::printf("  %-24s %10.3f %10.3f %12.1f\n", tool.label.c_str(), Median(tool.seconds),
+                    *std::min_element(tool.seconds.begin(), tool.seconds.end()), tool.peakKilobytes / 1024.0);
+    }
+}
+
+int CompiledHelp(fs::path input, int runs) {
+    if (input.empty()) input = lumora::bench::FindSample("lazarus-doc-2.2", "lcl.chm");
+    if (input.empty() || !fs::exists(input)) {
+        std::fprintf(stderr, "webhelp_bench: no input; run scripts/fetch-debian-sample.sh lazarus-doc-2.2 or name a .chm\n");
+        return 3;
+    }
+    const std::string lumora = lumora::bench::LumoraBesideMe().string();
+    std::vector<Tool> tools = {
+        {"lumora webhelp", {lumora, "webhelp", "{in}", "-o", "{out}", "--quiet"}, {}, {}},
+        {"7z x", {"7z", "x", "-y", "-o{out}", "{in}"}, {}, {}},
+        {"archmage -x", {"archmage", "-x", "{in}", "{out}"}, {}, {}},
+    };
+    const fs::path scratch = Scratch();
+    RunInTurns(tools, input, runs, scratch);
+    fs::remove_all(scratch);
+
+    std::printf("%s (%.1f MB): %d runs each, in turns, %u cores\n", input.filename().c_str(),
+                static_cast<double>(fs::file_size(input)) / 1e6, runs, std::thread::hardware_concurrency());
+    PrintTable(tools);
+    if (tools[0].seconds.empty()) return 1;
+    const double ours = Median(tools[0].seconds);
+    bool met = tools[0].peakKilobytes < 200 * 1024;
+    std::printf("goals: peak memory under 200 MB: %s", met ? "met" : "MISSED");
+    if (!tools[1].seconds.empty()) {
+        const double ratio = ours / Median(tools[1].seconds);
+        std::printf("; at most 1.5x 7z x: %s (%.2fx, aim 1.0x)", ratio <= 1.5 ? "met" : "MISSED", ratio);
+        met = met && ratio <= 1.5;
+    }
+    if (!tools[2].seconds.empty()) {
+        const double faster = Median(tools[2].seconds) / ours;
+        std::printf("; 7x faster than archmage: %s (%.1fx)", faster >= 7 ? "met" : "MISSED", faster);
+        met = met && faster >= 7;
+    }
+    std::printf("\n");
+    return met ? 0 : 1;
+}
+
+// The number of entries of SearchFiles in a build's searchdata.js.
+long SearchFileCount(const fs::path& folder) {
+    std::ifstream in(folder / "whfiles" / "searchdata.js");
+    std::string line;
+    long count = 0;
+    bool inFiles = false;
+    while (std::getline(in, line)) {
+        if (line.find("var SearchFiles") != std::string::npos) {
+            inFiles = true;
+            continue;
+        }
+        if (!inFiles) continue;
+        if (line.find('"') != std::string::npos) ++count;  // one file a line; the last one ends the list
+        if (line.find("];") != std::string::npos) break;
+    }
+    return count;
+}
+
+int Project(const fs::path& input, int runs) {
+    if (input.empty() || !fs::exists(input)) {
+        std::fprintf(stderr, "webhelp_bench project: name a help project (.hhp); bench/webhelp/run.sh makes one\n");
+        return 3;
+    }
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<unsigned> counts;
+    for (unsigned n = 1; n < cores; n *= 2) counts.push_back(n);
+    counts.push_back(cores);
+    const std::string lumora = lumora::bench::LumoraBesideMe().string();
+    std::vector<Tool> tools;
+    for (const unsigned n : counts)
+        tools.push_back({"lumora webhelp, " + std::to_string(n) + (n == 1 ? " thread" : " threads"),
+                         {lumora, "webhelp", "{in}", "-o", "{out}", "--quiet"},
+                         {"LUMORA_THREADS=" + std::to_string(n)},
+                         {}});
+    const fs::path scratch = Scratch();
+    RunInTurns(tools, input, runs, scratch);
+    const auto once = Spawn(Expand(tools.back().argv, input, scratch / "out"));
+    const long topics = Succeeded(once) ? SearchFileCount(scratch / "out") : 0;
+    fs::remove_all(scratch);
+    if (tools[0].seconds.empty()) return 1;
+
+    std::printf("%s: %ld topics indexed, %d runs each, in turns, %u cores\n", input.filename().c_str(), topics, runs, cores);
+    std::printf("  %-24s %10s %12s %10s %12s\n", "threads", "median s", "topics/s", "speed-up", "peak RSS MB");
+    const double single = Median(tools[0].seconds);
+    for (const Tool& tool : tools) {
+        if (tool.seconds.empty()) continue;
+        const double seconds = Median(tool.seconds);
+        std::printf("  %-24s %10.3f %12.0f %9.2fx %12.1f\n", tool.label.c_str(), seconds, topics / seconds,
+                    single / seconds, tool.peakKilobytes / 1024.0);
+    }
+    return topics >= 5000 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || (std::strcmp(argv[1], "chm") != 0 && std::strcmp(argv[1], "project") != 0)) {
+        std::fprintf(stderr, "usage: webhelp_bench chm [--runs N] [FILE.chm] | project [--runs N] FILE.hhp\n");
+        return 2;
+    }
+    int runs = 5;
+    fs::path input;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else input = arg;
+    }
+    return std::strcmp(argv[1], "chm") == 0 ? CompiledHelp(input, runs) : Project(input, runs);
+}

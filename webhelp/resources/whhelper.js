@@ -1,0 +1,502 @@
+/* WebHelp runtime: frames, messages and navigation shared by every page.
+ *
+ * The help is a frameset: index.html (the hub) holds the frames "header",
+ * "toc" and "content"; the toc frame holds a bar and the view's main page.
+ * Opened from the disk, every file is an origin of its own, so no frame may
+ * read another's document. The frames therefore keep their shared state in
+ * the hub and talk to it with postMessage; they navigate each other by frame
+ * name, which every origin may do. Over HTTP the same code path runs.
+ */
+
+/* The topmost frame whose name this script may read. */
+var webhelptop = whFindReadableTop();
+
+function whFindReadableTop() {
+    var w = window;
+    try {
+        while (w.parent && w.parent !== w) {
+            if (typeof w.parent.name !== 'string') break;
+            w = w.parent;
+        }
+    } catch (e) {
+        /* a parent of another origin ends the climb */
+    }
+    return w;
+}
+
+function getElement(id) {
+    if (document.getElementById) return document.getElementById(id);
+    return document.all ? document.all[id] : null;
+}
+
+/* The frame of that name (ignoring case), depth first below start. */
+function FindFrame(start, name) {
+    var wanted = String(name).toLowerCase();
+    function search(w, depth) {
+        if (depth > 8) return null;
+        var count = 0;
+        try { count = w.frames.length; } catch (e) { return null; }
+        for (var i = 0; i < count; i++) {
+            var child = null;
+            try { child = w.frames[i]; } catch (e) { child = null; }
+            if (!child) continue;
+            var childName = null;
+            try { childName = child.name; } catch (e) { childName = null; }
+            if (childName !== null && String(childName).toLowerCase() === wanted) return child;
+            if (childName === null) {
+                /* another origin: its name cannot be read, but its parent may look it up by name */
+                try {
+                    if (w[name] === child || w[wanted] === child) return child;
+                } catch (e) { /* not reachable */ }
+            }
+            var found = search(child, depth + 1);
+            if (found) return found;
+        }
+        return null;
+    }
+    try {
+        var direct = start[name];
+        if (direct && direct.window === direct && direct !== start) return direct;
+    } catch (e) { /* look through the frames instead */ }
+    return search(start, 0);
+}
+
+/* Addresses that would run script in the frame they open in. */
+function whIsScriptUrl(url) {
+    return /^[\s\u0000-\u001f]*(javascript|vbscript|data|blob)\s*:/i.test(String(url));
+}
+
+/* The address of a topic path: a drive path ("C:/help/a.htm") or a network
+ * path ("//server/share/a.htm") of the contents names a file; anything else
+ * stands as it is. */
+function whAddressOf(path) {
+    var text = String(path);
+    if (/^[A-Za-z]:[\/\\]/.test(text)) return 'file:///' + text.replace(/\\/g, '/');
+    if (/^(\/\/|\\\\)[^\/\\]/.test(text)) return 'file:' + text.replace(/\\/g, '/');
+    return text;
+}
+
+/* Navigates the named frame; false when there is no such frame. */
+function whOpenInFrame(url, frameName) {
+    url = whAddressOf(url);
+    if (whIsScriptUrl(url)) return false;
+    var target = FindFrame(whHubWindow(), frameName);
+    if (!target) return false;
+    try {
+        target.location.href = url;
+        return true;
+    } catch (e) {
+        return false;
+    }
+}
+
+/* ---- messages between the frames and the hub ---- */
+
+var whState = null;
+var whStateListeners = [];
+var whHub = null;
+
+/* The hub once it has answered, else the top window. */
+function whHubWindow() {
+    if (whIsHub()) return window;
+    return whHub || window.top;
+}
+
+/* This window's ancestors, nearest first. */
+function whAncestors() {
+    var list = [];
+    var w = window;
+    try {
+        while (w.parent && w.parent !== w && list.length < 8) {
+            w = w.parent;
+            list.push(w);
+        }
+    } catch (e) { /* stop at what cannot be reached */ }
+    return list;
+}
+
+function whTargetOrigin() {
+    var origin = '';
+    try { origin = window.location.origin; } catch (e) { origin = ''; }
+    return (!origin || origin === 'null' || window.location.protocol === 'file:') ? '*' : origin;
+}
+
+function whAcceptOrigin(origin) {
+    if (window.location.protocol === 'file:') return origin === 'null' || origin === 'file://';
+    return origin === window.location.origin;
+}
+
+function whIsHub() {
+    return window.whtopframe === window;
+}
+
+/* Sends a command to the hub (or runs it at once in the hub itself). */
+function whSend(cmd, data) {
+    var message = { whmsg: 1, cmd: cmd };
+    if (data) for (var key in data) if (Object.prototype.hasOwnProperty.call(data, key)) message[key] = data[key];
+    if (whIsHub()) {
+        whHubHandle(message, window);
+        return;
+    }
+    var targets = whHub ? [whHub] : whAncestors();
+    for (var i = 0; i < targets.length; i++) {
+        try { targets[i].postMessage(message, whTargetOrigin()); } catch (e) { /* not a window of ours */ }
+    }
+}
+
+/* Registers fn(state) for every state the hub announces. */
+function whOnState(fn) {
+    whStateListeners.push(fn);
+    if (whState) fn(whState);
+}
+
+function whDeliverState(state) {
+    whState = state;
+    for (var i = 0; i < whStateListeners.length; i++) {
+        try { whStateListeners[i](state); } catch (e) { /* one listener's fault stays its own */ }
+    }
+}
+
+/* Stores values in the hub's state: pageid, pagenum, indexquery, searchquery, view. */
+function whSetState(values) {
+    whSend('set', values);
+}
+
+window.addEventListener('message', function (event) {
+    var data = event.data;
+    if (!data || typeof data !== 'object' || data.whmsg !== 1) return;
+    if (!whAcceptOrigin(event.origin)) return;
+    if (whIsHub()) {
+        if (whHubIsOwnFrame(event.source)) whHubHandle(data, event.source);
+        return;
+    }
+    if (data.cmd !== 'state' || !data.state || typeof data.state !== 'object') return;
+    if (whHub ? event.source !== whHub : whAncestors().indexOf(event.source) < 0) return;
+    whHub = event.source;
+    whDeliverState(data.state);
+});
+
+/* Asks the hub for the state; its answer also tells which ancestor it is. */
+if (window.parent !== window) whSend('hello');
+
+/* ---- the hub: index.html's window ---- */
+
+var whHubStarted = false;
+
+function whStartHub() {
+    whHubStarted = true;
+    window.addEventListener('load', function () {
+        var frame = document.getElementsByName('content')[0];
+        if (frame) frame.addEventListener('load', whHubContentLoaded);
+    });
+}
+
+/* The frames of this help, not the content frame and what it holds. */
+function whHubIsOwnFrame(source) {
+    if (!source || source === window) return source === window;
+    var content = null;
+    try { content = window.frames.content; } catch (e) { content = null; }
+    function walk(w, depth) {
+        if (depth > 8) return false;
+        var count = 0;
+        try { count = w.frames.length; } catch (e) { return false; }
+        for (var i = 0; i < count; i++) {
+            var child = w.frames[i];
+            if (child === content) continue;
+            if (child === source || walk(child, depth + 1)) return true;
+        }
+        return false;
+    }
+    return walk(window, 0);
+}
+
+function whHubState() {
+    return {
+        pageid: String(window.pageid || ''),
+        pagenum: Number(window.pagenum) || 0,
+        indexquery: String(window.indexquery || ''),
+        searchquery: String(window.searchquery || ''),
+        gbShow: document.gbShow !== false,
+        view: Number(window.whcurview) || 0
+    };
+}
+
+function whHubBroadcast(extra) {
+    var state = whHubState();
+    if (extra) for (var key in extra) if (Object.prototype.hasOwnProperty.call(extra, key)) state[key] = extra[key];
+    var content = null;
+    try { content = window.frames.content; } catch (e) { content = null; }
+    var message = { whmsg: 1, cmd: 'state', state: state };
+    function walk(w, depth) {
+        if (depth > 8) return;
+        var count = 0;
+        try { count = w.frames.length; } catch (e) { return; }
+        for (var i = 0; i < count; i++) {
+            var child = w.frames[i];
+            if (child === content) continue;
+            try { child.postMessage(message, whTargetOrigin()); } catch (e) { /* gone */ }
+            walk(child, depth + 1);
+        }
+    }
+    walk(window, 0);
+    whDeliverState(state);
+}
+
+function whHubHandle(data, source) {
+    switch (data.cmd) {
+    case 'hello':
+        try {
+            source.postMessage({ whmsg: 1, cmd: 'state', state: whHubState() }, whTargetOrigin());
+        } catch (e) { /* gone */ }
+        break;
+    case 'set':
+        whHubSet(data);
+        whHubBroadcast(typeof data.select === 'number' ? { select: data.select } : null);
+        break;
+    case 'navDelta':
+        whHubNavDelta(Number(data.step) || 0);
+        break;
+    case 'hidePane':
+        whHubHidePane();
+        break;
+    case 'showPane':
+        whHubShowPane();
+        break;
+    case 'print':
+        whHubPrint();
+        break;
+    case 'sync':
+        whOpenInFrame('whheaderc.html', 'header');
+        whOpenInFrame('whnavc.html', 'toc');
+        break;
+    default:
+        break;
+    }
+}
+
+function whHubSet(data) {
+    if (typeof data.pageid === 'string') window.pageid = data.pageid;
+    if (typeof data.pagenum === 'number' && data.pagenum >= 0) window.pagenum = Math.floor(data.pagenum);
+    if (typeof data.indexquery === 'string') window.indexquery = data.indexquery;
+    if (typeof data.searchquery === 'string') window.searchquery = data.searchquery;
+    if (typeof data.view === 'number' && data.view >= 0 && data.view <= 2) window.whcurview = data.view;
+}
+
+/* Paths compare without regard to case, slashes and a leading "./". */
+function whSamePath(a, b) {
+    function norm(p) { return String(p || '').replace(/\\/g, '/').replace(/^\.\//, '').toLowerCase(); }
+    return norm(a) === norm(b);
+}
+
+function whIndexOfPath(files, path) {
+    if (!path) return -1;
+    for (var i = 0; i < files.length; i++) if (files[i] && whSamePath(files[i], path)) return i;
+    return -1;
+}
+
+function whHubNavDelta(step) {
+    if (!step) return;
+    var files = window.ContentFiles || [];
+    var current = Number(window.pagenum) || 0;
+    /* a node without a topic keeps its place; otherwise the current topic decides */
+    if (files[current] && !whSamePath(files[current], window.pageid)) {
+        var found = whIndexOfPath(files, window.pageid);
+        if (found >= 0) current = found;
+    }
+    var direction = step < 0 ? -1 : 1;
+    var k = current + direction;
+    while (k >= 0 && k < files.length && !files[k]) k += direction;
+    if (k < 0 || k >= files.length) return;
+    window.pagenum = k;
+    window.pageid = files[k];
+    whOpenInFrame(files[k], 'content');
+    whHubBroadcast({ select: k });
+}
+
+function whHubPaneFrameset() {
+    return document.getElementById('whPfset');
+}
+
+function whHubHidePane() {
+    var frameset = whHubPaneFrameset();
+    if (!frameset || document.gbShow === false) return;
+    var toc = document.getElementsByName('toc')[0];
+    var width = toc ? Math.round(toc.getBoundingClientRect().width) : 0;
+    document.gstrFrameLastSetting = width > 0 ? width + ',*' : frameset.cols;
+    frameset.cols = '0,*';
+    document.gbShow = false;
+    whHubBroadcast();
+}
+
+function whHubShowPane() {
+    var frameset = whHubPaneFrameset();
+    if (!frameset) return;
+    frameset.cols = document.gstrFrameLastSetting || '250,*';
+    document.gbShow = true;
+    whHubBroadcast();
+}
+
+function whHubPrint() {
+    var content = FindFrame(window, 'content');
+    try {
+        content.focus();
+        content.print();
+        return;
+    } catch (e) {
+        /* from the disk the topic is another origin: print the help's window */
+    }
+    try {
+        window.print();
+    } catch (e) {
+        alert('Sorry, your browser does not support the print feature.');
+    }
+}
+
+/* A topic followed by a link inside the content frame becomes the current page
+ * where the hub can see its address (served over HTTP). */
+function whHubContentLoaded() {
+    var href = null;
+    try { href = window.frames.content.location.href; } catch (e) { href = null; }
+    if (!href) return;
+    var base = window.location.href.replace(/[?#].*$/, '').replace(/[^\/]*$/, '');
+    if (href.indexOf(base) !== 0) return;
+    var path = href.substring(base.length).replace(/#.*$/, '');
+    try { path = decodeURI(path); } catch (e) { /* keep it encoded */ }
+    if (whSamePath(path, window.pageid)) return;
+    window.pageid = path;
+    var files = window.ContentFiles || [];
+    var k = whIndexOfPath(files, path);
+    if (k >= 0) window.pagenum = k;
+    whHubBroadcast(k >= 0 ? { select: k } : null);
+}
+
+/* ---- the operations that the pages' buttons call ---- */
+
+function navDelta(step) {
+    whSend('navDelta', { step: step < 0 ? -1 : 1 });
+}
+
+function conPrint() {
+    whSend('print');
+}
+
+function hidePane() {
+    whSend('hidePane');
+}
+
+function showPane() {
+    whSend('showPane');
+}
+
+function syncTopic() {
+    whSend('sync');
+}
+
+var whViewNavPages = ['whnavc.html', 'whnavi.html', 'whnavs.html'];
+var whViewHeaderPages = ['whheaderc.html', 'whheaderi.html', 'whheaders.html'];
+var whViewTabs = ['contents', 'index', 'search'];
+
+/* The view buttons of the header pages: 0 contents, 1 index, 2 search. */
+function OnClickButton(id) {
+    id = Number(id);
+    if (!(id >= 0 && id <= 2)) return;
+    var current = (typeof gcurpage !== 'undefined') ? Number(gcurpage) : -1;
+    var hidden = whState && whState.gbShow === false;
+    if (current !== id) {
+        whSetState({ view: id });
+        if (hidden) showPane();
+        whOpenInFrame(whViewNavPages[id], 'toc');
+        window.location.href = whViewHeaderPages[id];
+        return;
+    }
+    if (hidden) showPane();
+}
+
+/* Gives the view's tab the selected or the plain colours of the template. */
+function whMarkTab(id, selected) {
+    var name = whViewTabs[id];
+    if (!name) return;
+    var outer = getElement('tab' + name + '1');
+    var inner = getElement('tab' + name + '2');
+    var text = getElement('btn' + name);
+    function colour(variable) {
+        return (typeof window[variable] === 'string') ? window[variable] : '';
+    }
+    if (outer) outer.style.backgroundColor = colour(selected ? 'selbtnbordercolor' : 'btnbordercolor');
+    if (inner) inner.style.backgroundColor = colour(selected ? 'selbtnbgcolor' : 'btnbgcolor');
+    if (text) {
+        text.style.color = colour(selected ? 'selbtntxtcolor' : 'btntxtcolor');
+        text.setAttribute('aria-selected', selected ? 'true' : 'false');
+    }
+    if (selected) {
+        document.gbtntab1 = outer;
+        document.gbtntab2 = inner;
+        document.gbtntxt = text;
+    }
+}
+
+/* Header pages: the current view's tab is selected while the pane shows. */
+function whInitHeader() {
+    if (typeof gcurpage === 'undefined') return;
+    var view = Number(gcurpage);
+    for (var i = 0; i < whViewTabs.length; i++) whMarkTab(i, i === view);
+    var home = getElement('btnhome');
+    if (home && !home.getAttribute('href')) home.style.display = 'none';
+    whOnState(function (state) {
+        whMarkTab(view, state.gbShow !== false);
+    });
+}
+
+/* Runs fn once the page's elements exist. */
+function whWhenReady(fn) {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', fn);
+    else fn();
+}
+
+/* The named element of the page's first form that has it, else the element of that id. */
+function whFormElement(name) {
+    for (var i = 0; i < document.forms.length; i++) {
+        var element = document.forms[i].elements[name];
+        if (element) return element;
+    }
+    return getElement(name);
+}
+
+/* A list of the navigation pane: a click on an entry or Enter opens the
+ * selected entry; Down in its text field moves into the list. */
+function whWireList(list, field, open) {
+    if (list) {
+        list.addEventListener('click', function (event) {
+            if (event.target && event.target.tagName === 'OPTION') open();
+        });
+        list.addEventListener('keydown', function (event) {
+            if (event.key === 'Enter') {
+                event.preventDefault();
+                open();
+            }
+        });
+    }
+    if (field) {
+        field.addEventListener('keydown', function (event) {
+            if (event.key === 'ArrowDown' && list && list.options.length) {
+                event.preventDefault();
+                if (list.selectedIndex < 0) list.selectedIndex = 0;
+                list.focus();
+            }
+        });
+    }
+}
+
+/* Once the hub's first state has come: puts the stored query back into an
+ * empty field and runs it again. */
+function whRestoreQuery(field, key, run) {
+    var restored = false;
+    whOnState(function (state) {
+        if (restored) return;
+        restored = true;
+        if (field && !field.value && state[key]) {
+            field.value = state[key];
+            run(state[key]);
+        }
+    });
+}

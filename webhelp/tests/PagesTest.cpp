@@ -1,0 +1,265 @@
+// The page, base-file and image stages: what they write from the shipped
+// templates and from broken ones, the switches, and the settings' texts
+// escaped for where they stand.
+
+#include "WebHelpTestSupport.h"
+
+#include "platform/core/Resources.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace lumora::webhelp::testing;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using Access = CWebHelpHelperTestAccess;
+
+namespace {
+
+const char* const kContentsPages[] = {"whheaderc.html", "whnavc.html", "whnavcbars.html", "whcontents.html"};
+const char* const kIndexPages[] = {"whheaderi.html", "whnavi.html", "whnavibars.html", "whindex.html"};
+const char* const kSearchPages[] = {"whheaders.html", "whnavs.html", "whnavsbars.html", "whsearch.html"};
+const char* const kHeaderPages[] = {"whheaderc.html", "whheaderi.html", "whheaders.html"};
+const char* const kRuntime[] = {"whcontents.js", "whindex.js",  "whsearch.js",   "whtree.js",
+                                "whhelper.js",   "index.js",    "whdefault.css", "whheader.css"};
+
+struct PagesTest : ::testing::Test {
+    TempFolder folder;
+    CWebHelpHelper helper;
+    fs::path out = folder.path / "out";
+    fs::path templates = folder.path / "app";
+
+    void SetUp() override {
+        helper.SetAppRunPath(Text(SourceDir() / "app"));
+        CWebHelpHelper::m_WebHelpSettings.nTemplate = 1;
+    }
+    void TearDown() override { helper.InitWebHelpSettings(); }
+
+    // A copy of the shipped template that a test may break.
+    fs::path OwnTemplate(const std::string& name = "default") {
+        const fs::path target = templates / "whtemplates" / "default";
+        fs::create_directories(target.parent_path());
+        fs::copy(SourceDir() / "app" / "whtemplates" / name, target, fs::copy_options::recursive);
+        helper.SetAppRunPath(Text(templates));
+        return target;
+    }
+
+    void Build(std::initializer_list<WORD> images = {10}) {
+        Access::CreateOutputFolder(helper, Text(out));
+        for (const WORD image : images) Access::TocImages(helper).SetAt(image, nullptr);
+        Access::PagesAndImages(helper);
+    }
+
+    std::string Page(const std::string& name) const { return ReadUtf8Text(out / name); }
+    bool Has(const std::string& name) const { return fs::exists(out / name); }
+};
+
+std::string ResourceText(const WCHAR* module, const WCHAR* type, const WCHAR* name) {
+    const auto bytes = lumora::ResourceBytes(module, type, name);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+TEST_F(PagesTest, ShippedTemplatesGiveEveryPageWithEveryPlaceholderFilled) {
+    for (int nTemplate = 0; nTemplate < CWebHelpHelper::kTemplateCount; ++nTemplate) {
+        SCOPED_TRACE(nTemplate);
+        CWebHelpHelper::m_WebHelpSettings.nTemplate = nTemplate;
+        fs::remove_all(out);
+        Build();
+        std::vector<std::string> pages = {"index.html"};
+        for (const auto* list : {kContentsPages, kIndexPages, kSearchPages}) pages.insert(pages.end(), list, list + 4);
+        for (const std::string& name : pages) {
+            SCOPED_TRACE(name);
+            const std::string page = Page(name);
+            ASSERT_THAT(page, Not(HasSubstr("<no byte-order mark>")));
+            EXPECT_FALSE(std::regex_search(page, std::regex("#[a-z]+(replace|start|end)#"))) << page;
+            if (name.find("whnav") == std::string::npos || name.find("bars") != std::string::npos) {
+                EXPECT_THAT(page, HasSubstr("charset=utf-8"));
+            }
+        }
+        for (const char* header : kHeaderPages) {
+            const std::string page = Page(header);
+            for (const char* id : {"btnhome", "btncontents", "btnindex", "btnsearch", "btnprint", "btnprev", "btnnext"})
+                EXPECT_THAT(page, HasSubstr(std::string("id=\"") + id + "\"")) << header;
+        }
+        const std::string headerScript = Page("whfiles/whheader.js");
+        EXPECT_THAT(headerScript, HasSubstr("var selbtnbgcolor"));
+        EXPECT_THAT(headerScript, HasSubstr("\r\n"));
+    }
+}
+
+TEST_F(PagesTest, IndexPageIsTheFixedFrameset) {
+    CWebHelpHelper::m_WebHelpSettings.strTitle = u"Guide";
+    Build();
+    const std::string expected =
+        "<html>\r\n<head>\r\n<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+        "<title>Guide</title>\r\n"
+        "<script type=\"text/JavaScript\" src=\"whfiles/contentsdata.js\"></script>\r\n"
+        "<script type=\"text/JavaScript\" src=\"whfiles/whcontents.js\"></script>\r\n"
+        "<script type=\"text/JavaScript\" src=\"whfiles/whhelper.js\"></script>\r\n"
+        "<script type=\"text/javascript\" src=\"whfiles/index.js\"></script>\r\n"
+        "</head>\r\n<script type=\"text/JavaScript\">\r\n"
+        "document.write('<frameset rows=\"32,*\" frameborder=\"yes\" framespacing=\"1\" border=\"0\" "
+        "bordercolor=\"#000000\">');\r\n"
+        "document.write('<frame name=\"header\" src=\"whheaderc.html\" noresize scrolling=\"no\" id=\"whHeader\">');\r\n"
+        "document.write('<frameset cols=\"250,*\" frameborder=\"yes\" border=\"4\" id=\"whPfset\">');\r\n"
+        "document.write('<frame name=\"toc\" src=\"whnavc.html\" >');\r\n"
+        "document.write('<frame name=\"content\" src=\"' + F + '\" >');\r\n"
+        "document.write('</frameset>');\r\ndocument.write('</frameset>');\r\n</script>\r\n"
+        "<noscript><p>To display this page you need a browser with JavaScript support.</p>"
+        "<a href=\"whnavc.html\">Help Contents</a></noscript>\r\n</html>\r\n";
+    EXPECT_EQ(Page("index.html"), expected);
+}
+
+TEST_F(PagesTest, BaseFilesAreTheRuntimeByteForByte) {
+    Build();
+    const fs::path resources = SourceDir() / "webhelp" / "resources";
+    for (const char* file : kRuntime) EXPECT_EQ(ReadBytes(out / "whfiles" / file), ReadBytes(resources / file)) << file;
+    for (int n = 0; n <= 10; ++n) {
+        const std::string name = "wh_" + std::to_string(n) + ".gif";
+        EXPECT_EQ(ReadBytes(out / "whfiles" / name), ReadBytes(resources / name)) << name;
+    }
+    for (const WCHAR* image : CWebHelpHelper::m_strCopyTemplatesImages) {
+        const std::string name = ToUtf8(std::u16string_view(image));
+        const fs::path source = SourceDir() / "app" / "whtemplates" / "default" / name;
+        EXPECT_EQ(fs::exists(out / "whfiles" / name), fs::exists(source)) << name;
+    }
+}
+
+TEST_F(PagesTest, ContentsIconsComeInClosedAndOpenPairs) {
+    const struct {
+        std::initializer_list<WORD> images;
+        std::vector<int> files;
+    } cases[] = {
+        {{10}, {11}},
+        {{2}, {3, 4}},
+        {{1}, {1, 2}},
+        {{7, 8, 41}, {7, 8, 9, 42}},
+        {{42, 500}, {}},  // no such icons: left out
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(out);
+        Access::TocImages(helper).RemoveAll();
+        Build(c.images);
+        std::vector<int> written;
+        for (int n = 1; n <= 600; ++n)
+            if (fs::exists(out / "whfiles" / (std::to_string(n) + ".gif"))) written.push_back(n);
+        EXPECT_EQ(written, c.files);
+        for (const int n : written) {
+            const CString name = CString(u"CHM_ICON") + CString(lumora::FromUtf8(std::to_string(n)));
+            EXPECT_EQ(ReadBytes(out / "whfiles" / (std::to_string(n) + ".gif")), ResourceText(u"lumora", u"GIF", name));
+        }
+    }
+}
+
+TEST_F(PagesTest, SwitchesLeaveOutButtonsAndViews) {
+    tagWebHelpSettings& s = CWebHelpHelper::m_WebHelpSettings;
+    s.bIndex = 0;
+    s.bPrint = 0;
+    s.bHome = 1;
+    s.strHomeURL = u"";
+    Build();
+    for (const char* page : kIndexPages) EXPECT_FALSE(Has(page)) << page;
+    for (const char* page : kContentsPages) EXPECT_TRUE(Has(page)) << page;
+    for (const char* page : kSearchPages) EXPECT_TRUE(Has(page)) << page;
+    for (const char* header : {"whheaderc.html", "whheaders.html"}) {
+        const std::string page = Page(header);
+        EXPECT_THAT(page, Not(HasSubstr("btnindex")));
+        EXPECT_THAT(page, Not(HasSubstr("btnprint")));
+        EXPECT_THAT(page, HasSubstr("id=\"btnhome\" href=\"\""));
+        EXPECT_THAT(page, HasSubstr(">Contents</button>"));
+    }
+}
+
+TEST_F(PagesTest, SettingsTextsAreEscapedForWhereTheyStand) {
+    tagWebHelpSettings& s = CWebHelpHelper::m_WebHelpSettings;
+    const std::u16string title = u"A </title><script>alert(1)</script> & \"q\" 'x' #titlereplace# \u2028 \u00e9";
+    s.strTitle = CString(title);
+    s.strContentsCaption = u"<b>Topics</b>";
+    s.strHomeTip = u"\" onmouseover=\"alert(1)";
+    s.strHomeURL = u"javascript:alert(1)";
+    Build();
+    const std::string html = "A &lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;q&quot; &#39;x&#39; "
+                             "&#35;titlereplace&#35; \xE2\x80\xA8 \xC3\xA9";
+    EXPECT_THAT(Page("index.html"), HasSubstr("<title>" + html + "</title>"));
+    const std::string header = Page("whheaderc.html");
+    EXPECT_THAT(header, HasSubstr("<title>" + html + "</title>"));
+    EXPECT_THAT(header, HasSubstr("&lt;b&gt;Topics&lt;/b&gt;</button>"));
+    EXPECT_THAT(header, HasSubstr("title=\"&quot; onmouseover=&quot;alert(1)\""));
+    EXPECT_THAT(header, HasSubstr("id=\"btnhome\" href=\"\""));
+    EXPECT_THAT(header, Not(HasSubstr("<script>alert")));
+
+    // In script the title is a JavaScript string that reads back unchanged.
+    const std::string contents = Page("whcontents.html");
+    std::smatch line;
+    ASSERT_TRUE(std::regex_search(contents, line, std::regex("var gHelpTitle = [^\r\n]*")));
+    EXPECT_THAT(line.str(), Not(HasSubstr("</")));
+    EXPECT_EQ(RunNode(line.str() + "\nprocess.stdout.write(gHelpTitle);"), ToUtf8(title));
+    EXPECT_THAT(contents, HasSubstr("<title>" + html + "</title>"));
+}
+
+TEST_F(PagesTest, BrokenTemplatesLeaveOutOnlyWhatTheyBreak) {
+    const fs::path own = OwnTemplate();
+    // The Search section's markers in the wrong order, the Print section without its end.
+    std::string buttons = ReadBytes(own / "whheaderbtn.tmpl");
+    const auto swap = [&](const std::string& a, const std::string& b) {
+        const auto i = buttons.find(a), j = buttons.find(b);
+        buttons.replace(j, b.size(), a);
+        buttons.replace(i, a.size(), b);
+    };
+    swap("#btnsearchstart#", "#btnsearchend#");
+    buttons.erase(buttons.find("#btnprintend#"), 13);
+    std::ofstream(own / "whheaderbtn.tmpl", std::ios::binary) << buttons;
+    fs::remove(own / "whheader_js.tmpl");
+    fs::remove(own / "whindex.tmpl");
+    fs::remove(own / "wh_home.gif");
+    Build();
+    const std::string header = Page("whheaderi.html");
+    EXPECT_THAT(header, HasSubstr("id=\"btnindex\""));
+    EXPECT_THAT(header, Not(HasSubstr("btnsearch")));
+    EXPECT_THAT(header, Not(HasSubstr("btnprint")));
+    EXPECT_FALSE(Has("whindex.html"));
+    EXPECT_TRUE(Has("whnavi.html"));
+    EXPECT_FALSE(Has("whfiles/whheader.js"));
+    EXPECT_FALSE(Has("whfiles/wh_home.gif"));
+    EXPECT_TRUE(Has("whfiles/wh_prev.gif"));
+    for (const char* file : kRuntime) EXPECT_TRUE(Has(std::string("whfiles/") + file)) << file;
+
+    // Without the button template no header page is written; the others still are.
+    fs::remove(own / "whheaderbtn.tmpl");
+    fs::remove_all(out);
+    Build();
+    for (const char* page : kHeaderPages) EXPECT_FALSE(Has(page)) << page;
+    EXPECT_TRUE(Has("whcontents.html"));
+    EXPECT_TRUE(Has("index.html"));
+}
+
+TEST_F(PagesTest, PagesOverwriteAnEarlierBuildAndLeaveOtherFiles) {
+    Build();
+    std::ofstream(out / "whcontents.html") << "old";
+    std::ofstream(out / "mine.txt") << "kept";
+    Build();
+    EXPECT_THAT(Page("whcontents.html"), HasSubstr("MakeTree(ContentItems"));
+    EXPECT_EQ(ReadBytes(out / "mine.txt"), "kept");
+}
+
+TEST_F(PagesTest, AnUnwritableFolderIsNotedNotFatal) {
+    Access::CreateOutputFolder(helper, Text(out));
+    fs::permissions(out / "whfiles", fs::perms::owner_read | fs::perms::owner_exec);
+    Access::TocImages(helper).SetAt(10, nullptr);
+    Access::PagesAndImages(helper);
+    fs::permissions(out / "whfiles", fs::perms::owner_all);
+    EXPECT_TRUE(Has("whcontents.html"));
+    const CStringArray unwritten = helper.GetUnwrittenFiles();
+    std::string all;
+    for (int i = 0; i < unwritten.GetSize(); ++i) all += ToUtf8(unwritten[i].View()) + "\n";
+    if (::geteuid() != 0) {
+        EXPECT_THAT(all, HasSubstr("whfiles/whtree.js"));
+        EXPECT_THAT(all, HasSubstr("whfiles/11.gif"));
+    }
+}
+
+}  // namespace

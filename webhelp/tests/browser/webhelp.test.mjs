@@ -1,0 +1,373 @@
+// A WebHelp built from the fixture project, clicked through in headless
+// Chromium from the disk (every file its own origin) and over HTTP, for the
+// default template and an XP template. Screenshots of each view go to
+// build/webhelp-screenshots (LUMORA_BROWSER_SHOTS) for review.
+
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { pathToFileURL } from 'node:url';
+import { buildWebHelp, contentsOrder, hostileName as hostileSource, hostileTitle, hostileTopicTitle as hostileTopicSource,
+    indexKeywords } from './fixture.mjs';
+
+// Names and titles as the data files carry them: each double quote becomes a single one.
+const hostileName = hostileSource.replace(/"/g, "'");
+const hostileTopicTitle = hostileTopicSource.replace(/"/g, "'");
+import { HelpWindow, launchBrowser, serveFolder, until } from './harness.mjs';
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-webhelp-browser-'));
+let browser;
+
+before(async () => {
+    browser = await launchBrowser();
+});
+
+after(async () => {
+    await browser.close();
+    fs.rmSync(work, { recursive: true, force: true });
+});
+
+async function selectedOption(main, list) {
+    return main.evaluate(id => {
+        const select = document.getElementById(id);
+        const option = select.options[select.selectedIndex];
+        return option ? { index: select.selectedIndex, text: option.textContent, value: option.value } : null;
+    }, list);
+}
+
+async function resultTitles(main) {
+    return main.evaluate(() => Array.from(document.getElementById('founddocslist').options, o => o.textContent));
+}
+
+async function search(help, text) {
+    const main = help.frame('navmain');
+    await main.fill('#searchinput', text);
+    await main.press('#searchinput', 'Enter');
+    return { titles: await resultTitles(main), status: await main.textContent('#searchstatus') };
+}
+
+async function switchView(help, view) {
+    const button = { contents: '#btncontents', index: '#btnindex', search: '#btnsearch' }[view];
+    await help.frame('header').click(button);
+    return help.waitForView(view);
+}
+
+for (const template of ['default', 'xpblue']) {
+    for (const scheme of ['file', 'http']) {
+        describe(`${template} template over ${scheme}`, () => {
+            let folder;
+            let server = null;
+            let base;
+            let help;
+
+            before(async () => {
+                folder = path.join(work, 'webhelp-' + template);
+                if (!fs.existsSync(path.join(folder, 'index.html'))) folder = buildWebHelp(work, template);
+                if (scheme === 'http') {
+                    server = await serveFolder(folder);
+                    base = server.url;
+                } else {
+                    base = pathToFileURL(folder).href + '/';
+                }
+            });
+
+            after(async () => {
+                if (server) await server.close();
+            });
+
+            const open = async (query = '') => {
+                help = await HelpWindow.open(browser.context, base, query);
+                return help;
+            };
+
+            const done = async () => {
+                const pwned = await help.page.evaluate(() => window.pwned);
+                assert.deepEqual(help.errors, [], 'no script errors');
+                assert.deepEqual(help.dialogs, [], 'no dialogs');
+                assert.equal(pwned, undefined, 'no injected script ran');
+                await help.close();
+            };
+
+            it('shows the contents and opens the start page', async () => {
+                await open();
+                await help.waitForContent('source/topics/welcome.htm');
+                const main = help.frame('navmain');
+                const names = await main.$$eval('#whtree > [role=treeitem] > table a.t0i', links =>
+                    links.map(l => l.textContent.trim()));
+                assert.deepEqual(names, ['Welcome', 'Installing', 'Using the help', 'Reference', hostileName]);
+                assert.equal(await main.getAttribute('#whtree', 'role'), 'tree');
+                assert.equal((await help.treeState('Welcome')).selected, 'true', 'the start page is selected');
+                await help.screenshot(`${template}-${scheme}-contents`);
+                await done();
+            });
+
+            it('opens and closes a book, its icon following', async () => {
+                await open();
+                const main = help.frame('navmain');
+                const book = await help.treeItem('Installing');
+                const junction = book.locator(':scope > table img.whjunction');
+                assert.equal((await help.treeState('Installing')).expanded, 'false');
+                assert.match((await help.treeState('Installing')).icon, /whfiles\/1\.gif$/);
+                await junction.click();
+                let state = await help.treeState('Installing');
+                assert.equal(state.expanded, 'true');
+                assert.match(state.icon, /whfiles\/2\.gif$/);
+                assert.match(await junction.getAttribute('src'), /wh_\d+\.gif$/);
+                assert.ok(await main.locator('a.t0i', { hasText: 'On Linux' }).isVisible());
+                await junction.click();
+                state = await help.treeState('Installing');
+                assert.equal(state.expanded, 'false');
+                assert.match(state.icon, /whfiles\/1\.gif$/);
+                assert.ok(!(await main.locator('a.t0i', { hasText: 'On Linux' }).isVisible()));
+                // a book without a topic opens with a click on its name
+                await main.locator('a.t0i', { hasText: 'Using the help' }).click();
+                assert.equal((await help.treeState('Using the help')).expanded, 'true');
+                await done();
+            });
+
+            it('loads a clicked topic into the content frame and selects its node', async () => {
+                await open();
+                const main = help.frame('navmain');
+                await (await help.treeItem('Reference')).locator(':scope > table img.whjunction').click();
+                await main.locator('a.t0i', { hasText: 'Options' }).click();
+                await help.waitForContent('source/topics/reference/options.htm');
+                const state = await help.treeState('Options');
+                assert.equal(state.selected, 'true');
+                assert.equal((await help.treeState('Welcome')).selected, 'false');
+                assert.equal(await main.getAttribute('#i_txt' + contentsOrder().indexOf('source/topics/reference/options.htm'),
+                    'class'), 't0i whselected');
+                if (scheme === 'http') {
+                    // a link inside a topic moves the selection too, where the topic can be read
+                    await (await help.treeItem('Using the help')).locator(':scope > table a.t0i').click();
+                    await main.locator('a.t0i', { hasText: 'Searching' }).click();
+                    await help.waitForContent('source/topics/usage/search.htm');
+                    await help.frame('content').click('a');
+                    await help.waitForContent('source/topics/welcome.htm');
+                    await until(async () => (await help.treeState('Welcome')).selected === 'true', 'Welcome selected');
+                }
+                await done();
+            });
+
+            it('follows the contents order with Previous and Next', async () => {
+                await open();
+                const header = help.frame('header');
+                const order = contentsOrder().filter(Boolean);
+                await help.waitForContent(order[0]);
+                for (let k = 1; k < 5; k++) {
+                    await header.click('#btnnext');
+                    await help.waitForContent(order[k]);
+                }
+                // the book without a topic was passed over; its child is selected in the tree
+                assert.equal(order[4], 'source/topics/usage/search.htm');
+                await until(async () => (await help.treeState('Searching')).selected === 'true', 'Searching selected');
+                await help.frame('navbar').click('button[onclick="navDelta(-1)"]');
+                await help.waitForContent(order[3]);
+                await until(async () => (await help.treeState('On Windows')).selected === 'true', 'On Windows selected');
+                for (let k = 0; k < 5; k++) await header.click('#btnprev');
+                await help.waitForContent(order[0]);
+                await done();
+            });
+
+            it('selects index keywords by typed prefix, also past entry 100, and opens them', async () => {
+                await open();
+                const main = await switchView(help, 'index');
+                assert.match(help.frame('header').url(), /whheaderi\.html$/);
+                assert.equal(await main.$eval('#indexlist', s => s.options.length), indexKeywords.length);
+                await main.fill('#indexinput', 'keyword14');
+                const selected = await selectedOption(main, 'indexlist');
+                assert.equal(selected.text, 'keyword140');
+                assert.ok(selected.index > 100);
+                await main.fill('#indexinput', 'KEYWORD003');
+                assert.equal((await selectedOption(main, 'indexlist')).text, 'keyword003');
+                await main.fill('#indexinput', 'keyword149');
+                assert.equal((await selectedOption(main, 'indexlist')).text, 'keyword149');
+                await main.press('#indexinput', 'Enter');
+                await help.waitForContent('source/topics/reference/options.htm');
+                await main.fill('#indexinput', 'zeb');
+                await main.click('button[type=submit]');
+                await help.waitForContent('source/topics/hostile.htm');
+                await help.screenshot(`${template}-${scheme}-index`);
+                await done();
+            });
+
+            it('follows a "@@@" cross reference to its keyword', async () => {
+                await open();
+                const main = await switchView(help, 'index');
+                await main.fill('#indexinput', 'see');
+                assert.equal((await selectedOption(main, 'indexlist')).text, 'see linux');
+                await main.press('#indexinput', 'Enter');
+                await until(async () => (await selectedOption(main, 'indexlist')).text === 'linux', 'linux selected');
+                await help.waitForContent('source/topics/install/linux.htm');
+                await done();
+            });
+
+            it('searches with AND, OR and unknown words, refuses the listed characters and highlights', async () => {
+                await open();
+                await switchView(help, 'search');
+                assert.deepEqual((await search(help, 'penguin')).titles, ['On Linux', 'Searching']);
+                assert.deepEqual((await search(help, 'penguin  kernel ')).titles, ['On Linux']);
+                assert.deepEqual((await search(help, 'penguin AND kernel')).titles, ['On Linux']);
+                assert.deepEqual((await search(help, 'window OR penguin')).titles, ['On Linux', 'Searching', 'On Windows']);
+                assert.deepEqual((await search(help, 'window OR penguin')).titles, ['On Linux', 'Searching', 'On Windows'],
+                    'a second search gives the same result');
+                assert.deepEqual((await search(help, 'unknownword OR penguin')).titles, ['On Linux', 'Searching']);
+                let result = await search(help, 'unknownword penguin');
+                assert.deepEqual(result.titles, []);
+                assert.equal(result.status, 'No matches found!');
+                assert.deepEqual((await search(help, 'penguin unknownword')).titles, []);
+                result = await search(help, 'pen-guin');
+                assert.equal(result.status, 'Invalid character at position 4!');
+                for (const [query, at] of [['a<b', 2], ['"x', 1], ["it's", 3], ['a;b', 2], ['x/y', 2]]) {
+                    assert.equal((await search(help, query)).status, `Invalid character at position ${at}!`);
+                }
+                assert.deepEqual((await search(help, 'zebra')).titles, [hostileTopicTitle], 'a title shows as text');
+                result = await search(help, 'Penguin');
+                await help.screenshot(`${template}-${scheme}-search`);
+                const main = help.frame('navmain');
+                await main.click('#founddocslist option:first-child');
+                await help.waitForContent('source/topics/install/linux.htm');
+                if (scheme === 'http') {
+                    const marks = await until(async () => {
+                        const found = await help.frame('content').$$eval('span.whhighlight', s => s.map(e => e.textContent));
+                        return found.length ? found : null;
+                    }, 'highlighted words');
+                    assert.deepEqual(marks, ['penguin', 'Penguin']);
+                    assert.equal(await help.frame('content').$eval('span.whhighlight', s => s.style.backgroundColor),
+                        'rgb(255, 255, 0)');
+                    await help.screenshot(`${template}-${scheme}-highlight`);
+                }
+                await done();
+            });
+
+            it('hides the navigation pane and shows it again from its tab', async () => {
+                await open();
+                await help.frame('navbar').click('button[onclick="hidePane()"]');
+                await until(async () => (await help.page.getAttribute('#whPfset', 'cols')) === '0,*', 'the pane hidden');
+                await until(async () => (await help.frame('header').getAttribute('#btncontents', 'aria-selected')) === 'false',
+                    'the tab unselected');
+                await help.screenshot(`${template}-${scheme}-hidden`);
+                await help.frame('header').click('#btncontents');
+                await until(async () => (await help.page.getAttribute('#whPfset', 'cols')) === '250,*', 'the pane shown');
+                await until(async () => (await help.frame('header').getAttribute('#btncontents', 'aria-selected')) === 'true',
+                    'the tab selected');
+                await done();
+            });
+
+            it('drives the tree and the index with the keyboard alone', async () => {
+                await open();
+                const main = help.frame('navmain');
+                const focusIsInTree = () => main.evaluate(() => document.hasFocus() &&
+                    document.activeElement.getAttribute('role') === 'treeitem');
+                for (let i = 0; i < 25 && !(await focusIsInTree()); i++) await help.page.keyboard.press('Tab');
+                assert.ok(await focusIsInTree(), 'Tab reaches the tree');
+                const keys = help.page.keyboard;
+                await keys.press('ArrowDown');
+                assert.ok((await help.treeState('Installing')).focused);
+                await keys.press('ArrowRight');
+                assert.equal((await help.treeState('Installing')).expanded, 'true');
+                assert.match((await help.treeState('Installing')).icon, /2\.gif$/);
+                await keys.press('ArrowRight');
+                assert.ok((await help.treeState('On Linux')).focused);
+                await keys.press('ArrowDown');
+                await keys.press('Enter');
+                await help.waitForContent('source/topics/install/windows.htm');
+                assert.equal((await help.treeState('On Windows')).selected, 'true');
+                await keys.press('ArrowLeft');
+                assert.ok((await help.treeState('Installing')).focused);
+                await keys.press('ArrowLeft');
+                assert.equal((await help.treeState('Installing')).expanded, 'false');
+                await keys.press('End');
+                assert.ok((await help.treeState(hostileName)).focused);
+                await keys.press('Home');
+                assert.ok((await help.treeState('Welcome')).focused);
+
+                const index = await switchView(help, 'index');
+                await index.focus('#indexinput');
+                await keys.type('keyword12');
+                assert.equal((await selectedOption(index, 'indexlist')).text, 'keyword120');
+                await keys.press('ArrowDown');
+                assert.ok(await index.evaluate(() => document.activeElement.id === 'indexlist'));
+                await keys.press('ArrowDown');
+                assert.equal((await selectedOption(index, 'indexlist')).text, 'keyword121');
+                await keys.press('Enter');
+                await help.waitForContent('source/topics/reference/options.htm');
+                await done();
+            });
+
+            it('prints the topic through the content frame where it may', async () => {
+                await open();
+                await help.waitForContent('source/topics/welcome.htm');
+                await help.frame('content').evaluate(() => { window.print = () => { document.body.dataset.printed = 'yes'; }; });
+                await help.page.evaluate(() => { window.print = () => { document.body.dataset.printed = 'help'; }; });
+                await help.frame('header').click('#btnprint');
+                if (scheme === 'http') {
+                    await until(async () => (await help.frame('content').getAttribute('body', 'data-printed')) === 'yes',
+                        'the content frame printed');
+                } else {
+                    // from the disk the topic cannot be reached: the help's window prints instead
+                    await until(async () => (await help.page.evaluate(() => document.body.dataset.printed)) === 'help',
+                        'the help printed');
+                }
+                await done();
+            });
+
+            it('opens the "page" parameter\'s topic and refuses addresses that leave the help or run script', async () => {
+                await open('?page=source/topics/install/windows.htm');
+                await help.waitForContent('source/topics/install/windows.htm');
+                await until(async () => (await help.treeState('On Windows')).selected === 'true', 'On Windows selected');
+                await done();
+                await open('?x=1&page=source%2Ftopics%2Freference.htm');
+                await help.waitForContent('source/topics/reference.htm');
+                await done();
+                const hostile = ['javascript:window.top.pwned=%22page%22', 'JaVaScRiPt%3Awindow.top.pwned%3D1',
+                    'data:text/html,%3Cscript%3Etop.pwned=1%3C/script%3E', '%22%3E%3Cscript%3Ewindow.top.pwned%3D1%3C/script%3E',
+                    "x'+(top.pwned=1)+'", '../../../../etc/passwd', '/etc/passwd', '//example.org/x', 'source/../../x.htm',
+                    'vbscript:msgbox(1)', '%E0%A4%A'];
+                for (const value of hostile) {
+                    await open('?page=' + value);
+                    await help.waitForContent('source/topics/welcome.htm');
+                    await done();
+                }
+            });
+
+            it('shows hostile names and titles as text', async () => {
+                await open();
+                assert.equal(await help.page.title(), hostileTitle);
+                const header = help.frame('header');
+                assert.equal((await header.textContent('.whtitle')).trim(), hostileTitle);
+                assert.equal(await header.$$eval('script', s => s.filter(e => !e.src).length), 1);
+                const main = help.frame('navmain');
+                const link = main.locator('a.t0i', { hasText: "Tags & 'quotes'" });
+                assert.equal((await link.textContent()).trim(), hostileName);
+                assert.equal(await link.locator('img').count(), 1, 'only the node icon');
+                assert.equal(await main.evaluate(() => gHelpTitle), hostileTitle);
+                await link.click();
+                await help.waitForContent('source/topics/hostile.htm');
+                await done();
+            });
+        });
+    }
+}
+
+describe('every template', () => {
+    for (const template of ['general', 'default', 'xpblue', 'xpgreen', 'xpsilver']) {
+        it(`${template}: each view loads without script errors`, async () => {
+            let folder = path.join(work, 'webhelp-' + template);
+            if (!fs.existsSync(path.join(folder, 'index.html'))) folder = buildWebHelp(work, template);
+            const help = await HelpWindow.open(browser.context, pathToFileURL(folder).href + '/');
+            await (await help.treeItem('Installing')).locator(':scope > table img.whjunction').click();
+            await help.screenshot(`all-${template}-contents`);
+            const index = await switchView(help, 'index');
+            await index.fill('#indexinput', 'keyword1');
+            await help.screenshot(`all-${template}-index`);
+            await switchView(help, 'search');
+            await search(help, 'penguin OR window');
+            await help.screenshot(`all-${template}-search`);
+            assert.deepEqual(help.errors, []);
+            assert.deepEqual(help.dialogs, []);
+            await help.close();
+        });
+    }
+});
