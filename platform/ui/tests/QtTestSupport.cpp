@@ -118,7 +118,9 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMilliseconds) 
 
 QString SaveScreenshot(QWidget* widget, const QString& name) {
     const char* binary = std::getenv("LUMORA_BINARY_DIR");
-    const QString folder = QString::fromUtf8(binary ? binary : ".") + QStringLiteral("/screenshots");
+    // Beside the build; a test started by hand without it writes into the temporary folder.
+    const QString folder = binary ? QString::fromUtf8(binary) + QStringLiteral("/screenshots")
+                                  : QDir::tempPath() + QStringLiteral("/lumora-screenshots");
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     ProcessEvents();

@@ -38,7 +38,7 @@ void ProcessEvents();
 // Serves the event loop (a nested one) until `condition` holds or the time is
 // up; whether it holds. Call it from FromTimer steps when other threads post.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 60000);
-// Saves the widget as <build>/screenshots/<name>.png and returns the path.
+// Saves the widget's window as <build>/screenshots/<name>.png and returns the path.
 QString SaveScreenshot(QWidget* widget, const QString& name);
 // True when every visible text control below `root` shows its whole text
 // within its rectangle; the names of the ones that do not go to `clipped`.
