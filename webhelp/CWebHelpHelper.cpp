@@ -14,6 +14,7 @@
 #include "webhelp/WebHelpTexts.h"
 
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -194,10 +195,16 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     CStringArray searchFiles;
     pProjectManager->GetAllUsedHTMLTopicsFileName(searchFiles);
     searchFiles.Append(mergedFiles);
+    // The topics are copied into the topic folder while they are read for the
+    // search: neither stage writes what the other reads, and nothing can end
+    // the build between them.
+    int copied = 0;
+    std::thread copying([&] { copied = pProjectManager->CopyHelpElementsTo(m_strSourceFolder); });
     CreateSearchDataFileFromFiles(searchFiles, project);
 
     LogStageLine(lumora::webhelp::kPagesEntry);
-    if (pProjectManager->CopyHelpElementsTo(m_strSourceFolder) < 0) NoteUnwrittenFile(m_strSourceFolder);
+    copying.join();
+    if (copied < 0) NoteUnwrittenFile(m_strSourceFolder);
     WebHelp_OutputPagesAndImages();
     LogMessageForWebHelp(u"\r\n");
     LogMessageForWebHelp(CStringHelper::ML_GetStringEx(lumora::webhelp::kAllPagesEntry));

@@ -18,5 +18,5 @@ target_link_libraries(VelWebHelp PRIVATE VelWebHelpDialogs)
 target_link_libraries(VelWebHelp PUBLIC VelWizard VelControls VelDialogs)
 
 lumora_add_tests(webhelp_dialog_tests
-  SOURCES tests/WebHelpWizardTest.cpp tests/WebHelpCompileDialogTest.cpp
+  SOURCES tests/WebHelpWizardTest.cpp tests/WebHelpCompileDialogTest.cpp tests/CreateWebHelpWizardTest.cpp
   LIBS ${WEBHELP_TEST_LIBS} LumoraQtTestSupport)

@@ -20,7 +20,7 @@ namespace {
 
 // Below this much compressed-section data one decompressor is quickest.
 constexpr off_t kBytesPerWorker = 1 << 20;
-constexpr unsigned kMaxWorkers = 4;
+constexpr unsigned kMaxWorkers = 8;
 
 struct Job {
     mschmd_file* file;

@@ -77,7 +77,7 @@ int RunWebHelpWizard(const std::string& chmFile, const std::string& projectFile,
         return kExitUsage;
     }
     if (!ui::EnsureApplication()) {
-        s.err << "lumora webhelp --wizard: there is no display to show the wizard on (DISPLAY is not set)\n";
+        s.err << "lumora webhelp --wizard: there is no display to show the wizard on (DISPLAY is not set or cannot be reached)\n";
         return kExitJobFailed;
     }
     ui::InstallGuiMessageBoxes();

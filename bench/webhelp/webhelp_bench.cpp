@@ -124,9 +124,13 @@ long SearchFileCount(const fs::path& folder) {
     long count = 0;
     bool inFiles = false;
     while (std::getline(in, line)) {
-        if (line.find("var SearchFiles") != std::string::npos) inFiles = true;
-        else if (inFiles && line.rfind("]", 0) == 0) break;
-        else if (inFiles && line.find('"') != std::string::npos) ++count;
+        if (line.find("var SearchFiles") != std::string::npos) {
+            inFiles = true;
+            continue;
+        }
+        if (!inFiles) continue;
+        if (line.find('"') != std::string::npos) ++count;  // one file a line; the last one ends the list
+        if (line.find("];") != std::string::npos) break;
     }
     return count;
 }

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocument>
-#include <QPointer>
 #include <QThread>
 
 #include <condition_variable>
@@ -563,13 +562,11 @@ LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
 
 void CWnd::CreateControls(const lumora::ui::DialogTemplate& dialogTemplate, const lumora::ui::DialogUnits& units) {
     for (const lumora::ui::ControlTemplate& control : dialogTemplate.controls) {
-        QWidget* widget = nullptr;
         const int id = control.nID;
-        widget = lumora::ui::CreateControlWidget(control, m_pWidget, units, [this, id](WORD code) {
+        lumora::ui::CreateControlWidget(control, m_pWidget, units, [this, id](WORD code) {
             const HWND from = ChildControl(m_pWidget, id);
             SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), code), reinterpret_cast<LPARAM>(from));
         });
-        (void)widget;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/QtText.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QThread>
 
@@ -11,6 +12,9 @@
 
 namespace lumora::ui {
 namespace {
+
+// The display named could not be reached: the application runs on the offscreen platform.
+bool g_bNoDisplay = false;
 
 QMessageBox::Icon IconFor(UINT type) {
     switch (type & 0xF0) {
@@ -71,12 +75,16 @@ void InstallGuiMessageBoxes() {
 }
 
 bool EnsureApplication() {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) return !g_bNoDisplay;
     if (QCoreApplication::instance()) return false;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool platformGiven = std::getenv("QT_QPA_PLATFORM") != nullptr;
     // Without a display Qt would abort; a platform named by the caller (offscreen in tests) is taken as given.
-    if ((!display || !*display) && (!wayland || !*wayland) && !std::getenv("QT_QPA_PLATFORM")) return false;
+    if ((!display || !*display) && (!wayland || !*wayland) && !platformGiven) return false;
+    // A display that cannot be reached must not abort the process: Qt falls back to
+    // the offscreen platform, which tells that there is no display after all.
+    if (!platformGiven) setenv("QT_QPA_PLATFORM", wayland && *wayland ? "wayland;xcb;offscreen" : "xcb;offscreen", 1);
     static int argc = 1;
     static char name[] = "lumora";
     static char* argv[] = {name, nullptr};
@@ -84,7 +92,8 @@ bool EnsureApplication() {
     // exit, it would run Qt's clean-up after globals that it uses (those of the
     // file dialog) are gone.
     [[maybe_unused]] static QApplication* const application = new QApplication(argc, argv);
-    return true;
+    g_bNoDisplay = !platformGiven && QGuiApplication::platformName() == QStringLiteral("offscreen");
+    return !g_bNoDisplay;
 }
 
 }  // namespace lumora::ui

@@ -166,8 +166,8 @@ TEST(DialogFramework, MessagesFromAWorkerRunOnTheWindowsThreadInOrderAndStopWith
     LRESULT sent = 0;
     BOOL postedAfterEnd = TRUE;
     LRESULT sentAfterEnd = -1;
+    std::atomic<bool> workerDone{false};
     FromTimer([&] {
-        std::atomic<bool> workerDone{false};
         std::thread worker([&] {
             dialog.PostMessage(kPing, 1);
             dialog.PostMessage(kPing, 2);
@@ -177,8 +177,8 @@ TEST(DialogFramework, MessagesFromAWorkerRunOnTheWindowsThreadInOrderAndStopWith
             dialog.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
             workerDone = true;
         });
-        // Joined only once it is done: its texts wait for this thread to set them.
-        EXPECT_TRUE(WaitUntil([&] { return dialog.m_received.size() >= 3 && workerDone; }));
+        // The window's thread serves the worker's messages until it is done.
+        EXPECT_TRUE(WaitUntil([&] { return workerDone.load(); }));
         worker.join();
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);

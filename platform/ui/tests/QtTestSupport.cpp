@@ -51,6 +51,19 @@ void FromTimer(std::function<void()> steps) {
     QTimer::singleShot(1, qApp, [steps = std::move(steps)] { steps(); });
 }
 
+void WhenDialogShows(UINT templateId, std::function<void(QWidget*)> steps) {
+    auto* poll = new QTimer(qApp);
+    const QString name = QStringLiteral("dialog-%1").arg(templateId);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, steps = std::move(steps)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != name || !modal->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        steps(modal);
+    });
+    poll->start(5);
+}
+
 QWidget* Control(QWidget* root, int id) {
     if (!root) return nullptr;
     if (root->objectName() == QString::number(id)) return root;
@@ -105,7 +118,9 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMilliseconds) 
 
 QString SaveScreenshot(QWidget* widget, const QString& name) {
     const char* binary = std::getenv("LUMORA_BINARY_DIR");
-    const QString folder = QString::fromUtf8(binary ? binary : ".") + QStringLiteral("/screenshots");
+    // Beside the build; a test started by hand without it writes into the temporary folder.
+    const QString folder = binary ? QString::fromUtf8(binary) + QStringLiteral("/screenshots")
+                                  : QDir::tempPath() + QStringLiteral("/lumora-screenshots");
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
     ProcessEvents();
