@@ -5,11 +5,14 @@
 #include "app/project/TopicPaths.h"
 #include "platform/core/CString.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Thread.h"
 #include "text/CFileHelper.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <fstream>
+#include <thread>
 
 namespace lumora::project {
 namespace fs = std::filesystem;
@@ -96,13 +99,17 @@ std::u16string TargetRelativePath(std::u16string_view relative) {
 HelpElementsCopier::HelpElementsCopier(fs::path projectFolder, unsigned codePage)
     : m_projectFolder(std::move(projectFolder)), m_codePage(codePage) {}
 
+// Files outside the project are copied only when they are web resources.
+bool IsCopyable(std::u16string_view relative) { return !IsOutsideProject(relative) || IsWebResourceName(relative); }
+
 bool HelpElementsCopier::Add(std::u16string relative, fs::path onDisk) {
-    if (IsOutsideProject(relative) && !IsWebResourceName(relative)) return false;
+    if (!IsCopyable(relative)) return false;
     if (m_seen.insert(relative).second) m_queue.push_back(Item{std::move(relative), std::move(onDisk)});
     return true;
 }
 
-std::string HelpElementsCopier::FollowReferences(const Item& item, const std::string& bytes, bool page) {
+std::string HelpElementsCopier::FollowReferences(const Item& item, const std::string& bytes, bool page,
+                                                 std::vector<Item>& queued) const {
     const html::DecodedPage decoded = html::DecodePage(bytes, m_codePage);
     const std::vector<std::u16string> references =
         page ? html::HtmlDocument(decoded.text).References() : html::CssReferences(decoded.text);
@@ -114,7 +121,8 @@ std::string HelpElementsCopier::FollowReferences(const Item& item, const std::st
         std::optional<ResolvedReference> found = ResolveReference(m_projectFolder, folder, reference, kMaxLevelsAboveProject);
         if (!found) continue;
         const std::u16string target = TargetRelativePath(found->relative);
-        if (!Add(std::move(found->relative), std::move(found->onDisk))) continue;
+        if (!IsCopyable(found->relative)) continue;
+        queued.push_back(Item{std::move(found->relative), std::move(found->onDisk)});
         // A link keeps working unless its file moved into a "_parent/" folder.
         const std::optional<std::u16string> followed =
             NormalizeRelative(targetFolder + PercentDecoded(ReferencePath(reference)), kMaxLevelsAboveProject);
@@ -130,39 +138,68 @@ std::string HelpElementsCopier::FollowReferences(const Item& item, const std::st
     return rewritten;
 }
 
+HelpElementsCopier::Prepared HelpElementsCopier::Prepare(const Item& item) const {
+    Prepared prepared;
+    const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(FromStdPath(item.onDisk).Str());
+    prepared.followed = (page || IsStyleSheetName(item.relative)) &&
+                        html::ReadFileBytes(CString(FromStdPath(item.onDisk).Str()), prepared.bytes);
+    if (prepared.followed) prepared.bytes = FollowReferences(item, prepared.bytes, page, prepared.references);
+    return prepared;
+}
+
+void HelpElementsCopier::Finish(const Item& item, Prepared prepared, const fs::path& target, CopyReport& report) {
+    const std::optional<std::u16string> relative = NormalizeRelative(TargetRelativePath(item.relative));
+    if (!relative) return;  // never outside the target
+    const fs::path relativePath = ToStdPath(*relative);
+    if (!FitsFileSystem(target, relativePath)) {
+        ++report.longNames;
+        return;
+    }
+    // Only what a copied file refers to is copied in turn.
+    for (Item& reference : prepared.references) Add(std::move(reference.relative), std::move(reference.onDisk));
+    const fs::path destination = target / relativePath;
+    std::error_code ec;
+    fs::create_directories(destination.parent_path(), ec);
+    if (fs::equivalent(item.onDisk, destination, ec)) {
+        ++report.copied;  // a project copied onto itself stays as it is
+        return;
+    }
+    ec.clear();
+    if (prepared.followed) {
+        if (!WriteBytes(destination, prepared.bytes)) ec = std::make_error_code(std::errc::io_error);
+    } else {
+        fs::copy_file(item.onDisk, destination, fs::copy_options::overwrite_existing, ec);
+    }
+    if (ec == std::errc::filename_too_long) ++report.longNames;
+    else if (ec) report.failed.push_back(*relative);
+    else ++report.copied;
+}
+
 CopyReport HelpElementsCopier::CopyTo(const fs::path& target) {
     CopyReport report;
     // The queue grows while it is walked: each page adds what it refers to.
-    for (std::size_t i = 0; i < m_queue.size(); ++i) {
-        const Item item = m_queue[i];
-        const std::optional<std::u16string> relative = NormalizeRelative(TargetRelativePath(item.relative));
-        if (!relative) continue;  // never outside the target
-        const fs::path relativePath = ToStdPath(*relative);
-        if (!FitsFileSystem(target, relativePath)) {
-            ++report.longNames;
-            continue;
+    // Items are read and their links followed on all cores, a block at a time;
+    // they are written, and what they refer to queued, in queue order, so the
+    // result is that of a walk one item after another.
+    constexpr std::size_t kBlock = 256;
+    const unsigned threads = WorkerThreadCount();
+    std::vector<Prepared> prepared;
+    for (std::size_t done = 0; done < m_queue.size();) {
+        const std::size_t count = std::min(kBlock, m_queue.size() - done);
+        prepared.assign(count, Prepared());
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t i; (i = next++) < count;) prepared[i] = Prepare(m_queue[done + i]);
+        };
+        std::vector<std::thread> workers;
+        for (unsigned t = 1; t < std::min<std::size_t>(threads, count); ++t) workers.emplace_back(work);
+        work();
+        for (std::thread& worker : workers) worker.join();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Item item = m_queue[done + i];  // Finish may grow the queue
+            Finish(item, std::move(prepared[i]), target, report);
         }
-        const fs::path destination = target / relativePath;
-        std::error_code ec;
-        fs::create_directories(destination.parent_path(), ec);
-        const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(FromStdPath(item.onDisk).Str());
-        std::string bytes;
-        const bool followed = (page || IsStyleSheetName(item.relative)) &&
-                              html::ReadFileBytes(CString(FromStdPath(item.onDisk).Str()), bytes);
-        if (followed) bytes = FollowReferences(item, bytes, page);
-        if (fs::equivalent(item.onDisk, destination, ec)) {
-            ++report.copied;  // a project copied onto itself stays as it is
-            continue;
-        }
-        ec.clear();
-        if (followed) {
-            if (!WriteBytes(destination, bytes)) ec = std::make_error_code(std::errc::io_error);
-        } else {
-            fs::copy_file(item.onDisk, destination, fs::copy_options::overwrite_existing, ec);
-        }
-        if (ec == std::errc::filename_too_long) ++report.longNames;
-        else if (ec) report.failed.push_back(*relative);
-        else ++report.copied;
+        done += count;
     }
     return report;
 }

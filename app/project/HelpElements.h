@@ -39,9 +39,19 @@ private:
         std::u16string relative;  // normalized; may start with up to two "../"
         std::filesystem::path onDisk;
     };
+    // A file read and its links followed, before it is written.
+    struct Prepared {
+        bool followed = false;  // a page or style sheet that was read: `bytes` is written
+        std::string bytes;
+        std::vector<Item> references;  // the local files it refers to, in order
+    };
+    // Reads a page or style sheet and follows its links (on any thread: it changes nothing).
+    Prepared Prepare(const Item& item) const;
     // The page or style sheet with the links to files outside the project
-    // rewritten; queues every local file it refers to.
-    std::string FollowReferences(const Item& item, const std::string& bytes, bool page);
+    // rewritten; `references` receives every local file it refers to.
+    std::string FollowReferences(const Item& item, const std::string& bytes, bool page, std::vector<Item>& references) const;
+    // Writes one prepared item and queues what it refers to.
+    void Finish(const Item& item, Prepared prepared, const std::filesystem::path& target, CopyReport& report);
 
     std::filesystem::path m_projectFolder;
     unsigned m_codePage;
