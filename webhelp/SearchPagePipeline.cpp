@@ -1,6 +1,7 @@
 #include "webhelp/SearchPagePipeline.h"
 
 #include "host/CHTMLHelper.h"
+#include "platform/core/Thread.h"
 #include "webhelp/SearchPageText.h"
 
 #include <cstdlib>
@@ -28,16 +29,8 @@ std::u16string PageKeywords(CString body) {
     return keywords;
 }
 
-unsigned DefaultSearchThreads() {
-    if (const char* text = std::getenv("LUMORA_THREADS")) {
-        const long value = std::strtol(text, nullptr, 10);
-        if (value > 0 && value <= 1024) return static_cast<unsigned>(value);
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 SearchPagePipeline::SearchPagePipeline(unsigned threads) {
-    if (threads == 0) threads = DefaultSearchThreads();
+    if (threads == 0) threads = WorkerThreadCount();
     if (threads <= 1) return;
     m_workers.reserve(threads);
     for (unsigned i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });

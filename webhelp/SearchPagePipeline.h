@@ -46,7 +46,7 @@ class SearchPagePipeline {
 public:
     using Job = std::function<SearchPageResult()>;
 
-    // threads 0: one per core; 1: every job runs at once on the thread that submits it.
+    // threads 0: WorkerThreadCount(); 1: every job runs at once on the thread that submits it.
     explicit SearchPagePipeline(unsigned threads);
     ~SearchPagePipeline();
     SearchPagePipeline(const SearchPagePipeline&) = delete;
@@ -75,9 +75,5 @@ private:
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
 };
-
-// The number of threads that reading uses by default: LUMORA_THREADS when
-// set to a positive number, else one per core.
-unsigned DefaultSearchThreads();
 
 }  // namespace lumora::webhelp

@@ -198,22 +198,14 @@ int ReportEnd(const CWebHelpHelper& helper, const fs::path& output, const WebHel
         s.err << "lumora webhelp: warning: some topic file names are too long for the target file system and were not copied\n";
     const fs::path index = output / "index.html";
     s.out << "WebHelp written to " << output.string() << "\n" << "Open " << index.string() << "\n";
-    if (o.open && !CVelHelper::OpenDirectoryInWindowsExplorer(Text(index.string()))) {
+    if (o.open && !CVelHelper::OpenDirectoryInWindowsExplorer(FromStdPath(index))) {
         s.err << "lumora webhelp: cannot start a browser for " << index.string() << "\n";
         return kExitJobFailed;
     }
     return kExitSuccess;
 }
 
-// The libraries hold names as UTF-16: a name in another encoding would come out as another name.
-bool IsUtf8Name(const std::string& name) { return ToUtf8(FromUtf8(name)) == name; }
-
 int RunWebHelp(const WebHelpOptions& o, Streams& s) {
-    for (const std::string* name : {&o.input, &o.output, &o.project}) {
-        if (IsUtf8Name(*name)) continue;
-        s.err << "lumora webhelp: " << *name << ": names that are not UTF-8 cannot be used; rename it or choose another folder\n";
-        return kExitJobFailed;
-    }
     if (o.wizard) return RunWebHelpWizard(o.input, o.project, s);
     if (o.input.empty()) {
         s.err << "lumora webhelp: give a compiled help file (.chm) or a help project (.hhp), or --wizard\n";
@@ -225,7 +217,7 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
         s.err << "lumora webhelp: " << o.input << " is not a regular file\n";
         return kExitJobFailed;
     }
-    const CString inputText = Text(input.string());
+    const CString inputText = FromStdPath(input);
     const bool compiledHelp = CFileHelper::IsCHMFile(inputText) != 0;
     if (!compiledHelp && Text(input.extension().string()).CompareNoCase(u".hhp") != 0) {
         s.err << "lumora webhelp: " << o.input << " is neither a compiled help file (.chm) nor a help project (.hhp)\n";
@@ -241,7 +233,7 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
     CWebHelpHelper helper;  // resets the shared settings
     tagWebHelpSettings& settings = CWebHelpHelper::m_WebHelpSettings;
     ApplyOptions(o, settings);
-    settings.strOutputFolder = Text(output.string());
+    settings.strOutputFolder = FromStdPath(output);
     settings.nMode = compiledHelp ? 0 : 1;
     settings.strCHMFile = compiledHelp ? inputText : CString();
 

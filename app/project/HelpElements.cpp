@@ -7,11 +7,14 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/PercentEncoding.h"
+#include "platform/core/Thread.h"
 #include "text/CFileHelper.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <optional>
+#include <thread>
 
 namespace lumora::project {
 namespace fs = std::filesystem;
@@ -114,8 +117,13 @@ bool HelpElementsCopier::LiesWhereAllowed(const fs::path& onDisk, std::u16string
     return levels && (*levels == 0 || (IsWebResourceName(relative) && IsWebResourceName(FromStdPath(real).Str())));
 }
 
+namespace {
+// Files outside the project are copied only when they are web resources.
+bool IsCopyable(std::u16string_view relative) { return !IsOutsideProject(relative) || IsWebResourceName(relative); }
+}  // namespace
+
 bool HelpElementsCopier::Add(std::u16string relative, fs::path onDisk) {
-    if (IsOutsideProject(relative) && !IsWebResourceName(relative)) return false;
+    if (!IsCopyable(relative)) return false;
     if (!m_seen.insert(relative).second) return true;
     if (!LiesWhereAllowed(onDisk, relative)) {
         std::error_code error;
@@ -127,7 +135,8 @@ bool HelpElementsCopier::Add(std::u16string relative, fs::path onDisk) {
     return true;
 }
 
-std::string HelpElementsCopier::FollowReferences(const Item& item, const std::string& bytes, bool page) {
+std::string HelpElementsCopier::FollowReferences(const Item& item, const std::string& bytes, bool page,
+                                                 std::vector<Item>& queued) const {
     const html::DecodedPage decoded = html::DecodePage(bytes, m_codePage);
     const std::vector<std::u16string> references =
         page ? html::HtmlDocument(decoded.text).References() : html::CssReferences(decoded.text);
@@ -139,7 +148,8 @@ std::string HelpElementsCopier::FollowReferences(const Item& item, const std::st
         std::optional<ResolvedReference> found = ResolveReference(m_projectFolder, folder, reference, kMaxLevelsAboveProject);
         if (!found) continue;
         const std::u16string target = TargetRelativePath(found->relative);
-        if (!Add(std::move(found->relative), std::move(found->onDisk))) continue;
+        if (!IsCopyable(found->relative)) continue;
+        queued.push_back(Item{std::move(found->relative), std::move(found->onDisk)});
         // A link keeps working unless its file moved into a "_parent/" folder.
         const std::optional<std::u16string> followed =
             NormalizeRelative(targetFolder + PercentDecoded(ReferencePath(reference)), kMaxLevelsAboveProject);
@@ -155,34 +165,70 @@ std::string HelpElementsCopier::FollowReferences(const Item& item, const std::st
     return rewritten;
 }
 
+HelpElementsCopier::Prepared HelpElementsCopier::Prepare(const Item& item) const {
+    Prepared prepared;
+    Expected<std::string> bytes = ReadWholeFile(item.onDisk);
+    if (!bytes) {
+        prepared.readError = CString(FromUtf8(bytes.GetError().message));
+        return prepared;
+    }
+    prepared.bytes = std::move(*bytes);
+    const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(FromStdPath(item.onDisk).Str());
+    if (page || IsStyleSheetName(item.relative))
+        prepared.bytes = FollowReferences(item, prepared.bytes, page, prepared.references);
+    return prepared;
+}
+
+void HelpElementsCopier::Finish(const Item& item, Prepared prepared, OutputFolder& target, HelpElementsReport& report) {
+    const std::optional<std::u16string> relative = NormalizeRelative(TargetRelativePath(item.relative));
+    if (!relative) return;  // never outside the target
+    const fs::path relativePath = ToStdPath(*relative);
+    if (!FitsFileSystem(target.Root(), relativePath)) {
+        ++report.longNames;
+        return;
+    }
+    if (!prepared.readError.IsEmpty()) {
+        AddOnce(report.leftOut, std::move(prepared.readError));
+        return;
+    }
+    // Only what a copied file refers to is copied in turn.
+    for (Item& reference : prepared.references) Add(std::move(reference.relative), std::move(reference.onDisk));
+    std::error_code ec;
+    if (fs::equivalent(item.onDisk, target.Root() / relativePath, ec)) {
+        ++report.copied;  // a project copied onto itself stays as it is
+        return;
+    }
+    const Expected<void> written = target.WriteFile(relativePath, prepared.bytes);
+    if (written) ++report.copied;
+    else if (written.GetError().code == ENAMETOOLONG) ++report.longNames;
+    else AddOnce(report.leftOut, CString(FromUtf8(written.GetError().message)));
+}
+
 HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target) {
     HelpElementsReport report;
-    std::error_code ec;
     // The queue grows while it is walked: each page adds what it refers to.
-    for (std::size_t i = 0; i < m_queue.size(); ++i) {
-        const Item item = m_queue[i];
-        const std::optional<std::u16string> relative = NormalizeRelative(TargetRelativePath(item.relative));
-        if (!relative) continue;  // never outside the target
-        const fs::path relativePath = ToStdPath(*relative);
-        if (!FitsFileSystem(target.Root(), relativePath)) {
-            ++report.longNames;
-            continue;
+    // Items are read and their links followed on all cores, a block at a time;
+    // they are written, and what they refer to queued, in queue order, so the
+    // result is that of a walk one item after another.
+    constexpr std::size_t kBlock = 256;
+    const unsigned threads = WorkerThreadCount();
+    std::vector<Prepared> prepared;
+    for (std::size_t done = 0; done < m_queue.size();) {
+        const std::size_t count = std::min(kBlock, m_queue.size() - done);
+        prepared.assign(count, Prepared());
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t i; (i = next++) < count;) prepared[i] = Prepare(m_queue[done + i]);
+        };
+        std::vector<std::thread> workers;
+        for (unsigned t = 1; t < std::min<std::size_t>(threads, count); ++t) workers.emplace_back(work);
+        work();
+        for (std::thread& worker : workers) worker.join();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Item item = m_queue[done + i];  // Finish may grow the queue
+            Finish(item, std::move(prepared[i]), target, report);
         }
-        Expected<std::string> bytes = ReadWholeFile(item.onDisk);
-        if (!bytes) {
-            AddOnce(report.leftOut, CString(FromUtf8(bytes.GetError().message)));
-            continue;
-        }
-        const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(FromStdPath(item.onDisk).Str());
-        if (page || IsStyleSheetName(item.relative)) *bytes = FollowReferences(item, *bytes, page);
-        if (fs::equivalent(item.onDisk, target.Root() / relativePath, ec)) {
-            ++report.copied;  // a project copied onto itself stays as it is
-            continue;
-        }
-        const Expected<void> written = target.WriteFile(relativePath, *bytes);
-        if (written) ++report.copied;
-        else if (written.GetError().code == ENAMETOOLONG) ++report.longNames;
-        else AddOnce(report.leftOut, CString(FromUtf8(written.GetError().message)));
+        done += count;
     }
     report.leftOut.insert(report.leftOut.begin(), m_refused.begin(), m_refused.end());
     return report;

@@ -39,9 +39,19 @@ private:
         std::u16string relative;  // normalized; may start with up to two "../"
         std::filesystem::path onDisk;
     };
+    // A file read and its links followed, before it is written.
+    struct Prepared {
+        CString readError;  // why the file could not be read; else `bytes` is written
+        std::string bytes;
+        std::vector<Item> references;  // the local files it refers to, in order
+    };
+    // Reads a file and, for a page or style sheet, follows its links (on any thread: it changes nothing).
+    Prepared Prepare(const Item& item) const;
     // The page or style sheet with the links to files outside the project
-    // rewritten; queues every local file it refers to.
-    std::string FollowReferences(const Item& item, const std::string& bytes, bool page);
+    // rewritten; `references` receives every local file it refers to.
+    std::string FollowReferences(const Item& item, const std::string& bytes, bool page, std::vector<Item>& references) const;
+    // Writes one prepared item and queues what it refers to.
+    void Finish(const Item& item, Prepared prepared, OutputFolder& target, HelpElementsReport& report);
 
     // Where a file really lies allows it: in the project, or a web resource at most two levels above.
     bool LiesWhereAllowed(const std::filesystem::path& onDisk, std::u16string_view relative) const;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -149,3 +150,15 @@ BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode) {
 }
 
 void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+namespace lumora {
+
+unsigned WorkerThreadCount() {
+    if (const char* text = std::getenv("LUMORA_THREADS")) {
+        const long value = std::strtol(text, nullptr, 10);
+        if (value > 0 && value <= 1024) return static_cast<unsigned>(value);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace lumora

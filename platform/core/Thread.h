@@ -75,3 +75,9 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // STILL_ACTIVE while the thread has not ended, then its function's result.
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
 void Sleep(DWORD milliseconds);
+
+namespace lumora {
+// How many threads a job that spreads over the cores uses: LUMORA_THREADS when
+// set to a positive number, else one per core.
+unsigned WorkerThreadCount();
+}  // namespace lumora

@@ -129,15 +129,14 @@ TEST_F(WebHelpCommand, FilesThatCannotBeWrittenAreNamedAndFail) {
     EXPECT_EQ(ReadBytes(out / "whfiles"), "a file where the folder belongs");
 }
 
-TEST_F(WebHelpCommand, NamesThatAreNotUtf8AreRefusedAndLinksFollowed) {
+TEST_F(WebHelpCommand, NamesThatAreNotUtf8AreKeptAndLinksFollowed) {
     const fs::path odd = folder / "caf\xE9 help";  // Latin-1 bytes in the name
     fs::create_directories(odd);
     fs::copy_file(Fixture("chm/plain/plain.chm"), odd / "h.chm");
-    Result r = RunCli({"webhelp", (odd / "h.chm").string(), "-o", (folder / "out").string(), "--quiet"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_THAT(r.err, HasSubstr("not UTF-8"));
-    r = RunCli({"webhelp", Fixture("chm/plain/plain.chm").string(), "-o", (odd / "out").string(), "--quiet"});
-    EXPECT_EQ(r.code, 1);
+    Result r = RunCli({"webhelp", (odd / "h.chm").string(), "-o", (odd / "out").string(), "--quiet"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(odd / "out/index.html"));
+    EXPECT_TRUE(fs::is_regular_file(odd / "out/whfiles/contentsdata.js"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // nothing written elsewhere
     fs::create_symlink(Fixture("chm/plain/plain.chm"), folder / "link.chm");
     r = RunCli({"webhelp", (folder / "link.chm").string(), "-o", (folder / "out").string(), "--quiet"});
