@@ -89,6 +89,11 @@ int CCHMFileRW::OpenCHMFile(CString file) {
         OutputDebugStringW(CString(u"chm: cannot open " + file + u": " + d.lastError + u"\n"));
         return FALSE;
     }
+    if (!lumora::chm::HasSoundExtents(*d.chm)) {
+        d.lastError = u"damaged file: its content section lies outside the file";
+        d.Close();
+        return FALSE;
+    }
     d.path = file;
     d.Index();
     return TRUE;

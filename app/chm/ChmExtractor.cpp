@@ -103,8 +103,12 @@ void SortForExtraction(std::vector<mschmd_file*>& files) {
     });
 }
 
+bool HasSoundExtents(const mschmd_header& chm) {
+    return chm.length >= 0 && chm.sec0.offset >= 0 && chm.sec0.offset <= chm.length;
+}
+
 bool IsExtractable(const mschmd_header& chm, const mschmd_file& file) {
-    if (!file.section || file.offset < 0 || file.length < 0) return false;
+    if (!HasSoundExtents(chm) || !file.section || file.offset < 0 || file.length < 0) return false;
     if (file.section->id != 0) return true;  // the decompressor checks its own stream
     const off_t room = chm.length - chm.sec0.offset;
     return file.offset <= room && file.length <= room - file.offset;

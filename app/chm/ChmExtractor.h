@@ -24,6 +24,9 @@ struct Decompressor {
 // Section 0 first, then by offset: libmspack decompresses forwards only.
 void SortForExtraction(std::vector<mschmd_file*>& files);
 
+// False when the header places the content section outside the file.
+bool HasSoundExtents(const mschmd_header& chm);
+
 // False for entries whose stored extent cannot lie inside the file.
 bool IsExtractable(const mschmd_header& chm, const mschmd_file& file);
 

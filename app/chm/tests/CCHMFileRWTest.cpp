@@ -218,4 +218,17 @@ TEST(CCHMFileRW, UnreadableFilesFailClearly) {
     EXPECT_FALSE(reader.CHM2Web_Decompile(U16(box.path / "out")));
 }
 
+TEST(CCHMFileRW, AContentSectionOutsideTheFileIsDamage) {
+    // The header's 64-bit content offset (at 0x58) and file length (at 0x68), made negative.
+    TempFolder box;
+    for (const std::size_t field : {0x58u, 0x68u}) {
+        std::string bytes = WriteUncompressedChm({{"/a.htm", "a"}});
+        bytes[field + 7] = static_cast<char>(0x80);
+        WriteBytes(box.path / "damaged.chm", bytes);
+        CCHMFileRW reader;
+        EXPECT_FALSE(reader.OpenCHMFile(U16(box.path / "damaged.chm"))) << field;
+        EXPECT_NE(lumora::ToUtf8(reader.GetLastErrorText().View()).find("damaged"), std::string::npos) << field;
+    }
+}
+
 }  // namespace
