@@ -7,7 +7,9 @@
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +23,7 @@ struct CCHMFileRW::Impl {
     CString path;
     std::string nativePath;  // libmspack keeps this pointer for later reads
     CString lastError;
+    std::uint64_t allowance = 0;  // what the stored files may expand to, from the file's size
     std::vector<mschmd_file*> contentInDirectory;
     std::vector<mschmd_file*> contentByOffset;  // the same, in section and offset order
     std::unordered_map<std::string_view, mschmd_file*> byName;
@@ -94,6 +97,8 @@ int CCHMFileRW::OpenCHMFile(CString file) {
         d.Close();
         return FALSE;
     }
+    std::error_code error;
+    d.allowance = lumora::chm::ExpansionAllowance(std::filesystem::file_size(d.nativePath, error));
     d.path = file;
     d.Index();
     return TRUE;
@@ -101,10 +106,18 @@ int CCHMFileRW::OpenCHMFile(CString file) {
 
 void CCHMFileRW::CloseCHMFile() { m_pImpl->Close(); }
 
-int CCHMFileRW::CHM2Web_Decompile(const WCHAR* folder) {
+CCHMFileRW::ExtractionReport CCHMFileRW::ExtractContentFiles(const CString& folder) {
     Impl& d = *m_pImpl;
-    if (!d.chm || !folder) return FALSE;
-    return lumora::chm::ExtractAll(*d.chm, d.contentByOffset, lumora::ToUtf8(std::u16string_view(folder))) ? TRUE : FALSE;
+    if (!d.chm) return {{}, u"no compiled help file is open"};
+    return lumora::chm::ExtractAll(*d.chm, d.contentByOffset, lumora::ToUtf8(folder.View()), d.allowance);
+}
+
+int CCHMFileRW::CHM2Web_Decompile(const WCHAR* folder) {
+    if (!folder) return FALSE;
+    const ExtractionReport report = ExtractContentFiles(CString(folder));
+    for (const CString& line : report.skipped) OutputDebugStringW(CString(u"chm: " + line + u"\n"));
+    if (!report.failure.IsEmpty()) OutputDebugStringW(CString(u"chm: nothing was extracted: " + report.failure + u"\n"));
+    return report.Complete() ? TRUE : FALSE;
 }
 
 int CCHMFileRW::ReadAllStorageInfoToXML(CXML* node) {
@@ -126,9 +139,10 @@ LONGLONG CCHMFileRW::GetStream(CString path, char** buffer, int nAllocBuffer) {
         return -1;
     }
     lumora::chm::MemorySink sink;
-    if (!lumora::chm::ExtractToMemory(d.main, *d.chm, *file, sink)) {
+    if (!lumora::chm::ExtractToMemory(d.main, *d.chm, *file, sink, d.allowance)) {
         std::free(sink.data);
-        d.lastError = u"the file cannot be read";
+        d.lastError = static_cast<std::uint64_t>(file->length) > d.allowance ? u"the file is too large for the compiled help file's size"
+                                                                         : u"the file cannot be read";
         return -1;
     }
     *buffer = sink.data;

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace lumora::chm {
@@ -24,7 +25,15 @@ struct Job {
     std::string target;
 };
 
-void Report(const std::string& text) { OutputDebugStringW(CString(u"chm: " + FromUtf8(text) + u"\n")); }
+using ExtractionReport = CCHMFileRW::ExtractionReport;
+
+constexpr std::uint64_t kMinAllowance = 256ull << 20;
+constexpr std::uint64_t kExpansionFactor = 64;
+constexpr std::uint64_t kSaturated = 1ull << 63;
+
+CString Line(const std::string& text) { return CString(FromUtf8(text)); }
+
+std::string Megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
 // libmspack may reach the section's system files lazily, changing the header;
 // several decompressors may share it only when all of them were found on opening.
@@ -33,17 +42,30 @@ bool SharableAcrossThreads(const mschmd_header& chm) {
     return sec.content && sec.control && sec.rtable && sec.spaninfo;
 }
 
-// Creates the folders that the jobs' files go into, each once.
-void CreateFolders(const std::string& root, std::span<const Job> jobs) {
-    std::unordered_set<std::string_view> made;
+std::string_view FolderOf(std::string_view target) { return target.substr(0, target.rfind('/')); }
+
+// Creates the root and the folders that the jobs' files go into, each once;
+// drops the jobs whose folder cannot be made, with one line for the folder.
+// False when the root itself cannot be made.
+bool CreateFolders(const std::string& root, std::vector<Job>& jobs, ExtractionReport& report) {
     std::error_code error;
     std::filesystem::create_directories(root, error);
-    for (const Job& job : jobs) {
-        const std::string_view target = job.target;
-        const std::size_t slash = target.rfind('/');
-        if (slash <= root.size() || !made.insert(target.substr(0, slash)).second) continue;
-        std::filesystem::create_directories(std::string(target.substr(0, slash)), error);
+    if (error || !std::filesystem::is_directory(root, error)) {
+        report.failure = Line("cannot create the folder " + root + ": " + (error ? error.message() : "not a folder"));
+        return false;
     }
+    std::unordered_map<std::string, bool> made;  // folder -> whether it exists now
+    std::erase_if(jobs, [&](const Job& job) {
+        const std::string_view folder = FolderOf(job.target);
+        if (folder.size() <= root.size()) return false;
+        auto [it, added] = made.try_emplace(std::string(folder), true);
+        if (added && !std::filesystem::create_directories(std::string(folder), error) && error) {
+            it->second = false;
+            report.skipped.push_back(Line("cannot create the folder " + std::string(folder) + ": " + error.message()));
+        }
+        return !it->second;
+    });
+    return true;
 }
 
 // Extracts the jobs in order; returns the messages of those that failed.
@@ -114,8 +136,13 @@ bool IsExtractable(const mschmd_header& chm, const mschmd_file& file) {
     return file.offset <= room && file.length <= room - file.offset;
 }
 
-bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const mschmd_file& file, MemorySink& sink) {
-    if (!IsExtractable(chm, file)) return false;
+std::uint64_t ExpansionAllowance(std::uint64_t inputBytes) {
+    return std::max(kMinAllowance, inputBytes > UINT64_MAX / kExpansionFactor ? UINT64_MAX : inputBytes * kExpansionFactor);
+}
+
+bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const mschmd_file& file, MemorySink& sink,
+                     std::uint64_t allowance) {
+    if (!IsExtractable(chm, file) || static_cast<std::uint64_t>(file.length) > allowance) return false;
     // Reserve what the entry declares, within reason; the sink grows if it must.
     constexpr off_t kMaxReserve = 64 << 20;
     if (!sink.Reserve(static_cast<std::size_t>(std::min(file.length, kMaxReserve)))) return false;
@@ -125,18 +152,19 @@ bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const
     return error == MSPACK_ERR_OK && !sink.failed && static_cast<off_t>(sink.size) == file.length;
 }
 
-bool ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, const std::string& folder) {
+ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, const std::string& folder,
+                            std::uint64_t allowance) {
+    ExtractionReport report;
     if (folder.empty()) {  // the names would be taken from the root of the file system
-        Report("no target folder was given; nothing was extracted");
-        return false;
+        report.failure = u"no target folder was given";
+        return report;
     }
-    bool complete = true;
     std::vector<Job> jobs;
     jobs.reserve(files.size());
     std::unordered_set<std::string> targets;
+    std::uint64_t total = 0;
     const auto skip = [&](const mschmd_file* file, const char* reason) {
-        Report(std::string("skipped \"") + file->filename + "\": " + reason);
-        complete = false;
+        report.skipped.push_back(Line(std::string("skipped \"") + file->filename + "\": " + reason));
     };
     for (mschmd_file* file : files) {
         const std::optional<std::string> relative = SafeRelativePath(file->filename);
@@ -147,10 +175,20 @@ bool ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, c
         } else if (std::string target = folder + '/' + *relative; !targets.insert(target).second) {
             skip(file, "another stored file has the same name");  // one writer per file, also across threads
         } else {
+            total = std::min(total + static_cast<std::uint64_t>(file->length), kSaturated);  // no wrap: lengths are below 2^63
             jobs.push_back({file, std::move(target)});
         }
     }
-    CreateFolders(folder, jobs);
+    if (total > allowance) {
+        report.skipped.clear();
+        report.failure = Line("its files would expand to " + Megabytes(total) + ", more than the " + Megabytes(allowance) +
+                              " allowed for its size; the file is damaged or made to fill the disk");
+        return report;
+    }
+    if (!CreateFolders(folder, jobs, report)) {
+        report.skipped.clear();  // the one failure says it all
+        return report;
+    }
 
     const std::vector<std::span<const Job>> parts = Partition(jobs, WorkersFor(chm, jobs));
     std::vector<std::vector<std::string>> failures(parts.size());
@@ -167,11 +205,9 @@ bool ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, c
         }
         for (std::thread& worker : workers) worker.join();
     }
-    for (const auto& list : failures) {
-        for (const std::string& failure : list) Report(failure);
-        complete = complete && list.empty();
-    }
-    return complete;
+    for (const auto& list : failures)
+        for (const std::string& failure : list) report.skipped.push_back(Line(failure));
+    return report;
 }
 
 }  // namespace lumora::chm

@@ -3,7 +3,9 @@
 // files into a folder in the order libmspack decompresses fastest.
 
 #include "app/chm/MspackSystem.h"
+#include "host/CCHMFileRW.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,12 +32,20 @@ bool HasSoundExtents(const mschmd_header& chm);
 // False for entries whose stored extent cannot lie inside the file.
 bool IsExtractable(const mschmd_header& chm, const mschmd_file& file);
 
-// Appends the stored bytes to `sink`; true when all of them were read.
-bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const mschmd_file& file, MemorySink& sink);
+// What the stored files of a compiled-help file of `inputBytes` may expand to
+// in all: far more than LZX gives real pages, far less than one stored range
+// listed again and again under other names.
+std::uint64_t ExpansionAllowance(std::uint64_t inputBytes);
+
+// Appends the stored bytes to `sink`; true when all of them were read. Files
+// longer than `allowance` are not read.
+bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const mschmd_file& file, MemorySink& sink,
+                     std::uint64_t allowance);
 
 // Writes `files` (sorted for extraction) below `folder` (UTF-8), creating
 // subfolders; names that would leave the folder are skipped and reported.
-// True when every file was written.
-bool ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, const std::string& folder);
+// Nothing is written when the files would add up to more than `allowance` bytes.
+CCHMFileRW::ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files,
+                                        const std::string& folder, std::uint64_t allowance);
 
 }  // namespace lumora::chm

@@ -6,7 +6,6 @@
 #include "host/CCHMFileRW.h"
 #include "host/CIndex.h"
 #include "host/CTOC.h"
-#include "platform/core/Hooks.h"
 
 #include <memory>
 #include <optional>
@@ -64,14 +63,14 @@ int RunChm(const ChmOptions& o, Streams& s) {
     if (o.toc) print(u"TOC", [&](CXML& node) { CTOC().GetTocDataFromCHMFile(file, &node, 1); });
     if (o.index) print(u"Index", [&](CXML& node) { CIndex().GetIndexDataFromCHMFile(file, &node, 1); });
     if (!o.extractFolder.empty()) {
-        std::string skipped;  // the reader names what it leaves out in the debug output
-        BOOL complete = FALSE;
-        {
-            const ScopedHooks capture{PlatformHooks{{}, [&skipped](const CString& text) { skipped += ToUtf8(text.View()); }, {}}};
-            complete = reader.CHM2Web_Decompile(CString(FromUtf8(o.extractFolder)));
+        const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(CString(FromUtf8(o.extractFolder)));
+        for (const CString& line : report.skipped) s.err << "lumora chm: " << ToUtf8(line.View()) << "\n";
+        if (!report.failure.IsEmpty()) {
+            s.err << "lumora chm: nothing was extracted from " << o.file << ": " << ToUtf8(report.failure.View()) << "\n";
+            return kExitJobFailed;
         }
-        if (!complete) {
-            s.err << skipped << "lumora chm: some files of " << o.file << " were not extracted\n";
+        if (!report.Complete()) {
+            s.err << "lumora chm: some files of " << o.file << " were not extracted\n";
             return kExitJobFailed;
         }
     }

@@ -231,4 +231,41 @@ TEST(CCHMFileRW, AContentSectionOutsideTheFileIsDamage) {
     }
 }
 
+TEST(CCHMFileRW, EntriesThatExpandFarBeyondTheFileAreNotExtracted) {
+    // 300 names for one stored megabyte: 300 MB from a 1 MB file.
+    std::vector<StoredFile> files = {{"/page0.htm", std::string(1 << 20, 'p')}};
+    for (int i = 1; i < 300; ++i) files.push_back({"/page" + std::to_string(i) + ".htm", "", 0});
+    TempFolder box;
+    WriteBytes(box.path / "bomb.chm", WriteUncompressedChm(files, {.filesPerChunk = 100}));
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "bomb.chm")));
+    const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path / "out"));
+    EXPECT_NE(lumora::ToUtf8(report.failure.View()).find("would expand to 300 MB"), std::string::npos)
+        << lumora::ToUtf8(report.failure.View());
+    EXPECT_FALSE(fs::exists(box.path / "out"));
+    char* buffer = nullptr;  // one of them alone is fine
+    EXPECT_EQ(reader.GetStream(u"/page299.htm", &buffer, 1), 1 << 20);
+    std::free(buffer);
+}
+
+TEST(CCHMFileRW, TheReportNamesWhatWasLeftOutAndATargetThatCannotBeMadeOnce) {
+    TempFolder box;
+    WriteBytes(box.path / "some.chm", WriteUncompressedChm({{"/a.htm", "a"}, {"/../b.htm", "b"}, {"/sub/c.htm", "c"}}));
+    WriteBytes(box.path / "file", "a file where a folder should be");
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "some.chm")));
+    CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path / "out"));
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(lumora::ToUtf8(report.skipped[0].View()), "skipped \"/../b.htm\": the name leads outside the target folder");
+    EXPECT_TRUE(report.failure.IsEmpty());
+    EXPECT_EQ(ReadBytes(box.path / "out/sub/c.htm"), "c");
+
+    for (const fs::path& target : {box.path / "file", box.path / "file/below", fs::path("/proc/lumora-no-such/out")}) {
+        report = reader.ExtractContentFiles(U16(target));
+        EXPECT_TRUE(report.skipped.empty()) << target;
+        EXPECT_NE(lumora::ToUtf8(report.failure.View()).find("cannot create the folder"), std::string::npos) << target;
+    }
+    EXPECT_EQ(ReadBytes(box.path / "file"), "a file where a folder should be");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,7 +57,10 @@ TEST(ChmCommand, FailuresSayWhy) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("no such file"), std::string::npos) << r.err;
     EXPECT_EQ(RunCli({"chm"}).code, 2);
-    EXPECT_EQ(RunCli({"chm", Fixture("plain/plain.chm"), "--extract", "/proc/no-such/folder"}).code, 1);
+    r = RunCli({"chm", Fixture("plain/plain.chm"), "--extract", "/proc/no-such/folder"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // one line, not one per file
+    EXPECT_NE(r.err.find("cannot create the folder /proc/no-such/folder"), std::string::npos) << r.err;
 }
 
 TEST(ChmCommand, WithoutAnOptionItSummarises) {
