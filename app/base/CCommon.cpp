@@ -46,6 +46,7 @@ BOOL CCommon::ShowHelp(const CString& topic) const {
     }
     std::string url = "file://" + lumora::PercentEncode((folder / lumora::ToUtf8(page.View())).string(), "/");
     if (!fragment.IsEmpty() && IsPlainFragment(fragment.View())) url += "#" + lumora::ToUtf8(fragment.View());
-    const auto& open = lumora::Hooks().shellOpen;
+    const auto hooks = lumora::Hooks();
+    const auto& open = hooks->shellOpen;
     return open && open(CString(lumora::FromUtf8(url))) ? TRUE : FALSE;
 }

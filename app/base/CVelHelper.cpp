@@ -6,7 +6,8 @@
 void CVelHelper::GetDateTimeString3(CString& text) { text = CTime::GetCurrentTime().Format(u"%Y-%m-%d %H:%M:%S"); }
 
 BOOL CVelHelper::OpenDirectoryInWindowsExplorer(const CString& path) {
-    const auto& open = lumora::Hooks().shellOpen;
+    const auto hooks = lumora::Hooks();
+    const auto& open = hooks->shellOpen;
     return open && open(path) ? TRUE : FALSE;
 }
 

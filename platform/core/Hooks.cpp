@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -35,28 +36,71 @@ PlatformHooks DefaultHooks() {
     return hooks;
 }
 
+// The table in force. Calls take a snapshot under the lock and run outside it,
+// so a hook may itself show a message or write debug output.
+struct HookTable {
+    std::mutex lock;
+    std::shared_ptr<const PlatformHooks> current = std::make_shared<const PlatformHooks>(DefaultHooks());
+};
+
+HookTable& Table() {
+    static HookTable table;
+    return table;
+}
+
 }  // namespace
 
-PlatformHooks& Hooks() {
-    static PlatformHooks hooks = DefaultHooks();
-    return hooks;
+std::shared_ptr<const PlatformHooks> Hooks() {
+    HookTable& table = Table();
+    const std::lock_guard guard(table.lock);
+    return table.current;
 }
 
-ScopedHooks::ScopedHooks(PlatformHooks replacement) : m_saved(Hooks()) {
-    PlatformHooks& hooks = Hooks();
-    if (replacement.messageBox) hooks.messageBox = std::move(replacement.messageBox);
-    if (replacement.debugOutput) hooks.debugOutput = std::move(replacement.debugOutput);
-    if (replacement.shellOpen) hooks.shellOpen = std::move(replacement.shellOpen);
+std::shared_ptr<const PlatformHooks> ReplaceHooks(PlatformHooks replacement) {
+    HookTable& table = Table();
+    const std::lock_guard guard(table.lock);
+    if (!replacement.messageBox) replacement.messageBox = table.current->messageBox;
+    if (!replacement.debugOutput) replacement.debugOutput = table.current->debugOutput;
+    if (!replacement.shellOpen) replacement.shellOpen = table.current->shellOpen;
+    return std::exchange(table.current, std::make_shared<const PlatformHooks>(std::move(replacement)));
 }
 
-ScopedHooks::~ScopedHooks() { Hooks() = std::move(m_saved); }
+void RestoreHooks(std::shared_ptr<const PlatformHooks> saved) {
+    if (!saved) return;
+    HookTable& table = Table();
+    const std::lock_guard guard(table.lock);
+    table.current = std::move(saved);
+}
+
+ScopedHooks::ScopedHooks(PlatformHooks replacement) : m_saved(ReplaceHooks(std::move(replacement))) {}
+
+ScopedHooks::~ScopedHooks() { RestoreHooks(std::move(m_saved)); }
 
 MessageBoxRecorder::MessageBoxRecorder(int answer)
     : m_hooks(PlatformHooks{[this, answer](const CString& text, const CString&, UINT type) {
+                                const std::lock_guard guard(m_lock);
                                 m_texts.push_back(text);
                                 return answer ? answer : FirstButton(type);
                             },
                             {}, {}}) {}
+
+std::vector<CString> MessageBoxRecorder::Texts() const {
+    const std::lock_guard guard(m_lock);
+    return m_texts;
+}
+
+DebugOutputRecorder::DebugOutputRecorder()
+    : m_hooks(PlatformHooks{{},
+                            [this](const CString& text) {
+                                const std::lock_guard guard(m_lock);
+                                m_text += text.View();
+                            },
+                            {}}) {}
+
+std::u16string DebugOutputRecorder::Text() const {
+    const std::lock_guard guard(m_lock);
+    return m_text;
+}
 
 bool SpawnDetached(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
@@ -71,13 +115,13 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
 
 }  // namespace lumora
 
-int AfxMessageBox(const CString& text, UINT type) { return lumora::Hooks().messageBox(text, CString(), type); }
+int AfxMessageBox(const CString& text, UINT type) { return lumora::Hooks()->messageBox(text, CString(), type); }
 
 int MessageBoxW(void*, const WCHAR* text, const WCHAR* caption, UINT type) {
-    return lumora::Hooks().messageBox(CString(text), CString(caption), type);
+    return lumora::Hooks()->messageBox(CString(text), CString(caption), type);
 }
 
-void OutputDebugStringW(const WCHAR* text) { lumora::Hooks().debugOutput(CString(text)); }
+void OutputDebugStringW(const WCHAR* text) { lumora::Hooks()->debugOutput(CString(text)); }
 
 namespace {
 thread_local DWORD t_lastError = 0;

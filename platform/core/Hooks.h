@@ -6,6 +6,8 @@
 #include "platform/core/WinTypes.h"
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 // Message box buttons and icons (the Windows values) and the answers.
@@ -37,12 +39,20 @@ struct PlatformHooks {
     std::function<bool(const CString& target)> shellOpen;
 };
 
-// The hooks in force. The defaults: message boxes go to stderr and answer with
-// their first button; debug output goes to stderr only when LUMORA_DEBUG is
-// set; shell open starts xdg-open with an argument vector.
-PlatformHooks& Hooks();
+// The hooks in force, as a snapshot that stays whole while it is held: any
+// thread may call them while another replaces them. The defaults: message
+// boxes go to stderr and answer with their first button; debug output goes
+// to stderr only when LUMORA_DEBUG is set; shell open starts xdg-open with an
+// argument vector.
+std::shared_ptr<const PlatformHooks> Hooks();
 
-// Replaces some hooks for the life of the object (tests); empty members keep the current ones.
+// Puts `replacement` in force, its empty members keeping the current ones,
+// and returns the hooks it replaced (for RestoreHooks).
+std::shared_ptr<const PlatformHooks> ReplaceHooks(PlatformHooks replacement);
+void RestoreHooks(std::shared_ptr<const PlatformHooks> saved);
+
+// Replaces some hooks for the life of the object; empty members keep the current ones.
+// Replacements nest: destroy them in the reverse order of making them.
 class ScopedHooks {
 public:
     explicit ScopedHooks(PlatformHooks replacement);
@@ -51,17 +61,31 @@ public:
     ScopedHooks& operator=(const ScopedHooks&) = delete;
 
 private:
-    PlatformHooks m_saved;
+    std::shared_ptr<const PlatformHooks> m_saved;
 };
 
-// Records every message box shown while it lives and answers with `answer` (0: the first button).
+// Records every message box shown while it lives, from any thread, and
+// answers with `answer` (0: the first button).
 class MessageBoxRecorder {
 public:
     explicit MessageBoxRecorder(int answer = 0);
-    const std::vector<CString>& Texts() const { return m_texts; }
+    std::vector<CString> Texts() const;
 
 private:
+    mutable std::mutex m_lock;
     std::vector<CString> m_texts;
+    ScopedHooks m_hooks;
+};
+
+// Collects the debug output of every thread while it lives (the output goes nowhere else).
+class DebugOutputRecorder {
+public:
+    DebugOutputRecorder();
+    std::u16string Text() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::u16string m_text;
     ScopedHooks m_hooks;
 };
 

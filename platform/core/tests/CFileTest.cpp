@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
 #include <fstream>
 
 namespace {
@@ -104,6 +108,46 @@ TEST(Hooks, MessageBoxesCanBeCaptured) {
     EXPECT_EQ(AfxMessageBox(u"Replace?", MB_YESNO), IDYES);
     ASSERT_EQ(recorder.Texts().size(), 2u);
     EXPECT_EQ(recorder.Texts()[0], u"Disk full");
+}
+
+// Extraction threads write debug output while the command line swaps the hooks in and out.
+TEST(Hooks, CanBeReplacedWhileOtherThreadsCallThem) {
+    std::atomic<bool> stop{false};
+    std::atomic<long> calls{0};
+    std::vector<std::thread> writers;
+    const lumora::DebugOutputRecorder outer;
+    for (int i = 0; i < 4; ++i)
+        writers.emplace_back([&] {
+            while (!stop) {
+                OutputDebugStringW(u"x");
+                ++calls;
+            }
+        });
+    for (int round = 0; round < 2000; ++round) {
+        // The replacement holds state that dies with it: a call still running must not outlive it.
+        auto counter = std::make_shared<long>(0);
+        const lumora::ScopedHooks scoped{lumora::PlatformHooks{{}, [counter](const CString&) { ++*counter; }, {}}};
+        std::this_thread::yield();
+    }
+    while (calls < 1000) std::this_thread::yield();
+    stop = true;
+    for (std::thread& writer : writers) writer.join();
+    OutputDebugStringW(u"last");
+    // Every call reached one table or another, and the outer one is back in force.
+    EXPECT_TRUE(outer.Text().ends_with(u"xlast"));
+}
+
+TEST(Hooks, ReplacementKeepsUnsetMembersAndRestores) {
+    int opened = 0;
+    const lumora::ScopedHooks outer{lumora::PlatformHooks{{}, {}, [&](const CString&) { return ++opened > 0; }}};
+    {
+        const lumora::DebugOutputRecorder debug;
+        OutputDebugStringW(u"seen");
+        EXPECT_TRUE(lumora::Hooks()->shellOpen(u"x"));
+        EXPECT_EQ(debug.Text(), u"seen");
+    }
+    EXPECT_TRUE(lumora::Hooks()->shellOpen(u"y"));
+    EXPECT_EQ(opened, 2);
 }
 
 TEST(Hooks, LastErrorIsPerThread) {

@@ -1,0 +1,297 @@
+#include "platform/core/FileIO.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace lumora {
+namespace {
+
+std::string Shown(const fs::path& path) { return path.native(); }
+
+Error ReadError(int code, const fs::path& path) { return ErrorFromErrno(code, "cannot read " + Shown(path)); }
+
+Error WriteError(int code, const fs::path& path) {
+    if (code == ELOOP) return Error{code, "cannot write " + Shown(path) + ": a symbolic link is in the way"};
+    return ErrorFromErrno(code, "cannot write " + Shown(path));
+}
+
+Error FolderError(int code, const fs::path& path) {
+    if (code == ELOOP) return Error{code, "cannot create folder " + Shown(path) + ": a symbolic link is in the way"};
+    if (code == ENOTDIR) return Error{code, "cannot create folder " + Shown(path) + ": a file is in the way"};
+    return ErrorFromErrno(code, "cannot create folder " + Shown(path));
+}
+
+Error NotRegular(const fs::path& path, const struct stat& st) {
+    const char* kind = S_ISDIR(st.st_mode) ? "a folder" : S_ISFIFO(st.st_mode) ? "a named pipe"
+                     : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device" : S_ISSOCK(st.st_mode) ? "a socket"
+                     : "not a regular file";
+    return Error{S_ISDIR(st.st_mode) ? EISDIR : EINVAL, "cannot read " + Shown(path) + ": " + kind + ", not a regular file"};
+}
+
+int OpenNoIntr(int folder, const char* name, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = ::openat(folder, name, flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A name for a temporary file beside `name`, unique within the process and unlikely across processes.
+std::string TemporaryName(const std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    return "." + name.substr(0, 200) + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// Writes `bytes` into a new temporary file in `folder` and returns its name.
+Expected<std::string> WriteTemporary(int folder, const std::string& name, std::string_view bytes, mode_t mode, bool sync,
+                                     const fs::path& nameForErrors) {
+    std::string temporary;
+    UniqueFd fd;
+    for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
+        temporary = TemporaryName(name);
+        fd = UniqueFd(OpenNoIntr(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!fd.IsOpen() && errno != EEXIST) return WriteError(errno, nameForErrors);
+    }
+    if (!fd.IsOpen()) return WriteError(EEXIST, nameForErrors);
+    Expected<void> done = WriteAll(fd.Get(), bytes, nameForErrors);
+    if (done && sync && ::fsync(fd.Get()) != 0) done = WriteError(errno, nameForErrors);
+    if (done) done = fd.Close(nameForErrors);
+    if (!done) {
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return done.GetError();
+    }
+    return temporary;
+}
+
+// The names of a path below an output folder; "." parts left out. Refuses absolute paths and "..".
+Expected<std::vector<std::string>> NamesOf(const fs::path& relative, const fs::path& root) {
+    if (relative.has_root_path()) return Error{EINVAL, "cannot write " + Shown(relative) + ": not inside " + Shown(root)};
+    std::vector<std::string> names;
+    for (const fs::path& part : relative) {
+        if (part == "." || part.empty()) continue;
+        if (part == "..") return Error{EINVAL, "cannot write " + Shown(root / relative) + ": leads outside " + Shown(root)};
+        names.push_back(part.native());
+    }
+    if (names.empty()) return Error{EINVAL, "cannot write " + Shown(root / relative) + ": no file name"};
+    return names;
+}
+
+}  // namespace
+
+Error ErrorFromErrno(int code, std::string what) {
+    return Error{code, std::move(what) + ": " + std::strerror(code)};
+}
+
+UniqueFd::~UniqueFd() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+Expected<void> UniqueFd::Close(const fs::path& nameForErrors) {
+    if (m_fd < 0) return {};
+    // close() is not retried on EINTR: on Linux the descriptor is gone either way.
+    if (::close(std::exchange(m_fd, -1)) != 0 && errno != EINTR) return WriteError(errno, nameForErrors);
+    return {};
+}
+
+Expected<void> CheckRegularFile(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return ReadError(errno, path);
+    if (!S_ISREG(st.st_mode)) return NotRegular(path, st);
+    return {};
+}
+
+Expected<UniqueFd> OpenRegularFile(const fs::path& path) {
+    // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
+    UniqueFd fd(OpenNoIntr(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.IsOpen()) return ReadError(errno, path);
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) return ReadError(errno, path);
+    if (!S_ISREG(st.st_mode)) return NotRegular(path, st);
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+Expected<std::string> ReadWholeFile(const fs::path& path, std::uint64_t limit) {
+    Expected<UniqueFd> fd = OpenRegularFile(path);
+    if (!fd) return fd.GetError();
+    struct stat st {};
+    if (::fstat(fd->Get(), &st) != 0) return ReadError(errno, path);
+    const auto tooLarge = [&] {
+        return Error{EFBIG, "cannot read " + Shown(path) + ": larger than " + std::to_string(limit) + " bytes"};
+    };
+    if (static_cast<std::uint64_t>(st.st_size) > limit) return tooLarge();
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    // The size is a hint: a file that grows or shrinks meanwhile is read to its end, within the limit.
+    for (;;) {
+        if (done == bytes.size()) {
+            if (bytes.size() >= limit) {
+                char probe;
+                const ssize_t n = ::read(fd->Get(), &probe, 1);
+                if (n > 0) return tooLarge();
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) return ReadError(errno, path);
+                break;
+            }
+            bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit, bytes.size() + 65536)));
+        }
+        const ssize_t n = ::read(fd->Get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return ReadError(errno, path);
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+Expected<void> WriteAll(int fd, std::string_view bytes, const fs::path& nameForErrors) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return WriteError(n < 0 ? errno : ENOSPC, nameForErrors);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+Expected<void> WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+    const fs::path folderPath = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string name = path.filename().native();
+    if (name.empty() || name == "." || name == "..") return WriteError(EISDIR, path);
+    UniqueFd folder(OpenNoIntr(AT_FDCWD, folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen()) return WriteError(errno, path);
+    mode_t mode = 0666;
+    struct stat st {};
+    const bool replacing = ::fstatat(folder.Get(), name.c_str(), &st, 0) == 0;
+    if (replacing && !S_ISREG(st.st_mode)) return WriteError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, path);
+    if (replacing) mode = st.st_mode & 07777;
+    Expected<std::string> temporary = WriteTemporary(folder.Get(), name, bytes, mode, true, path);
+    if (!temporary) return temporary.GetError();
+    // The umask applied at creation; a replaced file keeps exactly the mode it had.
+    if (replacing) ::fchmodat(folder.Get(), temporary->c_str(), mode, 0);
+    if (::renameat(folder.Get(), temporary->c_str(), folder.Get(), name.c_str()) != 0) {
+        const int code = errno;
+        ::unlinkat(folder.Get(), temporary->c_str(), 0);
+        return WriteError(code, path);
+    }
+    ::fsync(folder.Get());  // the rename itself; a failure here loses nothing
+    return {};
+}
+
+Expected<OutputFolder> OutputFolder::Open(const fs::path& root, bool create) {
+    if (root.empty()) return Error{EINVAL, "cannot create folder: the name is empty"};
+    if (create) {
+        std::error_code error;
+        fs::create_directories(root, error);
+        if (error) return FolderError(error.value(), root);
+    }
+    UniqueFd fd(OpenNoIntr(AT_FDCWD, root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.IsOpen()) return FolderError(errno, root);
+    return OutputFolder(std::move(fd), root);
+}
+
+void OutputFolder::Protect(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) m_protected.emplace_back(st.st_dev, st.st_ino);
+}
+
+Expected<UniqueFd> OutputFolder::MakeFolder(const fs::path& relative) {
+    Expected<std::vector<std::string>> names = NamesOf(relative, m_rootPath);
+    if (!names) return names.GetError();
+    UniqueFd current(::fcntl(m_root.Get(), F_DUPFD_CLOEXEC, 0));
+    if (!current.IsOpen()) return FolderError(errno, m_rootPath);
+    fs::path reached = m_rootPath;
+    for (const std::string& name : *names) {
+        reached /= name;
+        if (::mkdirat(current.Get(), name.c_str(), 0777) != 0 && errno != EEXIST) return FolderError(errno, reached);
+        UniqueFd next(OpenNoIntr(current.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.IsOpen()) {
+            // Linux answers ENOTDIR for a link to a folder; say what is there.
+            struct stat st {};
+            const int code = errno;
+            const bool link = ::fstatat(current.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+            return FolderError(link ? ELOOP : code, reached);
+        }
+        current = std::move(next);
+    }
+    return current;
+}
+
+Expected<std::pair<UniqueFd, std::string>> OutputFolder::ParentOf(const fs::path& relative) {
+    Expected<std::vector<std::string>> names = NamesOf(relative, m_rootPath);
+    if (!names) return names.GetError();
+    std::string last = std::move(names->back());
+    names->pop_back();
+    fs::path folderPart;
+    for (const std::string& name : *names) folderPart /= name;
+    Expected<UniqueFd> folder = names->empty() ? Expected<UniqueFd>(UniqueFd(::fcntl(m_root.Get(), F_DUPFD_CLOEXEC, 0)))
+                                               : MakeFolder(folderPart);
+    if (!folder) return folder.GetError();
+    if (!folder->IsOpen()) return FolderError(errno, m_rootPath);
+    return std::pair{std::move(*folder), std::move(last)};
+}
+
+Expected<void> OutputFolder::RefuseProtected(int folder, const std::string& name, const fs::path& relative) const {
+    if (m_protected.empty()) return {};
+    struct stat st {};
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    for (const auto& [dev, ino] : m_protected)
+        if (st.st_dev == dev && st.st_ino == ino)
+            return Error{EEXIST, "cannot write " + Shown(m_rootPath / relative) + ": it is an input of this run"};
+    return {};
+}
+
+Expected<UniqueFd> OutputFolder::CreateFile(const fs::path& relative, mode_t mode) {
+    auto parent = ParentOf(relative);
+    if (!parent) return parent.GetError();
+    auto& [folder, name] = *parent;
+    if (Expected<void> allowed = RefuseProtected(folder.Get(), name, relative); !allowed) return allowed.GetError();
+    UniqueFd fd(OpenNoIntr(folder.Get(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, mode));
+    if (!fd.IsOpen()) return WriteError(errno, m_rootPath / relative);
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Error{EINVAL, "cannot write " + Shown(m_rootPath / relative) + ": not a regular file"};
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+Expected<void> OutputFolder::WriteFile(const fs::path& relative, std::string_view bytes) {
+    auto parent = ParentOf(relative);
+    if (!parent) return parent.GetError();
+    auto& [folder, name] = *parent;
+    const fs::path shown = m_rootPath / relative;
+    if (Expected<void> allowed = RefuseProtected(folder.Get(), name, relative); !allowed) return allowed.GetError();
+    struct stat st {};
+    if (::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) return WriteError(ELOOP, shown);
+        if (!S_ISREG(st.st_mode)) return WriteError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, shown);
+    }
+    Expected<std::string> temporary = WriteTemporary(folder.Get(), name, bytes, 0666, false, shown);
+    if (!temporary) return temporary.GetError();
+    // Should a link appear meanwhile, renameat replaces it rather than writing where it leads.
+    if (::renameat(folder.Get(), temporary->c_str(), folder.Get(), name.c_str()) != 0) {
+        const int code = errno;
+        ::unlinkat(folder.Get(), temporary->c_str(), 0);
+        return WriteError(code, shown);
+    }
+    return {};
+}
+
+}  // namespace lumora

@@ -1,0 +1,95 @@
+#pragma once
+// Whole files in and out, and writing below an output folder without ever
+// leaving it. Every failure is an Error whose message names the file.
+
+#include "platform/core/Expected.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace lumora {
+
+// The largest file ReadWholeFile reads unless told otherwise.
+inline constexpr std::uint64_t kWholeFileLimit = std::uint64_t(1) << 30;
+
+// A POSIX descriptor, closed when the object goes.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : m_fd(fd) {}
+    ~UniqueFd();
+    UniqueFd(UniqueFd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    int Get() const { return m_fd; }
+    bool IsOpen() const { return m_fd >= 0; }
+    int Release() { return std::exchange(m_fd, -1); }
+    // Closes and reports what close() said (a write that failed late shows here).
+    Expected<void> Close(const std::filesystem::path& nameForErrors);
+
+private:
+    int m_fd = -1;
+};
+
+// Success when `path` leads (through links) to a regular file; a folder, a
+// named pipe or a device is refused ("cannot read X: not a regular file").
+Expected<void> CheckRegularFile(const std::filesystem::path& path);
+
+// Opens a regular file for reading without blocking on a pipe or a device.
+Expected<UniqueFd> OpenRegularFile(const std::filesystem::path& path);
+
+// The whole content of a regular file of at most `limit` bytes.
+Expected<std::string> ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit = kWholeFileLimit);
+
+// Writes `bytes` to a new file beside `path`, syncs and closes it, then
+// renames it over `path`: a failure at any step leaves the old file whole.
+// A file that is replaced keeps its permissions.
+Expected<void> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes `bytes` to an open descriptor, all of them or an error.
+Expected<void> WriteAll(int fd, std::string_view bytes, const std::filesystem::path& nameForErrors);
+
+// A folder chosen for output. Folders and files are made below it one name at
+// a time (openat), and a symbolic link in the way is refused, never followed:
+// nothing is written outside the folder, whatever links it already holds.
+// The folder itself may be reached through links; the user named it.
+class OutputFolder {
+public:
+    // Opens `root`, creating it and its missing parents first when `create`.
+    static Expected<OutputFolder> Open(const std::filesystem::path& root, bool create = true);
+
+    const std::filesystem::path& Root() const { return m_rootPath; }
+    int Descriptor() const { return m_root.Get(); }
+
+    // A file that must never be written over (an input); files are compared by identity, so links
+    // and other names of it are caught too.
+    void Protect(const std::filesystem::path& file);
+
+    // The folder `relative` below the root, made with its parents as needed.
+    // `relative` must be relative and hold no "..".
+    Expected<UniqueFd> MakeFolder(const std::filesystem::path& relative);
+    // A new or truncated file for writing, its folders made as needed.
+    Expected<UniqueFd> CreateFile(const std::filesystem::path& relative, mode_t mode = 0666);
+    // Writes a whole file: into a temporary name first, then renamed into place,
+    // so a failed write leaves no half file (not synced: output is rebuilt, not edited).
+    Expected<void> WriteFile(const std::filesystem::path& relative, std::string_view bytes);
+
+private:
+    OutputFolder(UniqueFd root, std::filesystem::path rootPath) : m_root(std::move(root)), m_rootPath(std::move(rootPath)) {}
+    // The folder that holds `relative` and its last name; checks the path.
+    Expected<std::pair<UniqueFd, std::string>> ParentOf(const std::filesystem::path& relative);
+    Expected<void> RefuseProtected(int folder, const std::string& name, const std::filesystem::path& relative) const;
+
+    UniqueFd m_root;
+    std::filesystem::path m_rootPath;
+    std::vector<std::pair<dev_t, ino_t>> m_protected;
+};
+
+}  // namespace lumora

@@ -1,0 +1,175 @@
+#include "platform/core/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using lumora::Expected;
+using lumora::OutputFolder;
+
+class FileIOTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "fileio-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code error;
+        fs::permissions(m_dir / "locked", fs::perms::owner_all, error);
+        fs::remove_all(m_dir, error);
+    }
+    void Put(const fs::path& path, const std::string& bytes) const { std::ofstream(m_dir / path, std::ios::binary) << bytes; }
+    std::string Get(const fs::path& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::path m_dir;
+};
+
+TEST_F(FileIOTest, ReadsAWholeFileWithinItsLimit) {
+    std::string bytes(100000, 'x');
+    bytes[77777] = '\0';
+    Put("a.bin", bytes);
+    const Expected<std::string> read = lumora::ReadWholeFile(m_dir / "a.bin");
+    ASSERT_TRUE(read) << read.GetError().message;
+    EXPECT_EQ(*read, bytes);
+    EXPECT_TRUE(lumora::ReadWholeFile(m_dir / "a.bin", bytes.size()));
+
+    const Expected<std::string> tooLarge = lumora::ReadWholeFile(m_dir / "a.bin", bytes.size() - 1);
+    ASSERT_FALSE(tooLarge);
+    EXPECT_EQ(tooLarge.GetError().code, EFBIG);
+    EXPECT_NE(tooLarge.GetError().message.find("a.bin"), std::string::npos);
+
+    const Expected<std::string> missing = lumora::ReadWholeFile(m_dir / "none.bin");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.GetError().code, ENOENT);
+    EXPECT_EQ(missing.GetError().message, "cannot read " + (m_dir / "none.bin").string() + ": No such file or directory");
+}
+
+// A named pipe, a device and a folder are refused at once instead of blocking or reading forever.
+TEST_F(FileIOTest, InputsMustBeRegularFiles) {
+    ASSERT_EQ(::mkfifo((m_dir / "pipe").c_str(), 0600), 0);
+    fs::create_directory(m_dir / "folder");
+    for (const fs::path& path : {m_dir / "pipe", fs::path("/dev/zero"), m_dir / "folder"}) {
+        SCOPED_TRACE(path.string());
+        const Expected<std::string> read = lumora::ReadWholeFile(path);
+        ASSERT_FALSE(read);
+        EXPECT_NE(read.GetError().message.find("not a regular file"), std::string::npos) << read.GetError().message;
+        EXPECT_FALSE(lumora::CheckRegularFile(path));
+    }
+    Put("plain", "x");
+    fs::create_symlink(m_dir / "plain", m_dir / "link");
+    EXPECT_TRUE(lumora::CheckRegularFile(m_dir / "link"));
+}
+
+TEST_F(FileIOTest, AtomicWriteReplacesKeepingPermissionsAndLeavesNoTemporary) {
+    Put("page.htm", "old");
+    fs::permissions(m_dir / "page.htm", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(lumora::WriteFileAtomically(m_dir / "page.htm", "new text"));
+    EXPECT_EQ(Get(m_dir / "page.htm"), "new text");
+    EXPECT_EQ(fs::status(m_dir / "page.htm").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileIOTest, AtomicWriteFailureLeavesTheOldFile) {
+    fs::create_directory(m_dir / "locked");
+    Put("locked/keep.txt", "precious");
+    fs::permissions(m_dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access((m_dir / "locked").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root: permissions are not enforced";
+    const Expected<void> written = lumora::WriteFileAtomically(m_dir / "locked/keep.txt", "lost?");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.GetError().code, EACCES);
+    EXPECT_EQ(Get(m_dir / "locked/keep.txt"), "precious");
+    EXPECT_FALSE(lumora::WriteFileAtomically(m_dir / "no/such/folder/x", "x"));
+}
+
+TEST_F(FileIOTest, WriteAllReportsAFullDevice) {
+    lumora::UniqueFd full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+    if (!full.IsOpen()) GTEST_SKIP() << "no /dev/full";
+    const Expected<void> written = lumora::WriteAll(full.Get(), "bytes", "/dev/full");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.GetError().code, ENOSPC);
+}
+
+TEST_F(FileIOTest, OutputFolderWritesBelowItsRoot) {
+    Expected<OutputFolder> out = OutputFolder::Open(m_dir / "out/deeper");
+    ASSERT_TRUE(out) << out.GetError().message;
+    ASSERT_TRUE(out->WriteFile("a/b/c.txt", "abc"));
+    ASSERT_TRUE(out->WriteFile("./top.txt", "top"));
+    ASSERT_TRUE(out->WriteFile("a/b/c.txt", "replaced"));
+    EXPECT_EQ(Get(m_dir / "out/deeper/a/b/c.txt"), "replaced");
+    EXPECT_EQ(Get(m_dir / "out/deeper/top.txt"), "top");
+    Expected<lumora::UniqueFd> file = out->CreateFile("s/stream.bin");
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(lumora::WriteAll(file->Get(), "streamed", "s/stream.bin"));
+    ASSERT_TRUE(file->Close("s/stream.bin"));
+    EXPECT_EQ(Get(m_dir / "out/deeper/s/stream.bin"), "streamed");
+    for (const char* bad : {"../escape.txt", "a/../../escape.txt", "/etc/x", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(out->WriteFile(bad, "x"));
+        EXPECT_FALSE(out->CreateFile(bad));
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "out/escape.txt"));
+}
+
+// Links already inside the output folder lead outside it; writing through them is refused.
+TEST_F(FileIOTest, OutputFolderNeverFollowsLinksBelowItsRoot) {
+    fs::create_directories(m_dir / "outside");
+    Put("outside/victim.txt", "untouched");
+    fs::create_directories(m_dir / "out");
+    fs::create_directory_symlink(m_dir / "outside", m_dir / "out/folderlink");
+    fs::create_symlink(m_dir / "outside/victim.txt", m_dir / "out/filelink.txt");
+    fs::create_symlink(m_dir / "outside/new.txt", m_dir / "out/dangling.txt");
+    Expected<OutputFolder> out = OutputFolder::Open(m_dir / "out");
+    ASSERT_TRUE(out);
+    for (const char* path : {"folderlink/victim.txt", "folderlink/sub/new.txt", "filelink.txt", "dangling.txt"}) {
+        SCOPED_TRACE(path);
+        const Expected<void> written = out->WriteFile(path, "overwritten");
+        ASSERT_FALSE(written);
+        EXPECT_NE(written.GetError().message.find("symbolic link"), std::string::npos) << written.GetError().message;
+        EXPECT_FALSE(out->CreateFile(path));
+    }
+    EXPECT_EQ(Get(m_dir / "outside/victim.txt"), "untouched");
+    EXPECT_FALSE(fs::exists(m_dir / "outside/new.txt"));
+    EXPECT_FALSE(fs::exists(m_dir / "outside/sub"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "out/filelink.txt"));
+
+    // The root itself may be a link: the user chose it.
+    fs::create_directory_symlink(m_dir / "outside", m_dir / "chosen");
+    Expected<OutputFolder> chosen = OutputFolder::Open(m_dir / "chosen");
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(chosen->WriteFile("fine.txt", "ok"));
+    EXPECT_EQ(Get(m_dir / "outside/fine.txt"), "ok");
+}
+
+TEST_F(FileIOTest, OutputFolderNeverWritesOverAProtectedInput) {
+    fs::create_directories(m_dir / "out");
+    Put("out/input.chm", "the input");
+    fs::create_hard_link(m_dir / "out/input.chm", m_dir / "out/other-name.chm");
+    Expected<OutputFolder> out = OutputFolder::Open(m_dir / "out");
+    ASSERT_TRUE(out);
+    out->Protect(m_dir / "out/input.chm");
+    EXPECT_FALSE(out->CreateFile("input.chm"));
+    EXPECT_FALSE(out->WriteFile("other-name.chm", "x"));
+    EXPECT_EQ(Get(m_dir / "out/input.chm"), "the input");
+    EXPECT_TRUE(out->WriteFile("fine.htm", "x"));
+}
+
+TEST_F(FileIOTest, OutputFolderThatCannotBeMadeIsOneError) {
+    Put("file", "x");
+    const Expected<OutputFolder> underFile = OutputFolder::Open(m_dir / "file/sub");
+    ASSERT_FALSE(underFile);
+    EXPECT_NE(underFile.GetError().message.find("cannot create folder"), std::string::npos);
+    EXPECT_FALSE(OutputFolder::Open(""));
+    EXPECT_FALSE(OutputFolder::Open("/proc/lumora-cannot-exist"));
+}
+
+}  // namespace
