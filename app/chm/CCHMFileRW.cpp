@@ -109,7 +109,8 @@ void CCHMFileRW::CloseCHMFile() { m_pImpl->Close(); }
 CCHMFileRW::ExtractionReport CCHMFileRW::ExtractContentFiles(const CString& folder) {
     Impl& d = *m_pImpl;
     if (!d.chm) return {{}, u"no compiled help file is open"};
-    return lumora::chm::ExtractAll(*d.chm, d.contentByOffset, lumora::ToUtf8(folder.View()), d.allowance);
+    const std::filesystem::path input = d.nativePath;  // never written over, whatever the file stores
+    return lumora::chm::ExtractAll(*d.chm, d.contentByOffset, lumora::ToUtf8(folder.View()), d.allowance, {&input, 1});
 }
 
 int CCHMFileRW::CHM2Web_Decompile(const WCHAR* folder) {

@@ -2,6 +2,7 @@
 
 #include "app/chm/ChmNames.h"
 #include "platform/core/CString.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ constexpr unsigned kMaxWorkers = 4;
 
 struct Job {
     mschmd_file* file;
-    std::string target;
+    std::string relative;  // below the target folder, '/' between its parts
 };
 
 using ExtractionReport = CCHMFileRW::ExtractionReport;
@@ -42,44 +43,53 @@ bool SharableAcrossThreads(const mschmd_header& chm) {
     return sec.content && sec.control && sec.rtable && sec.spaninfo;
 }
 
-std::string_view FolderOf(std::string_view target) { return target.substr(0, target.rfind('/')); }
+std::string_view FolderOf(std::string_view relative) {
+    const std::size_t slash = relative.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
+}
 
-// Creates the root and the folders that the jobs' files go into, each once;
-// drops the jobs whose folder cannot be made, with one line for the folder.
-// False when the root itself cannot be made.
-bool CreateFolders(const std::string& root, std::vector<Job>& jobs, ExtractionReport& report) {
-    std::error_code error;
-    std::filesystem::create_directories(root, error);
-    if (error || !std::filesystem::is_directory(root, error)) {
-        report.failure = Line("cannot create the folder " + root + ": " + (error ? error.message() : "not a folder"));
-        return false;
-    }
+// Makes the folders that the jobs' files go into, each once; drops the jobs
+// whose folder cannot be made (a file or a link in the way), with one line for the folder.
+void CreateFolders(OutputFolder& output, std::vector<Job>& jobs, ExtractionReport& report) {
     std::unordered_map<std::string, bool> made;  // folder -> whether it exists now
     std::erase_if(jobs, [&](const Job& job) {
-        const std::string_view folder = FolderOf(job.target);
-        if (folder.size() <= root.size()) return false;
+        const std::string_view folder = FolderOf(job.relative);
+        if (folder.empty()) return false;
         auto [it, added] = made.try_emplace(std::string(folder), true);
-        if (added && !std::filesystem::create_directories(std::string(folder), error) && error) {
-            it->second = false;
-            report.skipped.push_back(Line("cannot create the folder " + std::string(folder) + ": " + error.message()));
+        if (added) {
+            if (Expected<UniqueFd> created = output.MakeFolder(it->first); !created) {
+                it->second = false;
+                report.skipped.push_back(Line(created.GetError().message));
+            }
         }
         return !it->second;
     });
-    return true;
 }
 
 // Extracts the jobs in order; returns the messages of those that failed.
-std::vector<std::string> RunJobs(Decompressor& decompressor, std::span<const Job> jobs) {
+std::vector<std::string> RunJobs(Decompressor& decompressor, OutputFolder& output, std::span<const Job> jobs) {
     std::vector<std::string> failures;
     mschm_decompressor* chmd = decompressor.chmd;
     if (!chmd) return {"the decompressor could not be created"};
     for (const Job& job : jobs) {
+        Expected<UniqueFd> target = output.CreateFile(job.relative);
+        if (!target) {
+            failures.push_back(target.GetError().message);
+            continue;
+        }
         SetLastError(0);
-        const int error = chmd->extract(chmd, job.file, job.target.c_str());
-        if (error == MSPACK_ERR_OK) continue;
-        const bool writing = (error == MSPACK_ERR_OPEN || error == MSPACK_ERR_WRITE) && GetLastError() != 0;
-        failures.push_back(writing ? "cannot write " + job.target + ": " + std::strerror(static_cast<int>(GetLastError()))
-                                   : std::string("cannot extract ") + job.file->filename + ": " + MspackErrorText(error));
+        decompressor.system.SetOutputDescriptor(target->Get());
+        const int error = chmd->extract(chmd, job.file, MspackSystem::DescriptorTarget());
+        decompressor.system.SetOutputDescriptor(-1);
+        const std::filesystem::path shown = output.Root() / job.relative;
+        const DWORD writeError = GetLastError();
+        const Expected<void> closed = target->Close(shown);
+        if (error == MSPACK_ERR_WRITE && writeError != 0)
+            failures.push_back(ErrorFromErrno(static_cast<int>(writeError), "cannot write " + shown.string()).message);
+        else if (error != MSPACK_ERR_OK)
+            failures.push_back(std::string("cannot extract ") + job.file->filename + ": " + MspackErrorText(error));
+        else if (!closed)
+            failures.push_back(closed.GetError().message);
     }
     return failures;
 }
@@ -152,8 +162,8 @@ bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const
     return error == MSPACK_ERR_OK && !sink.failed && static_cast<off_t>(sink.size) == file.length;
 }
 
-ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, const std::string& folder,
-                            std::uint64_t allowance) {
+ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, const std::filesystem::path& folder,
+                            std::uint64_t allowance, std::span<const std::filesystem::path> inputs) {
     ExtractionReport report;
     if (folder.empty()) {  // the names would be taken from the root of the file system
         report.failure = u"no target folder was given";
@@ -161,46 +171,50 @@ ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* con
     }
     std::vector<Job> jobs;
     jobs.reserve(files.size());
-    std::unordered_set<std::string> targets;
+    std::unordered_set<std::string> names;
     std::uint64_t total = 0;
     const auto skip = [&](const mschmd_file* file, const char* reason) {
         report.skipped.push_back(Line(std::string("skipped \"") + file->filename + "\": " + reason));
     };
     for (mschmd_file* file : files) {
-        const std::optional<std::string> relative = SafeRelativePath(file->filename);
+        std::optional<std::string> relative = SafeRelativePath(file->filename);
         if (!relative) {
             skip(file, "the name leads outside the target folder");
         } else if (!IsExtractable(chm, *file)) {
             skip(file, "its stored extent lies outside the file");
-        } else if (std::string target = folder + '/' + *relative; !targets.insert(target).second) {
+        } else if (!names.insert(*relative).second) {
             skip(file, "another stored file has the same name");  // one writer per file, also across threads
         } else {
             total = std::min(total + static_cast<std::uint64_t>(file->length), kSaturated);  // no wrap: lengths are below 2^63
-            jobs.push_back({file, std::move(target)});
+            jobs.push_back({file, std::move(*relative)});
         }
     }
     if (total > allowance) {
-        report.skipped.clear();
+        report.skipped.clear();  // the one failure says it all
         report.failure = Line("its files would expand to " + Megabytes(total) + ", more than the " + Megabytes(allowance) +
                               " allowed for its size; the file is damaged or made to fill the disk");
         return report;
     }
-    if (!CreateFolders(folder, jobs, report)) {
-        report.skipped.clear();  // the one failure says it all
+    Expected<OutputFolder> output = OutputFolder::Open(folder);
+    if (!output) {
+        report.skipped.clear();
+        report.failure = Line(output.GetError().message);
         return report;
     }
+    for (const std::filesystem::path& input : inputs) output->Protect(input);
+    CreateFolders(*output, jobs, report);
 
     const std::vector<std::span<const Job>> parts = Partition(jobs, WorkersFor(chm, jobs));
     std::vector<std::vector<std::string>> failures(parts.size());
     if (parts.size() == 1) {
         Decompressor decompressor;
-        failures[0] = RunJobs(decompressor, parts[0]);
+        failures[0] = RunJobs(decompressor, *output, parts[0]);
     } else {
         std::vector<std::thread> workers;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             workers.emplace_back([&, i] {
                 Decompressor decompressor;
-                failures[i] = RunJobs(decompressor, parts[i]);
+                failures[i] = RunJobs(decompressor, *output, parts[i]);
             });
         }
         for (std::thread& worker : workers) worker.join();

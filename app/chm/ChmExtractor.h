@@ -6,6 +6,7 @@
 #include "host/CCHMFileRW.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,10 +43,12 @@ std::uint64_t ExpansionAllowance(std::uint64_t inputBytes);
 bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const mschmd_file& file, MemorySink& sink,
                      std::uint64_t allowance);
 
-// Writes `files` (sorted for extraction) below `folder` (UTF-8), creating
-// subfolders; names that would leave the folder are skipped and reported.
-// Nothing is written when the files would add up to more than `allowance` bytes.
+// Writes `files` (sorted for extraction) below `folder`, creating it and
+// subfolders; names that would leave the folder are skipped and reported, and
+// links already in it are never followed. Nothing is written when the files
+// would add up to more than `allowance` bytes, nor over any of `inputs`.
 CCHMFileRW::ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files,
-                                        const std::string& folder, std::uint64_t allowance);
+                                        const std::filesystem::path& folder, std::uint64_t allowance,
+                                        std::span<const std::filesystem::path> inputs);
 
 }  // namespace lumora::chm

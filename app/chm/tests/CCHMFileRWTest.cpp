@@ -263,9 +263,51 @@ TEST(CCHMFileRW, TheReportNamesWhatWasLeftOutAndATargetThatCannotBeMadeOnce) {
     for (const fs::path& target : {box.path / "file", box.path / "file/below", fs::path("/proc/lumora-no-such/out")}) {
         report = reader.ExtractContentFiles(U16(target));
         EXPECT_TRUE(report.skipped.empty()) << target;
-        EXPECT_NE(lumora::ToUtf8(report.failure.View()).find("cannot create the folder"), std::string::npos) << target;
+        EXPECT_NE(lumora::ToUtf8(report.failure.View()).find("cannot create folder"), std::string::npos) << target;
     }
     EXPECT_EQ(ReadBytes(box.path / "file"), "a file where a folder should be");
+}
+
+TEST(CCHMFileRW, LinksAlreadyInTheTargetAreNotFollowed) {
+    TempFolder box;
+    fs::create_directories(box.path / "outside");
+    WriteBytes(box.path / "outside/victim.htm", "mine");
+    fs::create_directories(box.path / "out");
+    fs::create_directory_symlink(box.path / "outside", box.path / "out/sub");
+    fs::create_symlink(box.path / "outside/victim.htm", box.path / "out/page.htm");
+    WriteBytes(box.path / "links.chm", WriteUncompressedChm({{"/page.htm", "p"}, {"/sub/a.htm", "a"}, {"/ok.htm", "ok"}}));
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "links.chm")));
+    const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path / "out"));
+    EXPECT_EQ(ReadBytes(box.path / "outside/victim.htm"), "mine");
+    EXPECT_FALSE(fs::exists(box.path / "outside/a.htm"));
+    EXPECT_EQ(ReadBytes(box.path / "out/ok.htm"), "ok");
+    ASSERT_EQ(report.skipped.size(), 2u);
+    for (const CString& line : report.skipped)
+        EXPECT_NE(lumora::ToUtf8(line.View()).find("symbolic link"), std::string::npos) << lumora::ToUtf8(line.View());
+}
+
+TEST(CCHMFileRW, TheCompiledHelpFileItselfIsNeverWrittenOver) {
+    TempFolder box;
+    const std::string bytes = WriteUncompressedChm({{"/self.chm", "truncated"}, {"/other.chm", "x"}});
+    WriteBytes(box.path / "self.chm", bytes);
+    fs::create_hard_link(box.path / "self.chm", box.path / "other.chm");  // the same file under another name
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "self.chm")));
+    const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path));
+    EXPECT_EQ(ReadBytes(box.path / "self.chm"), bytes);
+    ASSERT_EQ(report.skipped.size(), 2u);
+    EXPECT_NE(lumora::ToUtf8(report.skipped[0].View()).find("it is an input"), std::string::npos);
+}
+
+TEST(CCHMFileRW, StoredNamesThatAreNotUtf8AreWrittenAsStored) {
+    TempFolder box;
+    const std::string name = "/caf\xE9/na\xEFve.htm";  // Latin-1 bytes
+    WriteBytes(box.path / "latin1.chm", WriteUncompressedChm({{name, "latin"}}));
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "latin1.chm")));
+    EXPECT_TRUE(reader.ExtractContentFiles(U16(box.path / "out")).Complete());
+    EXPECT_EQ(ReadBytes(box.path / "out" / name.substr(1)), "latin");
 }
 
 }  // namespace

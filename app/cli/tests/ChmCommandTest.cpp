@@ -60,7 +60,7 @@ TEST(ChmCommand, FailuresSayWhy) {
     r = RunCli({"chm", Fixture("plain/plain.chm"), "--extract", "/proc/no-such/folder"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // one line, not one per file
-    EXPECT_NE(r.err.find("cannot create the folder /proc/no-such/folder"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot create folder /proc/no-such/folder"), std::string::npos) << r.err;
 }
 
 TEST(ChmCommand, WithoutAnOptionItSummarises) {
