@@ -302,7 +302,7 @@ private:
 
     void CheckNesting(int depth) const {
         if (depth > m_package.Limits().maxNesting)
-            throw DocxError(m_package.Label() + ": the document nests tables or content controls too deeply");
+            throw DocxError(m_package.Label() + ": the document nests tables, text boxes or content controls too deeply");
     }
 
     void ReadBlocks(const pugi::xml_node& container, std::vector<Block>& out, int depth) {
@@ -553,13 +553,13 @@ private:
                 item.kind = foot ? InlineKind::FootnoteRef : InlineKind::EndnoteRef;
                 item.note = it->second;
             } else if (Is(node, "w:drawing") || Is(node, "w:pict") || Is(node, "w:object")) {
-                AppendPictures(node, paragraph, item);
+                AppendPictures(node, paragraph, item, depth);
                 continue;
             } else if (Is(node, "mc:AlternateContent")) {
                 pugi::xml_node choice = node.child("mc:Choice");
                 pugi::xml_node alternative = choice ? choice : node.child("mc:Fallback");
                 for (pugi::xml_node inner : alternative.children())
-                    if (Is(inner, "w:drawing") || Is(inner, "w:pict")) AppendPictures(inner, paragraph, item);
+                    if (Is(inner, "w:drawing") || Is(inner, "w:pict")) AppendPictures(inner, paragraph, item, depth);
                 continue;
             } else if (Is(node, "w:ruby")) {
                 ReadRunsOf(node.child("w:rubyBase"), paragraph, hyperlink, depth + 1);
@@ -592,7 +592,7 @@ private:
     }
 
     // Pictures of a w:drawing (DrawingML) or w:pict / w:object (VML).
-    void AppendPictures(const pugi::xml_node& node, Paragraph& paragraph, const Inline& run) {
+    void AppendPictures(const pugi::xml_node& node, Paragraph& paragraph, const Inline& run, int depth) {
         auto add = [&](const std::string& rid, std::u16string alt, int width, int height, bool floating) {
             auto rel = m_rels->find(rid);
             if (rid.empty() || rel == m_rels->end() || rel->second.external) return;
@@ -615,42 +615,58 @@ private:
                 const int width = static_cast<int>(std::clamp<long long>(extent.attribute("cx").as_llong() / 9525, 0, 100000));
                 const int height = static_cast<int>(std::clamp<long long>(extent.attribute("cy").as_llong() / 9525, 0, 100000));
                 // A group shape holds several pictures; each gets the frame's text.
-                for (const pugi::xpath_node& blip : frame.select_nodes(".//a:blip"))
-                    add(blip.node().attribute("r:embed").value(), FromUtf8(alt), width, height, floating);
-                AppendTextBoxes(frame, paragraph);
+                ForEachOutsideTextBoxes(frame, "a:blip", [&](const pugi::xml_node& blip) {
+                    add(blip.attribute("r:embed").value(), FromUtf8(alt), width, height, floating);
+                });
+                AppendTextBoxes(frame, paragraph, depth);
             }
             return;
         }
-        AppendTextBoxes(node, paragraph);
-        for (pugi::xpath_node found : node.select_nodes(".//v:imagedata")) {
-            const pugi::xml_node data = found.node();
+        AppendTextBoxes(node, paragraph, depth);
+        ForEachOutsideTextBoxes(node, "v:imagedata", [&](const pugi::xml_node& data) {
             std::string alt = data.parent().attribute("alt").value();
             if (alt.empty()) alt = data.attribute("o:title").value();
             add(data.attribute("r:id").value(), FromUtf8(alt), 0, 0, false);
+        });
+    }
+
+    // Calls `visit` for the elements named `name` below `shape`, in document
+    // order, without looking into text boxes: what a text box holds belongs to
+    // it and is read with its paragraphs, once.
+    template <typename Visit>
+    static void ForEachOutsideTextBoxes(const pugi::xml_node& shape, const char* name, Visit&& visit) {
+        pugi::xml_node node = shape.first_child();
+        while (node) {
+            if (Is(node, name)) visit(node);
+            if (node.first_child() && !Is(node, "w:txbxContent")) {
+                node = node.first_child();
+                continue;
+            }
+            while (node != shape && !node.next_sibling()) node = node.parent();
+            if (node == shape) break;
+            node = node.next_sibling();
         }
     }
 
     // Text boxes are stories of their own: no characters in the main story, their
-    // paragraphs written after the paragraph that anchors them.
-    void AppendTextBoxes(const pugi::xml_node& shape, Paragraph& paragraph) {
-        if (m_textBoxDepth > 2) return;
-        for (const pugi::xpath_node& found : shape.select_nodes(".//w:txbxContent")) {
+    // paragraphs written after the paragraph that anchors them. A box inside a
+    // box is read with the outer box's paragraphs.
+    void AppendTextBoxes(const pugi::xml_node& shape, Paragraph& paragraph, int depth) {
+        ForEachOutsideTextBoxes(shape, "w:txbxContent", [&](const pugi::xml_node& content) {
             Note box;
-            ++m_textBoxDepth;
             const bool mainStory = m_inMainStory;
             m_inMainStory = false;
             std::vector<Field> fields;
             std::swap(fields, m_fields);
-            ReadBlocks(found.node(), box.blocks, 1);
+            ReadBlocks(content, box.blocks, depth + 1);
             std::swap(fields, m_fields);
             m_inMainStory = mainStory;
-            --m_textBoxDepth;
             Inline item;
             item.kind = InlineKind::TextBox;
             item.note = static_cast<int>(m_content.textBoxes.size());
             m_content.textBoxes.push_back(std::move(box));
             paragraph.inlines.push_back(std::move(item));
-        }
+        });
     }
 
     int ImageFor(const std::string& partName, std::u16string alt, int width, int height) {
@@ -691,7 +707,6 @@ private:
     std::vector<std::string> m_sectionTypes;
     std::unordered_map<std::string, int> m_footnoteIds, m_endnoteIds;
     std::unordered_map<std::string, int> m_imagesByPart;
-    int m_textBoxDepth = 0;
 };
 
 }  // namespace

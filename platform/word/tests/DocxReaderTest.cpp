@@ -1,6 +1,7 @@
 #include "platform/core/CString.h"
 #include "platform/word/DocumentOpener.h"
 #include "platform/word/DocxReader.h"
+#include "platform/word/HtmlWriter.h"
 #include "platform/word/Numbering.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/tests/Fixtures.h"
@@ -254,6 +255,38 @@ TEST(DocxReader, DeeplyNestedContentIsRefused) {
     for (int i = 0; i < 200; ++i) body += "</w:sdtContent></w:sdt>";
     const std::string xml = "<w:document xmlns:w=\"w\"><w:body>" + body + "</w:body></w:document>";
     EXPECT_THROW(ReadDocxMemory(ZipWith("word/document.xml", xml)), DocxError);
+}
+
+// A paragraph holding a text box (DrawingML, as Word writes it) whose content is `inner`.
+std::string ParagraphWithTextBox(const std::string& text, const std::string& inner) {
+    return "<w:p><w:r><w:t>" + text + "</w:t></w:r><w:r><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
+           "<w:txbxContent>" + inner + "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor>"
+           "</w:drawing></w:r></w:p>";
+}
+
+std::string NestedTextBoxes(int levels) {
+    std::string inner = "<w:p><w:r><w:t>level " + std::to_string(levels) + "</w:t></w:r></w:p>";
+    for (int level = levels - 1; level >= 0; --level) inner = ParagraphWithTextBox("level " + std::to_string(level), inner);
+    return "<w:document xmlns:w=\"w\" xmlns:wp=\"wp\" xmlns:a=\"a\" xmlns:wps=\"wps\"><w:body>" + inner +
+           "</w:body></w:document>";
+}
+
+TEST(DocxReader, EachTextBoxIsReadOnceAndNestingIsBounded) {
+    const DocContent two = ReadDocxMemory(ZipWith("word/document.xml", NestedTextBoxes(2)));
+    ASSERT_EQ(two.textBoxes.size(), 2u);
+    const HtmlPage page = WriteHtml(two, u"t", "page");
+    for (const char* text : {"level 1", "level 2"})
+        EXPECT_EQ(page.html.find(text), page.html.rfind(text)) << text << " written twice:\n" << page.html;
+    EXPECT_LT(page.html.find("level 1"), page.html.find("level 2"));
+
+    // Hundreds of levels (a small file) fail at once instead of growing with the cube of the depth.
+    try {
+        ReadDocxMemory(ZipWith("word/document.xml", NestedTextBoxes(400)));
+        ADD_FAILURE() << "read";
+    } catch (const DocxError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("text boxes"));
+    }
+    EXPECT_EQ(ReadDocxMemory(ZipWith("word/document.xml", NestedTextBoxes(20))).textBoxes.size(), 20u);
 }
 
 // Numbers at the ends of an int are not read: negating an indent or counting on
