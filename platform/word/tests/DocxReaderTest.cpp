@@ -319,6 +319,25 @@ TEST(DocxReader, NumbersBeyondAnyDocumentsAreLeftOut) {
     EXPECT_EQ(ToUtf8(list.ParagraphAt(1).list.text), "1.");
 }
 
+TEST(DocxReader, LabelsAreBuiltInTimeLinearInTheirLevelText) {
+    // 100,000 placeholders took a minute when each one copied the level's text.
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "%1%2";
+    const std::string numbering =
+        "<w:numbering xmlns:w=\"w\"><w:abstractNum w:abstractNumId=\"0\">"
+        "<w:lvl w:ilvl=\"0\"><w:start w:val=\"3\"/><w:numFmt w:val=\"upperRoman\"/><w:lvlText w:val=\"%1.\"/></w:lvl>"
+        "<w:lvl w:ilvl=\"1\"><w:start w:val=\"1\"/><w:numFmt w:val=\"lowerLetter\"/><w:lvlText w:val=\"" + text + "\"/></w:lvl>"
+        "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
+    const std::string listed = "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr></w:p>";
+    const WordDocument list(ReadDocxMemory(ZipWith({
+        {"word/document.xml", "<w:document xmlns:w=\"w\"><w:body>" + listed + listed + "</w:body></w:document>"},
+        {"word/numbering.xml", numbering}})));
+    ASSERT_EQ(list.ParagraphCount(), 2);
+    std::string expected;
+    for (int i = 0; i < 100000; ++i) expected += "IIIb";
+    EXPECT_EQ(ToUtf8(list.ParagraphAt(1).list.text), expected);
+}
+
 TEST(DocxPackage, TargetsNeverLeaveThePackage) {
     EXPECT_EQ(DocxPackage::ResolveTarget("word/document.xml", "media/image1.png"), "word/media/image1.png");
     EXPECT_EQ(DocxPackage::ResolveTarget("word/document.xml", "../customXml/item1.xml"), "customXml/item1.xml");
