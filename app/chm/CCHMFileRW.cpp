@@ -129,6 +129,20 @@ int CCHMFileRW::ReadAllStorageInfoToXML(CXML* node) {
     return TRUE;
 }
 
+namespace {
+
+// Why ExtractToMemory gave up on `file`.
+CString StreamErrorText(CCHMFileRW::Impl& d, const mschmd_file& file, const lumora::chm::MemorySink& sink) {
+    if (!lumora::chm::IsExtractable(*d.chm, file)) return u"its stored extent lies outside the file";
+    if (static_cast<std::uint64_t>(file.length) > d.allowance) return u"larger than the compiled help file's size allows";
+    if (sink.failed) return u"out of memory";
+    const int error = d.main.chmd->last_error(d.main.chmd);
+    return CString(u"damaged or cut short (" +
+                   lumora::FromUtf8(error == MSPACK_ERR_OK ? "shorter than stored" : lumora::chm::MspackErrorText(error)) + u")");
+}
+
+}  // namespace
+
 LONGLONG CCHMFileRW::GetStream(CString path, char** buffer, int nAllocBuffer) {
     Impl& d = *m_pImpl;
     if (!buffer) return -1;
@@ -142,8 +156,7 @@ LONGLONG CCHMFileRW::GetStream(CString path, char** buffer, int nAllocBuffer) {
     lumora::chm::MemorySink sink;
     if (!lumora::chm::ExtractToMemory(d.main, *d.chm, *file, sink, d.allowance)) {
         std::free(sink.data);
-        d.lastError = static_cast<std::uint64_t>(file->length) > d.allowance ? u"the file is too large for the compiled help file's size"
-                                                                         : u"the file cannot be read";
+        d.lastError = StreamErrorText(d, *file, sink);
         return -1;
     }
     *buffer = sink.data;

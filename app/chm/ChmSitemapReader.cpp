@@ -92,22 +92,34 @@ std::string ReadStream(CCHMFileRW& reader, const CString& path) { return ReadSto
 struct StoredSitemap {
     std::string bytes;
     unsigned codePage = 0;
+    std::string problem;  // why the sitemap that the file names or holds could not be read
 };
+
+const char* KindName(SitemapKind kind) { return kind == SitemapKind::Contents ? "contents" : "index"; }
 
 StoredSitemap ReadStoredSitemap(CCHMFileRW& reader, const ChmSystemInfo& info, SitemapKind kind, std::u16string_view inside) {
     StoredSitemap sitemap;
     sitemap.codePage = TextCodePage(info);
+    const auto read = [&](const CString& name) {
+        if (std::optional<std::string> bytes = ReadStoredBytes(reader, name)) {
+            sitemap.bytes = std::move(*bytes);
+            sitemap.problem.clear();
+        } else {
+            sitemap.problem = std::string("its ") + KindName(kind) + " file " + ToUtf8(name.View()) + " cannot be read: " +
+                              ToUtf8(reader.GetLastErrorText().View());
+        }
+    };
     std::u16string named(inside);
     if (named.empty()) {
         const std::string& stored = kind == SitemapKind::Contents ? info.contentsFile : info.indexFile;
         named = DecodeStoredText(stored, sitemap.codePage);
     }
-    if (!named.empty()) sitemap.bytes = ReadStream(reader, CString(named));
+    if (!named.empty()) read(CString(named));
     if (sitemap.bytes.empty()) {
         const std::u16string_view extension = kind == SitemapKind::Contents ? u".hhc" : u".hhk";
         for (const CString& name : reader.GetContentFileNames()) {
             if (!EndsWithNoCase(name.View(), extension)) continue;
-            sitemap.bytes = ReadStream(reader, name);
+            read(name);
             break;
         }
     }
@@ -120,9 +132,9 @@ public:
         : m_kind(kind), m_folder(fs::path(ToUtf8(mainFile.View())).parent_path()), m_mainTitle(FileTitleOf(mainFile.View())),
           m_topics(topics) {}
 
-    // Adds the items of one file; false when it cannot be read. `contents`,
-    // when given, receives the file's contents too, read while it is open.
-    bool ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth,
+    // Adds the items of one file; an error when it or its sitemap cannot be
+    // read. `contents`, when given, receives the file's contents too, read while it is open.
+    Expected<void> ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth,
                   StoredSitemap* contents = nullptr);
     // Index only: the files that the main contents merge but the index did not place.
     void AppendIndexesMergedByContents(const StoredSitemap& mainContents);
@@ -187,14 +199,16 @@ std::u16string Reader::FindBesideMain(std::u16string_view name) const {
     return {};
 }
 
-bool Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth,
-                      StoredSitemap* contents) {
+Expected<void> Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside,
+                                int depth, StoredSitemap* contents) {
     CCHMFileRW reader;
-    if (!reader.OpenCHMFile(path)) return false;
+    if (!reader.OpenCHMFile(path))
+        return Error{EIO, "cannot read " + ToUtf8(path.View()) + ": " + ToUtf8(reader.GetLastErrorText().View())};
     const ChmSystemInfo info = ParseSystemFile(ReadStream(reader, u"/#SYSTEM"));
     const StoredSitemap stored = ReadStoredSitemap(reader, info, m_kind, sitemapInside);
     if (contents) *contents = ReadStoredSitemap(reader, info, SitemapKind::Contents, {});
     reader.CloseCHMFile();
+    if (!stored.problem.empty()) return Error{EIO, "cannot read " + ToUtf8(path.View()) + ": " + stored.problem};
     const sitemap::Sitemap map = sitemap::Parse(stored.bytes, stored.codePage);
 
     const std::u16string savedPrefix = std::exchange(m_prefix, std::u16string(prefix));
@@ -203,7 +217,7 @@ bool Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseL
     else AddIndex(map, baseLevel, depth);
     m_prefix = savedPrefix;
     m_title = savedTitle;
-    return true;
+    return {};
 }
 
 void Reader::AddContents(const sitemap::Sitemap& map, int baseLevel, int depth) {
@@ -246,7 +260,8 @@ void Reader::Merge(const Entry& entry, int baseLevel, int depth, bool isContents
         merged.placed = true;
         const std::u16string prefix = u"merge/" + FileTitleOf(merged.path) + u"/";
         const std::u16string path = merged.path;  // m_merged may grow while it is read
-        ReadFile(CString(path), prefix, baseLevel + entry.level, isContents ? target->sitemapInside : std::u16string(), depth + 1);
+        // A merged file that cannot be read is named in the list of merged files, and left out.
+        static_cast<void>(ReadFile(CString(path), prefix, baseLevel + entry.level, isContents ? target->sitemapInside : std::u16string(), depth + 1));
     }
 }
 
@@ -260,7 +275,7 @@ void Reader::AppendIndexesMergedByContents(const StoredSitemap& mainContents) {
         if (merged.placed || merged.path.empty()) continue;
         merged.placed = true;
         const std::u16string path = merged.path;
-        ReadFile(CString(path), u"merge/" + FileTitleOf(path) + u"/", 0, {}, 1);
+        static_cast<void>(ReadFile(CString(path), u"merge/" + FileTitleOf(path) + u"/", 0, {}, 1));
     }
 }
 
@@ -301,15 +316,17 @@ std::u16string LocalForExtraction(std::u16string_view local, std::u16string_view
     return WithSlashes(std::u16string(prefix) + std::u16string(WithoutLeadingSlashes(path)));
 }
 
-bool ReadSitemapToXML(const CString& chmFile, SitemapKind kind, CXML& node) {
+Expected<void> ReadSitemap(const CString& chmFile, SitemapKind kind, CXML& node) {
     CXML* topics = node.AddChild(CString(kTopicsTag), CString());
     Reader reader(kind, chmFile, *topics);
     const bool isIndex = kind == SitemapKind::Index;
     StoredSitemap mainContents;
-    const bool read = reader.ReadFile(chmFile, u"", 0, {}, 0, isIndex ? &mainContents : nullptr);
+    Expected<void> read = reader.ReadFile(chmFile, u"", 0, {}, 0, isIndex ? &mainContents : nullptr);
     if (read && isIndex) reader.AppendIndexesMergedByContents(mainContents);
     reader.WriteMergedFiles(node);
     return read;
 }
+
+bool ReadSitemapToXML(const CString& chmFile, SitemapKind kind, CXML& node) { return ReadSitemap(chmFile, kind, node).HasValue(); }
 
 }  // namespace lumora::chm

@@ -1,11 +1,10 @@
 #include "app/cli/ChmCommand.h"
 
+#include "app/chm/ChmSitemapReader.h"
 #include "app/chm/ChmSystemInfo.h"
 #include "app/chm/StoredBytes.h"
 #include "app/xml/XmlText.h"
 #include "host/CCHMFileRW.h"
-#include "host/CIndex.h"
-#include "host/CTOC.h"
 
 #include <memory>
 #include <optional>
@@ -56,12 +55,22 @@ int RunChm(const ChmOptions& o, Streams& s) {
     const auto print = [&s](const char16_t* tag, const auto& fill) {
         CXML node;
         node.SetTagName(tag);
-        fill(node);
+        const Expected<void> filled = fill(node);
+        if (!filled) {
+            s.err << "lumora chm: " << filled.GetError().message << "\n";
+            return false;
+        }
         s.out << xml::ToXmlText(node);
+        return true;
     };
-    if (o.storage) print(u"CHMInfo", [&](CXML& node) { reader.ReadAllStorageInfoToXML(&node); });
-    if (o.toc) print(u"TOC", [&](CXML& node) { CTOC().GetTocDataFromCHMFile(file, &node, 1); });
-    if (o.index) print(u"Index", [&](CXML& node) { CIndex().GetIndexDataFromCHMFile(file, &node, 1); });
+    const auto storage = [&](CXML& node) -> Expected<void> {
+        if (reader.ReadAllStorageInfoToXML(&node)) return {};
+        return Error{EIO, "cannot list the files of " + o.file};
+    };
+    const auto sitemap = [&](chm::SitemapKind kind) { return [&, kind](CXML& node) { return chm::ReadSitemap(file, kind, node); }; };
+    if (o.storage && !print(u"CHMInfo", storage)) return kExitJobFailed;
+    if (o.toc && !print(u"TOC", sitemap(chm::SitemapKind::Contents))) return kExitJobFailed;
+    if (o.index && !print(u"Index", sitemap(chm::SitemapKind::Index))) return kExitJobFailed;
     if (!o.extractFolder.empty()) {
         const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(CString(FromUtf8(o.extractFolder)));
         for (const CString& line : report.skipped) s.err << "lumora chm: " << ToUtf8(line.View()) << "\n";

@@ -198,6 +198,23 @@ TEST(ChmSitemapReader, AnUnreadableFileGivesAnEmptyList) {
     EXPECT_EQ(node.GetChildByTagName(u"Topics")->GetChildCount(), 0);
 }
 
+TEST(ChmSitemapReader, ASitemapThatCannotBeReadIsAnErrorWithTheReason) {
+    // The stored contents run past the end of the (cut) file; an index is not there at all.
+    std::string bytes = WriteUncompressedChm({{"/a.htm", "a"}, {"/toc.hhc", std::string(1000, ' ')}});
+    bytes.resize(bytes.size() - 500);
+    TempFolder box;
+    WriteBytes(box.path / "cut.chm", bytes);
+    CXML contents;
+    const lumora::Expected<void> read = lumora::chm::ReadSitemap(U16(box.path / "cut.chm"), SitemapKind::Contents, contents);
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.GetError().message.find("its contents file /toc.hhc cannot be read"), std::string::npos)
+        << read.GetError().message;
+    EXPECT_EQ(ItemsOf(contents), std::vector<Item>{});
+    CXML index;
+    EXPECT_TRUE(lumora::chm::ReadSitemap(U16(box.path / "cut.chm"), SitemapKind::Index, index));
+    EXPECT_EQ(ItemsOf(index), std::vector<Item>{});
+}
+
 TEST(ChmSitemapReader, LocalsBecomePathsInTheExtractionFolder) {
     struct Case {
         const char16_t* local;
