@@ -3,6 +3,7 @@
 
 #include "platform/core/Collections.h"
 #include "platform/core/CString.h"
+#include "host/HelpElementsReport.h"
 
 #include <memory>
 
@@ -41,8 +42,10 @@ public:
     // background and url()), at their paths relative to the project, into
     // `folder`; nothing is written outside it. Raises the long-file-name flag
     // of CDataBackboard for a name the file system cannot hold. The number of files copied, or
-    // -1 when the folder cannot be created.
+    // -1 when the folder cannot be created. The files left out go to the debug output.
     int CopyHelpElementsTo(CString folder);
+    // The same copy, telling the caller what was copied and every file left out and why.
+    HelpElementsReport CopyHelpElements(const CString& folder);
 
 private:
     struct Data;

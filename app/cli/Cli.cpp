@@ -2,6 +2,7 @@
 
 #include "app/Version.h"
 #include "app/base/ApplicationFolder.h"
+#include "app/cli/CheckedOutput.h"
 #include "app/cli/ChmCommand.h"
 #include "app/cli/DocxCommand.h"
 #include "app/cli/ProjectCommand.h"
@@ -38,9 +39,7 @@ std::vector<CommandFactory> Commands() {
     };
 }
 
-}  // namespace
-
-int Run(const std::vector<std::string>& args, Streams streams) {
+int RunParsed(const std::vector<std::string>& args, Streams& streams) {
     CLI::App app{"Lumora help tools: WebHelp, type library documentation, Word import and context IDs", "lumora"};
     app.set_version_flag("--version", std::string("lumora ") + LUMORA_VERSION);
     app.require_subcommand(0, 1);
@@ -85,5 +84,9 @@ int Run(const std::vector<std::string>& args, Streams streams) {
         return kExitJobFailed;
     }
 }
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, Streams streams) { return FinishOutput(streams, RunParsed(args, streams)); }
 
 }  // namespace lumora::cli

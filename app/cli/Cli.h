@@ -33,7 +33,8 @@ void RunWhenParsed(CLI::App& sub, Job& run, std::shared_ptr<const Options> optio
     sub.callback([&run, options, job] { run = [options, job](Streams& s) { return job(*options, s); }; });
 }
 
-// Parses argv and runs the chosen job. Usage errors print one line on `err` and give 2.
+// Parses argv and runs the chosen job. Usage errors print one line on `err` and give 2;
+// output that cannot be written (see CheckedOutput.h) gives 1 with the reason.
 int Run(const std::vector<std::string>& args, Streams streams);
 
 }  // namespace lumora::cli

@@ -1,7 +1,6 @@
 #include "app/cli/ProjectCommand.h"
 
 #include "app/xml/XmlText.h"
-#include "host/CDataBackboard.h"
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
@@ -62,6 +61,20 @@ void PrintSummary(CProjectManager& manager, const CXML& toc, const CXML& index, 
     for (const CString& local : missing) s.out << "missing:  " << Utf8(local) << "\n";
 }
 
+int CopyHelpElements(CProjectManager& manager, const std::string& folder, Streams& s) {
+    const HelpElementsReport report = manager.CopyHelpElements(CString(FromUtf8(folder)));
+    if (!report.error.IsEmpty()) {
+        s.err << "lumora project: " << Utf8(report.error) << "\n";
+        return kExitJobFailed;
+    }
+    for (const CString& line : report.leftOut) s.err << "lumora project: " << Utf8(line) << "\n";
+    if (report.longNames > 0)
+        s.err << "lumora project: " << report.longNames
+              << " file names are too long for the target file system and were not copied\n";
+    s.out << "copied " << report.copied << " files to " << folder << "\n";
+    return report.Succeeded() ? kExitSuccess : kExitJobFailed;
+}
+
 int RunProject(const ProjectOptions& o, Streams& s) {
     CProjectManager manager;
     CString error;
@@ -88,17 +101,7 @@ int RunProject(const ProjectOptions& o, Streams& s) {
         manager.GetAllUsedHTMLTopicsFileName(files);
         for (const CString& file : files) s.out << Utf8(file) << "\n";
     }
-    if (!o.copyTo.empty()) {
-        CDataBackboard::Instance()->SetFoundLongFilename(0);
-        const int copied = manager.CopyHelpElementsTo(CString(FromUtf8(o.copyTo)));
-        if (copied < 0) {
-            s.err << "lumora project: cannot create the folder " << o.copyTo << "\n";
-            return kExitJobFailed;
-        }
-        s.out << "copied " << copied << " files to " << o.copyTo << "\n";
-        if (CDataBackboard::Instance()->GetFoundLongFilename())
-            s.err << "lumora project: some file names are too long for the target file system and were not copied\n";
-    }
+    if (!o.copyTo.empty()) return CopyHelpElements(manager, o.copyTo, s);
     return kExitSuccess;
 }
 

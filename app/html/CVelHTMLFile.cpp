@@ -3,6 +3,8 @@
 #include "app/html/HtmlDocument.h"
 #include "app/html/PageEncoding.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/FileSystemPath.h"
 
 #include <string>
 
@@ -22,9 +24,9 @@ constexpr int kOpenFailed = 259;
 
 int CVelHTMLFile::SetHTMLFile(const CString& path) {
     m_page.reset();
-    std::string bytes;
-    if (!lumora::html::ReadFileBytes(path, bytes)) return kOpenFailed;
-    lumora::html::DecodedPage decoded = lumora::html::DecodePage(bytes, lumora::codepage::kAnsi);
+    const lumora::Expected<std::string> bytes = lumora::ReadWholeFile(lumora::ToStdPath(path.View()));
+    if (!bytes) return kOpenFailed;
+    lumora::html::DecodedPage decoded = lumora::html::DecodePage(*bytes, lumora::codepage::kAnsi);
     m_page = std::make_unique<Page>(Page{lumora::html::HtmlDocument(decoded.text), decoded.codePage});
     return 0;
 }

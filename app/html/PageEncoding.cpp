@@ -2,7 +2,6 @@
 
 #include "host/CVelBase.h"
 
-#include "platform/core/CFile.h"
 #include "platform/core/CodePage.h"
 
 #include <algorithm>
@@ -212,18 +211,6 @@ unsigned AnsiCodePageOfLanguage(unsigned long languageId) {
     case 0x05: case 0x0E: case 0x15: case 0x18: case 0x1B: case 0x1C: case 0x24: return 1250;
     default: return 1252;
     }
-}
-
-bool ReadFileBytes(const CString& path, std::string& bytes) {
-    constexpr ULONGLONG kLargest = 1ull << 30;
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
-    const ULONGLONG length = file.GetLength();
-    if (length > kLargest) return false;
-    bytes.resize(static_cast<std::size_t>(length));
-    const UINT read = file.Read(bytes.data(), static_cast<UINT>(length));
-    bytes.resize(read);
-    return read == length;
 }
 
 }  // namespace lumora::html

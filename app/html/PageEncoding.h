@@ -35,8 +35,4 @@ DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage);
 // project files in that language are written; 1252 for languages it does not know.
 unsigned AnsiCodePageOfLanguage(unsigned long languageId);
 
-// Reads a whole file (pages, sitemaps, project files). False when it cannot
-// be read or is larger than the 1 GiB a help file can sensibly be.
-bool ReadFileBytes(const CString& path, std::string& bytes);
-
 }  // namespace lumora::html

@@ -6,12 +6,9 @@
 #include "app/project/TextView.h"
 #include "app/project/TopicPaths.h"
 #include "host/CXML.h"
-#include "platform/core/CFile.h"
+#include "platform/core/FileIO.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -29,11 +26,9 @@ std::u16string WithBackslashes(std::u16string text) {
     return text;
 }
 
-CString ErrorText(const CString& path, int error) {
-    CString text;
-    text.Format(u"cannot read %s: %s", path.GetString(), lumora::FromUtf8(std::strerror(error)).c_str());
-    return text;
-}
+CString ErrorText(const lumora::Error& error) { return CString(lumora::FromUtf8(error.message)); }
+
+lumora::Expected<std::string> ReadProjectFile(const CString& path) { return lumora::ReadWholeFile(lumora::ToStdPath(path.View())); }
 
 }  // namespace
 
@@ -73,11 +68,12 @@ CHHPFile::~CHHPFile() = default;
 
 int CHHPFile::Open(const CString& path, CString* error) {
     Close();
-    std::string bytes;
-    if (!lumora::html::ReadFileBytes(path, bytes)) {
-        if (error) *error = ErrorText(path, errno ? errno : EIO);
+    const lumora::Expected<std::string> read = ReadProjectFile(path);
+    if (!read) {
+        if (error) *error = ErrorText(read.GetError());
         return kOpenFailed;
     }
+    const std::string& bytes = *read;
     // HTML Help Workshop writes project files in ANSI; a UTF-16 one would read as an empty project.
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         if (error) error->Format(u"cannot read %s: a UTF-16 project file; save it as ANSI or UTF-8", path.GetString());
@@ -95,9 +91,9 @@ int CHHPFile::Open(const CString& path, CString* error) {
     for (const std::u16string& entry : d.document.Entries(u"ALIAS")) {
         if (std::optional<std::u16string> include = ParseIncludeLine(entry)) {
             d.aliasIncludes.push_back(entry);
-            std::string aliasBytes;
-            if (!lumora::html::ReadFileBytes(d.FullPath(*include), aliasBytes)) continue;
-            const std::u16string text = lumora::html::DecodePage(aliasBytes, d.document.CodePage()).text;
+            const lumora::Expected<std::string> aliasBytes = ReadProjectFile(d.FullPath(*include));
+            if (!aliasBytes) continue;
+            const std::u16string text = lumora::html::DecodePage(*aliasBytes, d.document.CodePage()).text;
             std::size_t pos = 0;
             while (pos <= text.size()) {
                 std::size_t end = text.find_first_of(u"\r\n", pos);
@@ -144,28 +140,6 @@ void CHHPFile::Close() {
     }
     *m_data = Data{};
 }
-
-namespace {
-
-// Writes beside the file and renames over it, so that a failed write loses nothing.
-bool ReplaceFile(const fs::path& target, const std::string& bytes) {
-    const fs::path temporary = target.string() + ".saving";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    std::error_code ec;
-    if (!out) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    const fs::file_status original = fs::status(target, ec);
-    if (!ec) fs::permissions(temporary, original.permissions(), ec);
-    fs::rename(temporary, target, ec);
-    if (ec) fs::remove(temporary, ec);
-    return !ec;
-}
-
-}  // namespace
 
 // [MAP]: an #include per map file (as it was written when it was read), the
 // project's own defines in place of its MAP_FILE. [ALIAS]: its #include lines,
@@ -215,8 +189,10 @@ int CHHPFile::Save(CString* error) {
         return kOpenFailed;
     }
     if (d.modified && d.mapData) WriteMapSections();
-    if (!ReplaceFile(lumora::ToStdPath(d.path.View()), d.document.Bytes())) {
-        if (error) error->Format(u"cannot write %s", d.path.GetString());
+    // Written beside the file and renamed over it, so that a failed write loses nothing.
+    const lumora::Expected<void> written = lumora::WriteFileAtomically(lumora::ToStdPath(d.path.View()), d.document.Bytes());
+    if (!written) {
+        if (error) *error = ErrorText(written.GetError());
         return kOpenFailed;
     }
     d.modified = false;
@@ -261,9 +237,9 @@ int CHHPFile::ReadMapFileToXML(CString path, CXML* node) {
         for (const std::u16string& entry : d.document.Entries(u"MAP"))
             if (std::optional<MapDefine> define = ParseDefineLine(entry)) defines.push_back(std::move(*define));
     } else {
-        std::string bytes;
-        if (!lumora::html::ReadFileBytes(full, bytes)) return kOpenFailed;
-        defines = ParseMapHeader(lumora::html::DecodePage(bytes, d.document.CodePage()).text);
+        const lumora::Expected<std::string> bytes = ReadProjectFile(full);
+        if (!bytes) return kOpenFailed;
+        defines = ParseMapHeader(lumora::html::DecodePage(*bytes, d.document.CodePage()).text);
     }
     for (const MapDefine& define : defines) {
         CXML* id = node->AddChild(CString(define.name), CString());

@@ -1,8 +1,9 @@
 #include "host/CIndex.h"
 
-#include "app/html/PageEncoding.h"
 #include "app/project/SitemapXml.h"
 #include "app/project/TopicPaths.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/FileSystemPath.h"
 
 
 struct CIndex::Data {
@@ -15,9 +16,9 @@ CIndex::~CIndex() = default;
 
 BOOL CIndex::LoadFromFile(const CString& path, unsigned fallbackCodePage, const CString& localPrefix) {
     Clear();
-    std::string bytes;
-    if (!lumora::html::ReadFileBytes(path, bytes)) return FALSE;
-    m_data->items = lumora::sitemap::IndexItems(lumora::sitemap::Parse(bytes, fallbackCodePage));
+    const lumora::Expected<std::string> bytes = lumora::ReadWholeFile(lumora::ToStdPath(path.View()));
+    if (!bytes) return FALSE;
+    m_data->items = lumora::sitemap::IndexItems(lumora::sitemap::Parse(*bytes, fallbackCodePage));
     for (auto& item : m_data->items) item.local = lumora::project::WithFolderPrefix(localPrefix.View(), item.local);
     m_data->loaded = true;
     return TRUE;

@@ -106,12 +106,17 @@ void CProjectManager::GetMissingTopics(CStringArray& locals) {
     }
 }
 
-int CProjectManager::CopyHelpElementsTo(CString folder) {
-    if (!m_data->project) return -1;
-    const fs::path target = lumora::ToStdPath(folder.View());
-    std::error_code ec;
-    fs::create_directories(target, ec);
-    if (!fs::is_directory(target, ec)) return -1;
+HelpElementsReport CProjectManager::CopyHelpElements(const CString& folder) {
+    HelpElementsReport report;
+    if (!m_data->project) {
+        report.error = u"no project is open";
+        return report;
+    }
+    lumora::Expected<lumora::OutputFolder> target = lumora::OutputFolder::Open(lumora::ToStdPath(folder.View()));
+    if (!target) {
+        report.error = CString(lumora::FromUtf8(target.GetError().message));
+        return report;
+    }
     const fs::path projectFolder = lumora::ToStdPath(m_data->project->GetProjectFolder().View());
     HelpElementsCopier copier(projectFolder, m_data->project->GetHHPFile()->GetCodePage());
     m_data->ForEachTopicFound([&](const ResolvedReference& topic) {
@@ -120,8 +125,13 @@ int CProjectManager::CopyHelpElementsTo(CString folder) {
         const std::optional<std::u16string> actual = RelativeToFolder(projectFolder, topic.onDisk);
         if (actual && *actual != topic.relative) copier.Add(*actual, topic.onDisk);
     });
-    const CopyReport report = copier.CopyTo(target);
+    return copier.CopyTo(*target);
+}
+
+int CProjectManager::CopyHelpElementsTo(CString folder) {
+    const HelpElementsReport report = CopyHelpElements(folder);
+    if (!report.error.IsEmpty()) return -1;
     if (report.longNames > 0) CDataBackboard::Instance()->SetFoundLongFilename(1);
-    for (const std::u16string& failed : report.failed) OutputDebugStringW((u"cannot copy " + failed + u"\n").c_str());
+    for (const CString& line : report.leftOut) OutputDebugStringW((line + u"\n").GetString());
     return report.copied;
 }

@@ -1,8 +1,9 @@
 #include "host/CTOC.h"
 
-#include "app/html/PageEncoding.h"
 #include "app/project/SitemapXml.h"
 #include "app/project/TopicPaths.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/FileSystemPath.h"
 
 struct CTOC::Data {
     bool loaded = false;
@@ -15,9 +16,9 @@ CTOC::~CTOC() = default;
 
 BOOL CTOC::LoadFromFile(const CString& path, unsigned fallbackCodePage, const CString& localPrefix) {
     Clear();
-    std::string bytes;
-    if (!lumora::html::ReadFileBytes(path, bytes)) return FALSE;
-    const lumora::sitemap::Sitemap map = lumora::sitemap::Parse(bytes, fallbackCodePage);
+    const lumora::Expected<std::string> bytes = lumora::ReadWholeFile(lumora::ToStdPath(path.View()));
+    if (!bytes) return FALSE;
+    const lumora::sitemap::Sitemap map = lumora::sitemap::Parse(*bytes, fallbackCodePage);
     m_data->items = lumora::sitemap::ContentsItems(map);
     for (auto& item : m_data->items) item.local = lumora::project::WithFolderPrefix(localPrefix.View(), item.local);
     m_data->mergedFiles = lumora::sitemap::MergedFiles(map);

@@ -5,11 +5,12 @@
 #include "app/project/TopicPaths.h"
 #include "platform/core/CString.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileIO.h"
 #include "text/CFileHelper.h"
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
+#include <optional>
 
 namespace lumora::project {
 namespace fs = std::filesystem;
@@ -75,11 +76,22 @@ void ReplaceReference(std::string& bytes, const std::string& from, const std::st
     }
 }
 
-bool WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+// How many levels above `folder` the path lies (0: inside it); nothing when farther than `maxLevels`.
+std::optional<int> LevelsAbove(const fs::path& folder, const fs::path& path, int maxLevels) {
+    fs::path base = folder;
+    for (int level = 0; level <= maxLevels; ++level) {
+        if (RelativeToFolder(base, path)) return level;
+        if (!base.has_relative_path()) break;
+        base = base.parent_path();
+    }
+    return std::nullopt;
+}
+
+CString Line(const std::u16string& text) { return CString(text); }
+
+// A file queued under two spellings fails the same way twice: said once.
+void AddOnce(std::vector<CString>& lines, CString line) {
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(std::move(line));
 }
 
 }  // namespace
@@ -94,11 +106,30 @@ std::u16string TargetRelativePath(std::u16string_view relative) {
 }
 
 HelpElementsCopier::HelpElementsCopier(fs::path projectFolder, unsigned codePage)
-    : m_projectFolder(std::move(projectFolder)), m_codePage(codePage) {}
+    : m_projectFolder(std::move(projectFolder)), m_codePage(codePage) {
+    std::error_code error;
+    m_realProjectFolder = fs::weakly_canonical(m_projectFolder, error);
+    if (error) m_realProjectFolder = m_projectFolder.lexically_normal();
+}
+
+bool HelpElementsCopier::LiesWhereAllowed(const fs::path& onDisk, std::u16string_view relative) const {
+    std::error_code error;
+    const fs::path real = fs::canonical(onDisk, error);
+    if (error) return true;  // nothing there to read; copying it reports that
+    const std::optional<int> levels = LevelsAbove(m_realProjectFolder, real, kMaxLevelsAboveProject);
+    return levels && (*levels == 0 || (IsWebResourceName(relative) && IsWebResourceName(FromStdPath(real).Str())));
+}
 
 bool HelpElementsCopier::Add(std::u16string relative, fs::path onDisk) {
     if (IsOutsideProject(relative) && !IsWebResourceName(relative)) return false;
-    if (m_seen.insert(relative).second) m_queue.push_back(Item{std::move(relative), std::move(onDisk)});
+    if (!m_seen.insert(relative).second) return true;
+    if (!LiesWhereAllowed(onDisk, relative)) {
+        std::error_code error;
+        m_refused.push_back(Line(u"not copied " + FromStdPath(onDisk).Str() + u": a symbolic link leads it outside the project, to " +
+                                 FromStdPath(fs::canonical(onDisk, error)).Str()));
+        return false;
+    }
+    m_queue.push_back(Item{std::move(relative), std::move(onDisk)});
     return true;
 }
 
@@ -130,40 +161,36 @@ std::string HelpElementsCopier::FollowReferences(const Item& item, const std::st
     return rewritten;
 }
 
-CopyReport HelpElementsCopier::CopyTo(const fs::path& target) {
-    CopyReport report;
+HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target) {
+    HelpElementsReport report;
+    std::error_code ec;
     // The queue grows while it is walked: each page adds what it refers to.
     for (std::size_t i = 0; i < m_queue.size(); ++i) {
         const Item item = m_queue[i];
         const std::optional<std::u16string> relative = NormalizeRelative(TargetRelativePath(item.relative));
         if (!relative) continue;  // never outside the target
         const fs::path relativePath = ToStdPath(*relative);
-        if (!FitsFileSystem(target, relativePath)) {
+        if (!FitsFileSystem(target.Root(), relativePath)) {
             ++report.longNames;
             continue;
         }
-        const fs::path destination = target / relativePath;
-        std::error_code ec;
-        fs::create_directories(destination.parent_path(), ec);
+        Expected<std::string> bytes = ReadWholeFile(item.onDisk);
+        if (!bytes) {
+            AddOnce(report.leftOut, Line(FromUtf8(bytes.GetError().message)));
+            continue;
+        }
         const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(FromStdPath(item.onDisk).Str());
-        std::string bytes;
-        const bool followed = (page || IsStyleSheetName(item.relative)) &&
-                              html::ReadFileBytes(CString(FromStdPath(item.onDisk).Str()), bytes);
-        if (followed) bytes = FollowReferences(item, bytes, page);
-        if (fs::equivalent(item.onDisk, destination, ec)) {
+        if (page || IsStyleSheetName(item.relative)) *bytes = FollowReferences(item, *bytes, page);
+        if (fs::equivalent(item.onDisk, target.Root() / relativePath, ec)) {
             ++report.copied;  // a project copied onto itself stays as it is
             continue;
         }
-        ec.clear();
-        if (followed) {
-            if (!WriteBytes(destination, bytes)) ec = std::make_error_code(std::errc::io_error);
-        } else {
-            fs::copy_file(item.onDisk, destination, fs::copy_options::overwrite_existing, ec);
-        }
-        if (ec == std::errc::filename_too_long) ++report.longNames;
-        else if (ec) report.failed.push_back(*relative);
-        else ++report.copied;
+        const Expected<void> written = target.WriteFile(relativePath, *bytes);
+        if (written) ++report.copied;
+        else if (written.GetError().code == ENAMETOOLONG) ++report.longNames;
+        else AddOnce(report.leftOut, Line(FromUtf8(written.GetError().message)));
     }
+    report.leftOut.insert(report.leftOut.begin(), m_refused.begin(), m_refused.end());
     return report;
 }
 

@@ -1,10 +1,10 @@
 #include "app/xml/XmlText.h"
 
+#include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 
 #include <pugixml.hpp>
 
-#include <fstream>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -169,11 +169,9 @@ std::string ToXmlText(const CXML& root, const WriteOptions& options) {
 }
 
 bool SaveXmlFile(const CXML& root, const CString& path, CString* error, const WriteOptions& options) {
-    pugi::xml_document document;
-    BuildDocument(root, document, options.declaration);
-    if (document.save_file(ToFileSystemPath(path.View()).c_str(), "  ", FormatFlags(options), pugi::encoding_utf8)) return true;
-    if (error) *error = CString(u"cannot write ") + path;
-    return false;
+    const Expected<void> written = WriteFileAtomically(ToStdPath(path.View()), ToXmlText(root, options));
+    if (!written && error) *error = CString(FromUtf8(written.GetError().message));
+    return written.HasValue();
 }
 
 std::unique_ptr<CXML> ParseXmlText(std::string_view utf8, CString* error) {
@@ -193,14 +191,13 @@ std::unique_ptr<CXML> ParseXmlText(std::string_view utf8, CString* error) {
 }
 
 std::unique_ptr<CXML> LoadXmlFile(const CString& path, CString* error) {
-    std::ifstream file(ToFileSystemPath(path.View()), std::ios::binary);
-    std::ostringstream bytes;
-    if (!file || !(bytes << file.rdbuf())) {
-        if (error) *error = CString(u"cannot read ") + path;
+    const Expected<std::string> bytes = ReadWholeFile(ToStdPath(path.View()));
+    if (!bytes) {
+        if (error) *error = CString(FromUtf8(bytes.GetError().message));
         return nullptr;
     }
     CString parseError;
-    std::unique_ptr<CXML> root = ParseXmlText(bytes.view(), &parseError);
+    std::unique_ptr<CXML> root = ParseXmlText(*bytes, &parseError);
     if (!root && error) *error = path + u": " + parseError;
     return root;
 }

@@ -170,7 +170,12 @@ Expected<void> WriteAll(int fd, std::string_view bytes, const fs::path& nameForE
     return {};
 }
 
-Expected<void> WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+Expected<void> WriteFileAtomically(const fs::path& named, std::string_view bytes) {
+    // A link named by the caller stays a link: the file it leads to is replaced.
+    std::error_code linkError;
+    const bool link = fs::symlink_status(named, linkError).type() == fs::file_type::symlink;
+    const fs::path path = link ? fs::weakly_canonical(named, linkError) : named;
+    if (link && linkError) return WriteError(linkError.value(), named);
     const fs::path folderPath = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const std::string name = path.filename().native();
     if (name.empty() || name == "." || name == "..") return WriteError(EISDIR, path);

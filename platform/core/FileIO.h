@@ -50,7 +50,7 @@ Expected<std::string> ReadWholeFile(const std::filesystem::path& path, std::uint
 
 // Writes `bytes` to a new file beside `path`, syncs and closes it, then
 // renames it over `path`: a failure at any step leaves the old file whole.
-// A file that is replaced keeps its permissions.
+// A file that is replaced keeps its permissions; a link keeps leading to it.
 Expected<void> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes `bytes` to an open descriptor, all of them or an error.

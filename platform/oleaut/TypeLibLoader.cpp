@@ -2,6 +2,7 @@
 // file), reads it, and resolves imported libraries when a reference needs them.
 
 #include "platform/core/CString.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Resources.h"
 #include "platform/oleaut/PeResources.h"
@@ -9,7 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -26,18 +26,8 @@ std::uint32_t Magic(std::span<const BYTE> data) {
            std::uint32_t(data[3]) << 24;
 }
 
-bool ReadWholeFile(const fs::path& path, std::vector<BYTE>& bytes) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0);
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    return static_cast<bool>(in) || in.gcount() == size;
+std::span<const BYTE> AsBytes(const std::string& bytes) {
+    return {reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()};
 }
 
 // A file of that name in `folder`, with the same name in another case as a second choice.
@@ -138,8 +128,8 @@ HRESULT LoadTypeLib(LPCOLESTR file, ITypeLib** lib) {
     if (!file || !lib) return E_INVALIDARG;
     *lib = nullptr;
     const std::u16string path(file);
-    std::vector<BYTE> bytes;
-    if (ReadWholeFile(lumora::ToStdPath(path), bytes)) return LoadFromBytes(bytes, path, kFirstResource, lib);
+    if (const lumora::Expected<std::string> bytes = lumora::ReadWholeFile(lumora::ToStdPath(path)))
+        return LoadFromBytes(AsBytes(*bytes), path, kFirstResource, lib);
     // "file.dll\2": resource 2 of file.dll.
     const auto backslash = path.find_last_of(u'\\');
     if (backslash == std::u16string::npos || backslash + 1 == path.size() || path.size() - backslash > 6) {
@@ -151,8 +141,9 @@ HRESULT LoadTypeLib(LPCOLESTR file, ITypeLib** lib) {
         id = id * 10 + static_cast<unsigned>(path[i] - u'0');
     }
     const std::u16string container = path.substr(0, backslash);
-    if (id == 0 || !ReadWholeFile(lumora::ToStdPath(container), bytes)) return TYPE_E_CANTLOADLIBRARY;
-    return LoadFromBytes(bytes, container, id, lib);
+    if (id == 0) return TYPE_E_CANTLOADLIBRARY;
+    const lumora::Expected<std::string> bytes = lumora::ReadWholeFile(lumora::ToStdPath(container));
+    return bytes ? LoadFromBytes(AsBytes(*bytes), container, id, lib) : TYPE_E_CANTLOADLIBRARY;
 }
 
 void ClearCustData(CUSTDATA* custData) {

@@ -6,10 +6,8 @@
 #include "platform/word/DocxPackage.h"
 
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace lumora::word {
@@ -482,10 +480,8 @@ HtmlPage WriteHtml(const DocContent& content, const std::u16string& title, const
 }
 
 void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes) {
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    if (stream) stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (stream) stream.close();
-    if (!stream) throw DocxError("cannot write " + file.string() + ": " + std::strerror(errno));
+    const Expected<void> written = WriteFileAtomically(file, bytes);
+    if (!written) throw DocxError(written.GetError().message);
 }
 
 void SaveHtml(const DocContent& content, const std::string& path, std::span<const std::filesystem::path> inputs) {

@@ -51,6 +51,23 @@ TEST_F(ProjectCommand, PrintsDataTopicsAndCopies) {
     EXPECT_TRUE(fs::exists(m_dir / "out" / "pic.png"));
 }
 
+// A copy that leaves files out, or cannot start, fails with a line for each cause.
+TEST_F(ProjectCommand, CopyThatLeavesFilesOutFails) {
+    Write("outside.txt", "x");
+    fs::create_directories(m_dir / "out");
+    fs::create_symlink(m_dir / "outside.txt", m_dir / "out" / "pic.png");
+    Result r = RunCli({"project", Project(), "--copy-to", (m_dir / "out").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("lumora project: cannot write " + (m_dir / "out" / "pic.png").string() + ": a symbolic link is in the way"),
+              std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("copied 1 files"), std::string::npos) << r.out;
+    EXPECT_EQ(std::ifstream(m_dir / "outside.txt").get(), 'x');
+
+    r = RunCli({"project", Project(), "--copy-to", (m_dir / "a.htm" / "sub").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "lumora project: cannot create folder " + (m_dir / "a.htm" / "sub").string() + ": a file is in the way\n");
+}
+
 TEST_F(ProjectCommand, UnreadableProjectFailsWithTheReason) {
     const Result r = RunCli({"project", (m_dir / "none.hhp").string()});
     EXPECT_EQ(r.code, 1);

@@ -6,6 +6,7 @@
 #include "app/html/PageEncoding.h"
 #include "app/project/HelpElements.h"
 #include "app/project/TopicPaths.h"
+#include "platform/core/FileIO.h"
 #include "text/CFileHelper.h"
 
 #include <filesystem>
@@ -29,9 +30,8 @@ std::vector<BrokenLink> BrokenLocalLinks(const std::filesystem::path& root, Filt
         const std::u16string name = lumora::FromStdPath(entry.path()).Str();
         const bool page = CFileHelper::IsHTMLFile(name);
         if (!page && entry.path().extension() != ".css") continue;
-        std::string bytes;
-        html::ReadFileBytes(CString(name), bytes);
-        const std::u16string text = html::DecodePage(bytes, 1252).text;
+        const Expected<std::string> bytes = ReadWholeFile(entry.path());
+        const std::u16string text = html::DecodePage(bytes ? *bytes : std::string(), 1252).text;
         const auto references = page ? html::HtmlDocument(text).References() : html::CssReferences(text);
         const std::u16string folder = lumora::FromStdPath(fs::relative(entry.path().parent_path(), root)).Str() + u"/";
         for (const std::u16string& reference : references) {

@@ -7,8 +7,10 @@
 #include "host/CProjectManager.h"
 #include "host/CTOC.h"
 #include "host/CXML.h"
+#include "platform/core/tests/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -272,9 +274,11 @@ TEST_F(ProjectTest, AFailedSaveLeavesTheProjectAsItWas) {
     ASSERT_EQ(project.Open(ProjectFile()), 0);
     project.GetHHPFile()->GetMapData()->GetChildAt(0)->GetChildAt(0)->SetAttr(u"FILE", u"other.htm");
     project.SetModified(1);
-    fs::create_directories(m_dir / "demo.hhp.saving");  // where the new text would be written
     CString error;
-    EXPECT_EQ(project.Save(&error), 259);
+    {
+        const lumora::testing::ScopedFileSizeLimit full(16);  // the disk fills up while the project is written
+        EXPECT_EQ(project.Save(&error), 259);
+    }
     EXPECT_NE(error.Find(u"demo.hhp"), -1);
     EXPECT_EQ(Read(m_dir / "demo.hhp"), kHhp);
     EXPECT_EQ(project.IsModified(), 1);
@@ -405,6 +409,105 @@ TEST_F(ProjectTest, NamesTooLongForTheTargetRaiseTheFlag) {
     EXPECT_EQ(CDataBackboard::Instance()->GetFoundLongFilename(), 1);
     EXPECT_TRUE(fs::exists(target / "intro.htm"));
     CDataBackboard::Instance()->SetFoundLongFilename(0);
+}
+
+// The topics in use plus the pages that the project's own topics list names.
+void UseAllTopics(CProjectManager& manager) {
+    CXML toc, index, topics;
+    manager.GetActiveProject()->GetTocData(&toc);
+    manager.GetActiveProject()->GetIndexData(&index);
+    for (CXML* data : {&toc, &index})
+        if (const CXML* list = data->GetChildByTagName(u"Topics"))
+            for (int i = 0; i < list->GetChildCount(); ++i) topics.AddChild(list->GetChildAt(i)->Copy());
+    manager.ParseTopicsList(&topics);
+}
+
+std::string Joined(const std::vector<CString>& lines) {
+    std::string text;
+    for (const CString& line : lines) text += lumora::ToUtf8(line.View()) + "\n";
+    return text;
+}
+
+// As a project unpacked from an archive may hold: links out of the project,
+// to a folder and to a file; a link that stays inside is fine.
+TEST_F(ProjectTest, CopyDecidesInsideTheProjectOnThePathWithLinksResolved) {
+    fs::create_directories(m_root / "system");
+    std::ofstream(m_root / "system" / "passwd") << "root:x:0:0";
+    std::ofstream(m_root / "system" / "shadow") << "root:secret";
+    fs::create_directory_symlink(m_root / "system", m_dir / "etc");
+    fs::create_symlink(m_root / "system" / "passwd", m_dir / "notes.htm");
+    fs::create_symlink("intro.htm", m_dir / "same.htm");
+    Write("demo.hhk", "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"n\"><param name=\"Local\" value=\"notes.htm\">"
+                      "<param name=\"Local\" value=\"etc/shadow\"><param name=\"Local\" value=\"same.htm\"></OBJECT></UL>");
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    UseAllTopics(manager);
+    const HelpElementsReport report = manager.CopyHelpElements(CString(lumora::FromStdPath(m_root / "out").Str()));
+    EXPECT_TRUE(report.error.IsEmpty());
+    EXPECT_FALSE(report.Succeeded());
+    const std::string leftOut = Joined(report.leftOut);
+    EXPECT_NE(leftOut.find("notes.htm: a symbolic link leads it outside the project"), std::string::npos) << leftOut;
+    EXPECT_NE(leftOut.find("shadow: a symbolic link leads it outside the project"), std::string::npos) << leftOut;
+    EXPECT_FALSE(fs::exists(m_root / "out" / "notes.htm"));
+    EXPECT_FALSE(fs::exists(m_root / "out" / "etc"));
+    EXPECT_EQ(Read(m_root / "out" / "same.htm"), Read(m_root / "out" / "intro.htm"));
+    EXPECT_TRUE(fs::exists(m_root / "out" / "pages" / "third.htm"));
+}
+
+// Links that an earlier run or another tool left in the target are not followed out of it.
+TEST_F(ProjectTest, CopyNeverWritesThroughLinksInTheTarget) {
+    fs::create_directories(m_root / "victim");
+    std::ofstream(m_root / "victim.htm") << "keep me";
+    fs::create_directories(m_root / "out");
+    fs::create_directory_symlink(m_root / "victim", m_root / "out" / "img");
+    fs::create_symlink(m_root / "victim.htm", m_root / "out" / "intro.htm");
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    UseAllTopics(manager);
+    const HelpElementsReport report = manager.CopyHelpElements(CString(lumora::FromStdPath(m_root / "out").Str()));
+    const std::string leftOut = Joined(report.leftOut);
+    EXPECT_NE(leftOut.find("out/intro.htm: a symbolic link is in the way"), std::string::npos) << leftOut;
+    EXPECT_NE(leftOut.find("out/img: a symbolic link is in the way"), std::string::npos) << leftOut;
+    EXPECT_EQ(Read(m_root / "victim.htm"), "keep me");
+    EXPECT_TRUE(fs::is_empty(m_root / "victim"));
+    EXPECT_TRUE(fs::exists(m_root / "out" / "pages" / "Second.htm"));
+    EXPECT_GT(report.copied, 0);
+}
+
+// A topic that cannot be read is named, not counted as copied and not left out silently.
+TEST_F(ProjectTest, CopyReportsAnUnreadableTopic) {
+    fs::permissions(m_dir / "pages" / "third.htm", fs::perms::none);
+    if (::access((m_dir / "pages" / "third.htm").c_str(), R_OK) == 0) GTEST_SKIP() << "running as root: every file is readable";
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    UseAllTopics(manager);
+    const HelpElementsReport report = manager.CopyHelpElements(CString(lumora::FromStdPath(m_root / "out").Str()));
+    ASSERT_EQ(report.leftOut.size(), 1u) << Joined(report.leftOut);
+    EXPECT_NE(Joined(report.leftOut).find("third.htm: Permission denied"), std::string::npos) << Joined(report.leftOut);
+    EXPECT_FALSE(fs::exists(m_root / "out" / "pages" / "third.htm"));
+}
+
+// Files that cannot be written are named, not counted; a named pipe in the project does not block the copy.
+TEST_F(ProjectTest, CopyReportsEveryFileItCouldNotWrite) {
+    ASSERT_EQ(::mkfifo((m_dir / "pages" / "pipe.htm").c_str(), 0600), 0);
+    Write("pages/frame.htm", "<p>frame <a href=\"pipe.htm\">pipe</a></p>");
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    UseAllTopics(manager);
+    HelpElementsReport report = manager.CopyHelpElements(CString(lumora::FromStdPath(m_root / "out").Str()));
+    EXPECT_TRUE(report.Succeeded()) << Joined(report.leftOut);
+    EXPECT_FALSE(fs::exists(m_root / "out" / "pages" / "pipe.htm"));
+    const int copied = report.copied;
+    EXPECT_GT(copied, 5);
+    {
+        const lumora::testing::ScopedFileSizeLimit full(1);  // every write fails, as on a full or read-only disk
+        report = manager.CopyHelpElements(CString(lumora::FromStdPath(m_root / "again").Str()));
+    }
+    EXPECT_EQ(report.copied, 0);
+    EXPECT_EQ(report.leftOut.size(), static_cast<std::size_t>(copied)) << Joined(report.leftOut);
+    EXPECT_NE(Joined(report.leftOut).find("cannot write"), std::string::npos);
+    // The MFC-shaped call still gives the count.
+    EXPECT_EQ(manager.CopyHelpElementsTo(CString(lumora::FromStdPath(m_root / "third").Str())), copied);
 }
 
 TEST_F(ProjectTest, UnreadableProjectSaysWhy) {

@@ -1,4 +1,5 @@
 #include "platform/core/FileIO.h"
+#include "platform/core/tests/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using lumora::Expected;
 using lumora::OutputFolder;
+using lumora::testing::ScopedFileSizeLimit;
 
 class FileIOTest : public ::testing::Test {
 protected:
@@ -22,7 +24,6 @@ protected:
     }
     void TearDown() override {
         std::error_code error;
-        fs::permissions(m_dir / "locked", fs::perms::owner_all, error);
         fs::remove_all(m_dir, error);
     }
     void Put(const fs::path& path, const std::string& bytes) const { std::ofstream(m_dir / path, std::ios::binary) << bytes; }
@@ -77,17 +78,25 @@ TEST_F(FileIOTest, AtomicWriteReplacesKeepingPermissionsAndLeavesNoTemporary) {
     EXPECT_EQ(fs::status(m_dir / "page.htm").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+
+    fs::create_symlink("page.htm", m_dir / "link.htm");
+    ASSERT_TRUE(lumora::WriteFileAtomically(m_dir / "link.htm", "through the link"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.htm"));
+    EXPECT_EQ(Get(m_dir / "page.htm"), "through the link");
 }
 
+// A write that fails halfway (here: past the process's file size limit, which holds for root too).
 TEST_F(FileIOTest, AtomicWriteFailureLeavesTheOldFile) {
-    fs::create_directory(m_dir / "locked");
-    Put("locked/keep.txt", "precious");
-    fs::permissions(m_dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access((m_dir / "locked").c_str(), W_OK) == 0) GTEST_SKIP() << "running as root: permissions are not enforced";
-    const Expected<void> written = lumora::WriteFileAtomically(m_dir / "locked/keep.txt", "lost?");
-    ASSERT_FALSE(written);
-    EXPECT_EQ(written.GetError().code, EACCES);
-    EXPECT_EQ(Get(m_dir / "locked/keep.txt"), "precious");
+    Put("keep.txt", "precious");
+    {
+        const ScopedFileSizeLimit limit(4);
+        const Expected<void> written = lumora::WriteFileAtomically(m_dir / "keep.txt", "longer than four bytes");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.GetError().code, EFBIG);
+        EXPECT_NE(written.GetError().message.find("keep.txt"), std::string::npos);
+    }
+    EXPECT_EQ(Get(m_dir / "keep.txt"), "precious");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
     EXPECT_FALSE(lumora::WriteFileAtomically(m_dir / "no/such/folder/x", "x"));
 }
 
