@@ -479,7 +479,10 @@ HtmlPage WriteHtml(const DocContent& content, const std::u16string& title, const
     return Writer(content, pageName + "_files").Write(title);
 }
 
-void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes) {
+void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::span<const std::filesystem::path> inputs) {
+    for (const std::filesystem::path& input : inputs)
+        if (std::error_code error; std::filesystem::equivalent(file, input, error))  // the same device and inode
+            throw DocxError("cannot write " + file.string() + ": it is an input of this run");
     const Expected<void> written = WriteFileAtomically(file, bytes);
     if (!written) throw DocxError(written.GetError().message);
 }

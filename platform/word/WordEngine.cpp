@@ -371,7 +371,7 @@ private:
                 std::u16string text = document.Text(0, document.Length());
                 for (char16_t& c : text)
                     if (c == u'\r') c = u'\n';
-                WriteWholeFile(path, ToUtf8(text));
+                WriteWholeFile(path, ToUtf8(text), {&m_document->source, 1});
             } else {
                 throw AutomationError(E_NOTIMPL, "Saving in file format " + std::to_string(format) +
                                                      " is not available; use 10 (filtered HTML).");

@@ -247,9 +247,12 @@ TEST_F(WordAutomation, ASaveNeverWritesOverTheFileItWasOpenedFrom) {
     const std::string before = test::ReadAll(folder / "pages.docx");
     Result doc = Open((folder / "pages.docx").string());
     ASSERT_EQ(doc.hr, S_OK) << doc.error;
-    Result saved = SaveAs(doc.Object(), (folder / "pages.docx").string());
-    EXPECT_EQ(saved.hr, DISP_E_EXCEPTION);
-    EXPECT_THAT(saved.error, HasSubstr("it is an input"));
+    Result saved;
+    for (LONG format : {2, 10}) {
+        saved = SaveAs(doc.Object(), (folder / "pages.docx").string(), format);
+        EXPECT_EQ(saved.hr, DISP_E_EXCEPTION) << format;
+        EXPECT_THAT(saved.error, HasSubstr("it is an input")) << format;
+    }
     EXPECT_EQ(test::ReadAll(folder / "pages.docx"), before);
     for (int i = 0; i < 2; ++i) {  // a page saved before may be saved again
         saved = SaveAs(doc.Object(), (folder / "pages.htm").string());
