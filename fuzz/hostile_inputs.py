@@ -25,6 +25,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 import zlib
 from pathlib import Path
@@ -42,7 +43,14 @@ COMMANDS = {
     "hhp": [["project", "{in}"], ["project", "{in}", "--toc"], ["project", "{in}", "--index"],
             ["project", "{in}", "--topics"], ["project", "{in}", "--maps"], ["project", "{in}", "--copy-to", "{out}"]],
 }
-SLOW = {"--extract", "--index", "--copy-to", "--save-html"}
+# What runs on inputs above LARGE: the reading commands, and extraction (the only one that
+# decompresses large compiled help on several threads).
+LARGE_COMMANDS = {
+    "chm": [["chm", "{in}"], ["chm", "{in}", "--toc"], ["chm", "{in}", "--extract", "{out}"]],
+    "docx": [["docx", "{in}", "--paragraphs"]],
+    "tlb": [["typelib", "{in}", "--dump"]],
+    "hhp": [["project", "{in}"]],
+}
 
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:", "SUMMARY: ")
 
@@ -122,7 +130,9 @@ def generic(kind, path, rng, quick, header_fields=0, with_folder=False):
     flips = 4 if large or quick else 24
     variants = truncations(data, quick or large) + bit_flips(data, rng, flips) + garbage_runs(data, rng, 3 if large else 9)
     folder = path.parent if with_folder else None
-    cases = [Case(kind, f"{path.name}:{label}", path.name, bytes_, copy_from=folder) for label, bytes_ in variants]
+    commands = LARGE_COMMANDS[kind] if large else None
+    cases = [Case(kind, f"{path.name}:{label}", path.name, bytes_, copy_from=folder, commands=commands)
+             for label, bytes_ in variants]
     if header_fields and not quick:
         # Header fields at the ends of their range, each with the commands that read the header and all entries.
         offsets = list(range(0, min(header_fields, len(data)), 4)) + [rng.randrange(0, max(1, len(data) - 4)) & ~3 for _ in range(8)]
@@ -279,11 +289,22 @@ def docx(parts, stored=False):
 def zeros_entry(size):
     """Writes `size` zero bytes as one deflated entry without holding them in memory."""
     def write(z, name):
-        with z.open(zipfile.ZipInfo(name), "w", force_zip64=True) as out:
+        with z.open(zipfile.ZipInfo(name), "w", force_zip64=size >= 0xFFFFFFFF) as out:
             block = b"\0" * (1 << 20)
             for _ in range(size >> 20):
                 out.write(block)
     return write
+
+
+def lying_sizes(archive):
+    """The archive with every entry's recorded uncompressed size set to 1000 bytes."""
+    data = bytearray(archive)
+    for signature, field in ((b"PK\3\4", 22), (b"PK\1\2", 24)):
+        at = data.find(signature)
+        while at >= 0:
+            data[at + field:at + field + 4] = struct.pack("<I", 1000)
+            at = data.find(signature, at + 4)
+    return bytes(data)
 
 
 def numbering(levels_xml):
@@ -319,6 +340,7 @@ def built_docx_cases():
         "word/_rels/document.xml.rels": b'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
         b'<Relationship Id="rId1" Type="http://x/image" Target="media/big.png"/></Relationships>',
         "word/media/big.png": zeros_entry(600 << 20)})
+    cases.append(Case("docx", "built:zip-bomb-lying-sizes", "built.docx", lying_sizes(docx({"word/document.xml": zeros_entry(300 << 20)}))))
     add("deep-sdt", {"word/document.xml": document(b"<w:sdt><w:sdtContent>" * 100000 + para() +
                                                    b"</w:sdtContent></w:sdt>" * 100000)})
     add("deep-tables", {"word/document.xml": document(b"<w:tbl><w:tr><w:tc>" * 20000 + para() +
@@ -429,11 +451,66 @@ def found(patterns, roots):
     return sorted(set(files))
 
 
+def read_encint(data, at):
+    value = 0
+    while at < len(data):
+        byte = data[at]
+        at += 1
+        value = (value << 7) | (byte & 0x7F)
+        if not byte & 0x80:
+            break
+    return value, at
+
+
+def stored_system_files(data):
+    """(name, position in the file, length) of the section-0 "::DataSpace" files of a compiled help
+    file: the LZX control data, reset table and span information that the decompressor trusts."""
+    try:
+        directory_at, = struct.unpack_from("<Q", data, 0x48)
+        content_at, = struct.unpack_from("<Q", data, 0x58)
+        chunk_size, = struct.unpack_from("<I", data, directory_at + 0x10)
+        chunks, = struct.unpack_from("<I", data, directory_at + 0x2C)
+    except struct.error:
+        return []
+    found = []
+    for index in range(min(chunks, 100000)):
+        chunk = data[directory_at + 0x54 + index * chunk_size:][:chunk_size]
+        if len(chunk) < 0x14 or chunk[:4] != b"PMGL":
+            continue
+        free, = struct.unpack_from("<I", chunk, 4)
+        at, end = 0x14, max(0x14, chunk_size - free)
+        while at < end:
+            size, at = read_encint(chunk, at)
+            name = chunk[at:at + size]
+            at += size
+            section, at = read_encint(chunk, at)
+            offset, at = read_encint(chunk, at)
+            length, at = read_encint(chunk, at)
+            if section == 0 and name.startswith(b"::DataSpace/") and length:
+                found.append((name.decode("latin-1"), content_at + offset, length))
+    return found
+
+
+def compression_table_bombs(path, quick):
+    """Fields of the LZX control data, reset table and span information at the ends of their range."""
+    data = path.read_bytes()
+    large = len(data) > LARGE
+    cases = []
+    for name, at, length in stored_system_files(data):
+        if quick or at + length > len(data) or (large and not name.endswith(("ResetTable", "ControlData"))):
+            continue
+        label = name.rsplit("/", 1)[-1][:24]
+        for field, bytes_ in field_bombs(data, range(at, at + min(length, 0x20 if large else 0x40), 4)):
+            cases.append(Case("chm", f"{path.name}:{label}:{field}", path.name, bytes_, commands=COMMANDS["chm"][3:]))
+    return cases
+
+
 def all_cases(rng, quick):
     testdata = ROOT / "testdata"
     cases = []
     for path in found(["*.chm"], [testdata / "chm", SAMPLES]):
         cases += generic("chm", path, rng, quick, header_fields=0x60 + 0x18 + 0x54)
+        cases += compression_table_bombs(path, quick)
     for path in found(["*.docx"], [testdata / "word", SAMPLES]):
         cases += generic("docx", path, rng, quick)
     for path in found(["*.tlb", "*.dll"], [testdata / "typelib"]) + found(["*.tlb"], [SAMPLES]):
@@ -474,19 +551,17 @@ def remove(path):
 
 
 def run_case(case, lumora, timeout, keep):
-    """Runs every command of the case's kind; returns (runs, failures)."""
-    failures, runs = [], 0
+    """Runs every command of the case; returns (runs, failures, the slowest run as (seconds, what))."""
+    failures, runs, slowest = [], 0, (0.0, "")
     work = Path(tempfile.mkdtemp(prefix="lumora-hostile-"))
     try:
         folder = work / "in"
         path = case.materialise(folder)
-        large = len(case.data) > LARGE
         for template in case.commands:
-            if large and SLOW.intersection(template):
-                continue
             out = work / f"out{runs}"
             argv = [lumora] + [a.replace("{in}", str(path)).replace("{out}", str(out)) for a in template]
             runs += 1
+            started = time.monotonic()
             try:
                 done = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                       env=environment(), timeout=timeout, cwd=work)
@@ -494,6 +569,8 @@ def run_case(case, lumora, timeout, keep):
                 err = done.stderr.decode("utf-8", "replace")
             except subprocess.TimeoutExpired as e:
                 problem, err = verdict(0, "", True), (e.stderr or b"").decode("utf-8", "replace")
+            seconds = time.monotonic() - started
+            slowest = max(slowest, (seconds, f"{case.label}: lumora {' '.join(template)}"))
             if problem:
                 failures.append((case.label, " ".join(template), problem, err[-3000:]))
             remove(out)
@@ -507,7 +584,7 @@ def run_case(case, lumora, timeout, keep):
                     note.write(f"{command}: {problem}\n{err}\n\n")
     finally:
         remove(work)
-    return runs, failures
+    return runs, failures, slowest
 
 
 def main():
@@ -525,12 +602,13 @@ def main():
     if not SAMPLES.is_dir():
         print(f"hostile_inputs: no samples in {SAMPLES} (scripts/fetch-samples.sh); testdata only", file=sys.stderr)
     cases = [c for c in all_cases(random.Random(args.seed), args.quick) if args.only in c.label]
-    total_runs, all_failures = 0, []
+    total_runs, all_failures, slow = 0, [], []
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         futures = [pool.submit(run_case, case, args.lumora, args.timeout, args.keep) for case in cases]
         for done, future in enumerate(concurrent.futures.as_completed(futures), 1):
-            runs, failures = future.result()
+            runs, failures, slowest = future.result()
             total_runs += runs
+            slow = sorted(slow + [slowest], reverse=True)[:5]
             for label, command, problem, err in failures:
                 all_failures.append((label, command, problem))
                 last = err.strip().splitlines()[-1] if err.strip() else ""
@@ -541,6 +619,8 @@ def main():
     for case in cases:
         kinds[case.kind] = kinds.get(case.kind, 0) + 1
     summary = ", ".join(f"{n} {k}" for k, n in sorted(kinds.items()))
+    for seconds, what in slow:
+        print(f"slow: {seconds:.1f} s {what}")
     print(f"{len(cases)} inputs ({summary}), {total_runs} command runs, {len(all_failures)} failed")
     return 1 if all_failures else 0
 
