@@ -1,12 +1,13 @@
 # lumora_add_tests(NAME SOURCES ... LIBS ...)
-# One GoogleTest executable; every case becomes a CTest test.
+# One GoogleTest executable; every case becomes a CTest test. The tests find
+# their inputs through testsupport/TestPaths.h.
 function(lumora_add_tests name)
   if(NOT LUMORA_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} LumoraTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
   # gtest_discover_tests passes a list-valued ENVIRONMENT property on as separate
   # arguments, losing all but the first entry; the tests run through env(1) instead.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
@@ -47,4 +48,62 @@ function(lumora_embed_resources target)
   file(GENERATE OUTPUT ${gen} CONTENT "${body}")
   target_sources(${target} PRIVATE ${gen})
   set_source_files_properties(${gen} PROPERTIES OBJECT_DEPENDS "${deps}")
+endfunction()
+
+# lumora_public_headers(TARGET [FOLDERS folder ...])
+# Gives TARGET an include root of its own that holds only its folders (by
+# default the one of the calling CMakeLists.txt), as links into the source
+# tree: "platform/core/CString.h" is then found by the code of
+# VelPlatformCore and of what links it, and by nothing else. Every library
+# calls this once, in place of target_include_directories on the whole tree.
+function(lumora_public_headers target)
+  cmake_parse_arguments(H "" "" "FOLDERS" ${ARGN})
+  if(NOT H_FOLDERS)
+    file(RELATIVE_PATH H_FOLDERS ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  foreach(folder IN LISTS H_FOLDERS)
+    if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder})
+      message(FATAL_ERROR "lumora_public_headers: ${target}: no folder ${folder}")
+    endif()
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# lumora_check_include_roots(): stops the configuration when a target below
+# this folder puts the whole source tree on an include path, which would let
+# any code include any header whatever it links; lumora_public_headers is the
+# way. Called once, at the end of the top-level CMakeLists.txt.
+function(lumora_check_include_roots)
+  set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      set(paths "")
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(paths ${target} INCLUDE_DIRECTORIES)
+      endif()
+      get_target_property(public ${target} INTERFACE_INCLUDE_DIRECTORIES)
+      foreach(path IN LISTS paths public)
+        cmake_path(COMPARE "${path}" EQUAL "${PROJECT_SOURCE_DIR}" whole)
+        if(whole)
+          file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${folder})
+          message(FATAL_ERROR "${target} (${where}/CMakeLists.txt) has the whole source tree on its include path: "
+                              "call lumora_public_headers(${target}) instead of target_include_directories(${target} ... \${PROJECT_SOURCE_DIR})")
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
 endfunction()

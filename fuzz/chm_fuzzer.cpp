@@ -12,15 +12,31 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace {
 
-const std::filesystem::path& Scratch() {
-    static const std::filesystem::path folder = [] {
+// A folder of its own for the process, removed when it ends.
+class ScratchFolder {
+public:
+    ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "chm-fuzz-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()));
-    }();
-    return folder;
+        if (!::mkdtemp(pattern.data())) std::abort();
+        m_path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+const std::filesystem::path& Scratch() {
+    static const ScratchFolder folder;
+    return folder.path();
 }
 
 void ReadStream(CCHMFileRW& reader, const CString& name) {

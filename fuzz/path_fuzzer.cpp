@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -18,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const int isFolder = data[0] & 1;
     const int hasArguments = (data[0] >> 1) & 1;
-    const std::u16string text(reinterpret_cast<const char16_t*>(data + 1), (size - 1) / 2);
+    // The bytes after the first need not be aligned for char16_t: copy them.
+    std::u16string text((size - 1) / 2, u'\0');
+    std::memcpy(text.data(), data + 1, text.size() * sizeof(char16_t));
     CPath path;
     const CString input(text.c_str());
     const int result = path.SetPath(input, isFolder, hasArguments);

@@ -5,6 +5,7 @@
 #include "platform/core/CString.h"
 
 #include <memory>
+#include <vector>
 
 class CXML;
 class CHHPFile;
@@ -18,8 +19,12 @@ public:
 
     // Reads the project file, its map headers, contents and index. 0 on
     // success, 259 when the project file cannot be read (`error` says why). A
-    // missing contents or index file leaves that part empty.
+    // missing contents or index file leaves that part empty, and says so in
+    // GetOpenWarnings.
     int Open(const CString& hhpPath, CString* error = nullptr);
+    // What the last Open found wrong without failing, a line each: a contents
+    // or index file that the project names and that is not found or cannot be read.
+    const std::vector<CString>& GetOpenWarnings() const;
     // Writes the project file back (see CHHPFile::Save) and clears the modified mark.
     int Save(CString* error = nullptr);
 

@@ -6,6 +6,7 @@
 set -euo pipefail
 pkg="$1"
 cache="${LUMORA_SAMPLES:-$HOME/.cache/lumora-samples}"
+if [ "$cache" = off ]; then echo "fetch-debian-sample: LUMORA_SAMPLES=off" >&2; exit 3; fi
 dest="$cache/$pkg"
 if [ -f "$dest/.done" ]; then echo "$dest"; exit 0; fi
 work=$(mktemp -d)

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Fetches every real-world test input the tests use (see fetch-debian-sample.sh).
 # Tests that need a missing sample skip with a message; this never fails the run.
+# LUMORA_SAMPLES names the cache (default ~/.cache/lumora-samples); "off" fetches nothing.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+if [ "${LUMORA_SAMPLES:-}" = off ]; then
+  echo "fetch-samples: LUMORA_SAMPLES=off; the tests that need real-world samples skip" >&2
+  exit 0
+fi
 samples=(
   # one line per kind of input: package names
   eviacam hugin-data  # topic pages in Latin-1, ASCII and UTF-8 (text reader and writer)

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang
+  build-essential cmake ninja-build ccache pkg-config
+  clang libclang-rt-14-dev  # the fuzz preset: clang's sanitizer and libFuzzer runtimes are only recommended by clang
   libicu-dev libmspack-dev libxml2-dev libpugixml-dev libzip-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev

@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup-deps.sh
+scripts/check-layers.sh
 scripts/fetch-samples.sh
 export LUMORA_SAMPLES="${LUMORA_SAMPLES:-$HOME/.cache/lumora-samples}"
 

@@ -1,6 +1,7 @@
 #include "text/CSMemory.h"
 
 #include "platform/core/Hooks.h"
+#include "platform/core/LittleEndian.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -204,21 +205,17 @@ BOOL CSMemory::Succeed() {
 }
 
 DWORD CSMemory::ReadDword(std::size_t offset) const {
-    const BYTE* p = m_pView + offset;
-    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
+    return lumora::LoadLittleEndian<DWORD>(m_pView + offset);
 }
 
 void CSMemory::WriteDword(std::size_t offset, DWORD value) {
-    BYTE* p = m_pView + offset;
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(value >> (8 * i));
+    lumora::StoreLittleEndian<DWORD>(m_pView + offset, value);
 }
 
 tagSMEntryHeader CSMemory::ReadHeader(std::size_t offset) const {
     tagSMEntryHeader header{};
     for (int i = 0; i < kNameUnits; ++i) {
-        const BYTE* p = m_pView + offset + 2 * static_cast<std::size_t>(i);
-        header.szName[i] = static_cast<WCHAR>(p[0] | p[1] << 8);
+        header.szName[i] = lumora::LoadLittleEndian<WCHAR>(m_pView + offset + 2 * static_cast<std::size_t>(i));
     }
     header.szName[kNameUnits - 1] = 0;
     header.dwLength = ReadDword(offset + kLengthOffset);
@@ -303,7 +300,7 @@ BOOL CSMemory::GetEntries(std::vector<tagSMEntry>& entries) {
         const BYTE* bytes = m_pView + offset + kEntryHeaderSize;
         entry.strData.resize(header.dwLength / 2);
         for (std::size_t k = 0; k < entry.strData.size(); ++k) {
-            entry.strData[k] = static_cast<WCHAR>(bytes[2 * k] | bytes[2 * k + 1] << 8);
+            entry.strData[k] = lumora::LoadLittleEndian<WCHAR>(bytes + 2 * k);
         }
         entries.push_back(std::move(entry));
         return true;

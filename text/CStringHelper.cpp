@@ -1,5 +1,6 @@
 #include "text/CStringHelper.h"
 
+#include "platform/core/Utf16.h"
 #include "text/CSMemory.h"
 
 #include <vector>
@@ -53,18 +54,10 @@ CString EntryText(const tagSMEntry& entry) {
     return entry.bEncoded ? CSMemory::DecodeText(text.View()) : text;
 }
 
-bool IsSurrogate(WCHAR unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
-bool IsHighSurrogate(WCHAR unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(WCHAR unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // The code point at text[i] and how many units it takes; a lone surrogate reads as U+FFFD.
 std::pair<char32_t, unsigned> CodePointAt(const WCHAR* text, unsigned i, unsigned count) {
-    const WCHAR unit = text[i];
-    if (!IsSurrogate(unit)) return {unit, 1};
-    if (IsHighSurrogate(unit) && i + 1 < count && IsLowSurrogate(text[i + 1])) {
-        return {0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00), 2};
-    }
-    return {0xFFFD, 1};
+    const auto [value, units] = lumora::utf16::CodePointAt(std::u16string_view(text, count), i);
+    return {lumora::utf16::IsSurrogate(value) ? lumora::utf16::kReplacementCharacter : value, static_cast<unsigned>(units)};
 }
 
 unsigned Utf8Size(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
@@ -188,8 +181,8 @@ unsigned CStringHelper::UTF16FromUTF8(const char* text, unsigned length, WCHAR* 
                 out[written++] = 0xFFFD;
                 out[written++] = 0xFFFD;
             } else {
-                out[written++] = static_cast<WCHAR>(0xD800 + ((c - 0x10000) >> 10));
-                out[written++] = static_cast<WCHAR>(0xDC00 + ((c - 0x10000) & 0x3FF));
+                out[written++] = lumora::utf16::HighSurrogateOf(c);
+                out[written++] = lumora::utf16::LowSurrogateOf(c);
             }
         } else {
             out[written++] = static_cast<WCHAR>(c);

@@ -1,5 +1,6 @@
 #include "text/CTextBase.h"
 
+#include "platform/core/Utf16.h"
 #include "text/CFileHelper.h"
 #include "text/CVelString.h"
 
@@ -17,8 +18,8 @@ constexpr int kLineBufferSize = 1024;
 // A working buffer is reserved for the whole text up to this size and grows beyond it.
 constexpr std::int64_t kMaxReservation = std::int64_t{1} << 27;
 
-bool IsHighSurrogate(WCHAR ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
-bool IsLowSurrogate(WCHAR ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
+using lumora::utf16::IsHighSurrogate;
+using lumora::utf16::IsLowSurrogate;
 
 // Appends what convert(into) writes to out, converting straight into out
 // when it is empty (the common case of a whole text).
@@ -106,9 +107,8 @@ WCHAR CTextBase::DecodeUtf8() {
         high = 0xBF;
     }
     if (codePoint < 0x10000) return static_cast<WCHAR>(codePoint);
-    codePoint -= 0x10000;
-    m_wPendingLowSurrogate = static_cast<WCHAR>(0xDC00 | (codePoint & 0x3FF));
-    return static_cast<WCHAR>(0xD800 | (codePoint >> 10));
+    m_wPendingLowSurrogate = lumora::utf16::LowSurrogateOf(codePoint);
+    return lumora::utf16::HighSurrogateOf(codePoint);
 }
 
 template <TextEncoding E>
@@ -552,7 +552,7 @@ void CTextBase::WriteWchar(WCHAR ch) {
         const WCHAR high = m_wPendingHighSurrogate;
         if (IsLowSurrogate(ch)) {
             m_wPendingHighSurrogate = 0;
-            WriteUtf8(0x10000 + ((char32_t{high} - 0xD800) << 10) + (ch - 0xDC00));
+            WriteUtf8(lumora::utf16::CombineSurrogates(high, ch));
             return;
         }
         FlushPendingSurrogate();

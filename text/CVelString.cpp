@@ -1,6 +1,7 @@
 #include "text/CVelString.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/Utf16.h"
 
 #include <algorithm>
 #include <climits>
@@ -204,20 +205,8 @@ int CVelString::IsCJKChar(WCHAR ch) { return ch >= 0x4E00 && ch <= 0x9FBF ? 1 : 
 
 namespace {
 
-bool IsHighSurrogate(char32_t ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
-bool IsLowSurrogate(char32_t ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
-
-void AppendCodePoint(std::u16string& out, char32_t ch) {
-    if (ch <= 0xFFFF) {
-        out += static_cast<char16_t>(ch);
-        return;
-    }
-    ch -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (ch >> 10));
-    out += static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
-}
-
-constexpr char32_t kMaxCodePoint = 0x10FFFF;
+using lumora::utf16::AppendCodePoint;
+using lumora::utf16::kMaxCodePoint;
 
 // The value of a reference's digits, or -1 when a digit is bad or the value
 // lies beyond Unicode. No digits give 0.
@@ -241,17 +230,14 @@ CString CVelString::NCREncode(const CString& text, int radix) {
     const std::u16string_view in = text.View();
     std::u16string out;
     out.reserve(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        char32_t ch = in[i];
+    for (std::size_t i = 0; i < in.size();) {
+        const auto [ch, units] = lumora::utf16::CodePointAt(in, i);
+        i += units;
         if (ch < 0x80) {
             out += static_cast<char16_t>(ch);
             continue;
         }
         if (ch == 0xFEFF) continue;
-        if (IsHighSurrogate(ch) && i + 1 < in.size() && IsLowSurrogate(in[i + 1])) {
-            ch = 0x10000 + ((ch - 0xD800) << 10) + (in[i + 1] - 0xDC00);
-            ++i;
-        }
         out += radix == 10 ? lumora::Format(u"&#%u;", static_cast<unsigned>(ch))
                            : lumora::Format(u"&#x%x;", static_cast<unsigned>(ch));
     }

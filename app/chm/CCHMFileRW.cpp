@@ -4,6 +4,8 @@
 #include "app/chm/ChmNames.h"
 #include "app/chm/MspackSystem.h"
 #include "app/chm/StorageTree.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
@@ -85,7 +87,15 @@ int CCHMFileRW::OpenCHMFile(CString file) {
         d.lastError = u"the compiled-help decompressor could not be created";
         return FALSE;
     }
-    d.nativePath = lumora::ToUtf8(file.View());
+    d.nativePath = lumora::ToFileSystemPath(file.View());
+    // A named pipe or a device would block the reader.
+    if (const lumora::Expected<void> regular = lumora::CheckRegularFile(d.nativePath); !regular) {
+        // The reason alone: callers name the file themselves.
+        const std::string& message = regular.GetError().message;
+        const std::string named = "cannot read " + d.nativePath + ": ";
+        d.lastError = CString(lumora::FromUtf8(message.starts_with(named) ? message.substr(named.size()) : message));
+        return FALSE;
+    }
     d.chm = d.main.chmd->open(d.main.chmd, d.nativePath.c_str());
     if (!d.chm) {
         d.lastError = CString(lumora::FromUtf8(lumora::chm::MspackErrorText(d.main.chmd->last_error(d.main.chmd))));
@@ -110,7 +120,7 @@ CCHMFileRW::ExtractionReport CCHMFileRW::ExtractContentFiles(const CString& fold
     Impl& d = *m_pImpl;
     if (!d.chm) return {{}, u"no compiled help file is open"};
     const std::filesystem::path input = d.nativePath;  // never written over, whatever the file stores
-    return lumora::chm::ExtractAll(*d.chm, d.contentByOffset, lumora::ToUtf8(folder.View()), d.allowance, {&input, 1});
+    return lumora::chm::ExtractAll(*d.chm, d.contentByOffset, lumora::ToFileSystemPath(folder.View()), d.allowance, {&input, 1});
 }
 
 int CCHMFileRW::CHM2Web_Decompile(const WCHAR* folder) {

@@ -2,6 +2,7 @@
 
 #include "app/html/PageEncoding.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/LittleEndian.h"
 
 #include <cstdint>
 
@@ -16,16 +17,6 @@ enum SystemRecord : std::uint16_t {
     kLanguage = 4,
 };
 
-std::uint32_t Read32(std::string_view bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-    return value;
-}
-
-std::uint16_t Read16(std::string_view bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8));
-}
-
 // A record's text ends at its first zero byte.
 std::string TextOf(std::string_view data) { return std::string(data.substr(0, data.find('\0'))); }
 
@@ -34,20 +25,21 @@ std::string TextOf(std::string_view data) { return std::string(data.substr(0, da
 ChmSystemInfo ParseSystemFile(std::string_view bytes) {
     ChmSystemInfo info;
     std::size_t at = 4;  // after the version
-    while (at + 4 <= bytes.size()) {
-        const std::uint16_t code = Read16(bytes, at);
-        const std::uint16_t length = Read16(bytes, at + 2);
+    for (;;) {
+        const std::optional<std::uint16_t> code = ReadLittleEndian<std::uint16_t>(bytes, at);
+        const std::optional<std::uint16_t> length = ReadLittleEndian<std::uint16_t>(bytes, at + 2);
+        if (!code || !length) break;
         at += 4;
-        if (length > bytes.size() - at) break;
-        const std::string_view data = bytes.substr(at, length);
-        at += length;
-        switch (code) {
+        if (*length > bytes.size() - at) break;
+        const std::string_view data = bytes.substr(at, *length);
+        at += *length;
+        switch (*code) {
         case kContentsFile: info.contentsFile = TextOf(data); break;
         case kIndexFile: info.indexFile = TextOf(data); break;
         case kDefaultTopic: info.defaultTopic = TextOf(data); break;
         case kTitle: info.title = TextOf(data); break;
         case kLanguage:
-            if (data.size() >= 4) info.languageId = Read32(data, 0);
+            info.languageId = ReadLittleEndian<std::uint32_t>(data, 0).value_or(info.languageId);
             break;
         default: break;
         }
@@ -56,7 +48,7 @@ ChmSystemInfo ParseSystemFile(std::string_view bytes) {
 }
 
 unsigned TextCodePage(const ChmSystemInfo& info) {
-    return info.languageId ? html::AnsiCodePageOfLanguage(info.languageId) : codepage::AnsiCodePage();
+    return info.languageId ? codepage::AnsiCodePageOfLanguage(info.languageId) : codepage::AnsiCodePage();
 }
 
 std::u16string DecodeStoredText(std::string_view bytes, unsigned codePage) {

@@ -3,7 +3,9 @@
 #include "platform/core/CFile.h"
 #include "platform/core/CString.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/LittleEndian.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -40,14 +42,6 @@ struct File {
 
 File* AsFile(mspack_file* file) { return reinterpret_cast<File*>(file); }
 
-std::uint32_t LittleEndian32(const unsigned char* bytes) {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-void PutLittleEndian32(unsigned char* bytes, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
 // The directory's offset in the header's section table (a 64-bit value at 0x48).
 constexpr std::size_t kDirectoryOffsetField = 0x48;
 
@@ -60,8 +54,7 @@ void ReadingHeader(File& file, off_t start, unsigned char* bytes, int count) {
     if (std::memcmp(second, kFirstHeaderGuid, sizeof kFirstHeaderGuid) == 0) second[0] = kSecondGuidFirstByte;
     unsigned char offset[8];
     if (file.disk.Seek(kDirectoryOffsetField, CFile::begin) == kDirectoryOffsetField && file.disk.Read(offset, 8) == 8) {
-        std::uint64_t at = 0;
-        for (int i = 7; i >= 0; --i) at = (at << 8) | offset[i];
+        const std::uint64_t at = LoadLittleEndian<std::uint64_t>(offset);
         if (at <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) file.directoryAt = static_cast<off_t>(at);
     }
     file.disk.Seek(file.position, CFile::begin);
@@ -91,7 +84,7 @@ std::uint32_t FollowListingLinks(CFile& disk, off_t chunksAt, std::uint32_t chun
     unsigned char head[20];
     std::uint32_t at = from;
     while (ReadListingChunkHead(disk, chunksAt, chunkSize, at, head)) {
-        const std::uint32_t link = LittleEndian32(head + linkField);
+        const std::uint32_t link = LoadLittleEndian<std::uint32_t>(head + linkField);
         const bool onwards = backwards ? link < at : link > at && link < chunks;  // strictly, so the walk ends
         if (!onwards || !ReadListingChunkHead(disk, chunksAt, chunkSize, link, head)) break;
         at = link;
@@ -107,18 +100,18 @@ void FindListingEnds(File& file, off_t start, unsigned char* bytes, int count) {
     if (start != file.directoryAt || static_cast<std::size_t>(count) < kDirectoryHeaderSize) return;
     file.directoryAt = -1;  // once: stored data never changes
     if (std::memcmp(bytes, "ITSP", 4) != 0) return;
-    const std::uint32_t first = LittleEndian32(bytes + kFirstListingField);
-    const std::uint32_t last = LittleEndian32(bytes + kLastListingField);
-    const std::uint32_t chunkSize = LittleEndian32(bytes + kChunkSizeField);
-    const std::uint32_t chunks = LittleEndian32(bytes + kChunkCountField);
+    const std::uint32_t first = LoadLittleEndian<std::uint32_t>(bytes + kFirstListingField);
+    const std::uint32_t last = LoadLittleEndian<std::uint32_t>(bytes + kLastListingField);
+    const std::uint32_t chunkSize = LoadLittleEndian<std::uint32_t>(bytes + kChunkSizeField);
+    const std::uint32_t chunks = LoadLittleEndian<std::uint32_t>(bytes + kChunkCountField);
     if (first > last || last >= chunks || chunkSize < 20) return;
     const off_t chunksAt = start + static_cast<off_t>(kDirectoryHeaderSize);
     const std::uint32_t trueFirst = FollowListingLinks(file.disk, chunksAt, chunkSize, chunks, first, true);
     const std::uint32_t trueLast = FollowListingLinks(file.disk, chunksAt, chunkSize, chunks, last, false);
     file.disk.Seek(file.position, CFile::begin);
     if (trueFirst == first && trueLast == last) return;
-    PutLittleEndian32(bytes + kFirstListingField, trueFirst);
-    PutLittleEndian32(bytes + kLastListingField, trueLast);
+    StoreLittleEndian<std::uint32_t>(bytes + kFirstListingField, trueFirst);
+    StoreLittleEndian<std::uint32_t>(bytes + kLastListingField, trueLast);
     OutputDebugStringW(CString(FromUtf8("chm: the file listing spans chunks " + std::to_string(trueFirst) + " to " +
                                         std::to_string(trueLast) + ", not " + std::to_string(first) + " to " +
                                         std::to_string(last) + " as its header says\n")));
@@ -148,7 +141,7 @@ mspack_file* Open(mspack_system* self, const char* filename, int mode) {
     case MSPACK_SYS_OPEN_APPEND: flags |= CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate; break;
     default: return nullptr;
     }
-    if (!file->disk.Open(CString(FromUtf8(filename)), flags)) return nullptr;
+    if (!file->disk.Open(FromFileSystemPath(filename), flags)) return nullptr;
     if (mode == MSPACK_SYS_OPEN_APPEND) file->position = static_cast<off_t>(file->disk.SeekToEnd());
     if (mode == MSPACK_SYS_OPEN_WRITE && file->disk.GetLength() > 0 && !file->disk.SetLength(0)) return nullptr;
     return reinterpret_cast<mspack_file*>(file.release());

@@ -5,6 +5,7 @@
 #include "app/chm/StoredBytes.h"
 #include "app/xml/XmlText.h"
 #include "host/CCHMFileRW.h"
+#include "platform/core/FileSystemPath.h"
 
 #include <memory>
 #include <optional>
@@ -36,7 +37,7 @@ void PrintSummary(CCHMFileRW& reader, Streams& s) {
     const chm::ChmSystemInfo info = chm::ParseSystemFile(chm::ReadStoredBytes(reader, u"/#SYSTEM").value_or(""));
     const unsigned codePage = chm::TextCodePage(info);
     const auto text = [codePage](const std::string& bytes) { return ToUtf8(chm::DecodeStoredText(bytes, codePage)); };
-    s.out << ToUtf8(reader.GetFilePath().View()) << ": " << reader.GetContentFileNames().size() << " content files\n"
+    s.out << ToFileSystemPath(reader.GetFilePath().View()) << ": " << reader.GetContentFileNames().size() << " content files\n"
           << "  title:    " << text(info.title) << "\n"
           << "  language: " << ToUtf8(Format(u"0x%04X (code page %u)", info.languageId, codePage)) << "\n"
           << "  contents: " << text(info.contentsFile) << "\n"
@@ -46,12 +47,12 @@ void PrintSummary(CCHMFileRW& reader, Streams& s) {
 
 int RunChm(const ChmOptions& o, Streams& s) {
     CCHMFileRW reader;
-    if (!reader.OpenCHMFile(CString(FromUtf8(o.file)))) {
+    if (!reader.OpenCHMFile(FromFileSystemPath(o.file))) {
         s.err << "lumora chm: cannot read " << o.file << ": " << ToUtf8(reader.GetLastErrorText().View()) << "\n";
         return kExitJobFailed;
     }
     if (!o.catPath.empty()) return CatStoredFile(reader, o, s);
-    const CString file(FromUtf8(o.file));
+    const CString file = FromFileSystemPath(o.file);
     const auto print = [&s](const char16_t* tag, const auto& fill) {
         CXML node;
         node.SetTagName(tag);
@@ -72,7 +73,7 @@ int RunChm(const ChmOptions& o, Streams& s) {
     if (o.toc && !print(u"TOC", sitemap(chm::SitemapKind::Contents))) return kExitJobFailed;
     if (o.index && !print(u"Index", sitemap(chm::SitemapKind::Index))) return kExitJobFailed;
     if (!o.extractFolder.empty()) {
-        const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(CString(FromUtf8(o.extractFolder)));
+        const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(FromFileSystemPath(o.extractFolder));
         for (const CString& line : report.skipped) s.err << "lumora chm: " << ToUtf8(line.View()) << "\n";
         if (!report.failure.IsEmpty()) {
             s.err << "lumora chm: nothing was extracted from " << o.file << ": " << ToUtf8(report.failure.View()) << "\n";
@@ -92,12 +93,21 @@ int RunChm(const ChmOptions& o, Streams& s) {
 void AddChmCommand(CLI::App& app, Job& run) {
     auto options = std::make_shared<ChmOptions>();
     CLI::App* sub = app.add_subcommand("chm", "Inspect a compiled help file: contents, index, storage, extraction");
-    sub->add_option("file", options->file, "The compiled help file (.chm)")->required();
-    sub->add_flag("--toc", options->toc, "Print the contents as XML");
-    sub->add_flag("--index", options->index, "Print the index as XML");
-    sub->add_flag("--storage", options->storage, "Print the stored files as XML");
-    sub->add_option("--extract", options->extractFolder, "Write every content file into FOLDER")->type_name("FOLDER");
-    sub->add_option("--cat", options->catPath, "Write one stored file to standard output")->type_name("PATH");
+    sub->add_option("file", options->file, "The compiled help file (.chm)")->required()->check(NonEmpty());
+    CLI::Option* toc = sub->add_flag("--toc", options->toc, "Print the contents as XML");
+    CLI::Option* index = sub->add_flag("--index", options->index, "Print the index as XML");
+    CLI::Option* storage = sub->add_flag("--storage", options->storage, "Print the stored files as XML");
+    CLI::Option* extract = sub->add_option("--extract", options->extractFolder, "Write every content file into FOLDER")
+                               ->type_name("FOLDER")
+                               ->check(NonEmpty());
+    // --cat writes the stored bytes alone, so nothing else can share the output.
+    sub->add_option("--cat", options->catPath, "Write one stored file to standard output (no other option with it)")
+        ->type_name("PATH")
+        ->check(NonEmpty())
+        ->excludes(toc)
+        ->excludes(index)
+        ->excludes(storage)
+        ->excludes(extract);
     RunWhenParsed<ChmOptions>(*sub, run, options, RunChm);
 }
 

@@ -87,6 +87,13 @@ int RunParsed(const std::vector<std::string>& args, Streams& streams) {
 
 }  // namespace
 
+const CLI::Validator& NonEmpty() {
+    static const CLI::Validator validator(
+        [](const std::string& value) { return value.empty() ? std::string("an empty value is not allowed") : std::string(); },
+        "NONEMPTY");
+    return validator;
+}
+
 int Run(const std::vector<std::string>& args, Streams streams) { return FinishOutput(streams, RunParsed(args, streams)); }
 
 }  // namespace lumora::cli

@@ -27,6 +27,9 @@ struct Streams {
 using Job = std::function<int(Streams&)>;
 using CommandFactory = std::function<void(CLI::App& app, Job& run)>;
 
+// Refuses an empty value ("--extract ''"), which would otherwise mean the current folder or nothing.
+const CLI::Validator& NonEmpty();
+
 // Once `sub`'s arguments are parsed into `options`, sets `run` to `job` over them.
 template <typename Options>
 void RunWhenParsed(CLI::App& sub, Job& run, std::shared_ptr<const Options> options, int (*job)(const Options&, Streams&)) {

@@ -63,10 +63,13 @@ int RunDocx(const DocxOptions& options, Streams& streams) {
 void AddDocxCommand(CLI::App& app, Job& run) {
     auto options = std::make_shared<DocxOptions>();
     CLI::App* sub = app.add_subcommand("docx", "Show what the Word engine reads from a .docx, or save it as HTML");
-    sub->add_option("FILE", options->file, "The Word document (.docx; .doc, .rtf and .odt need LibreOffice)")->required();
+    sub->add_option("FILE", options->file, "The Word document (.docx; .doc, .rtf and .odt need LibreOffice)")
+        ->required()
+        ->check(NonEmpty());
     sub->add_flag("--paragraphs", options->paragraphs,
                   "One line per paragraph: start, end, outline level, list type, list string, text");
-    sub->add_option("--save-html", options->saveHtml, "Save the document as HTML (pictures go to OUT_files/)");
+    sub->add_option("--save-html", options->saveHtml, "Save the document as HTML (pictures go to OUT_files/)")
+        ->check(NonEmpty());
     RunWhenParsed<DocxOptions>(*sub, run, options, RunDocx);
 }
 

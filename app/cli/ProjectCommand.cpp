@@ -4,7 +4,10 @@
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
+#include "host/CIndex.h"
+#include "host/CTOC.h"
 #include "host/CXML.h"
+#include "platform/core/FileSystemPath.h"
 
 #include <memory>
 #include <ostream>
@@ -22,6 +25,9 @@ struct ProjectOptions {
 };
 
 std::string Utf8(const CString& text) { return ToUtf8(text.View()); }
+
+// A path as the file system spells it, bytes that are no UTF-8 included.
+std::string Native(const CString& path) { return ToFileSystemPath(path.View()); }
 
 std::unique_ptr<CXML> Node(const WCHAR* tag) {
     auto node = std::make_unique<CXML>();
@@ -52,7 +58,7 @@ void PrintSummary(CProjectManager& manager, const CXML& toc, const CXML& index, 
     manager.GetAllUsedHTMLTopicsFileName(used);
     manager.GetMissingTopics(missing);
     const CXML* maps = hhp->GetMapData();
-    s.out << "Project:  " << Utf8(project->GetProjectFile()) << "\n"
+    s.out << "Project:  " << Native(project->GetProjectFile()) << "\n"
           << "Title:    " << Utf8(hhp->GetOption(u"Title")) << "\n"
           << "Contents: " << Utf8(hhp->GetOption(u"Contents file")) << ", " << ItemCount(toc) << " items\n"
           << "Index:    " << Utf8(hhp->GetOption(u"Index file")) << ", " << ItemCount(index) << " items\n"
@@ -62,7 +68,7 @@ void PrintSummary(CProjectManager& manager, const CXML& toc, const CXML& index, 
 }
 
 int CopyHelpElements(CProjectManager& manager, const std::string& folder, Streams& s) {
-    const HelpElementsReport report = manager.CopyHelpElements(CString(FromUtf8(folder)));
+    const HelpElementsReport report = manager.CopyHelpElements(FromFileSystemPath(folder));
     if (!report.error.IsEmpty()) {
         s.err << "lumora project: " << Utf8(report.error) << "\n";
         return kExitJobFailed;
@@ -78,11 +84,12 @@ int CopyHelpElements(CProjectManager& manager, const std::string& folder, Stream
 int RunProject(const ProjectOptions& o, Streams& s) {
     CProjectManager manager;
     CString error;
-    if (manager.OpenProject(CString(FromUtf8(o.file)), &error) != 0) {
+    if (manager.OpenProject(FromFileSystemPath(o.file), &error) != 0) {
         s.err << "lumora project: " << Utf8(error) << "\n";
         return kExitJobFailed;
     }
     CProject* project = manager.GetActiveProject();
+    for (const CString& warning : project->GetOpenWarnings()) s.err << "lumora project: warning: " << Utf8(warning) << "\n";
     const std::unique_ptr<CXML> toc = Node(u"TOC");
     const std::unique_ptr<CXML> index = Node(u"Index");
     project->GetTocData(toc.get());
@@ -99,10 +106,13 @@ int RunProject(const ProjectOptions& o, Streams& s) {
     if (o.topics) {
         CStringArray files;
         manager.GetAllUsedHTMLTopicsFileName(files);
-        for (const CString& file : files) s.out << Utf8(file) << "\n";
+        for (const CString& file : files) s.out << Native(file) << "\n";
     }
     if (!o.copyTo.empty()) return CopyHelpElements(manager, o.copyTo, s);
-    return kExitSuccess;
+    // A list asked for that came out empty because its file is missing or unreadable is a failure.
+    const bool listLost = !project->GetOpenWarnings().empty() &&
+                          ((o.toc && !project->GetTocObject()->IsLoaded()) || (o.index && !project->GetIndexObject()->IsLoaded()));
+    return listLost ? kExitJobFailed : kExitSuccess;
 }
 
 }  // namespace
@@ -110,13 +120,14 @@ int RunProject(const ProjectOptions& o, Streams& s) {
 void AddProjectCommand(CLI::App& app, Job& run) {
     auto options = std::make_shared<ProjectOptions>();
     CLI::App* sub = app.add_subcommand("project", "Show what the tools read from a help project (.hhp)");
-    sub->add_option("file", options->file, "The help project file (.hhp)")->required();
+    sub->add_option("file", options->file, "The help project file (.hhp)")->required()->check(NonEmpty());
     sub->add_flag("--toc", options->toc, "Print the contents as XML");
     sub->add_flag("--index", options->index, "Print the index as XML");
     sub->add_flag("--topics", options->topics, "Print the full paths of the topic pages in use, one a line");
     sub->add_flag("--maps", options->maps, "Print the context-ID maps as XML");
     sub->add_option("--copy-to", options->copyTo, "Copy the topics in use and the files they refer to into FOLDER")
-        ->type_name("FOLDER");
+        ->type_name("FOLDER")
+        ->check(NonEmpty());
     RunWhenParsed<ProjectOptions>(*sub, run, options, RunProject);
 }
 

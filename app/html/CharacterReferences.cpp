@@ -1,5 +1,7 @@
 #include "app/html/CharacterReferences.h"
 
+#include "platform/core/Utf16.h"
+
 #include <libxml/HTMLparser.h>
 
 #include <string>
@@ -8,16 +10,6 @@ namespace lumora::html {
 namespace {
 
 constexpr std::size_t kLongestName = 32;
-
-void AppendCodePoint(std::u16string& out, char32_t cp) {
-    if (cp < 0x10000) {
-        out += static_cast<char16_t>(cp);
-    } else {
-        cp -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (cp >> 10));
-        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    }
-}
 
 // The character of the reference between '&' and ';', or -1.
 long ReferenceValue(std::u16string_view body) {
@@ -35,7 +27,7 @@ long ReferenceValue(std::u16string_view body) {
             else return -1;
             value = value * (hex ? 16 : 10) + d;
         }
-        if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return -1;
+        if (value == 0 || value > static_cast<long>(utf16::kMaxCodePoint) || utf16::IsSurrogate(static_cast<char32_t>(value))) return -1;
         return value;
     }
     std::string name;
@@ -63,7 +55,7 @@ std::u16string DecodeCharacterReferences(std::u16string_view text) {
             out += u'&';
             i = amp + 1;
         } else {
-            AppendCodePoint(out, static_cast<char32_t>(value));
+            utf16::AppendCodePoint(out, static_cast<char32_t>(value));
             i = amp + semicolon + 2;
         }
     }

@@ -123,7 +123,7 @@ HtmlDocument::HtmlDocument(std::u16string_view html) {
     const std::string utf8 = lumora::ToUtf8(html);
     if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return;
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                        HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT;
+                        HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT | XML_PARSE_HUGE;
     m_doc.reset(htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options));
 }
 

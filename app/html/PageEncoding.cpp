@@ -3,6 +3,7 @@
 #include "host/CVelBase.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/Utf16.h"
 
 #include <algorithm>
 #include <cctype>
@@ -111,7 +112,7 @@ bool IsValidUtf8(std::string_view bytes, bool& hasNonAscii) {
             if ((c & 0xC0) != 0x80) return false;
             cp = (cp << 6) | (c & 0x3F);
         }
-        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        if (cp < minimum || cp > utf16::kMaxCodePoint || utf16::IsSurrogate(cp)) return false;
         i += static_cast<std::size_t>(extra) + 1;
     }
     return true;
@@ -188,29 +189,6 @@ DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage) {
     }
     if (!codepage::Decode(page.codePage, bytes, page.text)) codepage::Decode(codepage::kUtf8, bytes, page.text);
     return page;
-}
-
-unsigned AnsiCodePageOfLanguage(unsigned long languageId) {
-    const unsigned primary = languageId & 0x3FF;
-    const unsigned sub = (languageId >> 10) & 0x3F;
-    switch (primary) {
-    // Chinese: simplified for PRC, Singapore and the neutral zh-Hans (0x0004) and zh (0x7804)
-    case 0x04: return (sub == 0x00 || sub == 0x02 || sub == 0x04 || sub == 0x1E) ? 936 : 950;
-    case 0x11: return 932;
-    case 0x12: return 949;
-    case 0x1E: return 874;
-    case 0x2A: return 1258;
-    case 0x0D: return 1255;
-    case 0x08: return 1253;
-    case 0x1F: return 1254;
-    case 0x01: case 0x20: case 0x29: return 1256;
-    case 0x25: case 0x26: case 0x27: return 1257;
-    case 0x02: case 0x19: case 0x22: case 0x23: case 0x2F: case 0x3F: case 0x40: case 0x44: case 0x50: return 1251;
-    case 0x1A: return (sub == 0x03 || sub == 0x07) ? 1251 : 1250;  // Serbian Cyrillic; Croatian and Serbian Latin
-    case 0x2C: case 0x43: return sub == 0x02 ? 1251 : 1254;      // Azeri and Uzbek: Cyrillic or Latin
-    case 0x05: case 0x0E: case 0x15: case 0x18: case 0x1B: case 0x1C: case 0x24: return 1250;
-    default: return 1252;
-    }
 }
 
 }  // namespace lumora::html

@@ -31,8 +31,4 @@ struct DecodedPage {
 // without a byte-order mark as no declaration.
 DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage);
 
-// The ANSI code page of a Windows language (LCID), as pages, sitemaps and
-// project files in that language are written; 1252 for languages it does not know.
-unsigned AnsiCodePageOfLanguage(unsigned long languageId);
-
 }  // namespace lumora::html

@@ -79,11 +79,20 @@ int CHHPFile::Open(const CString& path, CString* error) {
         if (error) error->Format(u"cannot read %s: a UTF-16 project file; save it as ANSI or UTF-8", path.GetString());
         return kOpenFailed;
     }
+    // Text that holds NUL bytes, or no section at all, is no project: opened, it would be an empty one.
+    HhpDocument document(bytes);
+    const bool binary = bytes.find('\0') != std::string::npos;
+    if (binary || (!document.HasNamedSection() && bytes.find_first_not_of(" \t\r\n") != std::string::npos)) {
+        if (error)
+            error->Format(u"cannot read %s: not a help project file (%s)", path.GetString(),
+                          binary ? u"it holds binary data" : u"it has no [OPTIONS], [FILES] or other section");
+        return kOpenFailed;
+    }
     Data& d = *m_data;
     const fs::path fullPath = fs::absolute(lumora::ToStdPath(path.View())).lexically_normal();
     d.path = CString(lumora::FromStdPath(fullPath).Str());
     d.folder = fullPath.parent_path();
-    d.document = HhpDocument(bytes);
+    d.document = std::move(document);
     for (const std::u16string& file : d.document.Entries(u"FILES")) d.files.Add(CString(file));
     for (const std::u16string& file : d.document.Entries(u"MERGE FILES")) d.mergeFiles.Add(CString(file));
     for (const std::u16string& window : d.document.Entries(u"WINDOWS")) d.windows.Add(CString(window));

@@ -40,6 +40,18 @@ struct CProject::Data {
     CIndex index;
     fs::path folder;
     bool modified = false;
+    std::vector<CString> warnings;
+
+    // Loads the contents or index file that the project names into `sitemap`, saying what went wrong.
+    template <typename Sitemap>
+    void LoadSitemap(Sitemap& sitemap, const CString& written, const char16_t* what) {
+        if (written.IsEmpty()) return;
+        CString path, prefix;
+        if (!SitemapFile(written, path, prefix))
+            warnings.push_back(CString(std::u16string(what) + u" " + written.Str() + u" named by the project is not found"));
+        else if (!sitemap.LoadFromFile(path, hhp.GetCodePage(), prefix))
+            warnings.push_back(CString(u"cannot read the " + std::u16string(what) + u" " + path.Str()));
+    }
 
     std::vector<CString> MergedFilePaths() const;
     static void PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths);
@@ -76,15 +88,15 @@ int CProject::Open(const CString& hhpPath, CString* error) {
     d.toc.Clear();
     d.index.Clear();
     d.modified = false;
+    d.warnings.clear();
     if (const int result = d.hhp.Open(hhpPath, error)) return result;
     d.folder = lumora::ToStdPath(d.hhp.GetFolder().View());
-    CString path, prefix;
-    if (d.SitemapFile(d.SitemapOption(u"Contents file", 1), path, prefix))
-        d.toc.LoadFromFile(path, d.hhp.GetCodePage(), prefix);
-    if (d.SitemapFile(d.SitemapOption(u"Index file", 2), path, prefix))
-        d.index.LoadFromFile(path, d.hhp.GetCodePage(), prefix);
+    d.LoadSitemap(d.toc, d.SitemapOption(u"Contents file", 1), u"contents file");
+    d.LoadSitemap(d.index, d.SitemapOption(u"Index file", 2), u"index file");
     return 0;
 }
+
+const std::vector<CString>& CProject::GetOpenWarnings() const { return m_data->warnings; }
 
 int CProject::Save(CString* error) {
     if (m_data->modified) m_data->hhp.SetMapDataModified(TRUE);

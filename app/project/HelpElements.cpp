@@ -6,6 +6,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/PercentEncoding.h"
 #include "text/CFileHelper.h"
 
 #include <algorithm>
@@ -56,13 +57,8 @@ std::u16string LinkBetween(std::u16string_view fromFolder, std::u16string_view t
     std::size_t depth = std::count(fromFolder.begin(), fromFolder.end(), u'/');
     std::u16string link;
     for (std::size_t i = 0; i < depth; ++i) link += u"../";
-    for (char16_t c : to) {
-        if (c == u' ') link += u"%20";
-        else if (c == u'%') link += u"%25";
-        else if (c == u'#') link += u"%23";
-        else if (c == u'?') link += u"%3F";
-        else link += c;
-    }
+    // Kept: '/' and the path characters that cannot end the quotes or url(...) the link goes into.
+    link += lumora::FromUtf8(lumora::PercentEncode(lumora::ToUtf8(to), "/!$*+,;=:@"));
     return link;
 }
 
@@ -86,8 +82,6 @@ std::optional<int> LevelsAbove(const fs::path& folder, const fs::path& path, int
     }
     return std::nullopt;
 }
-
-CString Line(const std::u16string& text) { return CString(text); }
 
 // A file queued under two spellings fails the same way twice: said once.
 void AddOnce(std::vector<CString>& lines, CString line) {
@@ -125,7 +119,7 @@ bool HelpElementsCopier::Add(std::u16string relative, fs::path onDisk) {
     if (!m_seen.insert(relative).second) return true;
     if (!LiesWhereAllowed(onDisk, relative)) {
         std::error_code error;
-        m_refused.push_back(Line(u"not copied " + FromStdPath(onDisk).Str() + u": a symbolic link leads it outside the project, to " +
+        m_refused.push_back(CString(u"not copied " + FromStdPath(onDisk).Str() + u": a symbolic link leads it outside the project, to " +
                                  FromStdPath(fs::canonical(onDisk, error)).Str()));
         return false;
     }
@@ -176,7 +170,7 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target) {
         }
         Expected<std::string> bytes = ReadWholeFile(item.onDisk);
         if (!bytes) {
-            AddOnce(report.leftOut, Line(FromUtf8(bytes.GetError().message)));
+            AddOnce(report.leftOut, CString(FromUtf8(bytes.GetError().message)));
             continue;
         }
         const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(FromStdPath(item.onDisk).Str());
@@ -188,7 +182,7 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target) {
         const Expected<void> written = target.WriteFile(relativePath, *bytes);
         if (written) ++report.copied;
         else if (written.GetError().code == ENAMETOOLONG) ++report.longNames;
-        else AddOnce(report.leftOut, Line(FromUtf8(written.GetError().message)));
+        else AddOnce(report.leftOut, CString(FromUtf8(written.GetError().message)));
     }
     report.leftOut.insert(report.leftOut.begin(), m_refused.begin(), m_refused.end());
     return report;

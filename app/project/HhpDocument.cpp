@@ -36,7 +36,7 @@ unsigned CodePageOfLanguage(std::u16string_view language) {
         else break;
         lcid = lcid * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
     }
-    return i == first ? 0 : html::AnsiCodePageOfLanguage(lcid);
+    return i == first ? 0 : codepage::AnsiCodePageOfLanguage(lcid);
 }
 
 HhpDocument::HhpDocument(std::string_view bytes) {
@@ -108,6 +108,10 @@ bool HhpDocument::IsComment(std::u16string_view text) {
 bool HhpDocument::HasSection(std::u16string_view name) const {
     const std::u16string wanted = UpperCased(name);
     return std::any_of(m_sections.begin(), m_sections.end(), [&](const Section& s) { return s.name == wanted; });
+}
+
+bool HhpDocument::HasNamedSection() const {
+    return std::any_of(m_sections.begin(), m_sections.end(), [](const Section& s) { return !s.name.empty(); });
 }
 
 std::vector<std::u16string> HhpDocument::Entries(std::u16string_view sectionName) const {

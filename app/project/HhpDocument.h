@@ -25,6 +25,8 @@ public:
     unsigned CodePage() const { return m_codePage; }
 
     bool HasSection(std::u16string_view name) const;
+    // True when some "[NAME]" header is present.
+    bool HasNamedSection() const;
     // The lines of a section (without its header) that are neither blank nor
     // comments (';'), decoded and trimmed. Sections of the same name are joined.
     std::vector<std::u16string> Entries(std::u16string_view section) const;

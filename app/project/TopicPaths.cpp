@@ -2,6 +2,7 @@
 
 #include "app/project/TextView.h"
 #include "platform/core/CString.h"
+#include "platform/core/PercentEncoding.h"
 #include "text/ShellFileOperation.h"
 
 #include <algorithm>
@@ -16,13 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-
-int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
 
 std::u16string Folded(std::u16string_view name) {
     std::u16string folded(name);
@@ -199,19 +193,7 @@ std::vector<std::u16string> ExpandWildcards(const fs::path& projectFolder, std::
 
 std::u16string PercentDecoded(std::u16string_view text) {
     if (text.find(u'%') == std::u16string_view::npos) return std::u16string(text);
-    std::string bytes;
-    const std::string utf8 = lumora::ToUtf8(text);
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '%' && i + 2 < utf8.size() && HexValue(static_cast<char16_t>(utf8[i + 1])) >= 0 &&
-            HexValue(static_cast<char16_t>(utf8[i + 2])) >= 0) {
-            bytes += static_cast<char>(HexValue(static_cast<char16_t>(utf8[i + 1])) * 16 +
-                                       HexValue(static_cast<char16_t>(utf8[i + 2])));
-            i += 2;
-        } else {
-            bytes += utf8[i];
-        }
-    }
-    return lumora::FromUtf8(bytes);
+    return lumora::FromUtf8(lumora::PercentDecode(lumora::ToUtf8(text)));
 }
 
 std::optional<ResolvedReference> ResolveReference(const fs::path& projectFolder, std::u16string_view referrerFolder,

@@ -2,6 +2,7 @@
 
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/Utf16.h"
 
 #include <pugixml.hpp>
 
@@ -127,12 +128,7 @@ std::u16string EncodeXmlName(std::u16string_view name) {
     if (name == u"_") return u"_x005F_";
     std::u16string out;
     for (std::size_t i = 0; i < name.size();) {
-        char32_t c = name[i];
-        std::size_t units = 1;
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (name[i + 1] - 0xDC00);
-            units = 2;
-        }
+        const auto [c, units] = utf16::CodePointAt(name, i);
         const bool valid = c != U':' && (i == 0 ? IsNameStartChar(c) : IsNameChar(c));
         if (!valid || (c == U'_' && IsEscapeAt(name, i))) {
             for (std::size_t k = 0; k < units; ++k) AppendEscape(out, name[i + k]);

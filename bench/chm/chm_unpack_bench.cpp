@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include "host/CCHMFileRW.h"
 #include "host/CXML.h"
+#include "testsupport/TestPaths.h"
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -65,11 +66,10 @@ std::optional<Run> Spawn(const std::vector<std::string>& argv) {
 }
 
 fs::path DefaultInput() {
-    const char* cache = std::getenv("LUMORA_SAMPLES");
-    const char* home = std::getenv("HOME");
-    const fs::path root = (cache ? fs::path(cache) : fs::path(home ? home : "/") / ".cache/lumora-samples") / "lazarus-doc-2.2";
+    const std::optional<fs::path> root = lumora::test::SamplePackage("lazarus-doc-2.2");
+    if (!root) return {};
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator(); it.increment(error))
+    for (auto it = fs::recursive_directory_iterator(*root, error); !error && it != fs::recursive_directory_iterator(); it.increment(error))
         if (it->path().filename() == "lcl.chm") return it->path();
     return {};
 }

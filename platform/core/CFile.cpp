@@ -67,11 +67,13 @@ BOOL CFile::Open(const WCHAR* path, UINT openFlags) {
     }
     // Truncation waits until the lock is held, so a refused open destroys nothing.
     const bool truncate = (flags & O_TRUNC) != 0;
-    const int fd = ::open(native.c_str(), flags & ~O_TRUNC, 0666);
+    // O_NONBLOCK: a named pipe without a writer would block the open; cleared below.
+    const int fd = ::open(native.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) {
         SetLastError(static_cast<DWORD>(errno));
         return FALSE;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (const int lock = LockFor(openFlags); lock && ::flock(fd, lock | LOCK_NB) != 0) {
         SetLastError(static_cast<DWORD>(errno == EWOULDBLOCK ? EBUSY : errno));
         ::close(fd);

@@ -192,7 +192,46 @@ EncodeResult EncodeIa5(const Ia5Page& page, std::u16string_view text, std::strin
     return result;
 }
 
+// The primary languages whose ANSI code page does not depend on the sublanguage.
+struct LanguagePage {
+    unsigned primary;
+    unsigned codePage;
+};
+constexpr LanguagePage kLanguagePages[] = {
+    {0x11, 932},  {0x12, 949},  {0x1E, 874},  {0x2A, 1258}, {0x08, 1253}, {0x1F, 1254},
+    {0x0D, 1255}, {0x3D, 1255},                                                       // Hebrew, Yiddish
+    {0x01, 1256}, {0x20, 1256}, {0x29, 1256}, {0x80, 1256}, {0x8C, 1256},             // Arabic, Urdu, Persian, Uyghur, Dari
+    {0x25, 1257}, {0x26, 1257}, {0x27, 1257},                                         // Estonian, Latvian, Lithuanian
+    {0x02, 1251}, {0x19, 1251}, {0x22, 1251}, {0x23, 1251}, {0x2F, 1251}, {0x3F, 1251},
+    {0x40, 1251}, {0x44, 1251}, {0x28, 1251}, {0x6D, 1251}, {0x85, 1251},             // ... Tajik, Bashkir, Yakut
+    {0x05, 1250}, {0x0E, 1250}, {0x15, 1250}, {0x18, 1250}, {0x1B, 1250}, {0x24, 1250},
+    {0x1C, 1250}, {0x42, 1250},                                                       // Albanian, Turkmen
+};
+
 }  // namespace
+
+unsigned AnsiCodePageOfLanguage(unsigned long languageId) {
+    const unsigned primary = languageId & 0x3FF;
+    const unsigned sub = (languageId >> 10) & 0x3F;
+    switch (primary) {
+    case 0x04:  // Chinese: Simplified for the PRC, Singapore, zh-Hans (0x0004) and zh (0x7804); else Traditional
+        return sub == 0x00 || sub == 0x02 || sub == 0x04 || sub == 0x1E ? 936 : 950;
+    case 0x1A:  // Croatian, Serbian, Bosnian: Cyrillic for sr-Cyrl-CS, -BA, -RS, -ME, bs-Cyrl-BA, bs-Cyrl, sr-Cyrl
+        return sub == 0x03 || sub == 0x07 || sub == 0x08 || sub == 0x0A || sub == 0x0C || sub == 0x19 || sub == 0x1B
+                   ? 1251
+                   : 1250;
+    case 0x2C:  // Azeri: Cyrillic for az-Cyrl-AZ (0x082C) and az-Cyrl (0x742C), else Latin
+        return sub == 0x02 || sub == 0x1D ? 1251 : 1254;
+    case 0x43:  // Uzbek: Cyrillic for uz-Cyrl-UZ (0x0843) and uz-Cyrl (0x7843), else Latin
+        return sub == 0x02 || sub == 0x1E ? 1251 : 1254;
+    case 0x50:  // Mongolian: Cyrillic; the traditional script (0x0850, 0x7C50) has no ANSI code page
+        return sub == 0x02 || sub == 0x1F ? 1252 : 1251;
+    default:
+        for (const LanguagePage& entry : kLanguagePages)
+            if (entry.primary == primary) return entry.codePage;
+        return 1252;
+    }
+}
 
 unsigned AnsiCodePage() {
     static const unsigned cp = AnsiFromEnvironment();

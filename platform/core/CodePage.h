@@ -17,6 +17,10 @@ inline constexpr unsigned kUtf16BE = 1201;
 // The ANSI code page: LUMORA_ANSI_CODEPAGE when set, else derived from the
 // locale (a UTF-8 locale gives 65001; the C locale gives 1252).
 unsigned AnsiCodePage();
+// The ANSI code page Windows gives a language (an LCID or LANGID): the code page
+// of the texts, names and files written in it. 1252 for a language it does not
+// know or that has none (those written in Unicode only).
+unsigned AnsiCodePageOfLanguage(unsigned long languageId);
 // 0 and 1 replaced by the code pages they stand for.
 unsigned Resolve(unsigned codePage);
 bool IsSupported(unsigned codePage);

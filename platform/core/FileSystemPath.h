@@ -1,6 +1,8 @@
 #pragma once
 // Paths as the file system takes them: UTF-8 with '/' (a '\' of a
-// Windows-form path separates too), and back.
+// Windows-form path separates too), and back, losslessly: a name's byte that
+// is no UTF-8 (a Latin-1 folder, say) is carried in the UTF-16 text as
+// U+DC80..U+DCFF and restored on the way back, as Python's surrogateescape does.
 
 #include "platform/core/CString.h"
 
@@ -11,14 +13,9 @@
 
 namespace lumora {
 
-inline std::string ToFileSystemPath(std::u16string_view path) {
-    std::string native = ToUtf8(path);
-    for (char& c : native)
-        if (c == '\\') c = '/';
-    return native;
-}
+std::string ToFileSystemPath(std::u16string_view path);
 
-inline CString FromFileSystemPath(std::string_view native) { return CString(FromUtf8(native)); }
+CString FromFileSystemPath(std::string_view native);
 
 inline std::filesystem::path ToStdPath(std::u16string_view path) { return std::filesystem::path(ToFileSystemPath(path)); }
 

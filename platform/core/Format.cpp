@@ -1,16 +1,47 @@
 #include "platform/core/Format.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace lumora {
+
+namespace {
+
+// A double outside long long's range converts to the nearest end of it; NaN gives 0.
+long long DoubleToSigned(double value) {
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (!(value == value)) return 0;
+    if (value >= kLimit) return std::numeric_limits<long long>::max();
+    if (value < -kLimit) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(value);
+}
+
+// Widths and precisions beyond this are taken as this: more is never useful and
+// the digits of a larger one would overflow an int.
+constexpr int kMaxFieldSize = 100000;
+
+int ClampFieldSize(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, -kMaxFieldSize, kMaxFieldSize));
+}
+
+// Reads the decimal digits at format[i], moving i past them; the value saturates.
+int ReadFieldSize(std::u16string_view format, std::size_t& i) {
+    int value = 0;
+    for (; i < format.size() && format[i] >= u'0' && format[i] <= u'9'; ++i)
+        value = std::min(value * 10 + (format[i] - u'0'), kMaxFieldSize);
+    return value;
+}
+
+}  // namespace
 
 long long FormatArg::asSigned() const {
     switch (m_kind) {
     case Kind::Signed: return m_signed;
     case Kind::Unsigned:
     case Kind::Char: return static_cast<long long>(m_unsigned);
-    case Kind::Double: return static_cast<long long>(m_double);
+    case Kind::Double: return DoubleToSigned(m_double);
     default: return 0;
     }
 }
@@ -24,7 +55,7 @@ unsigned long long FormatArg::asUnsigned() const {
     }
     case Kind::Unsigned:
     case Kind::Char: return m_unsigned;
-    case Kind::Double: return static_cast<unsigned long long>(static_cast<long long>(m_double));
+    case Kind::Double: return static_cast<unsigned long long>(DoubleToSigned(m_double));
     case Kind::Pointer: return reinterpret_cast<std::uintptr_t>(m_pointer);
     default: return 0;
     }
@@ -42,12 +73,12 @@ double FormatArg::asDouble() const {
 
 namespace {
 
-struct Spec {
+struct Conversion {
     std::string flags;
     int width = -1;
     int precision = -1;
     bool leftAlign = false;
-    char16_t conversion = 0;
+    char16_t specifier = 0;
 };
 
 bool IsNumberArg(const FormatArg& arg) {
@@ -55,18 +86,18 @@ bool IsNumberArg(const FormatArg& arg) {
     return arg.kind() == K::Signed || arg.kind() == K::Unsigned || arg.kind() == K::Char || arg.kind() == K::Double;
 }
 
-void AppendPadded(std::u16string& out, std::u16string_view text, const Spec& spec) {
-    const int pad = spec.width > static_cast<int>(text.size()) ? spec.width - static_cast<int>(text.size()) : 0;
-    if (!spec.leftAlign) out.append(static_cast<std::size_t>(pad), u' ');
+void AppendPadded(std::u16string& out, std::u16string_view text, const Conversion& conversion) {
+    const int pad = conversion.width > static_cast<int>(text.size()) ? conversion.width - static_cast<int>(text.size()) : 0;
+    if (!conversion.leftAlign) out.append(static_cast<std::size_t>(pad), u' ');
     out += text;
-    if (spec.leftAlign) out.append(static_cast<std::size_t>(pad), u' ');
+    if (conversion.leftAlign) out.append(static_cast<std::size_t>(pad), u' ');
 }
 
 // Numbers go through the C library so that rounding and layout are exactly printf's.
-void AppendNumber(std::u16string& out, const Spec& spec, const FormatArg& arg) {
-    std::string format = "%" + spec.flags;
-    if (spec.width >= 0) format += std::to_string(spec.width);
-    if (spec.precision >= 0) format += "." + std::to_string(spec.precision);
+void AppendNumber(std::u16string& out, const Conversion& conversion, const FormatArg& arg) {
+    std::string format = "%" + conversion.flags;
+    if (conversion.width >= 0) format += std::to_string(conversion.width);
+    if (conversion.precision >= 0) format += "." + std::to_string(conversion.precision);
     char buffer[512];
     char* text = buffer;
     std::string big;
@@ -80,7 +111,7 @@ void AppendNumber(std::u16string& out, const Spec& spec, const FormatArg& arg) {
             buffer[0] = 0;
         }
     };
-    switch (spec.conversion) {
+    switch (conversion.specifier) {
     case u'd':
     case u'i':
         format += "lld";
@@ -91,22 +122,22 @@ void AppendNumber(std::u16string& out, const Spec& spec, const FormatArg& arg) {
     case u'x':
     case u'X':
         format += "ll";
-        format += static_cast<char>(spec.conversion);
+        format += static_cast<char>(conversion.specifier);
         print(arg.asUnsigned());
         break;
     default:
-        format += static_cast<char>(spec.conversion);
+        format += static_cast<char>(conversion.specifier);
         print(arg.asDouble());
         break;
     }
     for (const char* p = text; *p; ++p) out += static_cast<char16_t>(static_cast<unsigned char>(*p));
 }
 
-void AppendPointer(std::u16string& out, const Spec& spec, const FormatArg& arg) {
+void AppendPointer(std::u16string& out, const Conversion& conversion, const FormatArg& arg) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%016llX", static_cast<unsigned long long>(arg.asUnsigned()));
     std::u16string text(buffer, buffer + std::char_traits<char>::length(buffer));
-    AppendPadded(out, text, spec);
+    AppendPadded(out, text, conversion);
 }
 
 }  // namespace
@@ -116,9 +147,9 @@ std::u16string FormatString(std::u16string_view format, std::span<const FormatAr
     out.reserve(format.size() + 16 * args.size());
     std::size_t next = 0;
     auto take = [&]() -> const FormatArg* { return next < args.size() ? &args[next++] : nullptr; };
-    auto takeInt = [&]() -> int {
+    auto takeFieldSize = [&]() -> int {
         const FormatArg* a = take();
-        return a && IsNumberArg(*a) ? static_cast<int>(a->asSigned()) : 0;
+        return a && IsNumberArg(*a) ? ClampFieldSize(a->asSigned()) : 0;
     };
 
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -136,34 +167,32 @@ std::u16string FormatString(std::u16string_view format, std::span<const FormatAr
             out += u'%';
             continue;
         }
-        Spec spec;
+        Conversion conversion;
         for (; i < format.size(); ++i) {
             const char16_t f = format[i];
             if (f != u'-' && f != u'+' && f != u' ' && f != u'#' && f != u'0') break;
-            if (f == u'-') spec.leftAlign = true;
-            spec.flags += static_cast<char>(f);
+            if (f == u'-') conversion.leftAlign = true;
+            conversion.flags += static_cast<char>(f);
         }
         if (i < format.size() && format[i] == u'*') {
-            spec.width = takeInt();
-            if (spec.width < 0) {
-                spec.leftAlign = true;
-                spec.flags += '-';
-                spec.width = -spec.width;
+            conversion.width = takeFieldSize();
+            if (conversion.width < 0) {
+                conversion.leftAlign = true;
+                conversion.flags += '-';
+                conversion.width = -conversion.width;
             }
             ++i;
-        } else {
-            for (; i < format.size() && format[i] >= u'0' && format[i] <= u'9'; ++i)
-                spec.width = (spec.width < 0 ? 0 : spec.width) * 10 + (format[i] - u'0');
+        } else if (i < format.size() && format[i] >= u'0' && format[i] <= u'9') {
+            conversion.width = ReadFieldSize(format, i);
         }
         if (i < format.size() && format[i] == u'.') {
             ++i;
-            spec.precision = 0;
+            conversion.precision = 0;
             if (i < format.size() && format[i] == u'*') {
-                spec.precision = takeInt();
+                conversion.precision = takeFieldSize();
                 ++i;
             } else {
-                for (; i < format.size() && format[i] >= u'0' && format[i] <= u'9'; ++i)
-                    spec.precision = spec.precision * 10 + (format[i] - u'0');
+                conversion.precision = ReadFieldSize(format, i);
             }
         }
         // Length modifiers say nothing here: the argument knows its own type.
@@ -183,21 +212,19 @@ std::u16string FormatString(std::u16string_view format, std::span<const FormatAr
             out += format.substr(start);
             break;
         }
-        spec.conversion = format[i];
-        if (spec.width > 100000) spec.width = 100000;
-        if (spec.precision > 100000) spec.precision = 100000;
-        switch (spec.conversion) {
+        conversion.specifier = format[i];
+        switch (conversion.specifier) {
         case u's':
         case u'S': {
             const FormatArg* a = take();
             if (!a || a->kind() != FormatArg::Kind::Text) {
-                if (a && a->kind() == FormatArg::Kind::Pointer) AppendPadded(out, u"(null)", spec);
+                if (a && a->kind() == FormatArg::Kind::Pointer) AppendPadded(out, u"(null)", conversion);
                 break;
             }
             std::u16string_view text = a->text();
-            if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < text.size())
-                text = text.substr(0, static_cast<std::size_t>(spec.precision));
-            AppendPadded(out, text, spec);
+            if (conversion.precision >= 0 && static_cast<std::size_t>(conversion.precision) < text.size())
+                text = text.substr(0, static_cast<std::size_t>(conversion.precision));
+            AppendPadded(out, text, conversion);
             break;
         }
         case u'c':
@@ -205,18 +232,18 @@ std::u16string FormatString(std::u16string_view format, std::span<const FormatAr
             const FormatArg* a = take();
             if (!a || !IsNumberArg(*a)) break;
             const char16_t ch = static_cast<char16_t>(a->asUnsigned());
-            AppendPadded(out, std::u16string_view(&ch, 1), spec);
+            AppendPadded(out, std::u16string_view(&ch, 1), conversion);
             break;
         }
         case u'd': case u'i': case u'u': case u'o': case u'x': case u'X':
         case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A': {
             const FormatArg* a = take();
-            if (a && IsNumberArg(*a)) AppendNumber(out, spec, *a);
+            if (a && IsNumberArg(*a)) AppendNumber(out, conversion, *a);
             break;
         }
         case u'p': {
             const FormatArg* a = take();
-            if (a) AppendPointer(out, spec, *a);
+            if (a) AppendPointer(out, conversion, *a);
             break;
         }
         default:

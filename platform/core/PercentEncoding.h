@@ -1,6 +1,7 @@
 #pragma once
-// Bytes as a URI carries them (file URLs, the trash's Path= lines).
+// Bytes as a URI carries them (file URLs, links, the trash's Path= lines).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,30 @@ inline std::string PercentEncode(std::string_view bytes, std::string_view keep =
             out += '%';
             out += kHex[c >> 4];
             out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+// %XX escapes (either case of hex) become their bytes; a '%' that does not
+// begin one stays as it is.
+inline std::string PercentDecode(std::string_view bytes) {
+    const auto hexValue = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const int high = bytes[i] == '%' && i + 2 < bytes.size() ? hexValue(bytes[i + 1]) : -1;
+        const int low = high >= 0 ? hexValue(bytes[i + 2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            out += bytes[i];
         }
     }
     return out;

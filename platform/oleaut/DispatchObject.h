@@ -4,8 +4,8 @@
 // them reversed in rgvarg; an omitted one is VT_ERROR with DISP_E_PARAMNOTFOUND).
 
 #include "platform/oleaut/Automation.h"
+#include "platform/oleaut/RefCounted.h"
 
-#include <atomic>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -44,11 +44,9 @@ private:
     const DISPPARAMS* m_params;
 };
 
-class DispatchObject : public IDispatch {
+class DispatchObject : public RefCounted<IDispatch> {
 public:
     HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetTypeInfoCount(UINT* count) override;
     HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
     HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
@@ -69,7 +67,7 @@ public:
 
 protected:
     DispatchObject() = default;
-    virtual ~DispatchObject() = default;
+    ~DispatchObject() override = default;
 
     virtual const char* ClassName() const = 0;
     virtual std::span<const Member> Members() const = 0;
@@ -78,8 +76,6 @@ protected:
 
 private:
     void Describe(EXCEPINFO* exception, const char* description, HRESULT code) const;
-
-    std::atomic<ULONG> m_references{1};
 };
 
 // Creates an object with one reference; the object frees itself on its last Release.

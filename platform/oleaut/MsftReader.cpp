@@ -3,6 +3,7 @@
 // any violation makes the whole library unreadable (TYPE_E_INVDATAREAD).
 
 #include "platform/core/CodePage.h"
+#include "platform/core/LittleEndian.h"
 #include "platform/oleaut/TypeLibModel.h"
 
 #include <cstring>
@@ -31,30 +32,6 @@ enum Segment {
     kStringTab, kTypeDescTab, kArrayDescTab, kCustData, kCustDataGuids, kReserved1, kReserved2
 };
 
-// The ANSI code page Windows uses for the names and strings of a library of this locale.
-unsigned CodePageOfLcid(LCID lcid) {
-    const unsigned language = lcid & 0x3FF;
-    switch (language) {
-    case 0x11: return 932;
-    case 0x04: {
-        const unsigned sub = (lcid >> 10) & 0x3F;
-        return sub == 1 || sub == 3 || sub == 5 ? 950 : 936;
-    }
-    case 0x12: return 949;
-    case 0x02: case 0x19: case 0x22: case 0x23: case 0x2F: case 0x44: case 0x46: return 1251;
-    case 0x05: case 0x0E: case 0x15: case 0x18: case 0x1B: case 0x24: case 0x1C: return 1250;
-    case 0x1A: return ((lcid >> 10) & 0x3F) == 3 ? 1251 : 1250;
-    case 0x08: return 1253;
-    case 0x1F: return 1254;
-    case 0x0D: return 1255;
-    case 0x01: case 0x20: case 0x29: return 1256;
-    case 0x25: case 0x26: case 0x27: return 1257;
-    case 0x2A: return 1258;
-    case 0x1E: return 874;
-    default: return 1252;
-    }
-}
-
 class MsftParser {
 public:
     MsftParser(std::span<const BYTE> bytes, LibraryModel& model)
@@ -80,16 +57,15 @@ private:
     void Need(std::size_t pos, std::size_t length) const {
         if (pos > m_bytes.size() || length > m_bytes.size() - pos) throw BadData{};
     }
-    std::uint32_t U32(std::size_t pos) const {
-        Need(pos, 4);
-        return std::uint32_t(m_bytes[pos]) | std::uint32_t(m_bytes[pos + 1]) << 8 |
-               std::uint32_t(m_bytes[pos + 2]) << 16 | std::uint32_t(m_bytes[pos + 3]) << 24;
+    template <typename T>
+    T Read(std::size_t pos) const {
+        const std::optional<T> value = ReadLittleEndian<T>(m_bytes, pos);
+        if (!value) throw BadData{};
+        return *value;
     }
+    std::uint32_t U32(std::size_t pos) const { return Read<std::uint32_t>(pos); }
     std::int32_t I32(std::size_t pos) const { return static_cast<std::int32_t>(U32(pos)); }
-    std::uint16_t U16(std::size_t pos) const {
-        Need(pos, 2);
-        return static_cast<std::uint16_t>(m_bytes[pos] | m_bytes[pos + 1] << 8);
-    }
+    std::uint16_t U16(std::size_t pos) const { return Read<std::uint16_t>(pos); }
 
     // The file position of `length` bytes at `offset` inside a segment.
     std::size_t In(Segment segment, std::int64_t offset, std::size_t length) const {
@@ -143,7 +119,7 @@ private:
         const std::uint32_t version = U32(24);
         const std::uint32_t libFlags = U32(28);
         const std::int32_t typeInfoCount = I32(32);
-        m_codePage = CodePageOfLcid(lcid);
+        m_codePage = codepage::AnsiCodePageOfLanguage(lcid);
 
         std::size_t pos = kHeaderSize;
         std::int32_t helpStringDll = -1;

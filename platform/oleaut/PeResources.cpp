@@ -3,6 +3,8 @@
 
 #include "platform/oleaut/PeResources.h"
 
+#include "platform/core/LittleEndian.h"
+
 #include <optional>
 #include <string_view>
 
@@ -22,15 +24,8 @@ public:
     bool Has(std::size_t pos, std::size_t length) const {
         return pos <= m_bytes.size() && length <= m_bytes.size() - pos;
     }
-    std::optional<std::uint32_t> U32(std::size_t pos) const {
-        if (!Has(pos, 4)) return std::nullopt;
-        return std::uint32_t(m_bytes[pos]) | std::uint32_t(m_bytes[pos + 1]) << 8 |
-               std::uint32_t(m_bytes[pos + 2]) << 16 | std::uint32_t(m_bytes[pos + 3]) << 24;
-    }
-    std::optional<std::uint16_t> U16(std::size_t pos) const {
-        if (!Has(pos, 2)) return std::nullopt;
-        return static_cast<std::uint16_t>(m_bytes[pos] | m_bytes[pos + 1] << 8);
-    }
+    std::optional<std::uint32_t> U32(std::size_t pos) const { return ReadLittleEndian<std::uint32_t>(m_bytes, pos); }
+    std::optional<std::uint16_t> U16(std::size_t pos) const { return ReadLittleEndian<std::uint16_t>(m_bytes, pos); }
 
     // Reads the headers and the section table; false when they are damaged.
     bool ReadHeaders() {

@@ -4,6 +4,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/LittleEndian.h"
 #include "platform/core/Resources.h"
 #include "platform/oleaut/PeResources.h"
 #include "platform/oleaut/TypeLibObjects.h"
@@ -20,11 +21,7 @@ constexpr std::uint32_t kMagicMsft = 0x5446534D;  // "MSFT"
 constexpr std::uint32_t kMagicSltg = 0x47544C53;  // "SLTG"
 constexpr unsigned kFirstResource = 1;
 
-std::uint32_t Magic(std::span<const BYTE> data) {
-    if (data.size() < 4) return 0;
-    return std::uint32_t(data[0]) | std::uint32_t(data[1]) << 8 | std::uint32_t(data[2]) << 16 |
-           std::uint32_t(data[3]) << 24;
-}
+std::uint32_t Magic(std::span<const BYTE> data) { return ReadLittleEndian<std::uint32_t>(data, 0).value_or(0); }
 
 std::span<const BYTE> AsBytes(const std::string& bytes) {
     return {reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()};
@@ -36,7 +33,7 @@ std::optional<fs::path> FileIn(const fs::path& folder, const std::u16string& nam
     const fs::path exact = folder / ToStdPath(name);
     if (fs::is_regular_file(exact, error)) return exact;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::u16string entry = FromUtf8(it->path().filename().string());
+        const std::u16string entry = FromStdPath(it->path().filename()).Str();
         if (CompareNoCase(entry, name) == 0 && it->is_regular_file(error)) return it->path();
     }
     return std::nullopt;
@@ -69,9 +66,7 @@ HRESULT LoadFromBytes(std::span<const BYTE> bytes, std::u16string_view path, uns
     if (magic != kMagicMsft) return TYPE_E_CANTLOADLIBRARY;
     LibraryModel model;
     if (const HRESULT hr = ReadMsft(data, model); FAILED(hr)) return hr;
-    auto* object = std::make_unique<CTypeLib>(std::move(model), std::u16string(path)).release();
-    object->AddRef();
-    *lib = object;
+    *lib = std::make_unique<CTypeLib>(std::move(model), std::u16string(path)).release();
     return S_OK;
 }
 

@@ -109,14 +109,6 @@ HRESULT CTypeLib::QueryInterface(REFIID riid, void** object) {
     return E_NOINTERFACE;
 }
 
-ULONG CTypeLib::AddRef() { return ++m_refs; }
-
-ULONG CTypeLib::Release() {
-    const ULONG left = --m_refs;
-    if (left == 0) delete this;
-    return left;
-}
-
 UINT CTypeLib::GetTypeInfoCount() { return static_cast<UINT>(m_infos.size()); }
 
 HRESULT CTypeLib::GetTypeInfo(UINT index, ITypeInfo** info) {
@@ -339,17 +331,9 @@ HRESULT CTypeInfo::QueryInterface(REFIID riid, void** object) {
     return E_NOINTERFACE;
 }
 
-ULONG CTypeInfo::AddRef() {
-    const ULONG count = ++m_refs;
-    if (count == 1) m_lib.AddRef();
-    return count;
-}
+ULONG CTypeInfo::AddRef() { return m_lib.AddRef(); }
 
-ULONG CTypeInfo::Release() {
-    const ULONG left = --m_refs;
-    if (left == 0) m_lib.Release();  // may delete this object with its library
-    return left;
-}
+ULONG CTypeInfo::Release() { return m_lib.Release(); }  // may delete this object with its library
 
 CTypeInfo* CTypeInfo::ResolveBase(HREFTYPE href) {
     ITypeInfo* base = nullptr;

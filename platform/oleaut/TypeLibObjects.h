@@ -5,9 +5,9 @@
 // is a dispinterface (IUnknown's and IDispatch's members first, all as
 // FUNC_DISPATCH) whose index -1 implemented type is its interface half.
 
+#include "platform/oleaut/RefCounted.h"
 #include "platform/oleaut/TypeLibModel.h"
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,15 +16,12 @@ namespace lumora::typelib {
 
 class CTypeInfo;
 
-class CTypeLib final : public ITypeLib2 {
+// Starts with the one reference of its creator.
+class CTypeLib final : public RefCounted<ITypeLib2> {
 public:
     CTypeLib(LibraryModel model, std::u16string path);
-    CTypeLib(const CTypeLib&) = delete;
-    CTypeLib& operator=(const CTypeLib&) = delete;
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     UINT GetTypeInfoCount() override;
     HRESULT GetTypeInfo(UINT index, ITypeInfo** info) override;
@@ -53,12 +50,11 @@ public:
     // IDispatch of the standard OLE library, AddRef'd.
     HRESULT StandardDispatch(ITypeInfo** info);
 
-    ~CTypeLib();  // through Release
+    ~CTypeLib() override;  // through Release
 
 private:
     HRESULT ImportedLibrary(int fileKey, ITypeLib** lib);
 
-    std::atomic<ULONG> m_refs{0};
     LibraryModel m_model;
     std::u16string m_path;
     std::vector<std::unique_ptr<CTypeInfo>> m_infos;
@@ -75,6 +71,7 @@ public:
     CTypeInfo& operator=(const CTypeInfo&) = delete;
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
+    // A type info lives as long as its library: these count on the library.
     ULONG AddRef() override;
     ULONG Release() override;
 
@@ -123,7 +120,6 @@ private:
     CTypeLib& m_lib;
     int m_index;
     bool m_interfaceHalf;
-    std::atomic<ULONG> m_refs{0};
     std::recursive_mutex m_mutex;  // a damaged file may lead a lookup back here
     bool m_funcsBuilt = false;
     std::vector<Member> m_funcs;

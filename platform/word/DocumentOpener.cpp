@@ -1,5 +1,6 @@
 #include "platform/word/DocumentOpener.h"
 
+#include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 
 #include "platform/word/DocxReader.h"
@@ -25,6 +26,10 @@ namespace {
 enum class FileKind { Zip, CompoundFile, Other };
 
 FileKind Sniff(const std::string& path) {
+    // A named pipe or a device would block the reads below or never end.
+    std::error_code error;
+    if (fs::exists(path, error) && !fs::is_directory(path, error))
+        if (const Expected<void> regular = CheckRegularFile(path); !regular) throw DocxError(regular.GetError().message);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::error_code error;

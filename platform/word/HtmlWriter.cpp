@@ -3,6 +3,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/PercentEncoding.h"
+#include "platform/core/Utf16.h"
 #include "platform/word/DocxPackage.h"
 
 #include <cstdio>
@@ -33,14 +34,10 @@ void AppendCodePoint(std::string& out, char32_t c) {
 
 // HTML text or attribute value; control characters and lone surrogates are dropped.
 void AppendEscaped(std::string& out, std::u16string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            continue;
-        }
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [c, units] = lumora::utf16::CodePointAt(text, i);
+        i += units;
+        if (lumora::utf16::IsSurrogate(c)) continue;
         switch (c) {
         case u'&': out += "&amp;"; break;
         case u'<': out += "&lt;"; break;

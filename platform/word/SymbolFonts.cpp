@@ -1,5 +1,7 @@
 #include "platform/word/SymbolFonts.h"
 
+#include "platform/core/Utf16.h"
+
 #include <array>
 
 namespace lumora::word {
@@ -54,7 +56,7 @@ SymbolCharacter SymbolFontCharacter(std::string_view font, unsigned code) {
     const bool privateArea = code >= 0xF020 && code <= 0xF0FF;
     if (!privateArea && code > 0xFF) {
         // An ordinary Unicode character.
-        if (code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
+        if (code > 0xFFFF || utf16::IsSurrogate(code)) return {};
         return {static_cast<char16_t>(code), false};
     }
     const unsigned low = code & 0xFF;

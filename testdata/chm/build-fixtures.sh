@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ../../scripts/setup-deps.sh fp-utils halibut  # chmcmd, halibut
-for project in plain/plain.hhp merged/sub/sub.hhp merged/main.hhp cjk/cjk.hhp; do
+for project in plain/plain.hhp merged/sub/sub.hhp merged/main.hhp cjk/cjk.hhp big5/big5.hhp; do
   (cd "$(dirname "$project")" && chmcmd --no-html-scan "$(basename "$project")" >/dev/null)
 done
 (cd halibut && halibut --input-charset=UTF-8 --chm=manual.chm manual.but)

@@ -8,6 +8,7 @@
 #   imports.tlb        types that refer into everything.tlb and stdole2.tlb
 #   fixtures64.dll     PE32+ with TYPELIB resources 1 (everything) and 2 (imports)
 #   fixtures32.dll     PE32 with TYPELIB resource 1 (everything32)
+#   chinese.tlb        a library in Traditional Chinese (0x7C04), its texts in Big5
 #   sltg.tlb, sltg.dll an SLTG-format header, which the reader refuses as unsupported
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -30,6 +31,8 @@ compile "$here/everything32.tlb" "$here/everything.idl" --win32
 python3 "$here/add-defaults.py" "$here/everything.tlb"
 python3 "$here/add-defaults.py" "$here/everything32.tlb"
 compile "$here/imports.tlb" "$here/imports.idl" --win64
+iconv -f UTF-8 -t BIG5 "$here/chinese.idl" >"$tmp/chinese.idl"
+compile "$here/chinese.tlb" "$tmp/chinese.idl" --win64
 
 python3 "$here/make-pe.py" 64 "$here/fixtures64.dll" "$here/everything.tlb" "$here/imports.tlb"
 python3 "$here/make-pe.py" 32 "$here/fixtures32.dll" "$here/everything32.tlb"

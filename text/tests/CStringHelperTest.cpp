@@ -116,11 +116,15 @@ TEST(CStringHelper, TableFilledFromSharedBlocks) {
     EXPECT_EQ(CStringHelperTestAccess::English(5000), u"");
 }
 
-TEST(CStringHelper, MapsHaveTheirSizes) {
-    EXPECT_EQ(std::size(CStringHelper::m_ID_MLID_TABLE), 24u);
-    EXPECT_EQ(std::size(CStringHelper::m_ID_PROMPT_TABLE), 57u);
-    EXPECT_EQ(CStringHelper::m_ID_PROMPT_TABLE[56][0], 32985);
-    EXPECT_EQ(CStringHelper::m_ID_PROMPT_TABLE[56][1], 352);
+// Every command ID of the map finds its own entry, the first and the last row
+// included, though the rows are not in order.
+TEST(CStringHelper, EveryIdOfTheMapFindsItsEntry) {
+    for (const auto& [id, entry] : CStringHelper::m_ID_MLID_TABLE) {
+        if (id < 0) continue;  // a row kept for its position, with no command
+        EXPECT_EQ(CStringHelperTestAccess::MLIDFromID(static_cast<unsigned>(id)), entry) << id;
+    }
+    EXPECT_EQ(CStringHelperTestAccess::MLIDFromID(0), -1);
+    EXPECT_EQ(CStringHelperTestAccess::MLIDFromID(32771), -1);
 }
 
 TEST(CStringHelper, Utf8FromUtf16) {

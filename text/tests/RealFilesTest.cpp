@@ -4,6 +4,7 @@
 
 #include "platform/core/CodePage.h"
 #include "text/CText.h"
+#include "testsupport/TestPaths.h"
 #include "text/CTextFileReader.h"
 #include "text/CTextFileWriter.h"
 
@@ -12,27 +13,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Samples() {
-    if (const char* set = std::getenv("LUMORA_SAMPLES"); set && *set) return set;
-    const char* home = std::getenv("HOME");
-    return fs::path(home ? home : "/") / ".cache/lumora-samples";
-}
-
 std::vector<fs::path> TopicPages() {
     std::vector<fs::path> pages;
     for (const char* package : {"eviacam", "hugin-data"}) {
-        const fs::path root = Samples() / package;
-        if (!fs::exists(root / ".done")) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(root))
+        const std::optional<fs::path> root = lumora::test::SamplePackage(package);
+        if (!root) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(*root))
             if (entry.is_regular_file() && entry.path().extension().string().starts_with(".htm"))
                 pages.push_back(entry.path());
     }
@@ -62,7 +57,7 @@ Text WithCrLf(const Text& text) {
 
 TEST(RealFiles, TopicPagesOfDebianHelpProjects) {
     const std::vector<fs::path> pages = TopicPages();
-    if (pages.empty()) GTEST_SKIP() << "no samples in " << Samples() << "; run scripts/fetch-samples.sh";
+    if (pages.empty()) GTEST_SKIP() << lumora::test::MissingSample("eviacam or hugin-data");
     lumora::test::TempFolder folder;
     const CString copy = folder.Path(u"copy.htm");
     for (const fs::path& page : pages) {

@@ -4,6 +4,7 @@
 #include "host/CVelBase.h"
 #include "host/CVelHelper.h"
 #include "host/CXResource.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Hooks.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -46,9 +48,15 @@ TEST(CVelBase, MapsTheWizardsCharsetNames) {
         {u"unicode", 1200},         {u"unicodeFFFE", 1201},    {u"utf-7", 65000},       {u"utf-8", 65001},
         {u"us-ascii", 20127},       {u"windows-1258", 1258},   {u"iso-8859-1", 28591},  {u"windows-1252", 1252},
     };
-    ASSERT_EQ(std::size(charsets), 39u);
+    // Each name gives its own code page, one that the conversions can use.
     const CVelBase* base = CVelBase::Instance();
-    for (const auto& c : charsets) EXPECT_EQ(base->GetCodePageFromCharSet(c.name), c.codePage) << lumora::ToUtf8(c.name);
+    std::set<UINT> seen;
+    for (const auto& c : charsets) {
+        const UINT codePage = base->GetCodePageFromCharSet(c.name);
+        EXPECT_EQ(codePage, c.codePage) << lumora::ToUtf8(c.name);
+        EXPECT_TRUE(seen.insert(codePage).second) << lumora::ToUtf8(c.name) << " gives the code page of another name";
+        EXPECT_TRUE(lumora::codepage::IsSupported(codePage)) << lumora::ToUtf8(c.name);
+    }
 }
 
 TEST(CVelBase, MapsOtherSpellingsAndAliases) {

@@ -4,11 +4,13 @@
 #include "app/chm/StoredBytes.h"
 #include "app/chm/tests/TestFiles.h"
 #include "host/CCHMFileRW.h"
+#include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <map>
+#include <optional>
 #include <sys/wait.h>
 
 using namespace lumora::chm::testing;
@@ -27,11 +29,10 @@ constexpr SampleFile kSamples[] = {
 
 fs::path FindSample(const SampleFile& sample) {
     if (!sample.package) return Fixture(sample.name);
-    const char* cache = std::getenv("LUMORA_SAMPLES");
-    const char* home = std::getenv("HOME");
-    const fs::path root = (cache ? fs::path(cache) : fs::path(home ? home : "/") / ".cache/lumora-samples") / sample.package;
+    const std::optional<fs::path> root = lumora::test::SamplePackage(sample.package);
+    if (!root) return {};
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator(); it.increment(error))
+    for (auto it = fs::recursive_directory_iterator(*root, error); !error && it != fs::recursive_directory_iterator(); it.increment(error))
         if (it->path().filename() == sample.name) return it->path();
     return {};
 }
@@ -93,7 +94,7 @@ TEST_P(ChmSamples, UnpackLikeExtractChmLib) {
     {
         const SampleFile& sample = GetParam();
         const fs::path chm = FindSample(sample);
-        if (chm.empty()) GTEST_SKIP() << sample.name << " missing: run scripts/fetch-samples.sh";
+        if (chm.empty()) GTEST_SKIP() << lumora::test::MissingSample(sample.name);
         TempFolder scratch;
         if (!sample.package && !HaveExtractChmLib()) GTEST_SKIP() << "extract_chmLib (package libchm-bin) is missing";
         const Listing expected = HaveExtractChmLib() ? ExtractChmLibListing(chm, scratch.path / "theirs") : ManifestListing(sample.name);
@@ -134,7 +135,7 @@ CString StoredNameEndingWith(CCHMFileRW& reader, const char16_t* extension) {
 void ExpectEveryItemOfTheSitemap(SitemapKind kind, const char16_t* extension, const char* counted) {
     const SampleFile& sample = testing::TestWithParam<SampleFile>::GetParam();
     const fs::path chm = FindSample(sample);
-    if (chm.empty()) GTEST_SKIP() << sample.name << " missing: run scripts/fetch-samples.sh";
+    if (chm.empty()) GTEST_SKIP() << lumora::test::MissingSample(sample.name);
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(chm)));
     const std::string sitemap = lumora::chm::ReadStoredBytes(reader, StoredNameEndingWith(reader, extension)).value_or("");

@@ -114,6 +114,13 @@ TEST(ChmSitemapReader, SitemapsWithoutACharsetAreReadInTheLanguagesCodePage) {
                   {0, -9, u"\u5e2e\u52a9", u"start.htm"},
                   {1, -9, u"\u4e3b\u9898", u"topic2.htm"},
               }));
+    // Traditional Chinese (0x7C04): Big5, whose bytes read as GBK would give other characters.
+    const fs::path big5 = Fixture("big5/big5.chm");
+    EXPECT_EQ(ItemsOf(*Read(big5, SitemapKind::Contents)), (std::vector<Item>{
+                  {0, 0, u"開始", u"start.htm"},
+                  {1, -1, u"說明主題", u"topic2.htm"},
+              }));
+    EXPECT_EQ(ItemsOf(*Read(big5, SitemapKind::Index)), (std::vector<Item>{{0, -9, u"關鍵字", u"topic2.htm"}}));
 }
 
 std::string SystemFile(const std::string& contents, const std::string& index) {

@@ -2,6 +2,7 @@
 // Files and folders for the compiled-help tests.
 
 #include "platform/core/CString.h"
+#include "testsupport/TestPaths.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,7 +40,7 @@ inline std::string ReadBytes(const fs::path& file) {
 
 inline void WriteBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
-inline fs::path Fixture(const char* relative) { return fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata/chm" / relative; }
+inline fs::path Fixture(const char* relative) { return lumora::test::TestData(fs::path("chm") / relative); }
 
 inline CString U16(const fs::path& path) { return CString(FromUtf8(path.string())); }
 

@@ -1,9 +1,9 @@
 #include "app/cli/CheckedOutput.h"
 #include "app/cli/tests/RunCli.h"
+#include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -16,11 +16,7 @@ namespace fs = std::filesystem;
 using lumora::cli::DescriptorOutput;
 using lumora::cli::testing::RunCli;
 
-std::string Testdata(const std::string& relative) {
-    const char* source = std::getenv("LUMORA_SOURCE_DIR");
-    if (!source) ADD_FAILURE() << "LUMORA_SOURCE_DIR is not set";
-    return (fs::path(source ? source : ".") / "testdata" / relative).string();
-}
+std::string Testdata(const std::string& relative) { return lumora::test::TestData(relative).string(); }
 
 // Every command that prints, with what it prints.
 std::vector<std::vector<std::string>> PrintingCommands() {

@@ -1,5 +1,6 @@
 #include "app/chm/tests/ChmTestWriter.h"
 #include "app/cli/tests/RunCli.h"
+#include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 using lumora::cli::testing::Result;
 using lumora::cli::testing::RunCli;
 
-std::string Fixture(const char* relative) { return (fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata/chm" / relative).string(); }
+std::string Fixture(const char* relative) { return lumora::test::TestData(fs::path("chm") / relative).string(); }
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

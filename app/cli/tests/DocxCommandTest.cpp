@@ -1,4 +1,5 @@
 #include "app/cli/tests/RunCli.h"
+#include "testsupport/TestPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using lumora::cli::testing::Result;
 using lumora::cli::testing::RunCli;
 
 std::string WordFixture(const std::string& name) {
-    return std::string(std::getenv("LUMORA_SOURCE_DIR")) + "/testdata/word/" + name;
+    return lumora::test::TestData(std::filesystem::path("word") / name).string();
 }
 
 TEST(DocxCommand, OneLinePerParagraphThenThePageCount) {
@@ -25,10 +26,7 @@ TEST(DocxCommand, OneLinePerParagraphThenThePageCount) {
 }
 
 TEST(DocxCommand, SavesHtmlAndFailsClearly) {
-    const char* binary = std::getenv("LUMORA_BINARY_DIR");
-    const auto folder = std::filesystem::path(binary ? binary : std::filesystem::temp_directory_path().string()) / "test-output" / "cli-docx";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const auto folder = lumora::test::OutputFolder("cli-docx");
     const Result saved = RunCli({"docx", WordFixture("notes.docx"), "--save-html", (folder / "n.htm").string()});
     EXPECT_EQ(saved.code, 0) << saved.err;
     EXPECT_TRUE(std::filesystem::exists(folder / "n.htm"));

@@ -68,6 +68,20 @@ TEST_F(ProjectCommand, CopyThatLeavesFilesOutFails) {
     EXPECT_EQ(r.err, "lumora project: cannot create folder " + (m_dir / "a.htm" / "sub").string() + ": a file is in the way\n");
 }
 
+TEST_F(ProjectCommand, AMissingContentsFileIsSaidAndFailsTheList) {
+    fs::remove(m_dir / "p.hhc");
+    Result r = RunCli({"project", Project()});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "lumora project: warning: contents file p.hhc named by the project is not found\n");
+    r = RunCli({"project", Project(), "--toc"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("p.hhc named by the project is not found"), std::string::npos);
+    Write("p.hhp", std::string(64, '\0'));
+    r = RunCli({"project", Project()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("not a help project file (it holds binary data)"), std::string::npos) << r.err;
+}
+
 TEST_F(ProjectCommand, UnreadableProjectFailsWithTheReason) {
     const Result r = RunCli({"project", (m_dir / "none.hhp").string()});
     EXPECT_EQ(r.code, 1);

@@ -1,4 +1,5 @@
 #include "app/cli/tests/RunCli.h"
+#include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ using lumora::cli::testing::Result;
 using lumora::cli::testing::RunCli;
 
 std::string Fixture(const char* name) {
-    return std::string(std::getenv("LUMORA_SOURCE_DIR")) + "/testdata/typelib/" + name;
+    return lumora::test::TestData(std::filesystem::path("typelib") / name).string();
 }
 
 TEST(TypeLibCommand, DumpPrintsTheLibrary) {

@@ -56,7 +56,7 @@ TEST(HtmlText, DeeplyNestedPageDoesNotExhaustTheStack) {
     page += u"deep";
     CString out;
     CHTMLHelper::Instance()->ParseBodyElement(page, out);
-    SUCCEED();
+    EXPECT_EQ(out, CString(u"deep"));
 }
 
 TEST(HtmlText, ReferencesOfAPage) {

@@ -510,6 +510,44 @@ TEST_F(ProjectTest, CopyReportsEveryFileItCouldNotWrite) {
     EXPECT_EQ(manager.CopyHelpElementsTo(CString(lumora::FromStdPath(m_root / "third").Str())), copied);
 }
 
+// What is no project text fails to open instead of opening as an empty project.
+TEST_F(ProjectTest, BinaryOrSectionlessFilesAreNoProjects) {
+    std::string random(4096, '\0');
+    unsigned state = 12345;
+    for (char& c : random) c = static_cast<char>((state = state * 1103515245 + 12345) >> 16);
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(512, '\0'), "it holds binary data"},
+        {random, "it holds binary data"},
+        {"just some words\r\nand more\r\n", "it has no [OPTIONS], [FILES] or other section"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        SCOPED_TRACE(reason);
+        Write("bad.hhp", bytes);
+        CProject project;
+        CString error;
+        EXPECT_EQ(project.Open(CString(lumora::FromStdPath(m_dir / "bad.hhp").Str()), &error), 259);
+        EXPECT_NE(error.Find(u"bad.hhp: not a help project file"), -1) << lumora::ToUtf8(error.View());
+        EXPECT_NE(error.Find(CString(lumora::FromUtf8(reason))), -1) << lumora::ToUtf8(error.View());
+    }
+    Write("empty.hhp", "\r\n");
+    CProject empty;
+    EXPECT_EQ(empty.Open(CString(lumora::FromStdPath(m_dir / "empty.hhp").Str())), 0);
+}
+
+// A contents or index file that is named but not found, or cannot be read, is said, not passed over.
+TEST_F(ProjectTest, MissingContentsAndIndexFilesAreReported) {
+    CProject project;
+    ASSERT_EQ(project.Open(ProjectFile()), 0);
+    EXPECT_TRUE(project.GetOpenWarnings().empty());
+    fs::remove(m_dir / "Demo.hhc");
+    fs::remove(m_dir / "demo.hhk");
+    fs::create_directory(m_dir / "demo.hhk");  // found, but no file to read
+    ASSERT_EQ(project.Open(ProjectFile()), 0);
+    ASSERT_EQ(project.GetOpenWarnings().size(), 2u);
+    EXPECT_EQ(project.GetOpenWarnings()[0], u"contents file Demo.HHC named by the project is not found");
+    EXPECT_EQ(project.GetOpenWarnings()[1], CString(u"cannot read the index file " + lumora::FromStdPath(m_dir / "demo.hhk").Str()));
+}
+
 TEST_F(ProjectTest, UnreadableProjectSaysWhy) {
     CProjectManager manager;
     CString error;

@@ -5,12 +5,14 @@
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
 #include "host/CXML.h"
+#include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -38,12 +40,6 @@ const Sample kSamples[] = {
 };
 
 void PrintTo(const Sample& sample, std::ostream* os) { *os << sample.package << ": " << sample.project; }
-
-fs::path SamplesFolder() {
-    if (const char* set = std::getenv("LUMORA_SAMPLES"); set && *set) return set;
-    const char* home = std::getenv("HOME");
-    return fs::path(home ? home : "/tmp") / ".cache" / "lumora-samples";
-}
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -89,9 +85,10 @@ std::set<std::string> LocalsOf(const CXML& data, std::size_t& count) {
 class RealProject : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(RealProject, EveryItemAndTopicIsAccountedForAndTheCopyHasNoBrokenLinks) {
-    const fs::path hhp = SamplesFolder() / GetParam().package / GetParam().project;
-    if (!fs::exists(hhp))
-        GTEST_SKIP() << hhp << " is missing: run scripts/fetch-samples.sh (needs Debian's package registry)";
+    const std::optional<fs::path> package = lumora::test::SamplePackage(GetParam().package);
+    if (!package) GTEST_SKIP() << lumora::test::MissingSample(GetParam().package);
+    const fs::path hhp = *package / GetParam().project;
+    ASSERT_TRUE(fs::exists(hhp)) << hhp << " is not in the package";
     CProjectManager manager;
     CString error;
     ASSERT_EQ(manager.OpenProject(CString(lumora::FromStdPath(hhp).Str()), &error), 0) << lumora::ToUtf8(error.View());

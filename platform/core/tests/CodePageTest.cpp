@@ -89,3 +89,23 @@ TEST(CodePage, AnsiPageIsAResolvedRealPage) {
 }
 
 }  // namespace
+
+TEST(CodePage, LanguagesGiveTheAnsiCodePageWindowsGivesThem) {
+    const struct {
+        unsigned long languageId;
+        unsigned codePage;
+    } cases[] = {
+        {0x0409, 1252}, {0x0000, 1252}, {0x0411, 932},  {0x0412, 949},  {0x041E, 874},  {0x042A, 1258},
+        {0x0804, 936},  {0x1004, 936},  {0x0004, 936},  {0x7804, 936},                    // Simplified Chinese
+        {0x0404, 950},  {0x0C04, 950},  {0x1404, 950},  {0x7C04, 950},                    // Traditional Chinese
+        {0x0419, 1251}, {0x043F, 1251}, {0x0440, 1251}, {0x0450, 1251}, {0x0850, 1252},   // Russian, Kazakh, Kyrgyz, Mongolian
+        {0x042C, 1254}, {0x082C, 1251}, {0x742C, 1251}, {0x782C, 1254},                   // Azeri Latin and Cyrillic
+        {0x0443, 1254}, {0x0843, 1251}, {0x7843, 1251}, {0x7C43, 1254},                   // Uzbek Latin and Cyrillic
+        {0x041A, 1250}, {0x081A, 1250}, {0x0C1A, 1251}, {0x1C1A, 1251}, {0x281A, 1251},   // Croatian, Serbian
+        {0x241A, 1250}, {0x201A, 1251}, {0x141A, 1250}, {0x6C1A, 1251}, {0x701A, 1250},   // Serbian, Bosnian
+        {0x0415, 1250}, {0x0408, 1253}, {0x041F, 1254}, {0x040D, 1255}, {0x0401, 1256},
+        {0x0429, 1256}, {0x0425, 1257}, {0x0427, 1257}, {0x0442, 1250},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lumora::codepage::AnsiCodePageOfLanguage(c.languageId), c.codePage) << std::hex << c.languageId;
+}

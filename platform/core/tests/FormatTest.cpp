@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -86,3 +87,34 @@ TEST(Format, AppendFormatKeepsTheText) {
 }
 
 }  // namespace
+
+TEST(Format, HugeWidthsAndPrecisionsSaturate) {
+    // Digits and '*' values past an int's range neither overflow nor pad without bound;
+    // a negative '*' width aligns left, a negative '*' precision is none.
+    const struct {
+        std::u16string_view format;
+        long long argument;
+        std::size_t length;
+        std::u16string_view expectedEnds;
+    } cases[] = {
+        {u"%99999999999999999999d", 7, 100000, u" 7"},
+        {u"%.99999999999999999999d", 7, 100000, u"07"},
+        {u"%*d", std::numeric_limits<int>::min(), 100000, u"7 "},
+        {u"%*d", std::numeric_limits<long long>::min(), 100000, u"7 "},
+        {u"%*d", std::numeric_limits<long long>::max(), 100000, u" 7"},
+        {u"%.*d", std::numeric_limits<int>::min(), 1, u"77"},
+    };
+    for (const auto& c : cases) {
+        const std::u16string out = lumora::Format(c.format, c.argument, 7);
+        const std::string name(c.format.begin(), c.format.end());
+        EXPECT_EQ(out.size(), c.length) << name;
+        EXPECT_EQ(out.front(), c.expectedEnds[0]) << name;
+        EXPECT_EQ(out.back(), c.expectedEnds[1]) << name;
+    }
+}
+
+TEST(Format, DoublesOutOfIntegerRangeConvertToItsEnds) {
+    EXPECT_EQ(lumora::Format(u"%d", 1e300), u"9223372036854775807");
+    EXPECT_EQ(lumora::Format(u"%d", -1e300), u"-9223372036854775808");
+    EXPECT_EQ(lumora::Format(u"%d", std::numeric_limits<double>::quiet_NaN()), u"0");
+}

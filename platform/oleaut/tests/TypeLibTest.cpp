@@ -1,6 +1,7 @@
 #include "platform/core/CString.h"
 #include "platform/oleaut/TypeLib.h"
 #include "platform/oleaut/TypeLibDump.h"
+#include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -18,14 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Fixtures() { return fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata" / "typelib"; }
+fs::path Fixtures() { return lumora::test::TestData("typelib"); }
 
-fs::path SamplesFolder() {
-    const char* cache = std::getenv("LUMORA_SAMPLES");
-    return cache ? fs::path(cache) : fs::path(std::getenv("HOME")) / ".cache" / "lumora-samples";
+// A file of a fetched package; empty when the package is not there.
+fs::path SampleFile(const char* package, const fs::path& relative) {
+    const std::optional<fs::path> root = lumora::test::SamplePackage(package);
+    return root ? *root / relative : fs::path();
 }
 
-fs::path WineFolder() { return SamplesFolder() / "libwine" / "usr" / "lib" / "x86_64-linux-gnu" / "wine" / "x86_64-windows"; }
+fs::path WineFolder() { return SampleFile("libwine", "usr/lib/x86_64-linux-gnu/wine/x86_64-windows"); }
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -194,6 +197,23 @@ TEST_F(TypeLibTest, LibraryAttributesAndDocumentation) {
     VariantClear(&custom);
 }
 
+// The texts of a library are in its language's ANSI code page: Big5 for Traditional Chinese (0x7C04).
+TEST_F(TypeLibTest, TextsAreReadInTheCodePageOfTheLibrarysLanguage) {
+    Held<ITypeLib> lib;
+    ASSERT_EQ(Load(Fixtures() / "chinese.tlb", &lib), S_OK);
+    TLIBATTR* attr = nullptr;
+    ASSERT_EQ(lib->GetLibAttr(&attr), S_OK);
+    EXPECT_EQ(attr->lcid, 0x7C04u);
+    lib->ReleaseTLibAttr(attr);
+    BSTR doc = nullptr;
+    ASSERT_EQ(lib->GetDocumentation(-1, nullptr, &doc, nullptr, nullptr), S_OK);
+    EXPECT_EQ(Text(doc), "說明文件");
+    Held<ITypeInfo> colors;
+    ASSERT_TRUE(Find(lib.p, "Colors", colors));
+    ASSERT_EQ(colors->GetDocumentation(MEMBERID_NIL, nullptr, &doc, nullptr, nullptr), S_OK);
+    EXPECT_EQ(Text(doc), "中文列舉");
+}
+
 // ------------------------------------------------------------ Windows' views
 
 TEST_F(TypeLibTest, DualInterfaceDispatchViewListsIUnknownAndIDispatchFirst) {
@@ -304,8 +324,9 @@ TEST_F(TypeLibTest, NamesStopAtAPropertyPutsUnnamedValue) {
     EXPECT_EQ(Text(names[1]), "what");
     EXPECT_EQ(Text(names[2]), "result");
     ASSERT_EQ(half->GetNames(2, names, 2, &count), S_OK);
-    EXPECT_EQ(count, 2u);
-    Text(names[0]), Text(names[1]);
+    EXPECT_EQ(count, 2u) << "as many names as asked for";
+    EXPECT_EQ(Text(names[0]), "Do");
+    EXPECT_EQ(Text(names[1]), "what");
     EXPECT_EQ(half->GetNames(12345, names, 4, &count), TYPE_E_ELEMENTNOTFOUND);
 }
 
@@ -524,8 +545,8 @@ TEST_F(TypeLibTest, ReferenceCountsKeepTheLibraryAliveWhileATypeIsHeld) {
     EXPECT_EQ(lib->Release(), 1u);
     ITypeInfo* info = nullptr;
     ASSERT_EQ(lib->GetTypeInfo(0, &info), S_OK);
-    EXPECT_EQ(info->AddRef(), 2u);
-    EXPECT_EQ(info->Release(), 1u);
+    EXPECT_EQ(info->AddRef(), 3u) << "a type info counts on its library";
+    EXPECT_EQ(info->Release(), 2u);
     EXPECT_EQ(lib->Release(), 1u) << "the type info holds its library";
     // The type still works and still reaches its library.
     EXPECT_EQ(NameOf(info), "Colour");
@@ -669,9 +690,8 @@ class WineLibraryTest : public TypeLibTest {
 protected:
     void SetUp() override {
         TypeLibTest::SetUp();
-        if (!fs::exists(WineFolder() / "stdole2.tlb")) {
-            GTEST_SKIP() << "libwine not fetched (scripts/fetch-samples.sh); expected in " << WineFolder();
-        }
+        if (WineFolder().empty() || !fs::exists(WineFolder() / "stdole2.tlb"))
+            GTEST_SKIP() << lumora::test::MissingSample("libwine's type libraries");
     }
 };
 
@@ -770,11 +790,11 @@ TEST_F(WineLibraryTest, BuiltInStandardLibraryAgreesWithTheRealOne) {
 // InstallShield program. Their standard types resolve through the built-in stdole.
 TEST_F(TypeLibTest, LibrariesMadeByMidlResolveEveryReference) {
     const std::vector<fs::path> libraries = {
-        SamplesFolder() / "python3-wxgtk4.0" / "usr" / "lib" / "python3" / "dist-packages" / "wx" / "lib" / "myole4ax.tlb",
-        SamplesFolder() / "clamav-testfiles" / "usr" / "share" / "clamav-testfiles" / "clam_IScab_int.exe"};
+        SampleFile("python3-wxgtk4.0", "usr/lib/python3/dist-packages/wx/lib/myole4ax.tlb"),
+        SampleFile("clamav-testfiles", "usr/share/clamav-testfiles/clam_IScab_int.exe")};
     int read = 0;
     for (const fs::path& path : libraries) {
-        if (!fs::exists(path)) continue;
+        if (path.empty() || !fs::exists(path)) continue;
         Held<ITypeLib> lib;
         ASSERT_EQ(Load(path, &lib), S_OK) << path;
         const std::string dump = lumora::DumpTypeLib(lib.p);
@@ -782,9 +802,9 @@ TEST_F(TypeLibTest, LibrariesMadeByMidlResolveEveryReference) {
         EXPECT_EQ(dump.find("/* 0x8"), std::string::npos) << path;
         ++read;
     }
-    if (read == 0) GTEST_SKIP() << "python3-wxgtk4.0 and clamav-testfiles not fetched (scripts/fetch-samples.sh)";
+    if (read == 0) GTEST_SKIP() << lumora::test::MissingSample("python3-wxgtk4.0 and clamav-testfiles");
     const fs::path wx = libraries.front();
-    if (!fs::exists(wx)) return;
+    if (wx.empty() || !fs::exists(wx)) return;
     Held<ITypeLib> lib;
     ASSERT_EQ(Load(wx, &lib), S_OK);
     const std::string dump = lumora::DumpTypeLib(lib.p);

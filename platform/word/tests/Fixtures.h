@@ -1,25 +1,18 @@
 #pragma once
 // Paths of the Word engine's test inputs.
 
-#include <cstdlib>
+#include "testsupport/TestPaths.h"
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 namespace lumora::word::test {
 
-inline std::string Fixture(const std::string& name) {
-    const char* source = std::getenv("LUMORA_SOURCE_DIR");
-    return (std::filesystem::path(source ? source : ".") / "testdata" / "word" / name).string();
-}
+inline std::string Fixture(const std::string& name) { return lumora::test::TestData(std::filesystem::path("word") / name).string(); }
 
 // A fresh, empty folder for output.
-inline std::filesystem::path OutputFolder(const std::string& name) {
-    const char* binary = std::getenv("LUMORA_BINARY_DIR");
-    const auto folder = (binary ? std::filesystem::path(binary) : std::filesystem::temp_directory_path()) / "test-output" / "word" / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+inline std::filesystem::path OutputFolder(const std::string& name) { return lumora::test::OutputFolder(std::filesystem::path("word") / name); }
 
 inline std::string ReadAll(const std::filesystem::path& path) {
     std::string text;

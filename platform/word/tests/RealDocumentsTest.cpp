@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace lumora::word {
@@ -21,13 +22,12 @@ namespace fs = std::filesystem;
 std::vector<fs::path> SampleDocuments(std::initializer_list<const char*> packages = {
                                            "fonts-texgyre-math", "fonts-lmodern", "forensics-samples-files", "apostrophe",
                                            "golang-github-gabriel-vasile-mimetype-dev", "previsat"}) {
-    const char* cache = std::getenv("LUMORA_SAMPLES");
-    const fs::path root = cache ? fs::path(cache) : fs::path(std::getenv("HOME") ? std::getenv("HOME") : "/") / ".cache/lumora-samples";
     std::vector<fs::path> found;
     for (const char* package : packages) {
+        const std::optional<fs::path> root = lumora::test::SamplePackage(package);
+        if (!root) continue;
         std::error_code error;
-        if (!fs::exists(root / package, error)) continue;
-        for (auto it = fs::recursive_directory_iterator(root / package, error); it != fs::recursive_directory_iterator(); it.increment(error))
+        for (auto it = fs::recursive_directory_iterator(*root, error); it != fs::recursive_directory_iterator(); it.increment(error))
             if (it->path().extension() == ".docx") found.push_back(it->path());
     }
     std::sort(found.begin(), found.end());
@@ -73,7 +73,7 @@ std::vector<std::string> Words(const std::string& text) {
 
 TEST(RealDocuments, EveryParagraphHeadingAndPictureReachesTheHtml) {
     const std::vector<fs::path> documents = SampleDocuments();
-    if (documents.empty()) GTEST_SKIP() << "no sample Word documents; run scripts/fetch-samples.sh";
+    if (documents.empty()) GTEST_SKIP() << lumora::test::MissingSample("the sample Word documents");
     const fs::path output = test::OutputFolder("real");
     for (const fs::path& path : documents) {
         SCOPED_TRACE(path.string());
@@ -115,7 +115,7 @@ TEST(RealDocuments, EveryParagraphHeadingAndPictureReachesTheHtml) {
 // its page; the numbers we compute must be the same.
 TEST(RealDocuments, HeadingNumbersAgreeWithWordsTableOfContents) {
     const std::vector<fs::path> documents = SampleDocuments({"previsat"});
-    if (documents.empty()) GTEST_SKIP() << "previsat not fetched; run scripts/fetch-samples.sh";
+    if (documents.empty()) GTEST_SKIP() << lumora::test::MissingSample("previsat");
     for (const fs::path& path : documents) {
         SCOPED_TRACE(path.string());
         const WordDocument document(OpenDocumentFile(path.string()));
