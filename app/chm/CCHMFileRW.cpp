@@ -69,7 +69,7 @@ struct CCHMFileRW::Impl {
     }
 
     static std::u16string Fold(std::string_view name) {
-        std::u16string folded = lumora::FromUtf8(name);
+        std::u16string folded = lumora::FromFileSystemPath(name).Str();
         for (char16_t& c : folded) c = lumora::ToLower(c);
         return folded;
     }
@@ -176,7 +176,7 @@ LONGLONG CCHMFileRW::GetStream(CString path, char** buffer, int nAllocBuffer) {
 std::vector<CString> CCHMFileRW::GetContentFileNames() const {
     std::vector<CString> names;
     names.reserve(m_pImpl->contentInDirectory.size());
-    for (const mschmd_file* file : m_pImpl->contentInDirectory) names.emplace_back(lumora::FromUtf8(file->filename));
+    for (const mschmd_file* file : m_pImpl->contentInDirectory) names.push_back(lumora::FromFileSystemPath(file->filename));
     return names;
 }
 

@@ -300,14 +300,32 @@ TEST(CCHMFileRW, TheCompiledHelpFileItselfIsNeverWrittenOver) {
     EXPECT_NE(lumora::ToUtf8(report.skipped[0].View()).find("it is an input"), std::string::npos);
 }
 
-TEST(CCHMFileRW, StoredNamesThatAreNotUtf8AreWrittenAsStored) {
+TEST(CCHMFileRW, StoredNamesThatAreNotUtf8AreWrittenAndFoundAsStored) {
     TempFolder box;
-    const std::string name = "/caf\xE9/na\xEFve.htm";  // Latin-1 bytes
-    WriteBytes(box.path / "latin1.chm", WriteUncompressedChm({{name, "latin"}}));
+    // Latin-1 bytes; the two names differ in those bytes only.
+    const std::vector<StoredFile> files = {{"/caf\xE9/na\xEFve.htm", "first"}, {"/caf\xE9/na\xEEve.htm", "other"}};
+    WriteBytes(box.path / "latin1.chm", WriteUncompressedChm(files));
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "latin1.chm")));
     EXPECT_TRUE(reader.ExtractContentFiles(U16(box.path / "out")).Complete());
-    EXPECT_EQ(ReadBytes(box.path / "out" / name.substr(1)), "latin");
+    for (const StoredFile& file : files) EXPECT_EQ(ReadBytes(box.path / "out" / file.name.substr(1)), file.data);
+
+    // The names the reader gives back, as listed and in the storage tree, find each file again.
+    CXML storage;
+    ASSERT_TRUE(reader.ReadAllStorageInfoToXML(&storage));
+    ASSERT_EQ(storage.GetChildCount(), 1);
+    const CXML& folder = *storage.GetChildAt(0);
+    ASSERT_EQ(folder.GetChildCount(), 2);
+    const std::vector<CString> listed = reader.GetContentFileNames();
+    ASSERT_EQ(listed.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (const CString& path : std::vector<CString>{listed[i], CString(folder.GetChildAt(static_cast<int>(i))->GetAttr(u"Local"))}) {
+            char* buffer = nullptr;
+            ASSERT_EQ(reader.GetStream(path, &buffer, 1), 5);
+            EXPECT_EQ(std::string(buffer, 5), files[i].data);
+            std::free(buffer);
+        }
+    }
 }
 
 }  // namespace
