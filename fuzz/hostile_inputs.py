@@ -76,69 +76,75 @@ class Case:
                 content(path)
             else:
                 path.write_bytes(content)
-        (folder / self.name).write_bytes(self.data)
+        (folder / self.name).write_bytes(self.data() if callable(self.data) else self.data)
         return folder / self.name
 
 
 # ---- generic mutations ------------------------------------------------------
+# Each is made from the original file when its case runs, so that thousands of
+# variants of a large sample need no memory until then.
 
-def truncations(data, quick):
-    n = len(data)
-    points = {0, 1, 4, 16, 64, 256, n // 10, n // 4, n // 2, 3 * n // 4, n - 1}
+def mutated(path, cut=None, flip=None, write=None):
+    """The bytes of `path` cut to `cut` bytes, with bit `flip` = (offset, bit) inverted, or with
+    `write` = (offset, bytes) written over it."""
+    def make():
+        data = path.read_bytes()
+        if cut is not None:
+            return data[:cut]
+        if flip:
+            at, bit = flip
+            return data[:at] + bytes([data[at] ^ (1 << bit)]) + data[at + 1:]
+        at, replacement = write
+        return data[:at] + replacement + data[at + len(replacement):]
+    return make
+
+
+def truncations(path, size, quick):
+    points = {0, 1, 4, 16, 64, 256, size // 10, size // 4, size // 2, 3 * size // 4, size - 1}
     if quick:
-        points = {0, 16, n // 2, n - 1}
-    return [(f"cut{p}", data[:p]) for p in sorted(points) if 0 <= p < n]
+        points = {0, 16, size // 2, size - 1}
+    return [(f"cut{p}", mutated(path, cut=p)) for p in sorted(points) if 0 <= p < size]
 
 
-def bit_flips(data, rng, count):
+def bit_flips(path, size, rng, count):
+    flips = [(rng.randrange(size), rng.randrange(8)) for _ in range(count if size else 0)]
+    return [(f"flip{at}.{bit}", mutated(path, flip=(at, bit))) for at, bit in flips]
+
+
+def garbage_runs(path, size, rng, count):
     out = []
-    for _ in range(count if data else 0):
-        at = rng.randrange(len(data))
-        bit = rng.randrange(8)
-        mutated = bytearray(data)
-        mutated[at] ^= 1 << bit
-        out.append((f"flip{at}.{bit}", bytes(mutated)))
-    return out
-
-
-def garbage_runs(data, rng, count):
-    out = []
-    for i in range(count if len(data) > 16 else 0):
-        at = rng.randrange(len(data) - 16)
+    for i in range(count if size > 16 else 0):
+        at = rng.randrange(size - 16)
         fill = [bytes(rng.randrange(256) for _ in range(16)), b"\xff" * 16, b"\0" * 16][i % 3]
-        out.append((f"run{at}.{i % 3}", data[:at] + fill + data[at + 16:]))
+        out.append((f"run{at}.{i % 3}", mutated(path, write=(at, fill))))
     return out
 
 
 FIELD_VALUES = (0xFFFFFFFF, 0x7FFFFFFF, 0x80000000)
 
 
-def field_bombs(data, offsets):
+def field_bombs(path, size, offsets):
     """32-bit little-endian fields at `offsets` set to the ends of their range."""
-    out = []
-    for at in offsets:
-        if at + 4 > len(data):
-            continue
-        for value in FIELD_VALUES:
-            out.append((f"field{at:#x}={value:#x}", data[:at] + struct.pack("<I", value) + data[at + 4:]))
-    return out
+    return [(f"field{at:#x}={value:#x}", mutated(path, write=(at, struct.pack("<I", value))))
+            for at in offsets if at + 4 <= size for value in FIELD_VALUES]
 
 
 def generic(kind, path, rng, quick, header_fields=0, with_folder=False):
-    data = path.read_bytes()
-    large = len(data) > LARGE
+    size = path.stat().st_size
+    large = size > LARGE
     flips = 4 if large or quick else 24
-    variants = truncations(data, quick or large) + bit_flips(data, rng, flips) + garbage_runs(data, rng, 3 if large else 9)
+    variants = truncations(path, size, quick or large) + bit_flips(path, size, rng, flips)
+    variants += garbage_runs(path, size, rng, 3 if large else 9)
     folder = path.parent if with_folder else None
     commands = LARGE_COMMANDS[kind] if large else None
-    cases = [Case(kind, f"{path.name}:{label}", path.name, bytes_, copy_from=folder, commands=commands)
-             for label, bytes_ in variants]
-    if header_fields and not quick:
+    cases = [Case(kind, f"{path.name}:{label}", path.name, make, copy_from=folder, commands=commands)
+             for label, make in variants]
+    if header_fields and not quick and not large:
         # Header fields at the ends of their range, each with the commands that read the header and all entries.
-        offsets = list(range(0, min(header_fields, len(data)), 4)) + [rng.randrange(0, max(1, len(data) - 4)) & ~3 for _ in range(8)]
+        offsets = list(range(0, min(header_fields, size), 4)) + [rng.randrange(0, max(1, size - 4)) & ~3 for _ in range(8)]
         commands = COMMANDS[kind][-1:] + COMMANDS[kind][3:4]
-        cases += [Case(kind, f"{path.name}:{label}", path.name, bytes_, commands=commands)
-                  for label, bytes_ in field_bombs(data, sorted(set(offsets)))]
+        cases += [Case(kind, f"{path.name}:{label}", path.name, make, commands=commands)
+                  for label, make in field_bombs(path, size, sorted(set(offsets)))]
     return cases
 
 
@@ -289,7 +295,9 @@ def docx(parts, stored=False):
 def zeros_entry(size):
     """Writes `size` zero bytes as one deflated entry without holding them in memory."""
     def write(z, name):
-        with z.open(zipfile.ZipInfo(name), "w", force_zip64=size >= 0xFFFFFFFF) as out:
+        info = zipfile.ZipInfo(name)
+        info.compress_type = zipfile.ZIP_DEFLATED
+        with z.open(info, "w", force_zip64=size >= 0xFFFFFFFF) as out:
             block = b"\0" * (1 << 20)
             for _ in range(size >> 20):
                 out.write(block)
@@ -500,8 +508,8 @@ def compression_table_bombs(path, quick):
         if quick or at + length > len(data) or (large and not name.endswith(("ResetTable", "ControlData"))):
             continue
         label = name.rsplit("/", 1)[-1][:24]
-        for field, bytes_ in field_bombs(data, range(at, at + min(length, 0x20 if large else 0x40), 4)):
-            cases.append(Case("chm", f"{path.name}:{label}:{field}", path.name, bytes_, commands=COMMANDS["chm"][3:]))
+        for field, make in field_bombs(path, len(data), range(at, at + min(length, 0x20 if large else 0x40), 4)):
+            cases.append(Case("chm", f"{path.name}:{label}:{field}", path.name, make, commands=COMMANDS["chm"][3:]))
     return cases
 
 

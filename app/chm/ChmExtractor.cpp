@@ -6,7 +6,6 @@
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <thread>
