@@ -378,6 +378,9 @@ def built_docx_cases():
                                                 b'</w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>')})
     add("unclosed-fields", {"word/document.xml": document(b"<w:p>" + b'<w:r><w:fldChar w:fldCharType="begin"/></w:r>' * 50000 +
                                                           b"<w:r><w:t>x</w:t></w:r>" * 50000 + b"</w:p>")})
+    add("open-field-results", {"word/document.xml": document(b"<w:p>" + (b'<w:r><w:fldChar w:fldCharType="begin"/></w:r>'
+                                                             b'<w:r><w:fldChar w:fldCharType="separate"/></w:r>') * 100000 +
+                                                             b"<w:r><w:t>x</w:t></w:r>" * 100000 + b"</w:p>")})
     add("many-paragraphs", {"word/document.xml": document(para() * 200000)})
     add("wide-table", {"word/document.xml": document(b"<w:tbl>" + (b"<w:tr>" + b'<w:tc><w:tcPr><w:gridSpan w:val="2147483647"/>'
                                                      b'<w:vMerge/></w:tcPr>' + para() + b"</w:tc>" * 300 + b"</w:tr>") * 300 +

@@ -154,10 +154,48 @@ Inline TextInline(InlineKind kind, std::u16string text) {
     return item;
 }
 
-struct Field {
-    bool inResult = false;
-    std::string instruction;
-    int hyperlink = -1;
+// The complex fields (w:fldChar begin, separate, end) open at a point of a
+// story, innermost last, with what a run needs of them kept at hand, so that
+// asking costs the same however many are open.
+class OpenFields {
+public:
+    void Begin() {
+        m_fields.push_back({false, {}, InnermostHyperlink()});
+        ++m_inCode;
+    }
+    // The innermost field's code ends and its result begins; `hyperlinkFor`
+    // turns its instruction into a hyperlink index, -1 for none.
+    template <typename HyperlinkFor>
+    void Separate(HyperlinkFor&& hyperlinkFor) {
+        if (m_fields.empty() || m_fields.back().inResult) return;
+        Field& field = m_fields.back();
+        field.inResult = true;
+        --m_inCode;
+        if (const int link = hyperlinkFor(field.instruction); link >= 0) field.hyperlink = link;
+    }
+    void End() {
+        if (m_fields.empty()) return;
+        if (!m_fields.back().inResult) --m_inCode;
+        m_fields.pop_back();
+    }
+    void AddInstruction(std::string_view text) {
+        if (!m_fields.empty() && !m_fields.back().inResult) m_fields.back().instruction += text;
+    }
+    // True inside the code of any open field: what it holds is no content.
+    bool InCode() const { return m_inCode > 0; }
+    // The hyperlink of the innermost open field that is one, else `fallback`.
+    int Hyperlink(int fallback) const { return InnermostHyperlink() >= 0 ? InnermostHyperlink() : fallback; }
+
+private:
+    struct Field {
+        bool inResult;
+        std::string instruction;
+        int hyperlink;  // its own, else that of the field around it, else -1
+    };
+    int InnermostHyperlink() const { return m_fields.empty() ? -1 : m_fields.back().hyperlink; }
+
+    std::vector<Field> m_fields;
+    std::size_t m_inCode = 0;  // fields whose result has not begun
 };
 
 // The target of a HYPERLINK field: HYPERLINK "url" \l "anchor".
@@ -297,7 +335,7 @@ private:
             notes.push_back(std::move(note));
         }
         m_rels = nullptr;
-        m_fields.clear();
+        m_fields = {};
     }
 
     void CheckNesting(int depth) const {
@@ -413,15 +451,9 @@ private:
         return m_numbering.Next(*numId, ilvl.value_or(0));
     }
 
-    bool InFieldCode() const {
-        return std::any_of(m_fields.begin(), m_fields.end(), [](const Field& f) { return !f.inResult; });
-    }
+    bool InFieldCode() const { return m_fields.InCode(); }
 
-    int FieldHyperlink(int fallback) const {
-        for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it)
-            if (it->hyperlink >= 0) return it->hyperlink;
-        return fallback;
-    }
+    int FieldHyperlink(int fallback) const { return m_fields.Hyperlink(fallback); }
 
     int AddHyperlink(std::string target) {
         if (target.empty()) return -1;
@@ -508,18 +540,16 @@ private:
             if (Is(node, "w:fldChar")) {
                 const std::string_view type = node.attribute("w:fldCharType").value();
                 if (type == "begin") {
-                    m_fields.push_back({});
-                } else if (type == "separate" && !m_fields.empty()) {
-                    Field& field = m_fields.back();
-                    field.inResult = true;
-                    field.hyperlink = AddHyperlink(HyperlinkFieldTarget(field.instruction));
-                } else if (type == "end" && !m_fields.empty()) {
-                    m_fields.pop_back();
+                    m_fields.Begin();
+                } else if (type == "separate") {
+                    m_fields.Separate([this](const std::string& instruction) { return AddHyperlink(HyperlinkFieldTarget(instruction)); });
+                } else if (type == "end") {
+                    m_fields.End();
                 }
                 continue;
             }
             if (Is(node, "w:instrText")) {
-                if (!m_fields.empty() && !m_fields.back().inResult) m_fields.back().instruction += node.text().get();
+                m_fields.AddInstruction(node.text().get());
                 continue;
             }
             if (InFieldCode()) continue;
@@ -656,7 +686,7 @@ private:
             Note box;
             const bool mainStory = m_inMainStory;
             m_inMainStory = false;
-            std::vector<Field> fields;
+            OpenFields fields;
             std::swap(fields, m_fields);
             ReadBlocks(content, box.blocks, depth + 1);
             std::swap(fields, m_fields);
@@ -703,7 +733,7 @@ private:
     Numbering m_numbering;
     const Relationships* m_rels = nullptr;
     bool m_inMainStory = false;
-    std::vector<Field> m_fields;
+    OpenFields m_fields;
     std::vector<std::string> m_sectionTypes;
     std::unordered_map<std::string, int> m_footnoteIds, m_endnoteIds;
     std::unordered_map<std::string, int> m_imagesByPart;

@@ -338,6 +338,34 @@ TEST(DocxReader, LabelsAreBuiltInTimeLinearInTheirLevelText) {
     EXPECT_EQ(ToUtf8(list.ParagraphAt(1).list.text), expected);
 }
 
+TEST(DocxReader, RunsInsideManyOpenFieldsAreReadInLinearTime) {
+    // A hyperlink field around a page field: the page number's run links too; the field codes are no text.
+    const std::string begin = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>";
+    const std::string separate = "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>";
+    const std::string end = "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const std::string nested = "<w:p>" + begin + "<w:r><w:instrText>HYPERLINK \"https://example.com/\"</w:instrText></w:r>" +
+                               separate + "<w:r><w:t>see </w:t></w:r>" + begin + "<w:r><w:instrText>PAGE</w:instrText></w:r>" +
+                               separate + "<w:r><w:t>7</w:t></w:r>" + end + end + "<w:r><w:t> after</w:t></w:r></w:p>";
+    // 100,000 fields left open in their results, then as many runs: each run once asked all of them.
+    std::string open = "<w:p>";
+    for (int i = 0; i < 100000; ++i) open += begin + separate;
+    for (int i = 0; i < 100000; ++i) open += "<w:r><w:t>x</w:t></w:r>";
+    open += "</w:p>";
+    const DocContent content =
+        ReadDocxMemory(ZipWith("word/document.xml", "<w:document xmlns:w=\"w\"><w:body>" + nested + open + "</w:body></w:document>"));
+    ASSERT_EQ(content.body.size(), 2u);
+    const auto& inlines = std::get<Paragraph>(content.body[0].content).inlines;
+    ASSERT_EQ(inlines.size(), 2u);
+    EXPECT_EQ(ToUtf8(inlines[0].text), "see 7");
+    ASSERT_GE(inlines[0].hyperlink, 0);
+    EXPECT_EQ(content.hyperlinks[static_cast<std::size_t>(inlines[0].hyperlink)], "https://example.com/");
+    EXPECT_EQ(ToUtf8(inlines[1].text), " after");
+    EXPECT_EQ(inlines[1].hyperlink, -1);
+    const auto& many = std::get<Paragraph>(content.body[1].content).inlines;
+    ASSERT_EQ(many.size(), 1u);
+    EXPECT_EQ(many[0].text.size(), 100000u);
+}
+
 TEST(DocxPackage, TargetsNeverLeaveThePackage) {
     EXPECT_EQ(DocxPackage::ResolveTarget("word/document.xml", "media/image1.png"), "word/media/image1.png");
     EXPECT_EQ(DocxPackage::ResolveTarget("word/document.xml", "../customXml/item1.xml"), "customXml/item1.xml");
