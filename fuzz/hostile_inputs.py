@@ -257,6 +257,9 @@ def built_chm_cases():
     add("merge-loop", chm_of([(b"/t.hhc", to_b), (b"/t.hhk", to_b)]), {"b.chm": chm_of([(b"/t.hhc", to_a), (b"/t.hhk", to_a)])})
     add("merge-fifo", chm_of([(b"/t.hhc", to_b)]), {"b.chm": lambda p: os.mkfifo(p)})
     add("merge-device", chm_of([(b"/t.hhc", to_b)]), {"b.chm": lambda p: os.symlink("/dev/zero", p)})
+    merges = sitemap(b"<UL>" + b"".join(item(b"m", b"", b'<param name="Merge" value="m%d.chm::/t.hhc">' % i) for i in range(50000)) +
+                     b"</UL>")
+    add("many-merges", chm_of([(b"/t.hhc", merges), (b"/t.hhk", merges)]))
     add("big-sitemap", chm_of([(b"/t.hhc", sitemap(item(b"n" * 200, b"a.htm") * 100000))]))
     add("self-overwrite", chm_of([(b"/built.chm", page), (b"/a.htm", page)]))
     return cases
@@ -443,6 +446,10 @@ def built_hhp_cases():
                                            b"#define D 0xFFFFFFFFFFFFFFFFFF\r\n[ALIAS]\r\n=\r\nA=\r\n=a.htm\r\n"))
     add("map-fifo", hhp(opts, b"a.htm", b"[MAP]\r\n#include m.h\r\n"), {**normal, "m.h": lambda p: os.mkfifo(p)})
     add("merge-self", hhp(opts, b"a.htm", b"[MERGE FILES]\r\nbuilt.hhp\r\nbuilt.chm\r\n"))
+    merges = sitemap(b"<UL>" + b"".join(item(b"m", b"", b'<param name="Merge" value="m%d.chm::/t.hhc">' % i) for i in range(50000)) +
+                     item(b"in a merged file", b"m7.chm::/x.htm") + b"</UL>")
+    add("many-merges", hhp(opts, b"a.htm", b"[MERGE FILES]\r\n" + b"".join(b"f%d.chm\r\n" % i for i in range(20000))),
+        {**normal, "t.hhc": merges, "t.hhk": merges})
     add("windows-garbage", hhp(opts, b"a.htm", b"[WINDOWS]\r\nmain=" + b'"x",' * 10000 + b"\r\n"))
     add("page-references", hhp(opts, b"a.htm"), {**normal, "a.htm": b"<html>" + b"<img src='../../../etc/passwd'>" * 1000 +
                                                   b"<a href='" + b"../" * 3000 + b"x'>x</a>" + b"<frame src='a.htm'>" * 1000})

@@ -25,6 +25,8 @@ constexpr int kMaxMergeDepth = 8;
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return CompareNoCase(a, b) == 0; }
 
+std::u16string Lowered(std::u16string text) { return CString(std::move(text)).MakeLower().Str(); }
+
 bool EndsWithNoCase(std::u16string_view text, std::u16string_view suffix) {
     return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
@@ -152,7 +154,7 @@ private:
     void AddIndex(const sitemap::Sitemap& map, int baseLevel, int depth);
     void Merge(const Entry& entry, int baseLevel, int depth, bool isContents);
     void AddItem(int level, int image, const std::u16string& name, const std::u16string& local);
-    std::u16string FindBesideMain(std::u16string_view name) const;
+    std::u16string FindBesideMain(std::u16string_view name);
     // The merge folder of a file: the title of the file found beside the main one, else of the name given.
     std::u16string MergeFolderFor(std::u16string_view name);
 
@@ -161,24 +163,26 @@ private:
     std::u16string m_mainTitle;
     CXML& m_topics;
     std::vector<Merged> m_merged;
+    std::unordered_map<std::u16string, std::size_t> m_mergedByTitle;  // lower-case title -> index in m_merged
+    std::optional<std::unordered_map<std::u16string, std::u16string>> m_besideMain;  // lower-case file name -> path
     std::unordered_map<std::u16string, std::u16string> m_folderOfLinked;  // files only linked to, by lower-case title
     std::u16string m_prefix;
     std::u16string m_title;
 };
 
 Reader::Merged& Reader::Register(const std::u16string& name) {
-    const std::u16string title = FileTitleOf(name);
-    for (Merged& m : m_merged)
-        if (EqualsNoCase(FileTitleOf(m.name), title)) return m;
-    m_merged.push_back({name, FindBesideMain(name)});
-    return m_merged.back();
+    const auto [it, added] = m_mergedByTitle.try_emplace(Lowered(FileTitleOf(name)), m_merged.size());
+    if (added) m_merged.push_back({name, FindBesideMain(name)});
+    return m_merged[it->second];
 }
 
 std::u16string Reader::MergeFolderFor(std::u16string_view name) {
-    const std::u16string title = FileTitleOf(name);
-    for (const Merged& m : m_merged)
-        if (EqualsNoCase(FileTitleOf(m.name), title)) return FileTitleOf(m.path.empty() ? m.name : m.path);
-    auto [it, added] = m_folderOfLinked.try_emplace(CString(title).MakeLower().Str());
+    const std::u16string title = Lowered(FileTitleOf(name));
+    if (const auto known = m_mergedByTitle.find(title); known != m_mergedByTitle.end()) {
+        const Merged& m = m_merged[known->second];
+        return FileTitleOf(m.path.empty() ? m.name : m.path);
+    }
+    auto [it, added] = m_folderOfLinked.try_emplace(title);
     if (added) {
         const std::u16string found = FindBesideMain(name);
         it->second = FileTitleOf(found.empty() ? name : found);
@@ -186,17 +190,19 @@ std::u16string Reader::MergeFolderFor(std::u16string_view name) {
     return it->second;
 }
 
-std::u16string Reader::FindBesideMain(std::u16string_view name) const {
+std::u16string Reader::FindBesideMain(std::u16string_view name) {
     const std::u16string_view fileName = FileNameOf(name);
     if (fileName.empty()) return {};
     std::error_code error;
     const fs::path exact = m_folder / ToUtf8(fileName);
     if (fs::is_regular_file(exact, error)) return FromUtf8(exact.string());
-    for (const fs::directory_entry& e : fs::directory_iterator(m_folder.empty() ? fs::path(".") : m_folder, error)) {
-        if (e.is_regular_file(error) && EqualsNoCase(FromUtf8(e.path().filename().string()), fileName))
-            return FromUtf8(e.path().string());
+    if (!m_besideMain) {  // listed once, however many names are looked for
+        m_besideMain.emplace();
+        for (const fs::directory_entry& e : fs::directory_iterator(m_folder.empty() ? fs::path(".") : m_folder, error))
+            if (e.is_regular_file(error)) m_besideMain->try_emplace(Lowered(FromUtf8(e.path().filename().string())), FromUtf8(e.path().string()));
     }
-    return {};
+    const auto found = m_besideMain->find(Lowered(std::u16string(fileName)));
+    return found == m_besideMain->end() ? std::u16string() : found->second;
 }
 
 Expected<void> Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside,

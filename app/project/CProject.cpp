@@ -9,6 +9,8 @@
 #include "text/CPath.h"
 
 #include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 using namespace lumora;
@@ -112,12 +114,12 @@ std::vector<CString> CProject::Data::MergedFilePaths() const {
     toc.GetMergedFiles(fromContents);
     merged.Append(fromContents);
     std::vector<CString> paths;
+    std::unordered_set<std::u16string> seen;  // in lower case
     for (const CString& file : merged) {
         const std::optional<fs::path> found = FindProjectFile(folder, file.View());
         const fs::path full = found ? *found : folder / lumora::ToStdPath(ReferencePath(file.View()));
         const CString path(lumora::FromStdPath(full.lexically_normal()).Str());
-        if (std::none_of(paths.begin(), paths.end(), [&](const CString& p) { return p.CompareNoCase(path) == 0; }))
-            paths.push_back(path);
+        if (seen.insert(CString(path).MakeLower().Str()).second) paths.push_back(path);
     }
     return paths;
 }
@@ -127,18 +129,20 @@ std::vector<CString> CProject::Data::MergedFilePaths() const {
 void CProject::Data::PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths) {
     const CXML* topics = data->GetChildByTagName(u"Topics");
     if (!topics) return;
-    std::vector<CString> titles;
-    for (const CString& path : mergedPaths) titles.push_back(CPath(path).GetFileTitle());
+    std::unordered_map<std::u16string, CString> titles;  // lower case -> as the first merged file spells it
+    for (const CString& path : mergedPaths) {
+        const CString title = CPath(path).GetFileTitle();
+        titles.try_emplace(CString(title).MakeLower().Str(), title);
+    }
     for (int i = 0; i < topics->GetChildCount(); ++i) {
         CXML* item = topics->GetChildAt(i);
         const std::optional<sitemap::CompiledHelpReference> reference =
             sitemap::ParseCompiledHelpReference(item->GetAttr(u"Local").View());
         if (!reference) continue;
-        const CString title = CPath(CString(reference->file)).GetFileTitle();
         // Spelt as the folder the merged file goes into.
-        const auto merged = std::find_if(titles.begin(), titles.end(), [&](const CString& t) { return t.CompareNoCase(title) == 0; });
+        const auto merged = titles.find(CPath(CString(reference->file)).GetFileTitle().MakeLower().Str());
         if (merged == titles.end()) continue;
-        std::u16string local = u"merge/" + merged->Str() + u"/" + reference->path;
+        std::u16string local = u"merge/" + merged->second.Str() + u"/" + reference->path;
         for (char16_t& c : local)
             if (c == u'\\') c = u'/';
         item->SetAttr(u"Local", local.c_str());

@@ -189,6 +189,17 @@ TEST(ChmSitemapReader, IndexMergePointsPlaceTheMergedIndexAndCyclesEnd) {
     EXPECT_EQ(MergedFilesOf(*index), std::vector<std::u16string>{U16(box.path / "other.chm").Str()});
 }
 
+TEST(ChmSitemapReader, ThousandsOfMergedFilesAreReadInLinearTime) {
+    std::string items;
+    for (int i = 0; i < 20000; ++i) items += SitemapEntry(Param("Merge", "m" + std::to_string(i) + ".chm::/t.hhc"));
+    TempFolder box;
+    WriteBytes(box.path / "many.chm", WriteUncompressedChm({{"/t.hhc", Sitemap(items)}, {"/t.hhk", Sitemap(items)}}));
+    for (const SitemapKind kind : {SitemapKind::Contents, SitemapKind::Index}) {
+        const auto node = Read(box.path / "many.chm", kind);
+        EXPECT_EQ(MergedFilesOf(*node).size(), 20000u);
+    }
+}
+
 TEST(ChmSitemapReader, TheContentsAndIndexObjectsReadCompiledHelp) {
     CXML toc, index;
     CTOC().GetTocDataFromCHMFile(U16(Fixture("merged/main.chm")), &toc, 1);

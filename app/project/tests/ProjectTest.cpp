@@ -170,6 +170,24 @@ TEST_F(ProjectTest, ContentsIndexAndMergedFiles) {
     EXPECT_TRUE(project->ResolveTopicPath(u"http://example.com/intro.htm").IsEmpty());
 }
 
+TEST_F(ProjectTest, ContentsThatMergeThousandsOfFilesAreReadInLinearTime) {
+    std::string contents = "<HTML><BODY><UL>";
+    for (int i = 0; i < 20000; ++i)
+        contents += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Merge\" value=\"m" + std::to_string(i) + ".chm::/t.hhc\"></OBJECT>";
+    contents += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Last\"><param name=\"Local\" value=\"M19999.CHM::/x.htm\">"
+                "</OBJECT></UL></BODY></HTML>";
+    Write("Demo.HHC", contents);
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    CXML toc;
+    toc.SetTagName(u"TOC");
+    manager.GetActiveProject()->GetTocData(&toc);
+    EXPECT_EQ(Lines(&toc, false), std::vector<std::string>{"0 Last -> merge/m19999/x.htm"});
+    const CXML* merged = toc.GetChildByTagName(u"MergedFiles");
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->GetChildCount(), 20001);  // the project's other.chm, then the contents' files
+}
+
 TEST_F(ProjectTest, UsedTopicsAndCopyWithoutBrokenLinks) {
     CProjectManager manager;
     ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
