@@ -5,6 +5,7 @@
 #include "platform/core/LittleEndian.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace lumora::chm {
 namespace {

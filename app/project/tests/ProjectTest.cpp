@@ -236,6 +236,26 @@ TEST_F(ProjectTest, UsedTopicsAndCopyWithoutBrokenLinks) {
                                                     "intro.htm: ../secret.txt", "pages/third.htm: ../img/never.png"}));
 }
 
+// A rewritten link escapes what would end the quotes or url(...) it stands in, and non-ASCII bytes.
+TEST_F(ProjectTest, RewrittenLinksAreEscapedForWhereTheyStand) {
+    Write("intro.htm", "<html><body><a href='../it%27s (1).htm'>q</a><a href=\"../\xC3\xA9t\xC3\xA9.htm\">e</a></body></html>");
+    std::ofstream(m_root / "it's (1).htm") << "<p>quoted</p>";
+    std::ofstream(m_root / "\xC3\xA9t\xC3\xA9.htm") << "<p>accented</p>";
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    CXML toc;
+    manager.GetActiveProject()->GetTocData(&toc);
+    manager.ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    const fs::path target = m_root / "out";
+    EXPECT_GT(manager.CopyHelpElementsTo(CString(lumora::FromStdPath(target).Str())), 0);
+    EXPECT_TRUE(fs::exists(target / "_parent" / "it's (1).htm"));
+    const std::string page = Read(target / "intro.htm");
+    EXPECT_NE(page.find("href='_parent/it%27s%20%281%29.htm'"), std::string::npos) << page;
+    EXPECT_NE(page.find("href=\"_parent/%C3%A9t%C3%A9.htm\""), std::string::npos) << page;
+    for (const auto& broken : lumora::project::testing::BrokenLocalLinks(target, [](const auto&, const auto&) { return true; }))
+        EXPECT_NE(broken.page, "intro.htm") << broken.reference;
+}
+
 TEST_F(ProjectTest, MapDataFromHeadersInlineDefinesAndAliases) {
     CProject project;
     ASSERT_EQ(project.Open(ProjectFile()), 0);
