@@ -450,6 +450,9 @@ def built_hhp_cases():
                      item(b"in a merged file", b"m7.chm::/x.htm") + b"</UL>")
     add("many-merges", hhp(opts, b"a.htm", b"[MERGE FILES]\r\n" + b"".join(b"f%d.chm\r\n" % i for i in range(20000))),
         {**normal, "t.hhc": merges, "t.hhk": merges})
+    in_merged = sitemap(b"<UL>" + b"".join(item(b"m", b"", b'<param name="Merge" value="m%d.chm::/t.hhc">' % i) +
+                                        item(b"t", b"merge/m%d/x.htm" % i) for i in range(20000)) + b"</UL>")
+    add("topics-in-merged-files", hhp(opts, b"a.htm"), {**normal, "t.hhc": in_merged, "t.hhk": in_merged})
     add("windows-garbage", hhp(opts, b"a.htm", b"[WINDOWS]\r\nmain=" + b'"x",' * 10000 + b"\r\n"))
     add("page-references", hhp(opts, b"a.htm"), {**normal, "a.htm": b"<html>" + b"<img src='../../../etc/passwd'>" * 1000 +
                                                   b"<a href='" + b"../" * 3000 + b"x'>x</a>" + b"<frame src='a.htm'>" * 1000})

@@ -5,6 +5,8 @@
 #include "platform/core/CString.h"
 
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class CXML;
@@ -49,6 +51,10 @@ public:
 
     // Non-zero for a topic path into a merged compiled help file ("merge/<title>/...").
     int IsMergedTopic(const CString& local) const;
+    // The same against `mergedTitles` from MergedFileTitles, for asking of many topics at once.
+    int IsMergedTopic(const CString& local, const std::unordered_set<std::u16string>& mergedTitles) const;
+    // The file titles of the merged compiled help files, in lower case.
+    std::unordered_set<std::u16string> MergedFileTitles() const;
 
     CHHPFile* GetHHPFile();
     CTOC* GetTocObject();

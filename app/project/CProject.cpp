@@ -166,13 +166,18 @@ void CProject::GetIndexData(CXML* index) {
     Data::PointTopicsIntoMergedFiles(index, m_data->MergedFilePaths());
 }
 
-int CProject::IsMergedTopic(const CString& local) const {
+int CProject::IsMergedTopic(const CString& local) const { return IsMergedTopic(local, MergedFileTitles()); }
+
+int CProject::IsMergedTopic(const CString& local, const std::unordered_set<std::u16string>& mergedTitles) const {
     const std::u16string path = ReferencePath(local.View());
     if (path.size() < 6 || lumora::CompareNoCase(std::u16string_view(path).substr(0, 6), u"merge/") != 0) return 0;
-    const std::u16string title = path.substr(6, path.find(u'/', 6) - 6);
-    for (const CString& merged : m_data->MergedFilePaths())
-        if (CPath(merged).GetFileTitle().CompareNoCase(title.c_str()) == 0) return 1;
-    return 0;
+    return mergedTitles.count(CString(path.substr(6, path.find(u'/', 6) - 6)).MakeLower().Str()) ? 1 : 0;
+}
+
+std::unordered_set<std::u16string> CProject::MergedFileTitles() const {
+    std::unordered_set<std::u16string> titles;
+    for (const CString& merged : m_data->MergedFilePaths()) titles.insert(CPath(merged).GetFileTitle().MakeLower().Str());
+    return titles;
 }
 
 int CProject::AbsolutePathToRelativePath(CString& path) {

@@ -402,6 +402,32 @@ TEST_F(ProjectTest, FilesTheProjectNamesAreFoundWhereverTheyWereWritten) {
     }
 }
 
+TEST_F(ProjectTest, TopicsInThousandsOfMergedFilesAreToldApartInLinearTime) {
+    // Each topic below merge/ once looked up every merged file on disk.
+    std::string contents = "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"own\"><param name=\"Local\" value=\"intro.htm\">"
+                           "</OBJECT>";
+    for (int i = 0; i < 3000; ++i)
+        contents += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Merge\" value=\"m" + std::to_string(i) + ".chm::/t.hhc\"></OBJECT>"
+                    "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"t\"><param name=\"Local\" value=\"merge/M" +
+                    std::to_string(i) + "/x.htm\"></OBJECT>";
+    Write("many.hhp", "[OPTIONS]\r\nContents file=many.hhc\r\n");
+    Write("many.hhc", contents + "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"u\"><param name=\"Local\" value=\"merge/"
+                                 "unmerged/y.htm\"></OBJECT></UL>");
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(CString(lumora::FromStdPath(m_dir / "many.hhp").Str())), 0);
+    CXML toc;
+    manager.GetActiveProject()->GetTocData(&toc);
+    manager.ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    CStringArray files, missing;
+    manager.GetAllUsedHTMLTopicsFileName(files);
+    ASSERT_EQ(files.GetSize(), 1);
+    EXPECT_EQ(lumora::ToStdPath(files[0].View()).filename(), "intro.htm");
+    manager.GetMissingTopics(missing);  // a merge/ path of no merged file is a topic like any other
+    ASSERT_EQ(missing.GetSize(), 1);
+    EXPECT_EQ(missing[0], CString(u"merge/unmerged/y.htm"));
+    EXPECT_TRUE(manager.GetActiveProject()->IsMergedTopic(u"merge/m2999/x.htm"));
+}
+
 TEST_F(ProjectTest, WildcardFilesAndTopicsBesideTheProject) {
     Write("wild.hhp", "[OPTIONS]\r\nContents file=wild.hhc\r\n[FILES]\r\nPAGES\\*.HTM\r\nimg\\?g.gif\r\nnone\\*.htm\r\n");
     Write("wild.hhc", "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"O\"><param name=\"Local\" value=\"..\\outside.htm\"></OBJECT>"
