@@ -113,6 +113,13 @@ protected:
         return s.str();
     }
     CString ProjectFile() const { return CString(lumora::FromStdPath(m_dir / "demo.hhp").Str()); }
+    // Opens the project `hhp` and takes the topics of its contents as the topics in use.
+    void OpenWithContentsTopics(CProjectManager& manager, const char* hhp) {
+        ASSERT_EQ(manager.OpenProject(CString(lumora::FromStdPath(m_dir / hhp).Str())), 0);
+        CXML toc;
+        manager.GetActiveProject()->GetTocData(&toc);
+        manager.ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    }
 
     fs::path m_root;
     fs::path m_dir;
@@ -414,10 +421,7 @@ TEST_F(ProjectTest, TopicsInThousandsOfMergedFilesAreToldApartInLinearTime) {
     Write("many.hhc", contents + "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"u\"><param name=\"Local\" value=\"merge/"
                                  "unmerged/y.htm\"></OBJECT></UL>");
     CProjectManager manager;
-    ASSERT_EQ(manager.OpenProject(CString(lumora::FromStdPath(m_dir / "many.hhp").Str())), 0);
-    CXML toc;
-    manager.GetActiveProject()->GetTocData(&toc);
-    manager.ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    ASSERT_NO_FATAL_FAILURE(OpenWithContentsTopics(manager, "many.hhp"));
     CStringArray files, missing;
     manager.GetAllUsedHTMLTopicsFileName(files);
     ASSERT_EQ(files.GetSize(), 1);
@@ -435,10 +439,7 @@ TEST_F(ProjectTest, WildcardFilesAndTopicsBesideTheProject) {
                       "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Q\"><param name=\"Local\" value=\"?q\"></OBJECT>"
                       "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"S\"><param name=\"Local\" value=\"//\"></OBJECT></UL>");
     CProjectManager manager;
-    ASSERT_EQ(manager.OpenProject(CString(lumora::FromStdPath(m_dir / "wild.hhp").Str())), 0);
-    CXML toc;
-    manager.GetActiveProject()->GetTocData(&toc);
-    manager.ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    ASSERT_NO_FATAL_FAILURE(OpenWithContentsTopics(manager, "wild.hhp"));
     CStringArray files, missing;
     manager.GetAllUsedHTMLTopicsFileName(files);
     manager.GetMissingTopics(missing);
