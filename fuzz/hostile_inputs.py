@@ -129,9 +129,13 @@ def field_bombs(path, size, offsets):
             for at in offsets if at + 4 <= size for value in FIELD_VALUES]
 
 
+def sitemaps_size(folder):
+    return sum(p.stat().st_size for p in folder.iterdir() if p.suffix.lower() in (".hhc", ".hhk") and p.is_file())
+
+
 def generic(kind, path, rng, quick, header_fields=0, with_folder=False):
     size = path.stat().st_size
-    large = size > LARGE
+    large = size > LARGE or (with_folder and sitemaps_size(path.parent) > LARGE)
     flips = 4 if large or quick else 24
     variants = truncations(path, size, quick or large) + bit_flips(path, size, rng, flips)
     variants += garbage_runs(path, size, rng, 3 if large else 9)
