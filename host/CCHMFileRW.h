@@ -26,9 +26,21 @@ public:
     int OpenCHMFile(CString file);
     void CloseCHMFile();
 
+    // What an extraction left out: a line per file or folder not written (its
+    // name and why), and the reason when nothing was extracted at all.
+    struct ExtractionReport {
+        std::vector<CString> skipped;
+        CString failure;
+        bool Complete() const { return skipped.empty() && failure.IsEmpty(); }
+    };
+
     // Writes every content file (not the internal #, $ and :: files) below
     // `folder`, keeping subfolders. Names that would leave the folder are
-    // skipped and reported in the debug output. Non-zero when every file was written.
+    // skipped, as is everything when the files would expand far beyond the
+    // size of the compiled-help file.
+    ExtractionReport ExtractContentFiles(const CString& folder);
+    // As ExtractContentFiles, with the report in the debug output. Non-zero
+    // when every file was written.
     int CHM2Web_Decompile(const WCHAR* folder);
 
     // Receives the bytes of a stored file (valid during the call only), or

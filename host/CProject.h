@@ -5,6 +5,8 @@
 #include "platform/core/CString.h"
 
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class CXML;
@@ -49,6 +51,10 @@ public:
 
     // Non-zero for a topic path into a merged compiled help file ("merge/<title>/...").
     int IsMergedTopic(const CString& local) const;
+    // The same against `mergedFolders` from MergedFolderNames, for asking of many topics at once.
+    int IsMergedTopic(const CString& local, const std::unordered_set<std::u16string>& mergedFolders) const;
+    // The folders below merge/ of the merged compiled help files, in lower case.
+    std::unordered_set<std::u16string> MergedFolderNames() const;
 
     CHHPFile* GetHHPFile();
     CTOC* GetTocObject();

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +26,7 @@ struct CCHMFileRW::Impl {
     CString path;
     std::string nativePath;  // libmspack keeps this pointer for later reads
     CString lastError;
+    std::uint64_t allowance = 0;  // what the stored files may expand to, from the file's size
     std::vector<mschmd_file*> contentInDirectory;
     std::vector<mschmd_file*> contentByOffset;  // the same, in section and offset order
     std::unordered_map<std::string_view, mschmd_file*> byName;
@@ -67,7 +70,7 @@ struct CCHMFileRW::Impl {
     }
 
     static std::u16string Fold(std::string_view name) {
-        std::u16string folded = lumora::FromUtf8(name);
+        std::u16string folded = lumora::FromFileSystemPath(name).Str();
         for (char16_t& c : folded) c = lumora::ToLower(c);
         return folded;
     }
@@ -100,6 +103,13 @@ int CCHMFileRW::OpenCHMFile(CString file) {
         OutputDebugStringW(CString(u"chm: cannot open " + file + u": " + d.lastError + u"\n"));
         return FALSE;
     }
+    if (!lumora::chm::HasSoundExtents(*d.chm)) {
+        d.lastError = u"damaged file: its content section lies outside the file";
+        d.Close();
+        return FALSE;
+    }
+    std::error_code error;
+    d.allowance = lumora::chm::ExpansionAllowance(std::filesystem::file_size(d.nativePath, error));
     d.path = file;
     d.Index();
     return TRUE;
@@ -107,10 +117,27 @@ int CCHMFileRW::OpenCHMFile(CString file) {
 
 void CCHMFileRW::CloseCHMFile() { m_pImpl->Close(); }
 
-int CCHMFileRW::CHM2Web_Decompile(const WCHAR* folder) {
+CCHMFileRW::ExtractionReport CCHMFileRW::ExtractContentFiles(const CString& folder) {
     Impl& d = *m_pImpl;
-    if (!d.chm || !folder) return FALSE;
-    return lumora::chm::ExtractAll(*d.chm, d.contentByOffset, lumora::ToFileSystemPath(std::u16string_view(folder))) ? TRUE : FALSE;
+    if (!d.chm) return {{}, u"no compiled help file is open"};
+    const std::filesystem::path input = d.nativePath;  // never written over, whatever the file stores
+    return lumora::chm::ExtractAll(*d.chm, d.contentByOffset, lumora::ToFileSystemPath(folder.View()), d.allowance, {&input, 1});
+}
+
+namespace {
+
+// The report of an extraction as the debug output of the decompile operations.
+int ReportExtraction(const CCHMFileRW::ExtractionReport& report) {
+    for (const CString& line : report.skipped) OutputDebugStringW(CString(u"chm: " + line + u"\n"));
+    if (!report.failure.IsEmpty()) OutputDebugStringW(CString(u"chm: nothing was extracted: " + report.failure + u"\n"));
+    return report.Complete() ? TRUE : FALSE;
+}
+
+}  // namespace
+
+int CCHMFileRW::CHM2Web_Decompile(const WCHAR* folder) {
+    if (!folder) return FALSE;
+    return ReportExtraction(ExtractContentFiles(CString(folder)));
 }
 
 int CCHMFileRW::CHM2Web_DecompileReading(const WCHAR* folder, const std::vector<CString>& wanted,
@@ -132,17 +159,19 @@ int CCHMFileRW::CHM2Web_DecompileReading(const WCHAR* folder, const std::vector<
         delivered[index] = true;
         onWanted(index, data, size);
     };
-    const int complete = d.chm && folder ? (lumora::chm::ExtractAll(*d.chm, d.contentByOffset,
-                                                                    lumora::ToUtf8(std::u16string_view(folder)), &request)
-                                                ? TRUE
-                                                : FALSE)
-                                         : FALSE;
+    int complete = FALSE;
+    if (d.chm && folder) {
+        const std::filesystem::path input = d.nativePath;  // never written over, whatever the file stores
+        complete = ReportExtraction(lumora::chm::ExtractAll(*d.chm, d.contentByOffset,
+                                                            lumora::ToFileSystemPath(std::u16string_view(folder)), d.allowance,
+                                                            {&input, 1}, &request));
+    }
     // What the extraction left out (a name it refused, a second name) is read on its own.
     for (auto [file, index] : request.indexOf)
         if (!delivered[index]) later.emplace_back(index, const_cast<mschmd_file*>(file));
     for (const auto& [index, file] : later) {
         lumora::chm::MemorySink sink;
-        const bool read = lumora::chm::ExtractToMemory(d.main, *d.chm, *file, sink);
+        const bool read = lumora::chm::ExtractToMemory(d.main, *d.chm, *file, sink, d.allowance);
         onWanted(index, read ? (sink.data ? sink.data : "") : nullptr, read ? static_cast<long long>(sink.size) : -1);
         std::free(sink.data);
     }
@@ -157,6 +186,20 @@ int CCHMFileRW::ReadAllStorageInfoToXML(CXML* node) {
     return TRUE;
 }
 
+namespace {
+
+// Why ExtractToMemory gave up on `file`.
+CString StreamErrorText(CCHMFileRW::Impl& d, const mschmd_file& file, const lumora::chm::MemorySink& sink) {
+    if (!lumora::chm::IsExtractable(*d.chm, file)) return u"its stored extent lies outside the file";
+    if (static_cast<std::uint64_t>(file.length) > d.allowance) return u"larger than the compiled help file's size allows";
+    if (sink.failed) return u"out of memory";
+    const int error = d.main.chmd->last_error(d.main.chmd);
+    return CString(u"damaged or cut short (" +
+                   lumora::FromUtf8(error == MSPACK_ERR_OK ? "shorter than stored" : lumora::chm::MspackErrorText(error)) + u")");
+}
+
+}  // namespace
+
 LONGLONG CCHMFileRW::GetStream(CString path, char** buffer, int nAllocBuffer) {
     Impl& d = *m_pImpl;
     if (!buffer) return -1;
@@ -168,9 +211,9 @@ LONGLONG CCHMFileRW::GetStream(CString path, char** buffer, int nAllocBuffer) {
         return -1;
     }
     lumora::chm::MemorySink sink;
-    if (!lumora::chm::ExtractToMemory(d.main, *d.chm, *file, sink)) {
+    if (!lumora::chm::ExtractToMemory(d.main, *d.chm, *file, sink, d.allowance)) {
         std::free(sink.data);
-        d.lastError = u"the file cannot be read";
+        d.lastError = StreamErrorText(d, *file, sink);
         return -1;
     }
     *buffer = sink.data;
@@ -180,7 +223,7 @@ LONGLONG CCHMFileRW::GetStream(CString path, char** buffer, int nAllocBuffer) {
 std::vector<CString> CCHMFileRW::GetContentFileNames() const {
     std::vector<CString> names;
     names.reserve(m_pImpl->contentInDirectory.size());
-    for (const mschmd_file* file : m_pImpl->contentInDirectory) names.emplace_back(lumora::FromUtf8(file->filename));
+    for (const mschmd_file* file : m_pImpl->contentInDirectory) names.push_back(lumora::FromFileSystemPath(file->filename));
     return names;
 }
 

@@ -1,18 +1,18 @@
 #include "app/chm/ChmExtractor.h"
 
 #include "app/chm/ChmNames.h"
-#include "platform/core/CFile.h"
 #include "platform/core/CString.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace lumora::chm {
@@ -24,10 +24,18 @@ constexpr unsigned kMaxWorkers = 8;
 
 struct Job {
     mschmd_file* file;
-    std::string target;
+    std::string relative;  // below the target folder, '/' between its parts
 };
 
-void Report(const std::string& text) { OutputDebugStringW(CString(u"chm: " + FromUtf8(text) + u"\n")); }
+using ExtractionReport = CCHMFileRW::ExtractionReport;
+
+constexpr std::uint64_t kMinAllowance = 256ull << 20;
+constexpr std::uint64_t kExpansionFactor = 64;
+constexpr std::uint64_t kSaturated = 1ull << 63;
+
+CString Line(const std::string& text) { return CString(FromUtf8(text)); }
+
+std::string Megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
 // libmspack may reach the section's system files lazily, changing the header;
 // several decompressors may share it only when all of them were found on opening.
@@ -36,62 +44,79 @@ bool SharableAcrossThreads(const mschmd_header& chm) {
     return sec.content && sec.control && sec.rtable && sec.spaninfo;
 }
 
-// Creates the folders that the jobs' files go into, each once.
-void CreateFolders(const std::string& root, std::span<const Job> jobs) {
-    std::unordered_set<std::string_view> made;
-    std::error_code error;
-    std::filesystem::create_directories(root, error);
-    for (const Job& job : jobs) {
-        const std::string_view target = job.target;
-        const std::size_t slash = target.rfind('/');
-        if (slash <= root.size() || !made.insert(target.substr(0, slash)).second) continue;
-        std::filesystem::create_directories(std::string(target.substr(0, slash)), error);
-    }
+std::string_view FolderOf(std::string_view relative) {
+    const std::size_t slash = relative.rfind('/');
+    return slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
+}
+
+// Makes the folders that the jobs' files go into, each once; drops the jobs
+// whose folder cannot be made (a file or a link in the way), with one line for the folder.
+void CreateFolders(OutputFolder& output, std::vector<Job>& jobs, ExtractionReport& report) {
+    std::unordered_map<std::string, bool> made;  // folder -> whether it exists now
+    std::erase_if(jobs, [&](const Job& job) {
+        const std::string_view folder = FolderOf(job.relative);
+        if (folder.empty()) return false;
+        auto [it, added] = made.try_emplace(std::string(folder), true);
+        if (added) {
+            if (Expected<UniqueFd> created = output.MakeFolder(it->first); !created) {
+                it->second = false;
+                report.skipped.push_back(Line(created.GetError().message));
+            }
+        }
+        return !it->second;
+    });
 }
 
 // Decompresses a wanted file into memory, writes it and hands its bytes over;
 // the message of a failure, or empty.
-std::string ExtractWanted(Decompressor& decompressor, const mschmd_header& chm, const Job& job, const WantedFiles& wanted,
-                          std::size_t index) {
+std::string ExtractWanted(Decompressor& decompressor, const mschmd_header& chm, OutputFolder& output, const Job& job,
+                          const WantedFiles& wanted, std::size_t index, std::uint64_t allowance) {
     MemorySink sink;
-    const bool read = ExtractToMemory(decompressor, chm, *job.file, sink);
+    const bool read = ExtractToMemory(decompressor, chm, *job.file, sink, allowance);
     const std::unique_ptr<char, decltype(&std::free)> owned(sink.data, &std::free);
     if (!read) {
         wanted.onBytes(index, nullptr, -1);
         return std::string("cannot extract ") + job.file->filename;
     }
-    std::string failure;
-    CFile out;
-    const UINT flags = CFile::modeWrite | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeBinary;
-    SetLastError(0);
-    if (!out.Open(CString(FromUtf8(job.target)), flags) || !out.SetLength(0) ||
-        (sink.size > 0 && !out.Write(sink.data, static_cast<UINT>(sink.size))))
-        failure = "cannot write " + job.target + ": " + std::strerror(static_cast<int>(GetLastError()));
-    out.Close();
-    wanted.onBytes(index, sink.data ? sink.data : "", static_cast<long long>(sink.size));
-    return failure;
+    const std::string_view bytes(sink.data ? sink.data : "", sink.size);
+    const Expected<void> written = output.WriteFile(job.relative, bytes);
+    wanted.onBytes(index, bytes.data(), static_cast<long long>(bytes.size()));
+    return written ? std::string() : written.GetError().message;
 }
 
 // Extracts the jobs in order; returns the messages of those that failed.
-std::vector<std::string> RunJobs(Decompressor& decompressor, const mschmd_header& chm, std::span<const Job> jobs,
-                                 const WantedFiles* wanted) {
+std::vector<std::string> RunJobs(Decompressor& decompressor, const mschmd_header& chm, OutputFolder& output,
+                                 std::span<const Job> jobs, const WantedFiles* wanted, std::uint64_t allowance) {
     std::vector<std::string> failures;
     mschm_decompressor* chmd = decompressor.chmd;
     if (!chmd) return {"the decompressor could not be created"};
     for (const Job& job : jobs) {
         if (wanted) {
             if (const auto it = wanted->indexOf.find(job.file); it != wanted->indexOf.end()) {
-                if (std::string failure = ExtractWanted(decompressor, chm, job, *wanted, it->second); !failure.empty())
+                if (std::string failure = ExtractWanted(decompressor, chm, output, job, *wanted, it->second, allowance);
+                    !failure.empty())
                     failures.push_back(std::move(failure));
                 continue;
             }
         }
+        Expected<UniqueFd> target = output.CreateFile(job.relative);
+        if (!target) {
+            failures.push_back(target.GetError().message);
+            continue;
+        }
         SetLastError(0);
-        const int error = chmd->extract(chmd, job.file, job.target.c_str());
-        if (error == MSPACK_ERR_OK) continue;
-        const bool writing = (error == MSPACK_ERR_OPEN || error == MSPACK_ERR_WRITE) && GetLastError() != 0;
-        failures.push_back(writing ? "cannot write " + job.target + ": " + std::strerror(static_cast<int>(GetLastError()))
-                                   : std::string("cannot extract ") + job.file->filename + ": " + MspackErrorText(error));
+        decompressor.system.SetOutputDescriptor(target->Get());
+        const int error = chmd->extract(chmd, job.file, MspackSystem::DescriptorTarget());
+        decompressor.system.SetOutputDescriptor(-1);
+        const std::filesystem::path shown = output.Root() / job.relative;
+        const DWORD writeError = GetLastError();
+        const Expected<void> closed = target->Close(shown);
+        if (error == MSPACK_ERR_WRITE && writeError != 0)
+            failures.push_back(ErrorFromErrno(static_cast<int>(writeError), "cannot write " + shown.string()).message);
+        else if (error != MSPACK_ERR_OK)
+            failures.push_back(std::string("cannot extract ") + job.file->filename + ": " + MspackErrorText(error));
+        else if (!closed)
+            failures.push_back(closed.GetError().message);
     }
     return failures;
 }
@@ -137,15 +162,24 @@ void SortForExtraction(std::vector<mschmd_file*>& files) {
     });
 }
 
+bool HasSoundExtents(const mschmd_header& chm) {
+    return chm.length >= 0 && chm.sec0.offset >= 0 && chm.sec0.offset <= chm.length;
+}
+
 bool IsExtractable(const mschmd_header& chm, const mschmd_file& file) {
-    if (!file.section || file.offset < 0 || file.length < 0) return false;
+    if (!HasSoundExtents(chm) || !file.section || file.offset < 0 || file.length < 0) return false;
     if (file.section->id != 0) return true;  // the decompressor checks its own stream
     const off_t room = chm.length - chm.sec0.offset;
     return file.offset <= room && file.length <= room - file.offset;
 }
 
-bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const mschmd_file& file, MemorySink& sink) {
-    if (!IsExtractable(chm, file)) return false;
+std::uint64_t ExpansionAllowance(std::uint64_t inputBytes) {
+    return std::max(kMinAllowance, inputBytes > UINT64_MAX / kExpansionFactor ? UINT64_MAX : inputBytes * kExpansionFactor);
+}
+
+bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const mschmd_file& file, MemorySink& sink,
+                     std::uint64_t allowance) {
+    if (!IsExtractable(chm, file) || static_cast<std::uint64_t>(file.length) > allowance) return false;
     // Reserve what the entry declares, within reason; the sink grows if it must.
     constexpr off_t kMaxReserve = 64 << 20;
     if (!sink.Reserve(static_cast<std::size_t>(std::min(file.length, kMaxReserve)))) return false;
@@ -155,54 +189,66 @@ bool ExtractToMemory(Decompressor& decompressor, const mschmd_header& chm, const
     return error == MSPACK_ERR_OK && !sink.failed && static_cast<off_t>(sink.size) == file.length;
 }
 
-bool ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, const std::string& folder,
-                const WantedFiles* wanted) {
+ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* const> files, const std::filesystem::path& folder,
+                            std::uint64_t allowance, std::span<const std::filesystem::path> inputs, const WantedFiles* wanted) {
+    ExtractionReport report;
     if (folder.empty()) {  // the names would be taken from the root of the file system
-        Report("no target folder was given; nothing was extracted");
-        return false;
+        report.failure = u"no target folder was given";
+        return report;
     }
-    bool complete = true;
     std::vector<Job> jobs;
     jobs.reserve(files.size());
-    std::unordered_set<std::string> targets;
+    std::unordered_set<std::string> names;
+    std::uint64_t total = 0;
     const auto skip = [&](const mschmd_file* file, const char* reason) {
-        Report(std::string("skipped \"") + file->filename + "\": " + reason);
-        complete = false;
+        report.skipped.push_back(Line(std::string("skipped \"") + file->filename + "\": " + reason));
     };
     for (mschmd_file* file : files) {
-        const std::optional<std::string> relative = SafeRelativePath(file->filename);
+        std::optional<std::string> relative = SafeRelativePath(file->filename);
         if (!relative) {
             skip(file, "the name leads outside the target folder");
         } else if (!IsExtractable(chm, *file)) {
             skip(file, "its stored extent lies outside the file");
-        } else if (std::string target = folder + '/' + *relative; !targets.insert(target).second) {
+        } else if (!names.insert(*relative).second) {
             skip(file, "another stored file has the same name");  // one writer per file, also across threads
         } else {
-            jobs.push_back({file, std::move(target)});
+            total = std::min(total + static_cast<std::uint64_t>(file->length), kSaturated);  // no wrap: lengths are below 2^63
+            jobs.push_back({file, std::move(*relative)});
         }
     }
-    CreateFolders(folder, jobs);
+    if (total > allowance) {
+        report.skipped.clear();  // the one failure says it all
+        report.failure = Line("its files would expand to " + Megabytes(total) + ", more than the " + Megabytes(allowance) +
+                              " allowed for its size; the file is damaged or made to fill the disk");
+        return report;
+    }
+    Expected<OutputFolder> output = OutputFolder::Open(folder);
+    if (!output) {
+        report.skipped.clear();
+        report.failure = Line(output.GetError().message);
+        return report;
+    }
+    for (const std::filesystem::path& input : inputs) output->Protect(input);
+    CreateFolders(*output, jobs, report);
 
     const std::vector<std::span<const Job>> parts = Partition(jobs, WorkersFor(chm, jobs));
     std::vector<std::vector<std::string>> failures(parts.size());
     if (parts.size() == 1) {
         Decompressor decompressor;
-        failures[0] = RunJobs(decompressor, chm, parts[0], wanted);
+        failures[0] = RunJobs(decompressor, chm, *output, parts[0], wanted, allowance);
     } else {
         std::vector<std::thread> workers;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             workers.emplace_back([&, i] {
                 Decompressor decompressor;
-                failures[i] = RunJobs(decompressor, chm, parts[i], wanted);
+                failures[i] = RunJobs(decompressor, chm, *output, parts[i], wanted, allowance);
             });
         }
         for (std::thread& worker : workers) worker.join();
     }
-    for (const auto& list : failures) {
-        for (const std::string& failure : list) Report(failure);
-        complete = complete && list.empty();
-    }
-    return complete;
+    for (const auto& list : failures)
+        for (const std::string& failure : list) report.skipped.push_back(Line(failure));
+    return report;
 }
 
 }  // namespace lumora::chm

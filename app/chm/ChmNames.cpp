@@ -1,6 +1,7 @@
 #include "app/chm/ChmNames.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/FileSystemPath.h"
 
 #include <algorithm>
 #include <array>
@@ -49,8 +50,7 @@ std::optional<std::string> SafeRelativePath(std::string_view storedName) {
 }
 
 std::string StoredNameOf(std::u16string_view path) {
-    std::string name = ToUtf8(path);
-    std::replace(name.begin(), name.end(), '\\', '/');
+    std::string name = ToFileSystemPath(path);  // also turns '\\' into '/'; bytes that are no UTF-8 come back
     if (!name.starts_with('/') && !name.starts_with("::")) name.insert(name.begin(), '/');
     return name;
 }

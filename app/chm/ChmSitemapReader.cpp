@@ -26,6 +26,8 @@ constexpr int kMaxMergeDepth = 8;
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return CompareNoCase(a, b) == 0; }
 
+std::u16string Lowered(std::u16string text) { return CString(std::move(text)).MakeLower().Str(); }
+
 bool EndsWithNoCase(std::u16string_view text, std::u16string_view suffix) {
     return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
@@ -96,22 +98,34 @@ std::string ReadStream(CCHMFileRW& reader, const CString& path) { return ReadSto
 struct StoredSitemap {
     std::string bytes;
     unsigned codePage = 0;
+    std::string problem;  // why the sitemap that the file names or holds could not be read
 };
+
+const char* KindName(SitemapKind kind) { return kind == SitemapKind::Contents ? "contents" : "index"; }
 
 StoredSitemap ReadStoredSitemap(CCHMFileRW& reader, const ChmSystemInfo& info, SitemapKind kind, std::u16string_view inside) {
     StoredSitemap sitemap;
     sitemap.codePage = TextCodePage(info);
+    const auto read = [&](const CString& name) {
+        if (std::optional<std::string> bytes = ReadStoredBytes(reader, name)) {
+            sitemap.bytes = std::move(*bytes);
+            sitemap.problem.clear();
+        } else {
+            sitemap.problem = std::string("its ") + KindName(kind) + " file " + ToUtf8(name.View()) + " cannot be read: " +
+                              ToUtf8(reader.GetLastErrorText().View());
+        }
+    };
     std::u16string named(inside);
     if (named.empty()) {
         const std::string& stored = kind == SitemapKind::Contents ? info.contentsFile : info.indexFile;
         named = DecodeStoredText(stored, sitemap.codePage);
     }
-    if (!named.empty()) sitemap.bytes = ReadStream(reader, CString(named));
+    if (!named.empty()) read(CString(named));
     if (sitemap.bytes.empty()) {
         const std::u16string_view extension = kind == SitemapKind::Contents ? u".hhc" : u".hhk";
         for (const CString& name : reader.GetContentFileNames()) {
             if (!EndsWithNoCase(name.View(), extension)) continue;
-            sitemap.bytes = ReadStream(reader, name);
+            read(name);
             break;
         }
     }
@@ -124,9 +138,9 @@ public:
         : m_kind(kind), m_folder(fs::path(ToUtf8(mainFile.View())).parent_path()), m_mainTitle(FileTitleOf(mainFile.View())),
           m_topics(topics) {}
 
-    // Adds the items of one file; false when it cannot be read. `contents`,
-    // when given, receives the file's contents too, read while it is open.
-    bool ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth,
+    // Adds the items of one file; an error when it or its sitemap cannot be
+    // read. `contents`, when given, receives the file's contents too, read while it is open.
+    Expected<void> ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth,
                   StoredSitemap* contents = nullptr);
     // Index only: the files that the main contents merge but the index did not place.
     void AppendIndexesMergedByContents(const StoredSitemap& mainContents);
@@ -144,7 +158,7 @@ private:
     void AddIndex(const sitemap::Sitemap& map, int baseLevel, int depth);
     void Merge(const Entry& entry, int baseLevel, int depth, bool isContents);
     void AddItem(int level, int image, const std::u16string& name, const std::u16string& local);
-    std::u16string FindBesideMain(std::u16string_view name) const;
+    std::u16string FindBesideMain(std::u16string_view name);
     // The merge folder of a file: the title of the file found beside the main one, else of the name given.
     std::u16string MergeFolderFor(std::u16string_view name);
 
@@ -153,24 +167,26 @@ private:
     std::u16string m_mainTitle;
     CXML& m_topics;
     std::vector<Merged> m_merged;
+    std::unordered_map<std::u16string, std::size_t> m_mergedByTitle;  // lower-case title -> index in m_merged
+    std::optional<std::unordered_map<std::u16string, std::u16string>> m_besideMain;  // lower-case file name -> path
     std::unordered_map<std::u16string, std::u16string> m_folderOfLinked;  // files only linked to, by lower-case title
     std::u16string m_prefix;
     std::u16string m_title;
 };
 
 Reader::Merged& Reader::Register(const std::u16string& name) {
-    const std::u16string title = FileTitleOf(name);
-    for (Merged& m : m_merged)
-        if (EqualsNoCase(FileTitleOf(m.name), title)) return m;
-    m_merged.push_back({name, FindBesideMain(name)});
-    return m_merged.back();
+    const auto [it, added] = m_mergedByTitle.try_emplace(Lowered(FileTitleOf(name)), m_merged.size());
+    if (added) m_merged.push_back({name, FindBesideMain(name)});
+    return m_merged[it->second];
 }
 
 std::u16string Reader::MergeFolderFor(std::u16string_view name) {
-    const std::u16string title = FileTitleOf(name);
-    for (const Merged& m : m_merged)
-        if (EqualsNoCase(FileTitleOf(m.name), title)) return MergeFolderOfFile(m.path.empty() ? m.name : m.path);
-    auto [it, added] = m_folderOfLinked.try_emplace(CString(title).MakeLower().Str());
+    const std::u16string title = Lowered(FileTitleOf(name));
+    if (const auto known = m_mergedByTitle.find(title); known != m_mergedByTitle.end()) {
+        const Merged& m = m_merged[known->second];
+        return MergeFolderOfFile(m.path.empty() ? m.name : m.path);
+    }
+    auto [it, added] = m_folderOfLinked.try_emplace(title);
     if (added) {
         const std::u16string found = FindBesideMain(name);
         it->second = MergeFolderOfFile(found.empty() ? name : found);
@@ -178,27 +194,31 @@ std::u16string Reader::MergeFolderFor(std::u16string_view name) {
     return it->second;
 }
 
-std::u16string Reader::FindBesideMain(std::u16string_view name) const {
+std::u16string Reader::FindBesideMain(std::u16string_view name) {
     const std::u16string_view fileName = FileNameOf(name);
     if (fileName.empty()) return {};
     std::error_code error;
     const fs::path exact = m_folder / ToUtf8(fileName);
     if (fs::is_regular_file(exact, error)) return FromUtf8(exact.string());
-    for (const fs::directory_entry& e : fs::directory_iterator(m_folder.empty() ? fs::path(".") : m_folder, error)) {
-        if (e.is_regular_file(error) && EqualsNoCase(FromUtf8(e.path().filename().string()), fileName))
-            return FromUtf8(e.path().string());
+    if (!m_besideMain) {  // listed once, however many names are looked for
+        m_besideMain.emplace();
+        for (const fs::directory_entry& e : fs::directory_iterator(m_folder.empty() ? fs::path(".") : m_folder, error))
+            if (e.is_regular_file(error)) m_besideMain->try_emplace(Lowered(FromUtf8(e.path().filename().string())), FromUtf8(e.path().string()));
     }
-    return {};
+    const auto found = m_besideMain->find(Lowered(std::u16string(fileName)));
+    return found == m_besideMain->end() ? std::u16string() : found->second;
 }
 
-bool Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside, int depth,
-                      StoredSitemap* contents) {
+Expected<void> Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseLevel, std::u16string_view sitemapInside,
+                                int depth, StoredSitemap* contents) {
     CCHMFileRW reader;
-    if (!reader.OpenCHMFile(path)) return false;
+    if (!reader.OpenCHMFile(path))
+        return Error{EIO, "cannot read " + ToUtf8(path.View()) + ": " + ToUtf8(reader.GetLastErrorText().View())};
     const ChmSystemInfo info = ParseSystemFile(ReadStream(reader, u"/#SYSTEM"));
     const StoredSitemap stored = ReadStoredSitemap(reader, info, m_kind, sitemapInside);
     if (contents) *contents = ReadStoredSitemap(reader, info, SitemapKind::Contents, {});
     reader.CloseCHMFile();
+    if (!stored.problem.empty()) return Error{EIO, "cannot read " + ToUtf8(path.View()) + ": " + stored.problem};
     const sitemap::Sitemap map = sitemap::Parse(stored.bytes, stored.codePage);
 
     const std::u16string savedPrefix = std::exchange(m_prefix, std::u16string(prefix));
@@ -207,7 +227,7 @@ bool Reader::ReadFile(const CString& path, std::u16string_view prefix, int baseL
     else AddIndex(map, baseLevel, depth);
     m_prefix = savedPrefix;
     m_title = savedTitle;
-    return true;
+    return {};
 }
 
 void Reader::AddContents(const sitemap::Sitemap& map, int baseLevel, int depth) {
@@ -250,7 +270,8 @@ void Reader::Merge(const Entry& entry, int baseLevel, int depth, bool isContents
         merged.placed = true;
         const std::u16string prefix = u"merge/" + MergeFolderOfFile(merged.path) + u"/";
         const std::u16string path = merged.path;  // m_merged may grow while it is read
-        ReadFile(CString(path), prefix, baseLevel + entry.level, isContents ? target->sitemapInside : std::u16string(), depth + 1);
+        // A merged file that cannot be read is named in the list of merged files, and left out.
+        static_cast<void>(ReadFile(CString(path), prefix, baseLevel + entry.level, isContents ? target->sitemapInside : std::u16string(), depth + 1));
     }
 }
 
@@ -264,7 +285,7 @@ void Reader::AppendIndexesMergedByContents(const StoredSitemap& mainContents) {
         if (merged.placed || merged.path.empty()) continue;
         merged.placed = true;
         const std::u16string path = merged.path;
-        ReadFile(CString(path), u"merge/" + MergeFolderOfFile(path) + u"/", 0, {}, 1);
+        static_cast<void>(ReadFile(CString(path), u"merge/" + MergeFolderOfFile(path) + u"/", 0, {}, 1));
     }
 }
 
@@ -305,15 +326,17 @@ std::u16string LocalForExtraction(std::u16string_view local, std::u16string_view
     return WithSlashes(std::u16string(prefix) + std::u16string(WithoutLeadingSlashes(path)));
 }
 
-bool ReadSitemapToXML(const CString& chmFile, SitemapKind kind, CXML& node) {
+Expected<void> ReadSitemap(const CString& chmFile, SitemapKind kind, CXML& node) {
     CXML* topics = node.AddChild(CString(kTopicsTag), CString());
     Reader reader(kind, chmFile, *topics);
     const bool isIndex = kind == SitemapKind::Index;
     StoredSitemap mainContents;
-    const bool read = reader.ReadFile(chmFile, u"", 0, {}, 0, isIndex ? &mainContents : nullptr);
+    Expected<void> read = reader.ReadFile(chmFile, u"", 0, {}, 0, isIndex ? &mainContents : nullptr);
     if (read && isIndex) reader.AppendIndexesMergedByContents(mainContents);
     reader.WriteMergedFiles(node);
     return read;
 }
+
+bool ReadSitemapToXML(const CString& chmFile, SitemapKind kind, CXML& node) { return ReadSitemap(chmFile, kind, node).HasValue(); }
 
 }  // namespace lumora::chm

@@ -10,6 +10,7 @@
 // "merge/other/". Merged files are looked for beside the main file.
 
 #include "host/CXML.h"
+#include "platform/core/Expected.h"
 
 #include <functional>
 #include <string>
@@ -29,7 +30,11 @@ inline constexpr const char16_t* kMergedFileTag = u"MergedFile";
 // "ImageNumber" for the contents, "Name", "Local") and, when files are
 // merged, a "MergedFiles" child whose items carry "FileName" (the path
 // found beside the main file, else the name as the sitemap gives it).
-// False when the file cannot be read; "Topics" is then empty.
+// An error naming the cause when the file, or the sitemap that it names or
+// holds, cannot be read; "Topics" is then empty. A file without any sitemap
+// of the kind has an empty list.
+Expected<void> ReadSitemap(const CString& chmFile, SitemapKind kind, CXML& node);
+// As ReadSitemap; false on an error.
 bool ReadSitemapToXML(const CString& chmFile, SitemapKind kind, CXML& node);
 
 // A sitemap's "Local" as a path relative to the extraction folder of the

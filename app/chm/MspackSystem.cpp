@@ -2,6 +2,7 @@
 
 #include "platform/core/CFile.h"
 #include "platform/core/CString.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/LittleEndian.h"
@@ -31,8 +32,9 @@ constexpr unsigned char kFirstHeaderGuid[16] = {0x10, 0xFD, 0x01, 0x7C, 0xAA, 0x
 constexpr unsigned char kSecondGuidFirstByte = 0x11;
 
 struct File {
-    CFile disk;               // unused for a memory target
+    CFile disk;               // unused for a memory or descriptor target
     MemorySink* sink = nullptr;
+    int descriptor = -1;      // a descriptor target, owned by the caller
     off_t position = 0;       // of the disk file, kept here to spot header reads
     bool reading = false;
     off_t directoryAt = -1;   // where the header says the directory is, once it was read
@@ -123,6 +125,12 @@ mspack_file* Open(mspack_system* self, const char* filename, int mode) {
         file->sink = sink;
         return reinterpret_cast<mspack_file*>(file.release());
     }
+    if (filename == MspackSystem::DescriptorTarget()) {
+        const int descriptor = MspackSystem::From(self)->OutputDescriptor();
+        if (descriptor < 0 || mode != MSPACK_SYS_OPEN_WRITE) return nullptr;
+        file->descriptor = descriptor;
+        return reinterpret_cast<mspack_file*>(file.release());
+    }
     UINT flags = CFile::typeBinary | CFile::shareDenyNone;
     switch (mode) {
     case MSPACK_SYS_OPEN_READ: flags |= CFile::modeRead; file->reading = true; break;
@@ -143,7 +151,7 @@ void Close(mspack_file* file) { delete AsFile(file); }
 
 int Read(mspack_file* handle, void* buffer, int bytes) {
     File* file = AsFile(handle);
-    if (!file || file->sink || bytes < 0) return -1;
+    if (!file || file->sink || file->descriptor >= 0 || bytes < 0) return -1;
     const off_t start = file->position;
     SetLastError(0);
     const UINT got = file->disk.Read(buffer, static_cast<UINT>(bytes));
@@ -164,6 +172,15 @@ int Write(mspack_file* handle, void* buffer, int bytes) {
         file->sink->Append(buffer, static_cast<std::size_t>(bytes));
         return file->sink->failed ? -1 : bytes;
     }
+    if (file->descriptor >= 0) {
+        const Expected<void> written = WriteAll(file->descriptor, {static_cast<const char*>(buffer), static_cast<std::size_t>(bytes)}, {});
+        if (!written) {
+            SetLastError(static_cast<DWORD>(written.GetError().code));
+            return -1;
+        }
+        file->position += bytes;
+        return bytes;
+    }
     if (!file->disk.Write(buffer, static_cast<UINT>(bytes))) return -1;
     file->position += bytes;
     return bytes;
@@ -171,7 +188,7 @@ int Write(mspack_file* handle, void* buffer, int bytes) {
 
 int Seek(mspack_file* handle, off_t offset, int mode) {
     File* file = AsFile(handle);
-    if (!file || file->sink) return -1;
+    if (!file || file->sink || file->descriptor >= 0) return -1;
     UINT from = CFile::begin;
     switch (mode) {
     case MSPACK_SYS_SEEK_START: from = CFile::begin; break;
@@ -236,6 +253,11 @@ MspackSystem::MspackSystem() : m_base{Open, Close, Read, Write, Seek, Tell, Mess
 
 const char* MspackSystem::MemoryTarget() {
     static const char name[] = "<memory>";
+    return name;
+}
+
+const char* MspackSystem::DescriptorTarget() {
+    static const char name[] = "<descriptor>";
     return name;
 }
 

@@ -2,9 +2,10 @@
 // libmspack's I/O, memory and message table (mspack_system), routed through
 // our file layer and the debug hook.
 //
-// File names that libmspack passes in are UTF-8 paths. One name is special:
-// MemoryTarget() opens, for writing, the sink set with SetMemorySink, so that
-// a stored file can be extracted straight into memory.
+// File names that libmspack passes in are UTF-8 paths. Two names are special,
+// for writing: MemoryTarget() opens the sink set with SetMemorySink, so that a
+// stored file can be extracted straight into memory, and DescriptorTarget()
+// the descriptor set with SetOutputDescriptor, a file the caller opened.
 
 #include <mspack.h>
 
@@ -38,9 +39,16 @@ public:
     void SetMemorySink(MemorySink* sink) { m_sink = sink; }
     MemorySink* Sink() const { return m_sink; }
 
+    // The file name under which libmspack writes into the current descriptor
+    // (not closed by libmspack; a failed write leaves its errno in GetLastError).
+    static const char* DescriptorTarget();
+    void SetOutputDescriptor(int fd) { m_descriptor = fd; }
+    int OutputDescriptor() const { return m_descriptor; }
+
 private:
     mspack_system m_base;  // first: libmspack hands its address back to the hooks
     MemorySink* m_sink = nullptr;
+    int m_descriptor = -1;
 };
 
 // The name of a libmspack error code, for messages.

@@ -1,6 +1,7 @@
 #include "app/chm/StorageTree.h"
 
 #include "app/chm/ChmNames.h"
+#include "platform/core/FileSystemPath.h"
 
 namespace lumora::chm {
 namespace {
@@ -9,8 +10,8 @@ CXML* AddItem(CXML& parent, const char16_t* tag, int type, std::string_view rela
     CXML* item = parent.AddChild(CString(tag), CString());
     item->SetAttr(u"Type", type);
     std::string local = "/" + std::string(relativePath) + (folder ? "/" : "");
-    item->SetAttr(u"Local", CString(FromUtf8(local)).GetString());
-    item->SetAttr(u"Name", CString(FromUtf8(relativePath.substr(relativePath.rfind('/') + 1))).GetString());
+    item->SetAttr(u"Local", FromFileSystemPath(local).GetString());
+    item->SetAttr(u"Name", FromFileSystemPath(relativePath.substr(relativePath.rfind('/') + 1)).GetString());
     return item;
 }
 

@@ -1,13 +1,11 @@
 #include "app/cli/ChmCommand.h"
 
+#include "app/chm/ChmSitemapReader.h"
 #include "app/chm/ChmSystemInfo.h"
 #include "app/chm/StoredBytes.h"
 #include "app/xml/XmlText.h"
 #include "host/CCHMFileRW.h"
-#include "host/CIndex.h"
-#include "host/CTOC.h"
 #include "platform/core/FileSystemPath.h"
-#include "platform/core/Hooks.h"
 
 #include <memory>
 #include <optional>
@@ -58,21 +56,31 @@ int RunChm(const ChmOptions& o, Streams& s) {
     const auto print = [&s](const char16_t* tag, const auto& fill) {
         CXML node;
         node.SetTagName(tag);
-        fill(node);
-        s.out << xml::ToXmlText(node);
-    };
-    if (o.storage) print(u"CHMInfo", [&](CXML& node) { reader.ReadAllStorageInfoToXML(&node); });
-    if (o.toc) print(u"TOC", [&](CXML& node) { CTOC().GetTocDataFromCHMFile(file, &node, 1); });
-    if (o.index) print(u"Index", [&](CXML& node) { CIndex().GetIndexDataFromCHMFile(file, &node, 1); });
-    if (!o.extractFolder.empty()) {
-        std::string skipped;  // the reader names what it leaves out in the debug output
-        BOOL complete = FALSE;
-        {
-            const ScopedHooks capture{PlatformHooks{{}, [&skipped](const CString& text) { skipped += ToUtf8(text.View()); }, {}}};
-            complete = reader.CHM2Web_Decompile(FromFileSystemPath(o.extractFolder));
+        const Expected<void> filled = fill(node);
+        if (!filled) {
+            s.err << "lumora chm: " << filled.GetError().message << "\n";
+            return false;
         }
-        if (!complete) {
-            s.err << skipped << "lumora chm: some files of " << o.file << " were not extracted\n";
+        s.out << xml::ToXmlText(node);
+        return true;
+    };
+    const auto storage = [&](CXML& node) -> Expected<void> {
+        if (reader.ReadAllStorageInfoToXML(&node)) return {};
+        return Error{EIO, "cannot list the files of " + o.file};
+    };
+    const auto sitemap = [&](chm::SitemapKind kind) { return [&, kind](CXML& node) { return chm::ReadSitemap(file, kind, node); }; };
+    if (o.storage && !print(u"CHMInfo", storage)) return kExitJobFailed;
+    if (o.toc && !print(u"TOC", sitemap(chm::SitemapKind::Contents))) return kExitJobFailed;
+    if (o.index && !print(u"Index", sitemap(chm::SitemapKind::Index))) return kExitJobFailed;
+    if (!o.extractFolder.empty()) {
+        const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(FromFileSystemPath(o.extractFolder));
+        for (const CString& line : report.skipped) s.err << "lumora chm: " << ToUtf8(line.View()) << "\n";
+        if (!report.failure.IsEmpty()) {
+            s.err << "lumora chm: nothing was extracted from " << o.file << ": " << ToUtf8(report.failure.View()) << "\n";
+            return kExitJobFailed;
+        }
+        if (!report.Complete()) {
+            s.err << "lumora chm: some files of " << o.file << " were not extracted\n";
             return kExitJobFailed;
         }
     }

@@ -5,6 +5,7 @@
 #include "platform/word/HtmlWriter.h"
 #include "platform/word/WordDocument.h"
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -46,7 +47,8 @@ int RunDocx(const DocxOptions& options, Streams& streams) {
     }
     if (!options.saveHtml.empty()) {
         try {
-            word::SaveHtml(document->Content(), options.saveHtml);
+            const std::filesystem::path input = options.file;
+            word::SaveHtml(document->Content(), options.saveHtml, {&input, 1});
         } catch (const word::DocxError& e) {
             streams.err << "lumora docx: " << e.what() << "\n";
             return kExitJobFailed;

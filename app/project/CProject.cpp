@@ -10,6 +10,8 @@
 #include "text/CPath.h"
 
 #include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 using namespace lumora;
@@ -113,12 +115,12 @@ std::vector<CString> CProject::Data::MergedFilePaths() const {
     toc.GetMergedFiles(fromContents);
     merged.Append(fromContents);
     std::vector<CString> paths;
+    std::unordered_set<std::u16string> seen;  // in lower case
     for (const CString& file : merged) {
         const std::optional<fs::path> found = FindProjectFile(folder, file.View());
         const fs::path full = found ? *found : folder / lumora::ToStdPath(ReferencePath(file.View()));
         const CString path(lumora::FromStdPath(full.lexically_normal()).Str());
-        if (std::none_of(paths.begin(), paths.end(), [&](const CString& p) { return p.CompareNoCase(path) == 0; }))
-            paths.push_back(path);
+        if (seen.insert(CString(path).MakeLower().Str()).second) paths.push_back(path);
     }
     return paths;
 }
@@ -128,18 +130,18 @@ std::vector<CString> CProject::Data::MergedFilePaths() const {
 void CProject::Data::PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths) {
     const CXML* topics = data->GetChildByTagName(u"Topics");
     if (!topics) return;
-    std::vector<CString> titles;
-    for (const CString& path : mergedPaths) titles.push_back(CPath(path).GetFileTitle());
+    std::unordered_map<std::u16string, CString> titles;  // file title in lower case -> the first such file's folder
+    for (const CString& path : mergedPaths)
+        titles.try_emplace(CPath(path).GetFileTitle().MakeLower().Str(), lumora::MergeFolderName(path));
     for (int i = 0; i < topics->GetChildCount(); ++i) {
         CXML* item = topics->GetChildAt(i);
         const std::optional<sitemap::CompiledHelpReference> reference =
             sitemap::ParseCompiledHelpReference(item->GetAttr(u"Local").View());
         if (!reference) continue;
-        const CString title = CPath(CString(reference->file)).GetFileTitle();
-        const auto merged = std::find_if(titles.begin(), titles.end(), [&](const CString& t) { return t.CompareNoCase(title) == 0; });
+        // Spelt as the folder the merged file goes into.
+        const auto merged = titles.find(CPath(CString(reference->file)).GetFileTitle().MakeLower().Str());
         if (merged == titles.end()) continue;
-        const std::size_t at = static_cast<std::size_t>(merged - titles.begin());
-        std::u16string local = u"merge/" + lumora::MergeFolderName(mergedPaths[at]).Str() + u"/" + reference->path;
+        std::u16string local = u"merge/" + merged->second.Str() + u"/" + reference->path;
         for (char16_t& c : local)
             if (c == u'\\') c = u'/';
         item->SetAttr(u"Local", local.c_str());
@@ -163,13 +165,18 @@ void CProject::GetIndexData(CXML* index) {
     Data::PointTopicsIntoMergedFiles(index, m_data->MergedFilePaths());
 }
 
-int CProject::IsMergedTopic(const CString& local) const {
+int CProject::IsMergedTopic(const CString& local) const { return IsMergedTopic(local, MergedFolderNames()); }
+
+int CProject::IsMergedTopic(const CString& local, const std::unordered_set<std::u16string>& mergedFolders) const {
     const std::u16string path = ReferencePath(local.View());
     if (path.size() < 6 || lumora::CompareNoCase(std::u16string_view(path).substr(0, 6), u"merge/") != 0) return 0;
-    const std::u16string title = path.substr(6, path.find(u'/', 6) - 6);
-    for (const CString& merged : m_data->MergedFilePaths())
-        if (lumora::MergeFolderName(merged).CompareNoCase(title.c_str()) == 0) return 1;
-    return 0;
+    return mergedFolders.count(CString(path.substr(6, path.find(u'/', 6) - 6)).MakeLower().Str()) ? 1 : 0;
+}
+
+std::unordered_set<std::u16string> CProject::MergedFolderNames() const {
+    std::unordered_set<std::u16string> folders;
+    for (const CString& merged : m_data->MergedFilePaths()) folders.insert(lumora::MergeFolderName(merged).MakeLower().Str());
+    return folders;
 }
 
 int CProject::AbsolutePathToRelativePath(CString& path) {

@@ -23,9 +23,11 @@ struct CProjectManager::Data {
     // project: not in a merged file, no URL. "/x.htm", as decompiled help
     // names its topics, is taken relative to the project unless such an
     // absolute file exists.
-    std::optional<ResolvedReference> FindTopic(std::u16string_view local, bool& checkable) const {
+    // `mergedFolders` is the project's MergedFolderNames, asked once for all topics.
+    std::optional<ResolvedReference> FindTopic(std::u16string_view local, const std::unordered_set<std::u16string>& mergedFolders,
+                                               bool& checkable) const {
         checkable = false;
-        if (IsExternalReference(local) || project->IsMergedTopic(CString(local))) return std::nullopt;
+        if (IsExternalReference(local) || project->IsMergedTopic(CString(local), mergedFolders)) return std::nullopt;
         const std::u16string path = ReferencePath(local);
         if (path.empty()) return std::nullopt;
         if (path.front() == u'/') {
@@ -44,8 +46,9 @@ struct CProjectManager::Data {
     void ForEachTopicFound(Use use) const {
         if (!project) return;
         bool checkable = false;
+        const std::unordered_set<std::u16string> mergedFolders = project->MergedFolderNames();
         for (const std::u16string& local : topics)
-            if (auto found = FindTopic(local, checkable)) use(*found);
+            if (auto found = FindTopic(local, mergedFolders, checkable)) use(*found);
         const fs::path folder = lumora::ToStdPath(project->GetProjectFolder().View());
         for (const CString& file : project->GetHHPFile()->GetFiles())
             for (const std::u16string& match : ExpandWildcards(folder, file.View()))
@@ -100,9 +103,10 @@ void CProjectManager::GetAllUsedHTMLTopicsFileName(CStringArray& files) {
 void CProjectManager::GetMissingTopics(CStringArray& locals) {
     locals.RemoveAll();
     if (!m_data->project) return;
+    const std::unordered_set<std::u16string> mergedFolders = m_data->project->MergedFolderNames();
     for (const std::u16string& local : m_data->topics) {
         bool checkable = false;
-        if (!m_data->FindTopic(local, checkable) && checkable) locals.Add(CString(local));
+        if (!m_data->FindTopic(local, mergedFolders, checkable) && checkable) locals.Add(CString(local));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 namespace lumora::sitemap {
 namespace {
@@ -217,13 +218,11 @@ std::vector<IndexItem> IndexItems(const Sitemap& map) {
 
 std::vector<std::u16string> MergedFiles(const Sitemap& map) {
     std::vector<std::u16string> files;
+    std::unordered_set<std::u16string> seen;  // in lower case: each file once, as first written
     for (const Entry& entry : map.entries) {
         for (const std::u16string& merge : entry.Values(u"Merge")) {
             const std::optional<CompiledHelpReference> reference = ParseCompiledHelpReference(merge);
-            if (!reference) continue;
-            std::u16string file = reference->file;
-            if (std::none_of(files.begin(), files.end(), [&](const std::u16string& f) { return EqualsNoCase(f, file); }))
-                files.push_back(std::move(file));
+            if (reference && seen.insert(CString(reference->file).MakeLower().Str()).second) files.push_back(reference->file);
         }
     }
     return files;

@@ -154,10 +154,48 @@ Inline TextInline(InlineKind kind, std::u16string text) {
     return item;
 }
 
-struct Field {
-    bool inResult = false;
-    std::string instruction;
-    int hyperlink = -1;
+// The complex fields (w:fldChar begin, separate, end) open at a point of a
+// story, innermost last, with what a run needs of them kept at hand, so that
+// asking costs the same however many are open.
+class OpenFields {
+public:
+    void Begin() {
+        m_fields.push_back({false, {}, InnermostHyperlink()});
+        ++m_inCode;
+    }
+    // The innermost field's code ends and its result begins; `hyperlinkFor`
+    // turns its instruction into a hyperlink index, -1 for none.
+    template <typename HyperlinkFor>
+    void Separate(HyperlinkFor&& hyperlinkFor) {
+        if (m_fields.empty() || m_fields.back().inResult) return;
+        Field& field = m_fields.back();
+        field.inResult = true;
+        --m_inCode;
+        if (const int link = hyperlinkFor(field.instruction); link >= 0) field.hyperlink = link;
+    }
+    void End() {
+        if (m_fields.empty()) return;
+        if (!m_fields.back().inResult) --m_inCode;
+        m_fields.pop_back();
+    }
+    void AddInstruction(std::string_view text) {
+        if (!m_fields.empty() && !m_fields.back().inResult) m_fields.back().instruction += text;
+    }
+    // True inside the code of any open field: what it holds is no content.
+    bool InCode() const { return m_inCode > 0; }
+    // The hyperlink of the innermost open field that is one, else `fallback`.
+    int Hyperlink(int fallback) const { return InnermostHyperlink() >= 0 ? InnermostHyperlink() : fallback; }
+
+private:
+    struct Field {
+        bool inResult;
+        std::string instruction;
+        int hyperlink;  // its own, else that of the field around it, else -1
+    };
+    int InnermostHyperlink() const { return m_fields.empty() ? -1 : m_fields.back().hyperlink; }
+
+    std::vector<Field> m_fields;
+    std::size_t m_inCode = 0;  // fields whose result has not begun
 };
 
 // The target of a HYPERLINK field: HYPERLINK "url" \l "anchor".
@@ -297,12 +335,12 @@ private:
             notes.push_back(std::move(note));
         }
         m_rels = nullptr;
-        m_fields.clear();
+        m_fields = {};
     }
 
     void CheckNesting(int depth) const {
         if (depth > m_package.Limits().maxNesting)
-            throw DocxError(m_package.Label() + ": the document nests tables or content controls too deeply");
+            throw DocxError(m_package.Label() + ": the document nests tables, text boxes or content controls too deeply");
     }
 
     void ReadBlocks(const pugi::xml_node& container, std::vector<Block>& out, int depth) {
@@ -413,15 +451,9 @@ private:
         return m_numbering.Next(*numId, ilvl.value_or(0));
     }
 
-    bool InFieldCode() const {
-        return std::any_of(m_fields.begin(), m_fields.end(), [](const Field& f) { return !f.inResult; });
-    }
+    bool InFieldCode() const { return m_fields.InCode(); }
 
-    int FieldHyperlink(int fallback) const {
-        for (auto it = m_fields.rbegin(); it != m_fields.rend(); ++it)
-            if (it->hyperlink >= 0) return it->hyperlink;
-        return fallback;
-    }
+    int FieldHyperlink(int fallback) const { return m_fields.Hyperlink(fallback); }
 
     int AddHyperlink(std::string target) {
         if (target.empty()) return -1;
@@ -508,18 +540,16 @@ private:
             if (Is(node, "w:fldChar")) {
                 const std::string_view type = node.attribute("w:fldCharType").value();
                 if (type == "begin") {
-                    m_fields.push_back({});
-                } else if (type == "separate" && !m_fields.empty()) {
-                    Field& field = m_fields.back();
-                    field.inResult = true;
-                    field.hyperlink = AddHyperlink(HyperlinkFieldTarget(field.instruction));
-                } else if (type == "end" && !m_fields.empty()) {
-                    m_fields.pop_back();
+                    m_fields.Begin();
+                } else if (type == "separate") {
+                    m_fields.Separate([this](const std::string& instruction) { return AddHyperlink(HyperlinkFieldTarget(instruction)); });
+                } else if (type == "end") {
+                    m_fields.End();
                 }
                 continue;
             }
             if (Is(node, "w:instrText")) {
-                if (!m_fields.empty() && !m_fields.back().inResult) m_fields.back().instruction += node.text().get();
+                m_fields.AddInstruction(node.text().get());
                 continue;
             }
             if (InFieldCode()) continue;
@@ -553,13 +583,13 @@ private:
                 item.kind = foot ? InlineKind::FootnoteRef : InlineKind::EndnoteRef;
                 item.note = it->second;
             } else if (Is(node, "w:drawing") || Is(node, "w:pict") || Is(node, "w:object")) {
-                AppendPictures(node, paragraph, item);
+                AppendPictures(node, paragraph, item, depth);
                 continue;
             } else if (Is(node, "mc:AlternateContent")) {
                 pugi::xml_node choice = node.child("mc:Choice");
                 pugi::xml_node alternative = choice ? choice : node.child("mc:Fallback");
                 for (pugi::xml_node inner : alternative.children())
-                    if (Is(inner, "w:drawing") || Is(inner, "w:pict")) AppendPictures(inner, paragraph, item);
+                    if (Is(inner, "w:drawing") || Is(inner, "w:pict")) AppendPictures(inner, paragraph, item, depth);
                 continue;
             } else if (Is(node, "w:ruby")) {
                 ReadRunsOf(node.child("w:rubyBase"), paragraph, hyperlink, depth + 1);
@@ -592,7 +622,7 @@ private:
     }
 
     // Pictures of a w:drawing (DrawingML) or w:pict / w:object (VML).
-    void AppendPictures(const pugi::xml_node& node, Paragraph& paragraph, const Inline& run) {
+    void AppendPictures(const pugi::xml_node& node, Paragraph& paragraph, const Inline& run, int depth) {
         auto add = [&](const std::string& rid, std::u16string alt, int width, int height, bool floating) {
             auto rel = m_rels->find(rid);
             if (rid.empty() || rel == m_rels->end() || rel->second.external) return;
@@ -615,42 +645,58 @@ private:
                 const int width = static_cast<int>(std::clamp<long long>(extent.attribute("cx").as_llong() / 9525, 0, 100000));
                 const int height = static_cast<int>(std::clamp<long long>(extent.attribute("cy").as_llong() / 9525, 0, 100000));
                 // A group shape holds several pictures; each gets the frame's text.
-                for (const pugi::xpath_node& blip : frame.select_nodes(".//a:blip"))
-                    add(blip.node().attribute("r:embed").value(), FromUtf8(alt), width, height, floating);
-                AppendTextBoxes(frame, paragraph);
+                ForEachOutsideTextBoxes(frame, "a:blip", [&](const pugi::xml_node& blip) {
+                    add(blip.attribute("r:embed").value(), FromUtf8(alt), width, height, floating);
+                });
+                AppendTextBoxes(frame, paragraph, depth);
             }
             return;
         }
-        AppendTextBoxes(node, paragraph);
-        for (pugi::xpath_node found : node.select_nodes(".//v:imagedata")) {
-            const pugi::xml_node data = found.node();
+        AppendTextBoxes(node, paragraph, depth);
+        ForEachOutsideTextBoxes(node, "v:imagedata", [&](const pugi::xml_node& data) {
             std::string alt = data.parent().attribute("alt").value();
             if (alt.empty()) alt = data.attribute("o:title").value();
             add(data.attribute("r:id").value(), FromUtf8(alt), 0, 0, false);
+        });
+    }
+
+    // Calls `visit` for the elements named `name` below `shape`, in document
+    // order, without looking into text boxes: what a text box holds belongs to
+    // it and is read with its paragraphs, once.
+    template <typename Visit>
+    static void ForEachOutsideTextBoxes(const pugi::xml_node& shape, const char* name, Visit&& visit) {
+        pugi::xml_node node = shape.first_child();
+        while (node) {
+            if (Is(node, name)) visit(node);
+            if (node.first_child() && !Is(node, "w:txbxContent")) {
+                node = node.first_child();
+                continue;
+            }
+            while (node != shape && !node.next_sibling()) node = node.parent();
+            if (node == shape) break;
+            node = node.next_sibling();
         }
     }
 
     // Text boxes are stories of their own: no characters in the main story, their
-    // paragraphs written after the paragraph that anchors them.
-    void AppendTextBoxes(const pugi::xml_node& shape, Paragraph& paragraph) {
-        if (m_textBoxDepth > 2) return;
-        for (const pugi::xpath_node& found : shape.select_nodes(".//w:txbxContent")) {
+    // paragraphs written after the paragraph that anchors them. A box inside a
+    // box is read with the outer box's paragraphs.
+    void AppendTextBoxes(const pugi::xml_node& shape, Paragraph& paragraph, int depth) {
+        ForEachOutsideTextBoxes(shape, "w:txbxContent", [&](const pugi::xml_node& content) {
             Note box;
-            ++m_textBoxDepth;
             const bool mainStory = m_inMainStory;
             m_inMainStory = false;
-            std::vector<Field> fields;
+            OpenFields fields;
             std::swap(fields, m_fields);
-            ReadBlocks(found.node(), box.blocks, 1);
+            ReadBlocks(content, box.blocks, depth + 1);
             std::swap(fields, m_fields);
             m_inMainStory = mainStory;
-            --m_textBoxDepth;
             Inline item;
             item.kind = InlineKind::TextBox;
             item.note = static_cast<int>(m_content.textBoxes.size());
             m_content.textBoxes.push_back(std::move(box));
             paragraph.inlines.push_back(std::move(item));
-        }
+        });
     }
 
     int ImageFor(const std::string& partName, std::u16string alt, int width, int height) {
@@ -687,11 +733,10 @@ private:
     Numbering m_numbering;
     const Relationships* m_rels = nullptr;
     bool m_inMainStory = false;
-    std::vector<Field> m_fields;
+    OpenFields m_fields;
     std::vector<std::string> m_sectionTypes;
     std::unordered_map<std::string, int> m_footnoteIds, m_endnoteIds;
     std::unordered_map<std::string, int> m_imagesByPart;
-    int m_textBoxDepth = 0;
 };
 
 }  // namespace

@@ -476,26 +476,36 @@ HtmlPage WriteHtml(const DocContent& content, const std::u16string& title, const
     return Writer(content, pageName + "_files").Write(title);
 }
 
-void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes) {
+void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::span<const std::filesystem::path> inputs) {
+    for (const std::filesystem::path& input : inputs)
+        if (std::error_code error; std::filesystem::equivalent(file, input, error))  // the same device and inode
+            throw DocxError("cannot write " + file.string() + ": it is an input of this run");
     const Expected<void> written = WriteFileAtomically(file, bytes);
     if (!written) throw DocxError(written.GetError().message);
 }
 
-void SaveHtml(const DocContent& content, const std::string& path) {
+void SaveHtml(const DocContent& content, const std::string& path, std::span<const std::filesystem::path> inputs) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     const std::string stem = target.stem().string();
     const std::u16string title = FromUtf8(stem);
     const HtmlPage page = WriteHtml(content, title, stem);
-    if (!page.files.empty()) {
-        // Companion names are made here ("image1.png"), so they stay inside the folder.
-        const fs::path folder = target.parent_path() / page.folder;
-        std::error_code error;
-        fs::create_directories(folder, error);
-        if (error) throw DocxError("cannot create " + folder.string() + ": " + error.message());
-        for (const HtmlCompanionFile& file : page.files) WriteWholeFile(folder / file.name, *file.bytes);
-    }
-    WriteWholeFile(target, page.html);
+    const fs::path pageFolder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    Expected<OutputFolder> output = OutputFolder::Open(pageFolder);
+    if (!output) throw DocxError(output.GetError().message);
+    for (const fs::path& input : inputs) output->Protect(input);
+
+    // Companion names are made here ("image1.png"), so they stay inside the folder.
+    const fs::path companions = pageFolder / page.folder;
+    std::error_code error;
+    const bool madeCompanions = !page.files.empty() && !fs::exists(fs::symlink_status(companions, error));
+    const auto fail = [&](const Error& cause) {
+        if (madeCompanions) fs::remove_all(companions, error);  // all in it was written here
+        throw DocxError(cause.message);
+    };
+    for (const HtmlCompanionFile& file : page.files)
+        if (Expected<void> written = output->WriteFile(fs::path(page.folder) / file.name, *file.bytes); !written) fail(written.GetError());
+    if (Expected<void> written = output->WriteFile(target.filename(), page.html); !written) fail(written.GetError());
 }
 
 }  // namespace lumora::word

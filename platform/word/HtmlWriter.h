@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,12 +29,15 @@ struct HtmlPage {
 // name without extension.
 HtmlPage WriteHtml(const DocContent& content, const std::u16string& title, const std::string& pageName);
 
-// Writes `bytes` as the whole file at `file`. Throws DocxError when not all of
-// them reach it, a full disk found only on closing included.
-void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes);
+// Writes `bytes` as the whole file at `file`, never over one of `inputs`.
+// Throws DocxError when not all of them reach it, a full disk found only on
+// closing included.
+void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::span<const std::filesystem::path> inputs = {});
 
-// Writes the page at `path` and its pictures into "<name>_files" beside it.
-// Throws DocxError when a file cannot be written.
-void SaveHtml(const DocContent& content, const std::string& path);
+// Writes the page at `path` and its pictures into "<name>_files" beside it,
+// making the page's folder when it is missing. Never writes over one of
+// `inputs`, nor through a link in the way. Throws DocxError when a file cannot
+// be written; a pictures folder made for the page is then removed again.
+void SaveHtml(const DocContent& content, const std::string& path, std::span<const std::filesystem::path> inputs = {});
 
 }  // namespace lumora::word

@@ -235,11 +235,13 @@ const Numbering::AbstractList* Numbering::AbstractOf(const ConcreteList& list) c
     return &it->second;
 }
 
-Numbering::Level Numbering::LevelOf(const ConcreteList& list, const AbstractList& abstract, int level) const {
+const Numbering::Level& Numbering::LevelOf(const ConcreteList& list, const AbstractList& abstract, int level) {
     const auto i = static_cast<std::size_t>(level);
-    Level result = list.levelOverride[i] ? *list.levelOverride[i] : abstract.levels[i];
-    if (list.startOverride[i]) result.start = *list.startOverride[i];
-    return result;
+    return list.levelOverride[i] ? *list.levelOverride[i] : abstract.levels[i];
+}
+
+int Numbering::StartOf(const ConcreteList& list, const Level& definition, int level) {
+    return list.startOverride[static_cast<std::size_t>(level)].value_or(definition.start);
 }
 
 std::optional<int> Numbering::LevelForStyle(int numId, const std::string& styleId) const {
@@ -273,12 +275,12 @@ ListLabel Numbering::Next(int numId, int level) {
         list.restarted[here] = true;
         counters.used[here] = false;
     }
-    const Level current = LevelOf(list, *abstract, level);
-    counters.value[here] = counters.used[here] ? counters.value[here] + 1 : current.start;
+    const Level& current = LevelOf(list, *abstract, level);
+    counters.value[here] = counters.used[here] ? counters.value[here] + 1 : StartOf(list, current, level);
     counters.used[here] = true;
     counters.counted[here] = true;
     for (int deeper = level + 1; deeper < kLevels; ++deeper) {
-        const Level d = LevelOf(list, *abstract, deeper);
+        const Level& d = LevelOf(list, *abstract, deeper);
         const bool restarts = d.restartAfter < 0 || (d.restartAfter > 0 && level < d.restartAfter);
         if (restarts) counters.used[static_cast<std::size_t>(deeper)] = false;
     }
@@ -296,17 +298,21 @@ ListLabel Numbering::Next(int numId, int level) {
     // start value (a Heading 2 with no Heading 1 before it is 1.1); one that a higher
     // level restarted and that is not counted again shows the value before its start,
     // as Word does (a Heading 3 straight after a Heading 1 is 1.0.1).
+    // Each level's number is made once, however often the text names it.
+    std::array<std::optional<std::u16string>, kLevels> numbers;
+    const auto numberOf = [&](int referenced) -> const std::u16string& {
+        const auto r = static_cast<std::size_t>(referenced);
+        if (numbers[r]) return *numbers[r];
+        const Level& other = LevelOf(list, *abstract, referenced);
+        const int start = StartOf(list, other, referenced);
+        const bool pendingRestart = list.startOverride[r] && !list.restarted[r];
+        const int value = pendingRestart || !counters.counted[r] ? start : counters.used[r] ? counters.value[r] : start - 1;
+        return numbers[r].emplace(FormatNumber(value, current.legal && other.format != "none" ? "decimal" : other.format));
+    };
     const std::u16string& pattern = current.text;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == u'%' && i + 1 < pattern.size() && pattern[i + 1] >= u'1' && pattern[i + 1] <= u'9') {
-            const int referenced = pattern[i + 1] - u'1';
-            const auto r = static_cast<std::size_t>(referenced);
-            const Level other = LevelOf(list, *abstract, referenced);
-            const bool pendingRestart = list.startOverride[r] && !list.restarted[r];
-            const int value = pendingRestart || !counters.counted[r] ? other.start
-                              : counters.used[r]                    ? counters.value[r]
-                                                                    : other.start - 1;
-            label.text += FormatNumber(value, current.legal && other.format != "none" ? "decimal" : other.format);
+            label.text += numberOf(pattern[i + 1] - u'1');
             ++i;
         } else {
             label.text += pattern[i];

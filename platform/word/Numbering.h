@@ -62,7 +62,9 @@ private:
     };
 
     const AbstractList* AbstractOf(const ConcreteList& list) const;
-    Level LevelOf(const ConcreteList& list, const AbstractList& abstract, int level) const;
+    // The level as the list overrides it; its start value is StartOf's.
+    static const Level& LevelOf(const ConcreteList& list, const AbstractList& abstract, int level);
+    static int StartOf(const ConcreteList& list, const Level& definition, int level);
     static int ListTypeOf(const AbstractList& abstract, const Level& level);
 
     std::map<int, AbstractList> m_abstracts;

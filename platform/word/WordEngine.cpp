@@ -9,6 +9,7 @@
 #include "platform/word/WordDocument.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,6 +32,7 @@ constexpr LONG kFormatFilteredHtml = 10;
 struct OpenDocument {
     std::unique_ptr<WordDocument> document;
     std::u16string fullName;
+    std::filesystem::path source;  // the file it was opened from, never saved over; empty for a new document
     bool closed = false;
     int selectionStart = 0;
     int selectionEnd = 0;
@@ -364,12 +366,12 @@ private:
         const LONG format = args.Int(1).value_or(0);
         try {
             if (format == kFormatFilteredHtml || format == kFormatHtml) {
-                SaveHtml(document.Content(), path);
+                SaveHtml(document.Content(), path, {&m_document->source, 1});
             } else if (format == kFormatText) {  // plain text, in UTF-8
                 std::u16string text = document.Text(0, document.Length());
                 for (char16_t& c : text)
                     if (c == u'\r') c = u'\n';
-                WriteWholeFile(path, ToUtf8(text));
+                WriteWholeFile(path, ToUtf8(text), {&m_document->source, 1});
             } else {
                 throw AutomationError(E_NOTIMPL, "Saving in file format " + std::to_string(format) +
                                                      " is not available; use 10 (filtered HTML).");
@@ -417,6 +419,7 @@ protected:
                 throw AutomationError(E_FAIL, e.what());
             }
             document->fullName = *name;
+            document->source = lumora::ToFileSystemPath(*name);
             Add(std::move(document), result);
             return S_OK;
         }

@@ -218,4 +218,114 @@ TEST(CCHMFileRW, UnreadableFilesFailClearly) {
     EXPECT_FALSE(reader.CHM2Web_Decompile(U16(box.path / "out")));
 }
 
+TEST(CCHMFileRW, AContentSectionOutsideTheFileIsDamage) {
+    // The header's 64-bit content offset (at 0x58) and file length (at 0x68), made negative.
+    TempFolder box;
+    for (const std::size_t field : {0x58u, 0x68u}) {
+        std::string bytes = WriteUncompressedChm({{"/a.htm", "a"}});
+        bytes[field + 7] = static_cast<char>(0x80);
+        WriteBytes(box.path / "damaged.chm", bytes);
+        CCHMFileRW reader;
+        EXPECT_FALSE(reader.OpenCHMFile(U16(box.path / "damaged.chm"))) << field;
+        EXPECT_NE(lumora::ToUtf8(reader.GetLastErrorText().View()).find("damaged"), std::string::npos) << field;
+    }
+}
+
+TEST(CCHMFileRW, EntriesThatExpandFarBeyondTheFileAreNotExtracted) {
+    // 300 names for one stored megabyte: 300 MB from a 1 MB file.
+    std::vector<StoredFile> files = {{"/page0.htm", std::string(1 << 20, 'p')}};
+    for (int i = 1; i < 300; ++i) files.push_back({"/page" + std::to_string(i) + ".htm", "", 0});
+    TempFolder box;
+    WriteBytes(box.path / "bomb.chm", WriteUncompressedChm(files, {.filesPerChunk = 100}));
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "bomb.chm")));
+    const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path / "out"));
+    EXPECT_NE(lumora::ToUtf8(report.failure.View()).find("would expand to 300 MB"), std::string::npos)
+        << lumora::ToUtf8(report.failure.View());
+    EXPECT_FALSE(fs::exists(box.path / "out"));
+    char* buffer = nullptr;  // one of them alone is fine
+    EXPECT_EQ(reader.GetStream(u"/page299.htm", &buffer, 1), 1 << 20);
+    std::free(buffer);
+}
+
+TEST(CCHMFileRW, TheReportNamesWhatWasLeftOutAndATargetThatCannotBeMadeOnce) {
+    TempFolder box;
+    WriteBytes(box.path / "some.chm", WriteUncompressedChm({{"/a.htm", "a"}, {"/../b.htm", "b"}, {"/sub/c.htm", "c"}}));
+    WriteBytes(box.path / "file", "a file where a folder should be");
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "some.chm")));
+    CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path / "out"));
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(lumora::ToUtf8(report.skipped[0].View()), "skipped \"/../b.htm\": the name leads outside the target folder");
+    EXPECT_TRUE(report.failure.IsEmpty());
+    EXPECT_EQ(ReadBytes(box.path / "out/sub/c.htm"), "c");
+
+    for (const fs::path& target : {box.path / "file", box.path / "file/below", fs::path("/proc/lumora-no-such/out")}) {
+        report = reader.ExtractContentFiles(U16(target));
+        EXPECT_TRUE(report.skipped.empty()) << target;
+        EXPECT_NE(lumora::ToUtf8(report.failure.View()).find("cannot create folder"), std::string::npos) << target;
+    }
+    EXPECT_EQ(ReadBytes(box.path / "file"), "a file where a folder should be");
+}
+
+TEST(CCHMFileRW, LinksAlreadyInTheTargetAreNotFollowed) {
+    TempFolder box;
+    fs::create_directories(box.path / "outside");
+    WriteBytes(box.path / "outside/victim.htm", "mine");
+    fs::create_directories(box.path / "out");
+    fs::create_directory_symlink(box.path / "outside", box.path / "out/sub");
+    fs::create_symlink(box.path / "outside/victim.htm", box.path / "out/page.htm");
+    WriteBytes(box.path / "links.chm", WriteUncompressedChm({{"/page.htm", "p"}, {"/sub/a.htm", "a"}, {"/ok.htm", "ok"}}));
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "links.chm")));
+    const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path / "out"));
+    EXPECT_EQ(ReadBytes(box.path / "outside/victim.htm"), "mine");
+    EXPECT_FALSE(fs::exists(box.path / "outside/a.htm"));
+    EXPECT_EQ(ReadBytes(box.path / "out/ok.htm"), "ok");
+    ASSERT_EQ(report.skipped.size(), 2u);
+    for (const CString& line : report.skipped)
+        EXPECT_NE(lumora::ToUtf8(line.View()).find("symbolic link"), std::string::npos) << lumora::ToUtf8(line.View());
+}
+
+TEST(CCHMFileRW, TheCompiledHelpFileItselfIsNeverWrittenOver) {
+    TempFolder box;
+    const std::string bytes = WriteUncompressedChm({{"/self.chm", "truncated"}, {"/other.chm", "x"}});
+    WriteBytes(box.path / "self.chm", bytes);
+    fs::create_hard_link(box.path / "self.chm", box.path / "other.chm");  // the same file under another name
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "self.chm")));
+    const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path));
+    EXPECT_EQ(ReadBytes(box.path / "self.chm"), bytes);
+    ASSERT_EQ(report.skipped.size(), 2u);
+    EXPECT_NE(lumora::ToUtf8(report.skipped[0].View()).find("it is an input"), std::string::npos);
+}
+
+TEST(CCHMFileRW, StoredNamesThatAreNotUtf8AreWrittenAndFoundAsStored) {
+    TempFolder box;
+    // Latin-1 bytes; the two names differ in those bytes only.
+    const std::vector<StoredFile> files = {{"/caf\xE9/na\xEFve.htm", "first"}, {"/caf\xE9/na\xEEve.htm", "other"}};
+    WriteBytes(box.path / "latin1.chm", WriteUncompressedChm(files));
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "latin1.chm")));
+    EXPECT_TRUE(reader.ExtractContentFiles(U16(box.path / "out")).Complete());
+    for (const StoredFile& file : files) EXPECT_EQ(ReadBytes(box.path / "out" / file.name.substr(1)), file.data);
+
+    // The names the reader gives back, as listed and in the storage tree, find each file again.
+    CXML storage;
+    ASSERT_TRUE(reader.ReadAllStorageInfoToXML(&storage));
+    ASSERT_EQ(storage.GetChildCount(), 1);
+    const CXML& folder = *storage.GetChildAt(0);
+    ASSERT_EQ(folder.GetChildCount(), 2);
+    const std::vector<CString> listed = reader.GetContentFileNames();
+    ASSERT_EQ(listed.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (const CString& path : std::vector<CString>{listed[i], CString(folder.GetChildAt(static_cast<int>(i))->GetAttr(u"Local"))}) {
+            char* buffer = nullptr;
+            ASSERT_EQ(reader.GetStream(path, &buffer, 1), 5);
+            EXPECT_EQ(std::string(buffer, 5), files[i].data);
+            std::free(buffer);
+        }
+    }
+}
+
 }  // namespace

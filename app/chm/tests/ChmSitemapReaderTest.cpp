@@ -189,6 +189,17 @@ TEST(ChmSitemapReader, IndexMergePointsPlaceTheMergedIndexAndCyclesEnd) {
     EXPECT_EQ(MergedFilesOf(*index), std::vector<std::u16string>{U16(box.path / "other.chm").Str()});
 }
 
+TEST(ChmSitemapReader, ThousandsOfMergedFilesAreReadInLinearTime) {
+    std::string items;
+    for (int i = 0; i < 20000; ++i) items += SitemapEntry(Param("Merge", "m" + std::to_string(i) + ".chm::/t.hhc"));
+    TempFolder box;
+    WriteBytes(box.path / "many.chm", WriteUncompressedChm({{"/t.hhc", Sitemap(items)}, {"/t.hhk", Sitemap(items)}}));
+    for (const SitemapKind kind : {SitemapKind::Contents, SitemapKind::Index}) {
+        const auto node = Read(box.path / "many.chm", kind);
+        EXPECT_EQ(MergedFilesOf(*node).size(), 20000u);
+    }
+}
+
 TEST(ChmSitemapReader, TheContentsAndIndexObjectsReadCompiledHelp) {
     CXML toc, index;
     CTOC().GetTocDataFromCHMFile(U16(Fixture("merged/main.chm")), &toc, 1);
@@ -203,6 +214,23 @@ TEST(ChmSitemapReader, AnUnreadableFileGivesAnEmptyList) {
     EXPECT_FALSE(ReadSitemapToXML(U16(Fixture("no-such.chm")), SitemapKind::Contents, node));
     ASSERT_NE(node.GetChildByTagName(u"Topics"), nullptr);
     EXPECT_EQ(node.GetChildByTagName(u"Topics")->GetChildCount(), 0);
+}
+
+TEST(ChmSitemapReader, ASitemapThatCannotBeReadIsAnErrorWithTheReason) {
+    // The stored contents run past the end of the (cut) file; an index is not there at all.
+    std::string bytes = WriteUncompressedChm({{"/a.htm", "a"}, {"/toc.hhc", std::string(1000, ' ')}});
+    bytes.resize(bytes.size() - 500);
+    TempFolder box;
+    WriteBytes(box.path / "cut.chm", bytes);
+    CXML contents;
+    const lumora::Expected<void> read = lumora::chm::ReadSitemap(U16(box.path / "cut.chm"), SitemapKind::Contents, contents);
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.GetError().message.find("its contents file /toc.hhc cannot be read"), std::string::npos)
+        << read.GetError().message;
+    EXPECT_EQ(ItemsOf(contents), std::vector<Item>{});
+    CXML index;
+    EXPECT_TRUE(lumora::chm::ReadSitemap(U16(box.path / "cut.chm"), SitemapKind::Index, index));
+    EXPECT_EQ(ItemsOf(index), std::vector<Item>{});
 }
 
 TEST(ChmSitemapReader, LocalsBecomePathsInTheExtractionFolder) {

@@ -31,17 +31,39 @@ void PutGuid(std::string& out, std::uint32_t first, std::uint16_t second, std::u
     for (int i = 7; i >= 0; --i) out += static_cast<char>((rest >> (8 * i)) & 0xFF);
 }
 
-std::string DirectoryChunk(const std::vector<StoredFile>& files, std::size_t begin, std::size_t end,
-                           std::uint64_t offset, std::uint32_t index, std::uint32_t count) {
+// Where each file's bytes begin in section 0, and the section's bytes.
+struct Section0 {
+    std::vector<std::uint64_t> offsets;
+    std::string bytes;
+};
+
+Section0 LayOut(const std::vector<StoredFile>& files) {
+    Section0 section;
+    for (const StoredFile& f : files) {
+        if (f.sameBytesAs >= 0) {
+            section.offsets.push_back(section.offsets.at(static_cast<std::size_t>(f.sameBytesAs)));
+            continue;
+        }
+        section.offsets.push_back(section.bytes.size());
+        section.bytes += f.data;
+    }
+    return section;
+}
+
+std::uint64_t StoredLength(const std::vector<StoredFile>& files, const StoredFile& f) {
+    return f.sameBytesAs >= 0 ? files[static_cast<std::size_t>(f.sameBytesAs)].data.size() : f.data.size();
+}
+
+std::string DirectoryChunk(const std::vector<StoredFile>& files, const Section0& section, std::size_t begin,
+                           std::size_t end, std::uint32_t index, std::uint32_t count) {
     std::string entries;
     for (std::size_t i = begin; i < end; ++i) {
         const StoredFile& f = files[i];
         PutEncInt(entries, f.name.size());
         entries += f.name;
         PutEncInt(entries, 0);  // section 0
-        PutEncInt(entries, offset);
-        PutEncInt(entries, f.data.size());
-        offset += f.data.size();
+        PutEncInt(entries, section.offsets[i]);
+        PutEncInt(entries, StoredLength(files, f));
     }
     if (kPmglHeaderSize + entries.size() + 2 > kChunkSize) throw std::length_error("too many files for one chunk");
     const std::uint32_t freeSpace = kChunkSize - kPmglHeaderSize - static_cast<std::uint32_t>(entries.size());
@@ -83,11 +105,11 @@ std::string WriteUncompressedChm(const std::vector<StoredFile>& files, const Wri
     const auto chunks = static_cast<std::uint32_t>(std::max<std::size_t>((files.size() + perChunk - 1) / perChunk, 1));
     const std::uint32_t last = options.recordedLastListingChunk < 0 ? chunks - 1 : static_cast<std::uint32_t>(options.recordedLastListingChunk);
     std::string directory = DirectoryHeader(chunks, options.recordedFirstListingChunk, last);
-    std::string content;
+    const Section0 section = LayOut(files);
+    const std::string& content = section.bytes;
     for (std::uint32_t c = 0; c < chunks; ++c) {
         const std::size_t begin = c * perChunk, end = std::min(files.size(), begin + perChunk);
-        directory += DirectoryChunk(files, begin, end, content.size(), c, chunks);
-        for (std::size_t i = begin; i < end; ++i) content += files[i].data;
+        directory += DirectoryChunk(files, section, begin, end, c, chunks);
     }
 
     const std::uint64_t section0At = kItsfHeaderSize;

@@ -10,6 +10,7 @@ namespace lumora::chm::testing {
 struct StoredFile {
     std::string name;  // as stored, e.g. "/page.htm" or "/../escape.htm"
     std::string data;
+    int sameBytesAs = -1;  // the index of an earlier file whose stored bytes this entry points at, or -1
 };
 
 struct WriterOptions {

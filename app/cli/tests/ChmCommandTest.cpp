@@ -1,8 +1,10 @@
+#include "app/chm/tests/ChmTestWriter.h"
 #include "app/cli/tests/RunCli.h"
 #include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,7 +59,23 @@ TEST(ChmCommand, FailuresSayWhy) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("no such file"), std::string::npos) << r.err;
     EXPECT_EQ(RunCli({"chm"}).code, 2);
-    EXPECT_EQ(RunCli({"chm", Fixture("plain/plain.chm"), "--extract", "/proc/no-such/folder"}).code, 1);
+    r = RunCli({"chm", Fixture("plain/plain.chm"), "--extract", "/proc/no-such/folder"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;  // one line, not one per file
+    EXPECT_NE(r.err.find("cannot create folder /proc/no-such/folder"), std::string::npos) << r.err;
+}
+
+TEST(ChmCommand, ContentsThatCannotBeReadFailWithTheReason) {
+    std::string bytes = lumora::chm::testing::WriteUncompressedChm({{"/toc.hhc", std::string(1000, ' ')}, {"/toc.hhk", "x"}});
+    bytes.resize(bytes.size() - 500);  // cuts the contents, leaves the index
+    const fs::path file = fs::temp_directory_path() / ("chmcli-cut-" + std::to_string(::getpid()) + ".chm");
+    std::ofstream(file, std::ios::binary) << bytes;
+    for (const char* option : {"--toc", "--index"}) {
+        const Result r = RunCli({"chm", file.string(), option});
+        EXPECT_EQ(r.code, 1) << option;
+        EXPECT_NE(r.err.find("cannot be read"), std::string::npos) << option << ": " << r.err;
+    }
+    fs::remove(file);
 }
 
 TEST(ChmCommand, WithoutAnOptionItSummarises) {

@@ -32,6 +32,12 @@ TEST(DocxCommand, SavesHtmlAndFailsClearly) {
     EXPECT_TRUE(std::filesystem::exists(folder / "n.htm"));
     EXPECT_TRUE(std::filesystem::exists(folder / "n_files" / "image1.png"));
 
+    std::filesystem::copy_file(WordFixture("notes.docx"), folder / "self.docx");
+    const Result onto = RunCli({"docx", (folder / "self.docx").string(), "--save-html", (folder / "self.docx").string()});
+    EXPECT_EQ(onto.code, 1);
+    EXPECT_THAT(onto.err, ::testing::HasSubstr("it is an input"));
+    EXPECT_EQ(std::filesystem::file_size(folder / "self.docx"), std::filesystem::file_size(WordFixture("notes.docx")));
+
     const Result bad = RunCli({"docx", WordFixture("malformed.docx")});
     EXPECT_EQ(bad.code, 1);
     EXPECT_THAT(bad.err, ::testing::HasSubstr("lumora docx: "));

@@ -113,6 +113,13 @@ protected:
         return s.str();
     }
     CString ProjectFile() const { return CString(lumora::FromStdPath(m_dir / "demo.hhp").Str()); }
+    // Opens the project `hhp` and takes the topics of its contents as the topics in use.
+    void OpenWithContentsTopics(CProjectManager& manager, const char* hhp) {
+        ASSERT_EQ(manager.OpenProject(CString(lumora::FromStdPath(m_dir / hhp).Str())), 0);
+        CXML toc;
+        manager.GetActiveProject()->GetTocData(&toc);
+        manager.ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    }
 
     fs::path m_root;
     fs::path m_dir;
@@ -168,6 +175,24 @@ TEST_F(ProjectTest, ContentsIndexAndMergedFiles) {
     EXPECT_EQ(project->ResolveTopicPath(u"img/logo%20one.png"), CString(lumora::FromStdPath(m_dir / "img" / "logo one.png").Str()));
     EXPECT_TRUE(project->ResolveTopicPath(u"../outside.htm").IsEmpty());
     EXPECT_TRUE(project->ResolveTopicPath(u"http://example.com/intro.htm").IsEmpty());
+}
+
+TEST_F(ProjectTest, ContentsThatMergeThousandsOfFilesAreReadInLinearTime) {
+    std::string contents = "<HTML><BODY><UL>";
+    for (int i = 0; i < 20000; ++i)
+        contents += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Merge\" value=\"m" + std::to_string(i) + ".chm::/t.hhc\"></OBJECT>";
+    contents += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Last\"><param name=\"Local\" value=\"M19999.CHM::/x.htm\">"
+                "</OBJECT></UL></BODY></HTML>";
+    Write("Demo.HHC", contents);
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    CXML toc;
+    toc.SetTagName(u"TOC");
+    manager.GetActiveProject()->GetTocData(&toc);
+    EXPECT_EQ(Lines(&toc, false), std::vector<std::string>{"0 Last -> merge/m19999/x.htm"});
+    const CXML* merged = toc.GetChildByTagName(u"MergedFiles");
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->GetChildCount(), 20001);  // the project's other.chm, then the contents' files
 }
 
 TEST_F(ProjectTest, UsedTopicsAndCopyWithoutBrokenLinks) {
@@ -384,6 +409,29 @@ TEST_F(ProjectTest, FilesTheProjectNamesAreFoundWhereverTheyWereWritten) {
     }
 }
 
+TEST_F(ProjectTest, TopicsInThousandsOfMergedFilesAreToldApartInLinearTime) {
+    // Each topic below merge/ once looked up every merged file on disk.
+    std::string contents = "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"own\"><param name=\"Local\" value=\"intro.htm\">"
+                           "</OBJECT>";
+    for (int i = 0; i < 3000; ++i)
+        contents += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Merge\" value=\"m" + std::to_string(i) + ".chm::/t.hhc\"></OBJECT>"
+                    "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"t\"><param name=\"Local\" value=\"merge/M" +
+                    std::to_string(i) + "/x.htm\"></OBJECT>";
+    Write("many.hhp", "[OPTIONS]\r\nContents file=many.hhc\r\n");
+    Write("many.hhc", contents + "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"u\"><param name=\"Local\" value=\"merge/"
+                                 "unmerged/y.htm\"></OBJECT></UL>");
+    CProjectManager manager;
+    ASSERT_NO_FATAL_FAILURE(OpenWithContentsTopics(manager, "many.hhp"));
+    CStringArray files, missing;
+    manager.GetAllUsedHTMLTopicsFileName(files);
+    ASSERT_EQ(files.GetSize(), 1);
+    EXPECT_EQ(lumora::ToStdPath(files[0].View()).filename(), "intro.htm");
+    manager.GetMissingTopics(missing);  // a merge/ path of no merged file is a topic like any other
+    ASSERT_EQ(missing.GetSize(), 1);
+    EXPECT_EQ(missing[0], CString(u"merge/unmerged/y.htm"));
+    EXPECT_TRUE(manager.GetActiveProject()->IsMergedTopic(u"merge/m2999/x.htm"));
+}
+
 TEST_F(ProjectTest, WildcardFilesAndTopicsBesideTheProject) {
     Write("wild.hhp", "[OPTIONS]\r\nContents file=wild.hhc\r\n[FILES]\r\nPAGES\\*.HTM\r\nimg\\?g.gif\r\nnone\\*.htm\r\n");
     Write("wild.hhc", "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"O\"><param name=\"Local\" value=\"..\\outside.htm\"></OBJECT>"
@@ -391,10 +439,7 @@ TEST_F(ProjectTest, WildcardFilesAndTopicsBesideTheProject) {
                       "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Q\"><param name=\"Local\" value=\"?q\"></OBJECT>"
                       "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"S\"><param name=\"Local\" value=\"//\"></OBJECT></UL>");
     CProjectManager manager;
-    ASSERT_EQ(manager.OpenProject(CString(lumora::FromStdPath(m_dir / "wild.hhp").Str())), 0);
-    CXML toc;
-    manager.GetActiveProject()->GetTocData(&toc);
-    manager.ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    ASSERT_NO_FATAL_FAILURE(OpenWithContentsTopics(manager, "wild.hhp"));
     CStringArray files, missing;
     manager.GetAllUsedHTMLTopicsFileName(files);
     manager.GetMissingTopics(missing);

@@ -72,6 +72,18 @@ TEST(Sitemap, ParametersImagesEntitiesAndMergePoints) {
     EXPECT_EQ(MergedFiles(map), (std::vector<std::u16string>{u"other.chm", u"third.chm"}));
 }
 
+TEST(Sitemap, ManyMergedFilesAreListedOnceEachInLinearTime) {
+    std::string text = "<UL>";
+    for (int round = 0; round < 2; ++round)  // the second round repeats every name in upper case
+        for (int i = 0; i < 50000; ++i)
+            text += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Merge\" value=\"" + std::string(round ? "M" : "m") +
+                    std::to_string(i) + ".chm::/t.hhc\"></OBJECT>";
+    const std::vector<std::u16string> files = MergedFiles(Parse(text + "</UL>", 1252));
+    ASSERT_EQ(files.size(), 50000u);
+    EXPECT_EQ(files.front(), u"m0.chm");
+    EXPECT_EQ(files.back(), u"m49999.chm");
+}
+
 TEST(Sitemap, CompiledHelpReferences) {
     struct Case {
         const char16_t* text;

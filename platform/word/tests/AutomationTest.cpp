@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <limits>
 
@@ -237,6 +239,25 @@ TEST_F(WordAutomation, ASaveThatDoesNotReachTheDiskFails) {
         EXPECT_THAT(saved.error, HasSubstr("cannot write /dev/full")) << format;
     }
     EXPECT_EQ(Get(doc.Object(), dispid::DocumentFullName).Text(), Fixture("pages.docx"));
+}
+
+TEST_F(WordAutomation, ASaveNeverWritesOverTheFileItWasOpenedFrom) {
+    const auto folder = test::OutputFolder("automation-self");
+    std::filesystem::copy_file(Fixture("pages.docx"), folder / "pages.docx");
+    const std::string before = test::ReadAll(folder / "pages.docx");
+    Result doc = Open((folder / "pages.docx").string());
+    ASSERT_EQ(doc.hr, S_OK) << doc.error;
+    Result saved;
+    for (LONG format : {2, 10}) {
+        saved = SaveAs(doc.Object(), (folder / "pages.docx").string(), format);
+        EXPECT_EQ(saved.hr, DISP_E_EXCEPTION) << format;
+        EXPECT_THAT(saved.error, HasSubstr("it is an input")) << format;
+    }
+    EXPECT_EQ(test::ReadAll(folder / "pages.docx"), before);
+    for (int i = 0; i < 2; ++i) {  // a page saved before may be saved again
+        saved = SaveAs(doc.Object(), (folder / "pages.htm").string());
+        EXPECT_EQ(saved.hr, S_OK) << saved.error;
+    }
 }
 
 TEST_F(WordAutomation, OpenFailuresCarryTheReason) {

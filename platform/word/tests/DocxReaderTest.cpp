@@ -1,6 +1,7 @@
 #include "platform/core/CString.h"
 #include "platform/word/DocumentOpener.h"
 #include "platform/word/DocxReader.h"
+#include "platform/word/HtmlWriter.h"
 #include "platform/word/Numbering.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/tests/Fixtures.h"
@@ -256,6 +257,38 @@ TEST(DocxReader, DeeplyNestedContentIsRefused) {
     EXPECT_THROW(ReadDocxMemory(ZipWith("word/document.xml", xml)), DocxError);
 }
 
+// A paragraph holding a text box (DrawingML, as Word writes it) whose content is `inner`.
+std::string ParagraphWithTextBox(const std::string& text, const std::string& inner) {
+    return "<w:p><w:r><w:t>" + text + "</w:t></w:r><w:r><w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
+           "<w:txbxContent>" + inner + "</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor>"
+           "</w:drawing></w:r></w:p>";
+}
+
+std::string NestedTextBoxes(int levels) {
+    std::string inner = "<w:p><w:r><w:t>level " + std::to_string(levels) + "</w:t></w:r></w:p>";
+    for (int level = levels - 1; level >= 0; --level) inner = ParagraphWithTextBox("level " + std::to_string(level), inner);
+    return "<w:document xmlns:w=\"w\" xmlns:wp=\"wp\" xmlns:a=\"a\" xmlns:wps=\"wps\"><w:body>" + inner +
+           "</w:body></w:document>";
+}
+
+TEST(DocxReader, EachTextBoxIsReadOnceAndNestingIsBounded) {
+    const DocContent two = ReadDocxMemory(ZipWith("word/document.xml", NestedTextBoxes(2)));
+    ASSERT_EQ(two.textBoxes.size(), 2u);
+    const HtmlPage page = WriteHtml(two, u"t", "page");
+    for (const char* text : {"level 1", "level 2"})
+        EXPECT_EQ(page.html.find(text), page.html.rfind(text)) << text << " written twice:\n" << page.html;
+    EXPECT_LT(page.html.find("level 1"), page.html.find("level 2"));
+
+    // Hundreds of levels (a small file) fail at once instead of growing with the cube of the depth.
+    try {
+        ReadDocxMemory(ZipWith("word/document.xml", NestedTextBoxes(400)));
+        ADD_FAILURE() << "read";
+    } catch (const DocxError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("text boxes"));
+    }
+    EXPECT_EQ(ReadDocxMemory(ZipWith("word/document.xml", NestedTextBoxes(20))).textBoxes.size(), 20u);
+}
+
 // Numbers at the ends of an int are not read: negating an indent or counting on
 // from a start value would overflow.
 TEST(DocxReader, NumbersBeyondAnyDocumentsAreLeftOut) {
@@ -284,6 +317,53 @@ TEST(DocxReader, NumbersBeyondAnyDocumentsAreLeftOut) {
     ASSERT_EQ(list.ParagraphCount(), 2);
     EXPECT_EQ(ToUtf8(list.ParagraphAt(0).list.text), "0.");
     EXPECT_EQ(ToUtf8(list.ParagraphAt(1).list.text), "1.");
+}
+
+TEST(DocxReader, LabelsAreBuiltInTimeLinearInTheirLevelText) {
+    // 100,000 placeholders took a minute when each one copied the level's text.
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "%1%2";
+    const std::string numbering =
+        "<w:numbering xmlns:w=\"w\"><w:abstractNum w:abstractNumId=\"0\">"
+        "<w:lvl w:ilvl=\"0\"><w:start w:val=\"3\"/><w:numFmt w:val=\"upperRoman\"/><w:lvlText w:val=\"%1.\"/></w:lvl>"
+        "<w:lvl w:ilvl=\"1\"><w:start w:val=\"1\"/><w:numFmt w:val=\"lowerLetter\"/><w:lvlText w:val=\"" + text + "\"/></w:lvl>"
+        "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num></w:numbering>";
+    const std::string listed = "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr></w:p>";
+    const WordDocument list(ReadDocxMemory(ZipWith({
+        {"word/document.xml", "<w:document xmlns:w=\"w\"><w:body>" + listed + listed + "</w:body></w:document>"},
+        {"word/numbering.xml", numbering}})));
+    ASSERT_EQ(list.ParagraphCount(), 2);
+    std::string expected;
+    for (int i = 0; i < 100000; ++i) expected += "IIIb";
+    EXPECT_EQ(ToUtf8(list.ParagraphAt(1).list.text), expected);
+}
+
+TEST(DocxReader, RunsInsideManyOpenFieldsAreReadInLinearTime) {
+    // A hyperlink field around a page field: the page number's run links too; the field codes are no text.
+    const std::string begin = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>";
+    const std::string separate = "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>";
+    const std::string end = "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const std::string nested = "<w:p>" + begin + "<w:r><w:instrText>HYPERLINK \"https://example.com/\"</w:instrText></w:r>" +
+                               separate + "<w:r><w:t>see </w:t></w:r>" + begin + "<w:r><w:instrText>PAGE</w:instrText></w:r>" +
+                               separate + "<w:r><w:t>7</w:t></w:r>" + end + end + "<w:r><w:t> after</w:t></w:r></w:p>";
+    // 100,000 fields left open in their results, then as many runs: each run once asked all of them.
+    std::string open = "<w:p>";
+    for (int i = 0; i < 100000; ++i) open += begin + separate;
+    for (int i = 0; i < 100000; ++i) open += "<w:r><w:t>x</w:t></w:r>";
+    open += "</w:p>";
+    const DocContent content =
+        ReadDocxMemory(ZipWith("word/document.xml", "<w:document xmlns:w=\"w\"><w:body>" + nested + open + "</w:body></w:document>"));
+    ASSERT_EQ(content.body.size(), 2u);
+    const auto& inlines = std::get<Paragraph>(content.body[0].content).inlines;
+    ASSERT_EQ(inlines.size(), 2u);
+    EXPECT_EQ(ToUtf8(inlines[0].text), "see 7");
+    ASSERT_GE(inlines[0].hyperlink, 0);
+    EXPECT_EQ(content.hyperlinks[static_cast<std::size_t>(inlines[0].hyperlink)], "https://example.com/");
+    EXPECT_EQ(ToUtf8(inlines[1].text), " after");
+    EXPECT_EQ(inlines[1].hyperlink, -1);
+    const auto& many = std::get<Paragraph>(content.body[1].content).inlines;
+    ASSERT_EQ(many.size(), 1u);
+    EXPECT_EQ(many[0].text.size(), 100000u);
 }
 
 TEST(DocxPackage, TargetsNeverLeaveThePackage) {

@@ -94,6 +94,34 @@ TEST(HtmlWriter, NotesAtTheEndPicturesBesideThePage) {
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+TEST(HtmlWriter, SavingMakesThePagesFolderAndUndoesItsPicturesWhenThePageFails) {
+    namespace fs = std::filesystem;
+    const auto folder = test::OutputFolder("save");
+    SaveHtml(OpenDocumentFile(Fixture("basic.docx")), (folder / "new/deeper/basic.htm").string());  // no pictures
+    EXPECT_TRUE(fs::is_regular_file(folder / "new/deeper/basic.htm"));
+    EXPECT_FALSE(fs::exists(folder / "new/deeper/basic_files"));
+
+    fs::create_directory(folder / "notes.htm");  // the page cannot be written
+    EXPECT_THROW(SaveHtml(OpenDocumentFile(Fixture("notes.docx")), (folder / "notes.htm").string()), DocxError);
+    EXPECT_FALSE(fs::exists(folder / "notes_files"));
+}
+
+TEST(HtmlWriter, SavingNeverWritesOverTheDocument) {
+    namespace fs = std::filesystem;
+    const auto folder = test::OutputFolder("onto-input");
+    fs::copy_file(Fixture("notes.docx"), folder / "notes.docx");
+    const std::string before = test::ReadAll(folder / "notes.docx");
+    const fs::path input = folder / "notes.docx";
+    try {
+        SaveHtml(OpenDocumentFile(input.string()), (folder / "." / "notes.docx").string(), {&input, 1});
+        ADD_FAILURE() << "saved";
+    } catch (const DocxError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("it is an input"));
+    }
+    EXPECT_EQ(test::ReadAll(folder / "notes.docx"), before);
+    EXPECT_FALSE(fs::exists(folder / "notes_files"));
+}
+
 TEST(HtmlWriter, FolderNameIsEncodedInLinks) {
     WordDocument source(OpenDocumentFile(Fixture("notes.docx")));
     const HtmlPage page = WriteHtml(source.Content(), u"t", "outline_1 & 2");
