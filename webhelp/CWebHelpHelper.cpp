@@ -148,6 +148,11 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         return;
     }
     WebHelp_CreateOutputFolder(strOutputFolder, u"source");
+    // A contents or index file that the project names but that cannot be read is left out, and said.
+    for (const CString& warning : project->GetOpenWarnings()) {
+        LogMessageForWebHelp(u"\r\n");
+        LogMessageForWebHelp(warning);
+    }
     // What an earlier compiled-help build of this object merged is not this project's.
     ClearMergeCHMFilesMap();
 

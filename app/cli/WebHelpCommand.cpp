@@ -244,6 +244,8 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
             s.err << "lumora webhelp: " << Utf8(error) << "\n";
             return kExitJobFailed;
         }
+        for (const CString& warning : manager.GetActiveProject()->GetOpenWarnings())
+            s.err << "lumora webhelp: warning: " << Utf8(warning) << "\n";
         settings.strProjectPath = manager.GetActiveProjectPath();
         CDataBackboard::Instance()->SetProjectManagerObject(&manager);
     }

@@ -41,7 +41,10 @@ def read_data(folder):
 
 def lumora_xml(lumora, args):
     result = subprocess.run([lumora] + args, capture_output=True)
-    if result.returncode != 0:
+    # A project whose contents or index file is missing still gives the other
+    # list; the missing one is empty in the source as in the WebHelp.
+    missing = result.returncode == 1 and b"warning:" in result.stderr and result.stdout.strip()
+    if result.returncode != 0 and not missing:
         sys.exit("lumora %s failed: %s" % (" ".join(args), result.stderr.decode(errors="replace")))
     text = result.stdout.decode("utf-8")
     # One XML document per option, one after another.

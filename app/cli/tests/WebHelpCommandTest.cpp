@@ -62,6 +62,15 @@ TEST_F(WebHelpCommand, ProjectGoesBesideItWithOptionsApplied) {
     EXPECT_THAT(r.err, HasSubstr("  * "));  // --verbose: every topic
 }
 
+TEST_F(WebHelpCommand, AProjectWhoseIndexFileIsMissingIsBuiltAndSaysSo) {
+    fs::copy(Fixture("chm/plain"), folder / "plain", fs::copy_options::recursive);
+    fs::remove(folder / "plain/plain.hhk");
+    const Result r = RunCli({"webhelp", (folder / "plain/plain.hhp").string(), "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("warning: index file plain.hhk named by the project is not found"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "plain/WebHelp/whfiles/contentsdata.js"));
+}
+
 TEST_F(WebHelpCommand, QuietPrintsNoProgress) {
     const Result r = RunCli({"webhelp", Fixture("chm/plain/plain.chm").string(), "-o", (folder / "q").string(), "--quiet"});
     EXPECT_EQ(r.code, 0) << r.err;
