@@ -12,6 +12,7 @@
 #include "platform/core/WinTypes.h"
 #include "platform/oleaut/TypeLib.h"
 
+#include <functional>
 #include <vector>
 
 class CXML;
@@ -232,11 +233,13 @@ private:
     static CString HTMLHeaderOf(const CString& title);
     void TypeLibInfo2HTML();
     void WholeTypeLib2HTML();
+    // As above, running alongside on this thread while the type pages are written.
+    void WholeTypeLib2HTML(const std::function<void()>& alongside);
     // Numbers the pages of that kind and fills their links.
     void Type2HTML(int kind, std::vector<PageTask>& tasks);
     // Writes the pages on all cores (they only read the records); the failed
     // ones are counted and reported in page order.
-    void WriteTypePages(const std::vector<PageTask>& tasks);
+    void WriteTypePages(const std::vector<PageTask>& tasks, const std::function<void()>& alongside);
     // False when the page could not be written.
     bool TypeObject2HTML(const tagType* pType, const CString& path) const;
     static void FillLinks(tagType& type, const CString& path);
@@ -255,15 +258,17 @@ private:
 
     // ---- XML tree ----
     int TLib2XMLByGroup(CString strOutputFolder, CXML* pParent);
-    void EnumType2XML(tagEnumType* pEnum, CXML* node);
-    void RecordType2XML(tagRecordType* pRecord, CXML* node);
-    void InterfaceType2XML(tagInterfaceType* pInterface, CXML* node);
-    void DispatchType2XML(tagDispatchType* pDispatch, CXML* node);
-    void CoclassType2XML(tagCoclassType* pCoclass, CXML* node);
-    void InheritedInterface2XML(CXML* node, tagInterfaceType* pInterface);
-    void InheritedInterface2XML(CXML* node, tagDispatchType* pDispatch);
+    // The library's node and its groups under pParent; reads the records only.
+    void AddTypeTree(CXML* pParent) const;
+    void EnumType2XML(tagEnumType* pEnum, CXML* node) const;
+    void RecordType2XML(tagRecordType* pRecord, CXML* node) const;
+    void InterfaceType2XML(tagInterfaceType* pInterface, CXML* node) const;
+    void DispatchType2XML(tagDispatchType* pDispatch, CXML* node) const;
+    void CoclassType2XML(tagCoclassType* pCoclass, CXML* node) const;
+    void InheritedInterface2XML(CXML* node, tagInterfaceType* pInterface) const;
+    void InheritedInterface2XML(CXML* node, tagDispatchType* pDispatch) const;
     void InheritedInterfaces2XML(CXML* node, const CStringArray& arrInherited,
-                                 std::vector<const tagInterfaceType*>& chain);
+                                 std::vector<const tagInterfaceType*>& chain) const;
 
     ITypeLib* m_pTypeLib = nullptr;
     ITypeLib2* m_pTypeLib2 = nullptr;

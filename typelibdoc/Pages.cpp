@@ -298,12 +298,14 @@ bool CVelCOMTlibToolbox::FinishPage(const CString& path, const CString& header, 
     return WritePage(path, header, body);
 }
 
-void CVelCOMTlibToolbox::WholeTypeLib2HTML() {
+void CVelCOMTlibToolbox::WholeTypeLib2HTML() { WholeTypeLib2HTML({}); }
+
+void CVelCOMTlibToolbox::WholeTypeLib2HTML(const std::function<void()>& alongside) {
     TypeLibInfo2HTML();
     std::vector<PageTask> tasks;
     for (const int kind : {TKIND_ENUM, TKIND_RECORD, TKIND_DISPATCH, TKIND_INTERFACE, TKIND_COCLASS})
         Type2HTML(kind, tasks);
-    WriteTypePages(tasks);
+    WriteTypePages(tasks, alongside);
 }
 
 void CVelCOMTlibToolbox::Type2HTML(int kind, std::vector<PageTask>& tasks) {
@@ -316,7 +318,7 @@ void CVelCOMTlibToolbox::Type2HTML(int kind, std::vector<PageTask>& tasks) {
     });
 }
 
-void CVelCOMTlibToolbox::WriteTypePages(const std::vector<PageTask>& tasks) {
+void CVelCOMTlibToolbox::WriteTypePages(const std::vector<PageTask>& tasks, const std::function<void()>& alongside) {
     std::vector<char> failed(tasks.size(), 0);
     std::atomic<std::size_t> next{0};
     const auto work = [this, &tasks, &failed, &next] {
@@ -324,8 +326,10 @@ void CVelCOMTlibToolbox::WriteTypePages(const std::vector<PageTask>& tasks) {
             failed[i] = TypeObject2HTML(tasks[i].pType, tasks[i].strPath) ? 0 : 1;
     };
     {
-        std::vector<std::jthread> workers(PageWorkersFor(tasks.size()) - 1);
+        // This thread writes pages too once alongside is done.
+        std::vector<std::jthread> workers(PageWorkersFor(tasks.size()) - (alongside ? 0 : 1));
         for (std::jthread& worker : workers) worker = std::jthread(work);
+        if (alongside) alongside();
         work();
     }
     for (std::size_t i = 0; i < tasks.size(); ++i)

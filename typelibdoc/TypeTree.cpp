@@ -70,8 +70,16 @@ int CVelCOMTlibToolbox::TLib2XMLByGroup(CString strOutputFolder, CXML* pParent) 
     m_strOutputFolder = strOutputFolder;
     m_nFileCounter = 0;
     m_nFailedPageCount = 0;
-    WholeTypeLib2HTML();
-    if (!pParent) return 0;
+    if (!pParent) {
+        WholeTypeLib2HTML();
+        return 0;
+    }
+    // The tree only needs the pages' links, which are known before the pages are written.
+    WholeTypeLib2HTML([this, pParent] { AddTypeTree(pParent); });
+    return 0;
+}
+
+void CVelCOMTlibToolbox::AddTypeTree(CXML* pParent) const {
 
     CString name = m_strLibDoc;
     if (name.IsEmpty()) {
@@ -127,29 +135,28 @@ int CVelCOMTlibToolbox::TLib2XMLByGroup(CString strOutputFolder, CXML* pParent) 
         }
         if (groupNode) groupNode->AddChild(std::move(node));
     });
-    return 0;
 }
 
-void CVelCOMTlibToolbox::EnumType2XML(tagEnumType* pEnum, CXML* node) {
+void CVelCOMTlibToolbox::EnumType2XML(tagEnumType* pEnum, CXML* node) const {
     if (!pEnum || !node) return;
     FillNode(node, u"Enum", pEnum->strName, &pEnum->strLink, kEnumNode);
     AddMemberNodes(node, pEnum->arrItems, u"EnumItem", kEnumItemNode);
 }
 
-void CVelCOMTlibToolbox::RecordType2XML(tagRecordType* pRecord, CXML* node) {
+void CVelCOMTlibToolbox::RecordType2XML(tagRecordType* pRecord, CXML* node) const {
     if (!pRecord || !node) return;
     FillNode(node, u"Record", pRecord->strName, &pRecord->strLink, kRecordNode);
     AddMemberNodes(node, pRecord->arrMembers, u"RecordItem", kRecordItemNode);
 }
 
-void CVelCOMTlibToolbox::InterfaceType2XML(tagInterfaceType* pInterface, CXML* node) {
+void CVelCOMTlibToolbox::InterfaceType2XML(tagInterfaceType* pInterface, CXML* node) const {
     if (!pInterface || !node) return;
     FillNode(node, u"Interface", pInterface->strName, &pInterface->strLink, kInterfaceNode);
     AddMemberNodes(node, pInterface->arrMethods, u"Method", kMethodNode);
     InheritedInterface2XML(node, pInterface);
 }
 
-void CVelCOMTlibToolbox::DispatchType2XML(tagDispatchType* pDispatch, CXML* node) {
+void CVelCOMTlibToolbox::DispatchType2XML(tagDispatchType* pDispatch, CXML* node) const {
     if (!pDispatch || !node) return;
     FillNode(node, u"DispInterface", pDispatch->strName, &pDispatch->strLink, kDispatchNode);
     if (!pDispatch->arrMethods.IsEmpty()) {
@@ -163,7 +170,7 @@ void CVelCOMTlibToolbox::DispatchType2XML(tagDispatchType* pDispatch, CXML* node
     InheritedInterface2XML(node, pDispatch);
 }
 
-void CVelCOMTlibToolbox::CoclassType2XML(tagCoclassType* pCoclass, CXML* node) {
+void CVelCOMTlibToolbox::CoclassType2XML(tagCoclassType* pCoclass, CXML* node) const {
     if (!pCoclass || !node) return;
     FillNode(node, u"Coclass", pCoclass->strName, &pCoclass->strLink, kCoclassNode);
     for (const tagImplInterface* member : pCoclass->arrInterfaces) {
@@ -178,20 +185,20 @@ void CVelCOMTlibToolbox::CoclassType2XML(tagCoclassType* pCoclass, CXML* node) {
     }
 }
 
-void CVelCOMTlibToolbox::InheritedInterface2XML(CXML* node, tagInterfaceType* pInterface) {
+void CVelCOMTlibToolbox::InheritedInterface2XML(CXML* node, tagInterfaceType* pInterface) const {
     if (!pInterface) return;
     std::vector<const tagInterfaceType*> chain{pInterface};
     InheritedInterfaces2XML(node, pInterface->arrInherited, chain);
 }
 
-void CVelCOMTlibToolbox::InheritedInterface2XML(CXML* node, tagDispatchType* pDispatch) {
+void CVelCOMTlibToolbox::InheritedInterface2XML(CXML* node, tagDispatchType* pDispatch) const {
     if (!pDispatch) return;
     std::vector<const tagInterfaceType*> chain;
     InheritedInterfaces2XML(node, pDispatch->arrInherited, chain);
 }
 
 void CVelCOMTlibToolbox::InheritedInterfaces2XML(CXML* node, const CStringArray& arrInherited,
-                                                 std::vector<const tagInterfaceType*>& chain) {
+                                                 std::vector<const tagInterfaceType*>& chain) const {
     if (!node || arrInherited.IsEmpty()) return;
     CXML* inherited = AddNode(node, u"InheritedInterfaces", u"Inherited Interfaces", nullptr, kInheritedNode);
     for (const CString& guid : arrInherited) {

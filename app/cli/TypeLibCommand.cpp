@@ -11,6 +11,7 @@
 #include "typelibdoc/ContentsPage.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <system_error>
@@ -179,13 +180,19 @@ int Document(const TypeLibOptions& o, Streams& s) {
         s.err << kCommand << "cannot read the types of " << o.file << "\n";
         return kExitJobFailed;
     }
+    // The contents page and the tree's file both only read the tree: written side by side.
+    auto contents = std::async(std::launch::async, [&] {
+        return typelib::WriteStyleSheet(FromStdPath(paths.styleSheet)) == 0 &&
+               typelib::WriteContentsPage(*library, pagesFolder, u"pages/", FromStdPath(paths.contents)) == 0;
+    });
     CString error;
-    if (!xml::SaveXmlFile(parent, FromStdPath(paths.tree), &error, {.sync = false})) {
+    const bool saved = xml::SaveXmlFile(parent, FromStdPath(paths.tree), &error, {.sync = false});
+    const bool contentsWritten = contents.get();
+    if (!saved) {
         s.err << kCommand << (error.IsEmpty() ? "cannot write " + paths.tree.string() : ToUtf8(error.View())) << "\n";
         return kExitJobFailed;
     }
-    if (typelib::WriteStyleSheet(FromStdPath(paths.styleSheet)) != 0 ||
-        typelib::WriteContentsPage(*library, pagesFolder, u"pages/", FromStdPath(paths.contents)) != 0) {
+    if (!contentsWritten) {
         s.err << kCommand << "cannot write the contents page or style sheet in " << paths.folder.string() << "\n";
         return kExitJobFailed;
     }
