@@ -8,16 +8,22 @@
 //   typelib_doc_bench [--runs N] [FILE.tlb]
 //
 // Last measured (widl's mshtml.tlb, 1.13 MB; 597 files, 23.1 MB of output;
-// 15 shared cores, ext4):
+// 15 shared cores, ext4), the tool before this tuning and after it, each in
+// one run with its copy:
 //                          median s   peak RSS MB
-//   lumora typelib -o         0.281          60.3   (0.464 s, 109.1 MB before the tuning)
-//   cp -r of that output      0.043           3.0   (0.039 s in that run)
-//   lumora --version alone                    9.7
-// Goals missed: 6.5x the copy's time (12.0x before), 56x the input in
-// memory (102x). The XML tree of the library (89k nodes, coclasses and
-// inherited chains repeat whole dispinterfaces) lives under the caller's
-// node until it is saved; it, the parsed records and the process's own 9.7 MB
-// are above the 11 MB that 10x the input allows.
+//   lumora typelib -o         0.182          81.3   (0.276 s, 71.8 MB before)
+//   cp -r of that output      0.036           3.1   (0.037 s in that run)
+//   lumora --version alone                   22.4
+// Wine's own mshtml.tlb (1.23 MB): 0.190 s against 0.038 s (0.279 s before).
+// Goals missed: 5.0x the copy's time (7.5x before), 76x the input in memory
+// (67x). The type pages are written on up to 8 threads while the tree is
+// built, and the tree's file while the contents page is written; what is
+// left is single-threaded: starting the process (72 shared libraries with
+// Qt's, 22 ms and 22 MB before any work), loading the library twice (the
+// check that it is one, then the reading: 15 ms each), reading its types
+// into records (about 35 ms) and creating and writing 597 files. The XML
+// tree (89k nodes, ~19 MB) must stay whole under the caller's node until it
+// is saved, and the page threads' own heaps add about 9 MB.
 
 #include <fcntl.h>
 #include <spawn.h>
