@@ -13,6 +13,7 @@
 #include "platform/oleaut/TypeLib.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CXML;
@@ -260,6 +261,8 @@ private:
     int TLib2XMLByGroup(CString strOutputFolder, CXML* pParent);
     // The library's node and its groups under pParent; reads the records only.
     void AddTypeTree(CXML* pParent) const;
+    // The node of one collected type; null for a type the tree leaves out.
+    std::unique_ptr<CXML> TypeNode(const tagType& type) const;
     void EnumType2XML(tagEnumType* pEnum, CXML* node) const;
     void RecordType2XML(tagRecordType* pRecord, CXML* node) const;
     void InterfaceType2XML(tagInterfaceType* pInterface, CXML* node) const;

@@ -7,7 +7,9 @@
 #include "text/CPath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,6 +37,16 @@ enum TreeNodeType : int {
 };
 
 constexpr std::size_t kMaxInheritanceDepth = 128;
+
+// The tree is made beside the page writers: a few threads of its own.
+constexpr unsigned kMaxTreeWorkers = 3;
+constexpr std::size_t kTypesPerTreeWorker = 64;
+
+unsigned TreeWorkersFor(std::size_t types) {
+    const std::size_t wanted = std::max<std::size_t>(1, types / kTypesPerTreeWorker);
+    return static_cast<unsigned>(
+        std::min<std::size_t>({wanted, std::max(1u, std::thread::hardware_concurrency()), kMaxTreeWorkers}));
+}
 
 // Tag, "name", "link" (when given), "type", in this order.
 void FillNode(CXML* node, const WCHAR* tag, const CString& name, const CString* link, int type) {
@@ -103,38 +115,46 @@ void CVelCOMTlibToolbox::AddTypeTree(CXML* pParent) const {
     CXML* dispatches = group(m_nDispatchCount, u"DispInterfaceGroup", u"Dispinterfaces", kDispatchGroupNode);
     CXML* coclasses = group(m_nCoclassCount, u"CoclassGroup", u"CoClasses", kCoclassGroupNode);
 
-    ForEachType([&](const tagType& type) {
-        if (!type.pType) return;
-        auto node = std::make_unique<CXML>();
-        CXML* groupNode = nullptr;
-        switch (type.nTypeKind) {
-        case TKIND_ENUM:
-            EnumType2XML(static_cast<tagEnumType*>(type.pType), node.get());
-            groupNode = enums;
-            break;
-        case TKIND_RECORD:
-            RecordType2XML(static_cast<tagRecordType*>(type.pType), node.get());
-            groupNode = records;
-            break;
-        case TKIND_INTERFACE: {
-            auto* pInterface = static_cast<tagInterfaceType*>(type.pType);
-            if (!pInterface->bTopLevel) return;  // reached only as a base or a coclass member
-            InterfaceType2XML(pInterface, node.get());
-            groupNode = interfaces;
-            break;
-        }
-        case TKIND_DISPATCH:
-            DispatchType2XML(static_cast<tagDispatchType*>(type.pType), node.get());
-            groupNode = dispatches;
-            break;
-        case TKIND_COCLASS:
-            CoclassType2XML(static_cast<tagCoclassType*>(type.pType), node.get());
-            groupNode = coclasses;
-            break;
-        default: return;
-        }
-        if (groupNode) groupNode->AddChild(std::move(node));
+    // Each type's node is made on its own (on a few threads: the types only
+    // read the records), then added to its group in the order of the types.
+    std::vector<const tagType*> types;
+    ForEachType([&types](const tagType& type) {
+        if (type.pType) types.push_back(&type);
     });
+    CXML* const groups[] = {enums, records, nullptr, interfaces, dispatches, coclasses};  // by TYPEKIND
+    std::vector<std::unique_ptr<CXML>> nodes(types.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [this, &types, &nodes, &next] {
+        for (std::size_t i = next++; i < types.size(); i = next++) nodes[i] = TypeNode(*types[i]);
+    };
+    {
+        std::vector<std::jthread> helpers(TreeWorkersFor(types.size()) - 1);
+        for (std::jthread& helper : helpers) helper = std::jthread(work);
+        work();
+    }
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const int kind = types[i]->nTypeKind;
+        if (nodes[i] && kind >= TKIND_ENUM && kind <= TKIND_COCLASS && groups[kind])
+            groups[kind]->AddChild(std::move(nodes[i]));
+    }
+}
+
+std::unique_ptr<CXML> CVelCOMTlibToolbox::TypeNode(const tagType& type) const {
+    auto node = std::make_unique<CXML>();
+    switch (type.nTypeKind) {
+    case TKIND_ENUM: EnumType2XML(static_cast<tagEnumType*>(type.pType), node.get()); break;
+    case TKIND_RECORD: RecordType2XML(static_cast<tagRecordType*>(type.pType), node.get()); break;
+    case TKIND_INTERFACE: {
+        auto* pInterface = static_cast<tagInterfaceType*>(type.pType);
+        if (!pInterface->bTopLevel) return nullptr;  // reached only as a base or a coclass member
+        InterfaceType2XML(pInterface, node.get());
+        break;
+    }
+    case TKIND_DISPATCH: DispatchType2XML(static_cast<tagDispatchType*>(type.pType), node.get()); break;
+    case TKIND_COCLASS: CoclassType2XML(static_cast<tagCoclassType*>(type.pType), node.get()); break;
+    default: return nullptr;
+    }
+    return node;
 }
 
 void CVelCOMTlibToolbox::EnumType2XML(tagEnumType* pEnum, CXML* node) const {
