@@ -8,22 +8,23 @@
 //   typelib_doc_bench [--runs N] [FILE.tlb]
 //
 // Last measured (widl's mshtml.tlb, 1.13 MB; 597 files, 23.1 MB of output;
-// 15 shared cores, ext4), the tool before this tuning and after it, each in
-// one run with its copy:
+// 15 cores shared with other builds, load average 13, ext4), the tool before
+// this tuning and after it, each in one run with its copy:
 //                          median s   peak RSS MB
-//   lumora typelib -o         0.182          81.3   (0.276 s, 71.8 MB before)
-//   cp -r of that output      0.036           3.1   (0.037 s in that run)
+//   lumora typelib -o         0.198          81.9   (0.277 s, 71.7 MB before)
+//   cp -r of that output      0.038           3.2   (0.038 s in that run)
 //   lumora --version alone                   22.4
-// Wine's own mshtml.tlb (1.23 MB): 0.190 s against 0.038 s (0.279 s before).
-// Goals missed: 5.0x the copy's time (7.5x before), 76x the input in memory
-// (67x). The type pages are written on up to 8 threads while the tree is
-// built, and the tree's file while the contents page is written; what is
-// left is single-threaded: starting the process (72 shared libraries with
-// Qt's, 22 ms and 22 MB before any work), loading the library twice (the
-// check that it is one, then the reading: 15 ms each), reading its types
-// into records (about 35 ms) and creating and writing 597 files. The XML
-// tree (89k nodes, ~19 MB) must stay whole under the caller's node until it
-// is saved, and the page threads' own heaps add about 9 MB.
+// Runs on a quieter machine: 0.167 s against 0.043 s. Wine's own mshtml.tlb
+// (1.23 MB): 0.187 s against 0.038 s (0.288 s before).
+// Goals missed: 3.9x to 5.7x the copy's time (7.1x to 7.5x before), 76x the
+// input in memory (67x). The type pages are written on up to 8 threads while
+// the tree's nodes are made on up to 3, and the tree's file is saved while
+// the contents page is written. What is left runs on one thread: starting the
+// process (72 shared libraries with Qt's: 22 ms and 22 MB before any work),
+// loading the library twice (the check that it is one, then the reading:
+// 15 ms each), reading its types into records (about 35 ms), saving the tree
+// (25 ms). The XML tree (89k nodes, ~19 MB) stays whole under the caller's
+// node until it is saved, and the threads' own heaps add about 9 MB.
 
 #include <fcntl.h>
 #include <spawn.h>
