@@ -12,6 +12,8 @@
 #include "platform/core/WinTypes.h"
 #include "platform/oleaut/TypeLib.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class CXML;
@@ -185,7 +187,7 @@ private:
     void CollectParseResult(tagParseTypeResults* pResults);
     // Puts the record under key, freeing a record stored there before; true when the key is new.
     bool ReplaceType(const CString& key, int nTypeKind, void* pType);
-    tagType* IsExistedInterface(CString strGUID);
+    tagType* IsExistedInterface(CString strGUID) const;
     // Calls visit(tagType&) for every collected type, in the order of m_mapTypes.
     template <typename Visit>
     void ForEachType(Visit visit) const {
@@ -222,35 +224,54 @@ private:
     static void DisplayError(HRESULT hr);
 
     // ---- Pages ----
+    // A type page to write: its record and its path, numbered in the order of the pages.
+    struct PageTask {
+        tagType* pType = nullptr;
+        CString strPath;
+    };
     void GenOutputFilename(int kind, CString& path);
     void GenHTMLHeader(CString title);
+    static CString HTMLHeaderOf(const CString& title);
     void TypeLibInfo2HTML();
     void WholeTypeLib2HTML();
-    void Type2HTML(int kind);
-    void TypeObject2HTML(tagType* pType);
-    void EnumType2HTML(tagEnumType* pEnum);
-    void RecordType2HTML(tagRecordType* pRecord);
-    void InterfaceType2HTML(tagInterfaceType* pInterface);
-    void DispatchType2HTML(tagDispatchType* pDispatch);
-    void CoclassType2HTML(tagCoclassType* pCoclass);
-    CString BaseListHTML(const CStringArray& arrInherited);
-    // Header, file name and heading of a type page ("Enum", "Record", ...); its path.
-    CString BeginTypePage(const WCHAR* kindWord, int kind, const CString& name, CString& body);
-    // Closes the body, writes the page and links the record to it.
-    void FinishPage(const CString& path, CString& body, CString& link);
-    void WritePage(const CString& path, const CString& body);
+    // As above, running alongside on this thread while the type pages are written.
+    void WholeTypeLib2HTML(const std::function<void()>& alongside);
+    // Numbers the pages of that kind and fills their links.
+    void Type2HTML(int kind, std::vector<PageTask>& tasks);
+    // Writes the pages on all cores (they only read the records); the failed
+    // ones are counted and reported in page order.
+    void WriteTypePages(const std::vector<PageTask>& tasks, const std::function<void()>& alongside);
+    // False when the page could not be written.
+    bool TypeObject2HTML(const tagType* pType, const CString& path) const;
+    static void FillLinks(tagType& type, const CString& path);
+    bool EnumType2HTML(const tagEnumType* pEnum, const CString& path) const;
+    bool RecordType2HTML(const tagRecordType* pRecord, const CString& path) const;
+    bool InterfaceType2HTML(const tagInterfaceType* pInterface, const CString& path) const;
+    bool DispatchType2HTML(const tagDispatchType* pDispatch, const CString& path) const;
+    bool CoclassType2HTML(const tagCoclassType* pCoclass, const CString& path) const;
+    CString BaseListHTML(const CStringArray& arrInherited) const;
+    // Heading of a type page ("Enum", "Record", ...) into body; the page's header.
+    static CString BeginTypePage(const WCHAR* kindWord, const CString& name, CString& body);
+    // Closes the body and writes the page; false when it could not be written.
+    static bool FinishPage(const CString& path, const CString& header, CString& body);
+    static bool WritePage(const CString& path, const CString& header, const CString& body);
+    void ReportFailedPage(const CString& path);
 
     // ---- XML tree ----
     int TLib2XMLByGroup(CString strOutputFolder, CXML* pParent);
-    void EnumType2XML(tagEnumType* pEnum, CXML* node);
-    void RecordType2XML(tagRecordType* pRecord, CXML* node);
-    void InterfaceType2XML(tagInterfaceType* pInterface, CXML* node);
-    void DispatchType2XML(tagDispatchType* pDispatch, CXML* node);
-    void CoclassType2XML(tagCoclassType* pCoclass, CXML* node);
-    void InheritedInterface2XML(CXML* node, tagInterfaceType* pInterface);
-    void InheritedInterface2XML(CXML* node, tagDispatchType* pDispatch);
+    // The library's node and its groups under pParent; reads the records only.
+    void AddTypeTree(CXML* pParent) const;
+    // The node of one collected type; null for a type the tree leaves out.
+    std::unique_ptr<CXML> TypeNode(const tagType& type) const;
+    void EnumType2XML(tagEnumType* pEnum, CXML* node) const;
+    void RecordType2XML(tagRecordType* pRecord, CXML* node) const;
+    void InterfaceType2XML(tagInterfaceType* pInterface, CXML* node) const;
+    void DispatchType2XML(tagDispatchType* pDispatch, CXML* node) const;
+    void CoclassType2XML(tagCoclassType* pCoclass, CXML* node) const;
+    void InheritedInterface2XML(CXML* node, tagInterfaceType* pInterface) const;
+    void InheritedInterface2XML(CXML* node, tagDispatchType* pDispatch) const;
     void InheritedInterfaces2XML(CXML* node, const CStringArray& arrInherited,
-                                 std::vector<const tagInterfaceType*>& chain);
+                                 std::vector<const tagInterfaceType*>& chain) const;
 
     ITypeLib* m_pTypeLib = nullptr;
     ITypeLib2* m_pTypeLib2 = nullptr;

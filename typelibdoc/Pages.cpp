@@ -10,8 +10,11 @@
 #include "text/CTextFileWriter.h"
 #include "typelibdoc/HtmlText.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
+#include <thread>
 
 namespace {
 
@@ -199,8 +202,7 @@ constexpr MethodLayout kInterfaceMethod{4, 8, true, 0};
 constexpr MethodLayout kDispatchMethod{8, 10, false, 2};
 
 // One method at anchor k; the method's link is set to path#fmk.
-void MethodRows(CString& body, CVelCOMTlibToolbox::tagMethod& method, int k, const CString& path,
-                const MethodLayout& layout) {
+void MethodRows(CString& body, const CVelCOMTlibToolbox::tagMethod& method, int k, const MethodLayout& layout) {
     AppendAnchorElement(body, k);
     Row(body, 6, layout.blank, u"[<br>");
     if (layout.invokeRow && method.strInvokeAttr.CompareNoCase(u"func") != 0)
@@ -216,7 +218,27 @@ void MethodRows(CString& body, CVelCOMTlibToolbox::tagMethod& method, int k, con
     body += u"</font>(";
     AppendParameterList(body, method.arrParams);
     body += u");<hr>";
-    method.strLink = MemberLink(path, k);
+}
+
+// The members' links, path#fm0, path#fm1, ..., counting from first.
+template <typename Member>
+int FillMemberLinks(const CVectorArray<Member*>& members, const CString& path, int first = 0) {
+    int k = first;
+    for (Member* member : members) {
+        if (member) member->strLink = MemberLink(path, k);
+        ++k;
+    }
+    return k;
+}
+
+// Pages are few enough per worker beyond this that more threads only add start-up time.
+constexpr unsigned kMaxPageWorkers = 8;
+constexpr std::size_t kPagesPerWorker = 32;
+
+unsigned PageWorkersFor(std::size_t pages) {
+    const std::size_t wanted = std::max<std::size_t>(1, pages / kPagesPerWorker);
+    return static_cast<unsigned>(std::min<std::size_t>({wanted, std::max(1u, std::thread::hardware_concurrency()),
+                                                        kMaxPageWorkers}));
 }
 
 }  // namespace
@@ -237,66 +259,124 @@ void CVelCOMTlibToolbox::GenOutputFilename(int kind, CString& path) {
     }
 }
 
-void CVelCOMTlibToolbox::GenHTMLHeader(CString title) {
-    m_strHTMLHeader.Empty();
-    m_strHTMLHeader += CVelHelper::SPACE(2) + u"<HEAD>";
-    m_strHTMLHeader += u"\r\n" + CVelHelper::SPACE(4) + u"<meta http-equiv=\"Content-Type\" content=\"text/html\"/>";
-    m_strHTMLHeader +=
-        u"\r\n" + CVelHelper::SPACE(4) + u"<LINK REL=\"stylesheet\"TYPE=\"text/css\" HREF=\"../css/comtlib.css\"/>";
-    m_strHTMLHeader += u"\r\n" + CVelHelper::SPACE(4) + u"<TITLE>" + Html(title) + u"</TITLE>";
-    m_strHTMLHeader += u"\r\n" + CVelHelper::SPACE(2) + u"</HEAD>";
+void CVelCOMTlibToolbox::GenHTMLHeader(CString title) { m_strHTMLHeader = HTMLHeaderOf(title); }
+
+CString CVelCOMTlibToolbox::HTMLHeaderOf(const CString& title) {
+    CString header = CVelHelper::SPACE(2) + u"<HEAD>";
+    header += u"\r\n" + CVelHelper::SPACE(4) + u"<meta http-equiv=\"Content-Type\" content=\"text/html\"/>";
+    header += u"\r\n" + CVelHelper::SPACE(4) + u"<LINK REL=\"stylesheet\"TYPE=\"text/css\" HREF=\"../css/comtlib.css\"/>";
+    header += u"\r\n" + CVelHelper::SPACE(4) + u"<TITLE>" + Html(title) + u"</TITLE>";
+    header += u"\r\n" + CVelHelper::SPACE(2) + u"</HEAD>";
+    return header;
 }
 
-void CVelCOMTlibToolbox::WritePage(const CString& path, const CString& body) {
+bool CVelCOMTlibToolbox::WritePage(const CString& path, const CString& header, const CString& body) {
     CTextFileWriter writer;
     int result = writer.OpenTextFile(path, ENC_ASCII, 0, 1);
     if (result == 0) {
         // In pieces, not joined: none of them ends inside a line break.
-        for (const WCHAR* piece : {u"<HTML>\r\n", m_strHTMLHeader.GetString(), body.GetString(), u"\r\n</HTML>"})
+        for (const WCHAR* piece : {u"<HTML>\r\n", header.GetString(), body.GetString(), u"\r\n</HTML>"})
             writer.WriteUTF16LETextToFile(piece);
         result = writer.CloseTextFile();
     }
-    if (result != 0) {
-        // The run goes on with the next page; the record still links to this one.
-        ++m_nFailedPageCount;
-        OutputDebugStringW(u"Type library: cannot write " + path + u"\r\n");
-    }
+    return result == 0;
 }
 
-CString CVelCOMTlibToolbox::BeginTypePage(const WCHAR* kindWord, int kind, const CString& name, CString& body) {
-    GenHTMLHeader(CString(kindWord) + u" Type - " + name);
-    CString path;
-    GenOutputFilename(kind, path);
+void CVelCOMTlibToolbox::ReportFailedPage(const CString& path) {
+    // The run goes on with the next page; the record still links to this one.
+    ++m_nFailedPageCount;
+    OutputDebugStringW(u"Type library: cannot write " + path + u"\r\n");
+}
+
+CString CVelCOMTlibToolbox::BeginTypePage(const WCHAR* kindWord, const CString& name, CString& body) {
     BeginBody(body, kindWord, u" Type: ", Esc(name));
-    return path;
+    return HTMLHeaderOf(CString(kindWord) + u" Type - " + name);
 }
 
-void CVelCOMTlibToolbox::FinishPage(const CString& path, CString& body, CString& link) {
+bool CVelCOMTlibToolbox::FinishPage(const CString& path, const CString& header, CString& body) {
     EndBody(body);
-    WritePage(path, body);
-    link = path;
+    return WritePage(path, header, body);
 }
 
-void CVelCOMTlibToolbox::WholeTypeLib2HTML() {
+void CVelCOMTlibToolbox::WholeTypeLib2HTML() { WholeTypeLib2HTML({}); }
+
+void CVelCOMTlibToolbox::WholeTypeLib2HTML(const std::function<void()>& alongside) {
     TypeLibInfo2HTML();
-    for (const int kind : {TKIND_ENUM, TKIND_RECORD, TKIND_DISPATCH, TKIND_INTERFACE, TKIND_COCLASS}) Type2HTML(kind);
+    std::vector<PageTask> tasks;
+    for (const int kind : {TKIND_ENUM, TKIND_RECORD, TKIND_DISPATCH, TKIND_INTERFACE, TKIND_COCLASS})
+        Type2HTML(kind, tasks);
+    WriteTypePages(tasks, alongside);
 }
 
-void CVelCOMTlibToolbox::Type2HTML(int kind) {
-    ForEachType([this, kind](tagType& type) {
-        if (type.nTypeKind == kind) TypeObject2HTML(&type);
+void CVelCOMTlibToolbox::Type2HTML(int kind, std::vector<PageTask>& tasks) {
+    ForEachType([this, kind, &tasks](tagType& type) {
+        if (type.nTypeKind != kind || !type.pType) return;
+        PageTask task{&type, {}};
+        GenOutputFilename(kind, task.strPath);
+        FillLinks(type, task.strPath);
+        tasks.push_back(std::move(task));
     });
 }
 
-void CVelCOMTlibToolbox::TypeObject2HTML(tagType* pType) {
-    if (!pType) return;
-    switch (pType->nTypeKind) {
-    case TKIND_ENUM: EnumType2HTML(static_cast<tagEnumType*>(pType->pType)); break;
-    case TKIND_RECORD: RecordType2HTML(static_cast<tagRecordType*>(pType->pType)); break;
-    case TKIND_INTERFACE: InterfaceType2HTML(static_cast<tagInterfaceType*>(pType->pType)); break;
-    case TKIND_DISPATCH: DispatchType2HTML(static_cast<tagDispatchType*>(pType->pType)); break;
-    case TKIND_COCLASS: CoclassType2HTML(static_cast<tagCoclassType*>(pType->pType)); break;
+void CVelCOMTlibToolbox::WriteTypePages(const std::vector<PageTask>& tasks, const std::function<void()>& alongside) {
+    std::vector<char> failed(tasks.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto work = [this, &tasks, &failed, &next] {
+        for (std::size_t i = next++; i < tasks.size(); i = next++)
+            failed[i] = TypeObject2HTML(tasks[i].pType, tasks[i].strPath) ? 0 : 1;
+    };
+    {
+        // This thread writes pages too once alongside is done.
+        std::vector<std::jthread> workers(PageWorkersFor(tasks.size()) - (alongside ? 0 : 1));
+        for (std::jthread& worker : workers) worker = std::jthread(work);
+        if (alongside) alongside();
+        work();
+    }
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        if (failed[i]) ReportFailedPage(tasks[i].strPath);
+}
+
+void CVelCOMTlibToolbox::FillLinks(tagType& type, const CString& path) {
+    switch (type.nTypeKind) {
+    case TKIND_ENUM: {
+        auto* pEnum = static_cast<tagEnumType*>(type.pType);
+        FillMemberLinks(pEnum->arrItems, path);
+        pEnum->strLink = path;
+        break;
+    }
+    case TKIND_RECORD: {
+        auto* pRecord = static_cast<tagRecordType*>(type.pType);
+        FillMemberLinks(pRecord->arrMembers, path);
+        pRecord->strLink = path;
+        break;
+    }
+    case TKIND_INTERFACE: {
+        auto* pInterface = static_cast<tagInterfaceType*>(type.pType);
+        FillMemberLinks(pInterface->arrMethods, path);
+        pInterface->strLink = path;
+        break;
+    }
+    case TKIND_DISPATCH: {
+        // One anchor counter over the properties, then the methods.
+        auto* pDispatch = static_cast<tagDispatchType*>(type.pType);
+        FillMemberLinks(pDispatch->arrMethods, path, FillMemberLinks(pDispatch->arrProperties, path));
+        pDispatch->strLink = path;
+        break;
+    }
+    case TKIND_COCLASS: static_cast<tagCoclassType*>(type.pType)->strLink = path; break;
     default: break;
+    }
+}
+
+bool CVelCOMTlibToolbox::TypeObject2HTML(const tagType* pType, const CString& path) const {
+    if (!pType) return true;
+    switch (pType->nTypeKind) {
+    case TKIND_ENUM: return EnumType2HTML(static_cast<const tagEnumType*>(pType->pType), path);
+    case TKIND_RECORD: return RecordType2HTML(static_cast<const tagRecordType*>(pType->pType), path);
+    case TKIND_INTERFACE: return InterfaceType2HTML(static_cast<const tagInterfaceType*>(pType->pType), path);
+    case TKIND_DISPATCH: return DispatchType2HTML(static_cast<const tagDispatchType*>(pType->pType), path);
+    case TKIND_COCLASS: return CoclassType2HTML(static_cast<const tagCoclassType*>(pType->pType), path);
+    default: return true;
     }
 }
 
@@ -322,39 +402,40 @@ void CVelCOMTlibToolbox::TypeLibInfo2HTML() {
     if (m_dwHelpContext != 0)
         Row(body, 8, 4, u"<font class=\"keyword\">helpcontext</font>(\"" + Hex8(m_dwHelpContext) + u"\")<br>");
     Row(body, 6, 0, u"]<br>");
-    FinishPage(path, body, m_strLibLink);
+    EndBody(body);
+    if (!WritePage(path, m_strHTMLHeader, body)) ReportFailedPage(path);
+    m_strLibLink = path;
 }
 
-void CVelCOMTlibToolbox::EnumType2HTML(tagEnumType* pEnum) {
-    if (!pEnum) return;
+bool CVelCOMTlibToolbox::EnumType2HTML(const tagEnumType* pEnum, const CString& path) const {
+    if (!pEnum) return true;
     CString body;
-    const CString path = BeginTypePage(u"Enum", TKIND_ENUM, pEnum->strName, body);
+    const CString header = BeginTypePage(u"Enum", pEnum->strName, body);
     Row(body, 6, 0, u"<font class=\"keyword\">typedef enum</font><br>");
     Row(body, 6, 0, u"{<br>");
     for (int i = 0; i < pEnum->arrItems.GetSize(); ++i) {
-        tagEnumItem* item = pEnum->arrItems[i];
+        const tagEnumItem* item = pEnum->arrItems[i];
         if (!item) continue;
         AppendAnchorElement(body, i);
         Row(body, 8, 4, Esc(item->strName), u" = ", CString(lumora::Format(u"0x%lx", item->lValue)), u",");
         if (!item->strDoc.IsEmpty()) Row(body, 8, 0, u"<font class=\"string\">  // ", Esc(item->strDoc), u"</font>");
         body += u"<hr>";
-        item->strLink = MemberLink(path, i);
     }
     Row(body, 6, 0, u"}  <font class=\"membername\">", Esc(pEnum->strName), u"</font>;");
-    FinishPage(path, body, pEnum->strLink);
+    return FinishPage(path, header, body);
 }
 
-void CVelCOMTlibToolbox::RecordType2HTML(tagRecordType* pRecord) {
-    if (!pRecord) return;
+bool CVelCOMTlibToolbox::RecordType2HTML(const tagRecordType* pRecord, const CString& path) const {
+    if (!pRecord) return true;
     CString body;
-    const CString path = BeginTypePage(u"Record", TKIND_RECORD, pRecord->strName, body);
+    const CString header = BeginTypePage(u"Record", pRecord->strName, body);
     AttributeBlock(body, pRecord->strGUID, pRecord->strVersion, pRecord->strDoc, pRecord->dwHelpContext,
                    FlagRows::None, {});
     Row(body, 6, 0, u"<font class=\"keyword\">struct</font> tag", Esc(pRecord->strName), u"<br>");
     Row(body, 6, 0, u"{<br>");
     const int count = pRecord->arrMembers.GetSize();
     for (int i = 0; i < count; ++i) {
-        tagRecordItem* member = pRecord->arrMembers[i];
+        const tagRecordItem* member = pRecord->arrMembers[i];
         if (!member) continue;
         AppendAnchorElement(body, i);
         body += u"<br>";
@@ -372,13 +453,12 @@ void CVelCOMTlibToolbox::RecordType2HTML(tagRecordType* pRecord) {
         if (!member->strArraySuffix.IsEmpty()) Row(body, 8, 0, Esc(member->strArraySuffix));
         Row(body, 8, 0, u";");
         if (i + 1 < count) body += u"<br><br>";
-        member->strLink = MemberLink(path, i);
     }
     Row(body, 6, 0, u"}", Esc(pRecord->strName), u";");
-    FinishPage(path, body, pRecord->strLink);
+    return FinishPage(path, header, body);
 }
 
-CString CVelCOMTlibToolbox::BaseListHTML(const CStringArray& arrInherited) {
+CString CVelCOMTlibToolbox::BaseListHTML(const CStringArray& arrInherited) const {
     if (arrInherited.IsEmpty()) return CString();
     CString text = u": ";
     for (int i = 0; i < arrInherited.GetSize(); ++i) {
@@ -391,26 +471,26 @@ CString CVelCOMTlibToolbox::BaseListHTML(const CStringArray& arrInherited) {
     return text;
 }
 
-void CVelCOMTlibToolbox::InterfaceType2HTML(tagInterfaceType* pInterface) {
-    if (!pInterface) return;
+bool CVelCOMTlibToolbox::InterfaceType2HTML(const tagInterfaceType* pInterface, const CString& path) const {
+    if (!pInterface) return true;
     CString body;
-    const CString path = BeginTypePage(u"Interface", TKIND_INTERFACE, pInterface->strName, body);
+    const CString header = BeginTypePage(u"Interface", pInterface->strName, body);
     AttributeBlock(body, pInterface->strGUID, pInterface->strVersion, pInterface->strDoc, pInterface->dwHelpContext,
                    FlagRows::Interface, FlagsOf(*pInterface));
     Row(body, 6, 0, u"<font class=\"keyword\">interface</font> ", Esc(pInterface->strName),
         BaseListHTML(pInterface->arrInherited));
     Row(body, 6, 0, u"<br>{<br>");
     for (int k = 0; k < pInterface->arrMethods.GetSize(); ++k) {
-        if (tagMethod* method = pInterface->arrMethods[k]) MethodRows(body, *method, k, path, kInterfaceMethod);
+        if (const tagMethod* method = pInterface->arrMethods[k]) MethodRows(body, *method, k, kInterfaceMethod);
     }
     Row(body, 6, 0, u"};");
-    FinishPage(path, body, pInterface->strLink);
+    return FinishPage(path, header, body);
 }
 
-void CVelCOMTlibToolbox::DispatchType2HTML(tagDispatchType* pDispatch) {
-    if (!pDispatch) return;
+bool CVelCOMTlibToolbox::DispatchType2HTML(const tagDispatchType* pDispatch, const CString& path) const {
+    if (!pDispatch) return true;
     CString body;
-    const CString path = BeginTypePage(u"Dispatch", TKIND_DISPATCH, pDispatch->strName, body);
+    const CString header = BeginTypePage(u"Dispatch", pDispatch->strName, body);
     AttributeBlock(body, pDispatch->strGUID, pDispatch->strVersion, pDispatch->strDoc, pDispatch->dwHelpContext,
                    FlagRows::Dispatch, FlagsOf(*pDispatch));
     Row(body, 6, 0, u"<font class=\"keyword\">dispinterface</font> ", Esc(pDispatch->strName), u"<br>");
@@ -420,7 +500,7 @@ void CVelCOMTlibToolbox::DispatchType2HTML(tagDispatchType* pDispatch) {
     Row(body, 6, 6, u"properties:</p>");
     const int propertyCount = pDispatch->arrProperties.GetSize();
     for (int i = 0; i < propertyCount; ++i, ++k) {
-        tagProperty* property = pDispatch->arrProperties[i];
+        const tagProperty* property = pDispatch->arrProperties[i];
         if (!property) continue;
         AppendAnchorElement(body, k);
         body += u"<br>";
@@ -430,21 +510,20 @@ void CVelCOMTlibToolbox::DispatchType2HTML(tagDispatchType* pDispatch) {
         Row(body, 6, 8);
         AppendTypedName(body, property->strType, property->strName);
         if (i + 1 < propertyCount) body += u"<hr>";
-        property->strLink = MemberLink(path, k);
     }
     Row(body, 6, 0, u"<p class=\"clear\">");
     Row(body, 6, 6, u"methods:</p>");
     for (int i = 0; i < pDispatch->arrMethods.GetSize(); ++i, ++k) {
-        if (tagMethod* method = pDispatch->arrMethods[i]) MethodRows(body, *method, k, path, kDispatchMethod);
+        if (const tagMethod* method = pDispatch->arrMethods[i]) MethodRows(body, *method, k, kDispatchMethod);
     }
     Row(body, 6, 0, u"};");
-    FinishPage(path, body, pDispatch->strLink);
+    return FinishPage(path, header, body);
 }
 
-void CVelCOMTlibToolbox::CoclassType2HTML(tagCoclassType* pCoclass) {
-    if (!pCoclass) return;
+bool CVelCOMTlibToolbox::CoclassType2HTML(const tagCoclassType* pCoclass, const CString& path) const {
+    if (!pCoclass) return true;
     CString body;
-    const CString path = BeginTypePage(u"Coclass", TKIND_COCLASS, pCoclass->strName, body);
+    const CString header = BeginTypePage(u"Coclass", pCoclass->strName, body);
     AttributeBlock(body, pCoclass->strGUID, pCoclass->strVersion, pCoclass->strDoc, pCoclass->dwHelpContext,
                    FlagRows::None, {});
     Row(body, 6, 0, u"<font class=\"keyword\">coclass</font> " + Html(pCoclass->strName) + u"<br>");
@@ -466,5 +545,5 @@ void CVelCOMTlibToolbox::CoclassType2HTML(tagCoclassType* pCoclass) {
         Row(body, 8, 0, u"<br>");
     }
     Row(body, 6, 0, u"};");
-    FinishPage(path, body, pCoclass->strLink);
+    return FinishPage(path, header, body);
 }

@@ -545,7 +545,7 @@ bool CVelCOMTlibToolbox::ReplaceType(const CString& key, int nTypeKind, void* pT
     return true;
 }
 
-CVelCOMTlibToolbox::tagType* CVelCOMTlibToolbox::IsExistedInterface(CString strGUID) {
+CVelCOMTlibToolbox::tagType* CVelCOMTlibToolbox::IsExistedInterface(CString strGUID) const {
     void* value = nullptr;
     if (m_mapTypes.Lookup(strGUID, value) && value) return static_cast<tagType*>(value);
     if (m_mapTypes.Lookup(strGUID + kInterfaceKeySuffix, value) && value) return static_cast<tagType*>(value);

@@ -7,7 +7,9 @@
 #include "text/CPath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,6 +37,16 @@ enum TreeNodeType : int {
 };
 
 constexpr std::size_t kMaxInheritanceDepth = 128;
+
+// The tree is made beside the page writers: a few threads of its own.
+constexpr unsigned kMaxTreeWorkers = 3;
+constexpr std::size_t kTypesPerTreeWorker = 64;
+
+unsigned TreeWorkersFor(std::size_t types) {
+    const std::size_t wanted = std::max<std::size_t>(1, types / kTypesPerTreeWorker);
+    return static_cast<unsigned>(
+        std::min<std::size_t>({wanted, std::max(1u, std::thread::hardware_concurrency()), kMaxTreeWorkers}));
+}
 
 // Tag, "name", "link" (when given), "type", in this order.
 void FillNode(CXML* node, const WCHAR* tag, const CString& name, const CString* link, int type) {
@@ -70,8 +82,16 @@ int CVelCOMTlibToolbox::TLib2XMLByGroup(CString strOutputFolder, CXML* pParent) 
     m_strOutputFolder = strOutputFolder;
     m_nFileCounter = 0;
     m_nFailedPageCount = 0;
-    WholeTypeLib2HTML();
-    if (!pParent) return 0;
+    if (!pParent) {
+        WholeTypeLib2HTML();
+        return 0;
+    }
+    // The tree only needs the pages' links, which are known before the pages are written.
+    WholeTypeLib2HTML([this, pParent] { AddTypeTree(pParent); });
+    return 0;
+}
+
+void CVelCOMTlibToolbox::AddTypeTree(CXML* pParent) const {
 
     CString name = m_strLibDoc;
     if (name.IsEmpty()) {
@@ -95,61 +115,68 @@ int CVelCOMTlibToolbox::TLib2XMLByGroup(CString strOutputFolder, CXML* pParent) 
     CXML* dispatches = group(m_nDispatchCount, u"DispInterfaceGroup", u"Dispinterfaces", kDispatchGroupNode);
     CXML* coclasses = group(m_nCoclassCount, u"CoclassGroup", u"CoClasses", kCoclassGroupNode);
 
-    ForEachType([&](const tagType& type) {
-        if (!type.pType) return;
-        auto node = std::make_unique<CXML>();
-        CXML* groupNode = nullptr;
-        switch (type.nTypeKind) {
-        case TKIND_ENUM:
-            EnumType2XML(static_cast<tagEnumType*>(type.pType), node.get());
-            groupNode = enums;
-            break;
-        case TKIND_RECORD:
-            RecordType2XML(static_cast<tagRecordType*>(type.pType), node.get());
-            groupNode = records;
-            break;
-        case TKIND_INTERFACE: {
-            auto* pInterface = static_cast<tagInterfaceType*>(type.pType);
-            if (!pInterface->bTopLevel) return;  // reached only as a base or a coclass member
-            InterfaceType2XML(pInterface, node.get());
-            groupNode = interfaces;
-            break;
-        }
-        case TKIND_DISPATCH:
-            DispatchType2XML(static_cast<tagDispatchType*>(type.pType), node.get());
-            groupNode = dispatches;
-            break;
-        case TKIND_COCLASS:
-            CoclassType2XML(static_cast<tagCoclassType*>(type.pType), node.get());
-            groupNode = coclasses;
-            break;
-        default: return;
-        }
-        if (groupNode) groupNode->AddChild(std::move(node));
+    // Each type's node is made on its own (on a few threads: the types only
+    // read the records), then added to its group in the order of the types.
+    std::vector<const tagType*> types;
+    ForEachType([&types](const tagType& type) {
+        if (type.pType) types.push_back(&type);
     });
-    return 0;
+    CXML* const groups[] = {enums, records, nullptr, interfaces, dispatches, coclasses};  // by TYPEKIND
+    std::vector<std::unique_ptr<CXML>> nodes(types.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [this, &types, &nodes, &next] {
+        for (std::size_t i = next++; i < types.size(); i = next++) nodes[i] = TypeNode(*types[i]);
+    };
+    {
+        std::vector<std::jthread> helpers(TreeWorkersFor(types.size()) - 1);
+        for (std::jthread& helper : helpers) helper = std::jthread(work);
+        work();
+    }
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const int kind = types[i]->nTypeKind;
+        if (nodes[i] && kind >= TKIND_ENUM && kind <= TKIND_COCLASS && groups[kind])
+            groups[kind]->AddChild(std::move(nodes[i]));
+    }
 }
 
-void CVelCOMTlibToolbox::EnumType2XML(tagEnumType* pEnum, CXML* node) {
+std::unique_ptr<CXML> CVelCOMTlibToolbox::TypeNode(const tagType& type) const {
+    auto node = std::make_unique<CXML>();
+    switch (type.nTypeKind) {
+    case TKIND_ENUM: EnumType2XML(static_cast<tagEnumType*>(type.pType), node.get()); break;
+    case TKIND_RECORD: RecordType2XML(static_cast<tagRecordType*>(type.pType), node.get()); break;
+    case TKIND_INTERFACE: {
+        auto* pInterface = static_cast<tagInterfaceType*>(type.pType);
+        if (!pInterface->bTopLevel) return nullptr;  // reached only as a base or a coclass member
+        InterfaceType2XML(pInterface, node.get());
+        break;
+    }
+    case TKIND_DISPATCH: DispatchType2XML(static_cast<tagDispatchType*>(type.pType), node.get()); break;
+    case TKIND_COCLASS: CoclassType2XML(static_cast<tagCoclassType*>(type.pType), node.get()); break;
+    default: return nullptr;
+    }
+    return node;
+}
+
+void CVelCOMTlibToolbox::EnumType2XML(tagEnumType* pEnum, CXML* node) const {
     if (!pEnum || !node) return;
     FillNode(node, u"Enum", pEnum->strName, &pEnum->strLink, kEnumNode);
     AddMemberNodes(node, pEnum->arrItems, u"EnumItem", kEnumItemNode);
 }
 
-void CVelCOMTlibToolbox::RecordType2XML(tagRecordType* pRecord, CXML* node) {
+void CVelCOMTlibToolbox::RecordType2XML(tagRecordType* pRecord, CXML* node) const {
     if (!pRecord || !node) return;
     FillNode(node, u"Record", pRecord->strName, &pRecord->strLink, kRecordNode);
     AddMemberNodes(node, pRecord->arrMembers, u"RecordItem", kRecordItemNode);
 }
 
-void CVelCOMTlibToolbox::InterfaceType2XML(tagInterfaceType* pInterface, CXML* node) {
+void CVelCOMTlibToolbox::InterfaceType2XML(tagInterfaceType* pInterface, CXML* node) const {
     if (!pInterface || !node) return;
     FillNode(node, u"Interface", pInterface->strName, &pInterface->strLink, kInterfaceNode);
     AddMemberNodes(node, pInterface->arrMethods, u"Method", kMethodNode);
     InheritedInterface2XML(node, pInterface);
 }
 
-void CVelCOMTlibToolbox::DispatchType2XML(tagDispatchType* pDispatch, CXML* node) {
+void CVelCOMTlibToolbox::DispatchType2XML(tagDispatchType* pDispatch, CXML* node) const {
     if (!pDispatch || !node) return;
     FillNode(node, u"DispInterface", pDispatch->strName, &pDispatch->strLink, kDispatchNode);
     if (!pDispatch->arrMethods.IsEmpty()) {
@@ -163,7 +190,7 @@ void CVelCOMTlibToolbox::DispatchType2XML(tagDispatchType* pDispatch, CXML* node
     InheritedInterface2XML(node, pDispatch);
 }
 
-void CVelCOMTlibToolbox::CoclassType2XML(tagCoclassType* pCoclass, CXML* node) {
+void CVelCOMTlibToolbox::CoclassType2XML(tagCoclassType* pCoclass, CXML* node) const {
     if (!pCoclass || !node) return;
     FillNode(node, u"Coclass", pCoclass->strName, &pCoclass->strLink, kCoclassNode);
     for (const tagImplInterface* member : pCoclass->arrInterfaces) {
@@ -178,20 +205,20 @@ void CVelCOMTlibToolbox::CoclassType2XML(tagCoclassType* pCoclass, CXML* node) {
     }
 }
 
-void CVelCOMTlibToolbox::InheritedInterface2XML(CXML* node, tagInterfaceType* pInterface) {
+void CVelCOMTlibToolbox::InheritedInterface2XML(CXML* node, tagInterfaceType* pInterface) const {
     if (!pInterface) return;
     std::vector<const tagInterfaceType*> chain{pInterface};
     InheritedInterfaces2XML(node, pInterface->arrInherited, chain);
 }
 
-void CVelCOMTlibToolbox::InheritedInterface2XML(CXML* node, tagDispatchType* pDispatch) {
+void CVelCOMTlibToolbox::InheritedInterface2XML(CXML* node, tagDispatchType* pDispatch) const {
     if (!pDispatch) return;
     std::vector<const tagInterfaceType*> chain;
     InheritedInterfaces2XML(node, pDispatch->arrInherited, chain);
 }
 
 void CVelCOMTlibToolbox::InheritedInterfaces2XML(CXML* node, const CStringArray& arrInherited,
-                                                 std::vector<const tagInterfaceType*>& chain) {
+                                                 std::vector<const tagInterfaceType*>& chain) const {
     if (!node || arrInherited.IsEmpty()) return;
     CXML* inherited = AddNode(node, u"InheritedInterfaces", u"Inherited Interfaces", nullptr, kInheritedNode);
     for (const CString& guid : arrInherited) {

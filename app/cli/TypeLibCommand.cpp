@@ -11,6 +11,7 @@
 #include "typelibdoc/ContentsPage.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <system_error>
@@ -148,14 +149,16 @@ bool MakeFolders(const OutputPaths& paths, Streams& s) {
            (!paths.tree.has_parent_path() || MakeFolder(paths.tree.parent_path(), s));
 }
 
-// Reads the library, writes its pages and adds its tree under parent; the
-// records go with the toolbox before the tree is saved. The reader's messages
-// (a type it skips, a page it cannot write) come through the debug output.
-int WritePages(const CString& file, const CString& pagesFolder, CXML& parent, std::string& messages) {
-    CVelCOMTlibToolbox toolbox;
+// Reads the library, writes its pages and adds its tree under parent. The
+// reader's messages (a type it skips, a page it cannot write) come through the
+// debug output. The toolbox returned still holds the records, for the caller
+// to free while it saves the tree.
+std::unique_ptr<CVelCOMTlibToolbox> WritePages(const CString& file, const CString& pagesFolder, CXML& parent,
+                                               std::string& messages) {
+    auto toolbox = std::make_unique<CVelCOMTlibToolbox>();
     const ScopedHooks capture{PlatformHooks{{}, [&messages](const CString& text) { messages += ToUtf8(text.View()); }, {}}};
-    toolbox.ParseTypelibInfoFromFile(file, pagesFolder, &parent);
-    return toolbox.GetFailedPageCount();
+    toolbox->ParseTypelibInfoFromFile(file, pagesFolder, &parent);
+    return toolbox;
 }
 
 int Document(const TypeLibOptions& o, Streams& s) {
@@ -172,20 +175,29 @@ int Document(const TypeLibOptions& o, Streams& s) {
     CXML parent;
     parent.SetTagName(u"TypeLib");
     const CString pagesFolder = FromStdPath(paths.pages) + u"/";
-    const int failedPages = WritePages(file, pagesFolder, parent, messages);
+    std::unique_ptr<CVelCOMTlibToolbox> toolbox = WritePages(file, pagesFolder, parent, messages);
+    const int failedPages = toolbox->GetFailedPageCount();
+    // The records are freed while the tree is saved.
+    auto freed = std::async(std::launch::async, [records = std::move(toolbox)]() mutable { records.reset(); });
     s.err << messages;
     const CXML* library = parent.GetChildAt(0);
     if (!library) {
         s.err << kCommand << "cannot read the types of " << o.file << "\n";
         return kExitJobFailed;
     }
+    // The contents page and the tree's file both only read the tree: written side by side.
+    auto contents = std::async(std::launch::async, [&] {
+        return typelib::WriteStyleSheet(FromStdPath(paths.styleSheet)) == 0 &&
+               typelib::WriteContentsPage(*library, pagesFolder, u"pages/", FromStdPath(paths.contents)) == 0;
+    });
     CString error;
-    if (!xml::SaveXmlFile(parent, FromStdPath(paths.tree), &error, {.sync = false})) {
+    const bool saved = xml::SaveXmlFile(parent, FromStdPath(paths.tree), &error, {.sync = false});
+    const bool contentsWritten = contents.get();
+    if (!saved) {
         s.err << kCommand << (error.IsEmpty() ? "cannot write " + paths.tree.string() : ToUtf8(error.View())) << "\n";
         return kExitJobFailed;
     }
-    if (typelib::WriteStyleSheet(FromStdPath(paths.styleSheet)) != 0 ||
-        typelib::WriteContentsPage(*library, pagesFolder, u"pages/", FromStdPath(paths.contents)) != 0) {
+    if (!contentsWritten) {
         s.err << kCommand << "cannot write the contents page or style sheet in " << paths.folder.string() << "\n";
         return kExitJobFailed;
     }

@@ -8,16 +8,23 @@
 //   typelib_doc_bench [--runs N] [FILE.tlb]
 //
 // Last measured (widl's mshtml.tlb, 1.13 MB; 597 files, 23.1 MB of output;
-// 15 shared cores, ext4):
+// 15 cores shared with other builds, load average 13, ext4), the tool before
+// this tuning and after it, each in one run with its copy:
 //                          median s   peak RSS MB
-//   lumora typelib -o         0.281          60.3   (0.464 s, 109.1 MB before the tuning)
-//   cp -r of that output      0.043           3.0   (0.039 s in that run)
-//   lumora --version alone                    9.7
-// Goals missed: 6.5x the copy's time (12.0x before), 56x the input in
-// memory (102x). The XML tree of the library (89k nodes, coclasses and
-// inherited chains repeat whole dispinterfaces) lives under the caller's
-// node until it is saved; it, the parsed records and the process's own 9.7 MB
-// are above the 11 MB that 10x the input allows.
+//   lumora typelib -o         0.198          81.9   (0.277 s, 71.7 MB before)
+//   cp -r of that output      0.038           3.2   (0.038 s in that run)
+//   lumora --version alone                   22.4
+// Runs on a quieter machine: 0.167 s against 0.043 s. Wine's own mshtml.tlb
+// (1.23 MB): 0.187 s against 0.038 s (0.288 s before).
+// Goals missed: 3.9x to 5.7x the copy's time (7.1x to 7.5x before), 76x the
+// input in memory (67x). The type pages are written on up to 8 threads while
+// the tree's nodes are made on up to 3, and the tree's file is saved while
+// the contents page is written. What is left runs on one thread: starting the
+// process (72 shared libraries with Qt's: 22 ms and 22 MB before any work),
+// loading the library twice (the check that it is one, then the reading:
+// 15 ms each), reading its types into records (about 35 ms), saving the tree
+// (25 ms). The XML tree (89k nodes, ~19 MB) stays whole under the caller's
+// node until it is saved, and the threads' own heaps add about 9 MB.
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -6,11 +6,13 @@
 #include "app/xml/XmlText.h"
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/Hooks.h"
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 #include "typelibdoc/HtmlText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include <set>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -184,6 +187,52 @@ TEST_P(RealLibrary, EveryTypeAndMemberIsOnItsPageAndInTheTree) {
     std::printf("%s: %zu types, %zu members, %d links, %zu pages\n", GetParam(), expected.size(), members, links,
                 pages.size());
     fs::remove_all(out);
+}
+
+// A large library's pages are written side by side: pages that cannot be
+// written (a folder of their name is in the way) are counted and reported in
+// page order, and every other page is the same as in an unhindered run.
+TEST(RealLibraryPages, FailedPagesAreCountedInOrderAndTheOthersAreUnchanged) {
+    const fs::path file = WineFolder() / "mshtml.tlb";
+    if (!fs::exists(file)) GTEST_SKIP() << file << " is missing; run scripts/fetch-samples.sh";
+    const fs::path root = fs::temp_directory_path() / ("typelibdoc-blocked-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const auto document = [&file](const fs::path& out, std::string& messages) {
+        fs::create_directories(out);
+        CVelCOMTlibToolbox toolbox;
+        CXML parent;
+        const lumora::ScopedHooks capture{
+            lumora::PlatformHooks{{}, [&messages](const CString& text) { messages += Utf8(text); }, {}}};
+        toolbox.ParseTypelibInfoFromFile(lumora::FromStdPath(file), lumora::FromStdPath(out) + u"/", &parent);
+        return toolbox.GetFailedPageCount();
+    };
+    std::string messages;
+    ASSERT_EQ(document(root / "free", messages), 0);
+    EXPECT_EQ(messages, "");
+    std::vector<fs::path> pages;
+    for (const auto& entry : fs::directory_iterator(root / "free")) pages.push_back(entry.path().filename());
+    ASSERT_GT(pages.size(), 300u);
+    std::sort(pages.begin(), pages.end());
+    const std::vector<fs::path> blocked{pages[1], pages[pages.size() / 2], pages.back()};
+    for (const fs::path& page : blocked) fs::create_directories(root / "blocked" / page);
+
+    EXPECT_EQ(document(root / "blocked", messages), 3);
+    // The page number is in the name: the messages come in the order of the pages' numbers.
+    std::vector<fs::path> byNumber = blocked;
+    const auto number = [](const fs::path& page) {
+        const std::string name = page.stem().string();
+        return std::stoi(name.substr(name.rfind('_') + 1));
+    };
+    std::sort(byNumber.begin(), byNumber.end(), [&](const fs::path& a, const fs::path& b) { return number(a) < number(b); });
+    std::string expected;
+    for (const fs::path& page : byNumber)
+        expected += "Type library: cannot write " + (root / "blocked" / page).string() + "\r\n";
+    EXPECT_EQ(messages, expected);
+    for (const fs::path& page : pages) {
+        if (std::find(blocked.begin(), blocked.end(), page) != blocked.end()) continue;
+        ASSERT_EQ(ReadFile(root / "blocked" / page), ReadFile(root / "free" / page)) << page;
+    }
+    fs::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wine, RealLibrary,
