@@ -5,6 +5,7 @@
 #include "app/project/Sitemap.h"
 #include "host/CCHMFileRW.h"
 #include "host/MergeFolder.h"
+#include "platform/core/FileSystemPath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -198,12 +199,12 @@ std::u16string Reader::FindBesideMain(std::u16string_view name) {
     const std::u16string_view fileName = FileNameOf(name);
     if (fileName.empty()) return {};
     std::error_code error;
-    const fs::path exact = m_folder / ToUtf8(fileName);
-    if (fs::is_regular_file(exact, error)) return FromUtf8(exact.string());
+    const fs::path exact = m_folder / ToStdPath(fileName);
+    if (fs::is_regular_file(exact, error)) return FromStdPath(exact).Str();
     if (!m_besideMain) {  // listed once, however many names are looked for
         m_besideMain.emplace();
         for (const fs::directory_entry& e : fs::directory_iterator(m_folder.empty() ? fs::path(".") : m_folder, error))
-            if (e.is_regular_file(error)) m_besideMain->try_emplace(Lowered(FromUtf8(e.path().filename().string())), FromUtf8(e.path().string()));
+            if (e.is_regular_file(error)) m_besideMain->try_emplace(Lowered(FromStdPath(e.path().filename()).Str()), FromStdPath(e.path()).Str());
     }
     const auto found = m_besideMain->find(Lowered(std::u16string(fileName)));
     return found == m_besideMain->end() ? std::u16string() : found->second;

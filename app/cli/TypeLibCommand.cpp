@@ -153,7 +153,7 @@ bool MakeFolders(const OutputPaths& paths, Streams& s) {
 // (a type it skips, a page it cannot write) come through the debug output.
 int WritePages(const CString& file, const CString& pagesFolder, CXML& parent, std::string& messages) {
     CVelCOMTlibToolbox toolbox;
-    const ScopedHooks capture{PlatformHooks{{}, [&messages](const CString& text) { messages += ToUtf8(text.View()); }, {}}};
+    const ScopedHooks capture{PlatformHooks{{}, [&messages](const CString& text) { messages += ToFileSystemPath(text.View()); }, {}}};
     toolbox.ParseTypelibInfoFromFile(file, pagesFolder, &parent);
     return toolbox.GetFailedPageCount();
 }
@@ -181,7 +181,7 @@ int Document(const TypeLibOptions& o, Streams& s) {
     }
     CString error;
     if (!xml::SaveXmlFile(parent, FromStdPath(paths.tree), &error, {.sync = false})) {
-        s.err << kCommand << (error.IsEmpty() ? "cannot write " + paths.tree.string() : ToUtf8(error.View())) << "\n";
+        s.err << kCommand << (error.IsEmpty() ? "cannot write " + paths.tree.string() : ToFileSystemPath(error.View())) << "\n";
         return kExitJobFailed;
     }
     if (typelib::WriteStyleSheet(FromStdPath(paths.styleSheet)) != 0 ||
