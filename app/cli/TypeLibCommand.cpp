@@ -166,6 +166,11 @@ int Document(const TypeLibOptions& o, Streams& s) {
         s.err << kCommand << "the output would overwrite " << o.file << "; choose another folder\n";
         return kExitJobFailed;
     }
+    // The pages are written by path: a link left in the folder would lead them out of it.
+    if (const std::optional<fs::path> link = FindLinkBelow(paths.folder)) {
+        s.err << kCommand << "cannot write " << link->string() << ": a symbolic link is in the way\n";
+        return kExitJobFailed;
+    }
     if (!MakeFolders(paths, s)) return kExitJobFailed;
 
     std::string messages;
