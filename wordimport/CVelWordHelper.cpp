@@ -1,8 +1,8 @@
 #include "wordimport/CVelWordHelper.h"
 
 #include "host/CXML.h"
-#include "platform/core/Hooks.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/Hooks.h"
 #include "text/CPath.h"
 #include "wordimport/CWordDocInfo.h"
 #include "wordimport/TopicFileNames.h"

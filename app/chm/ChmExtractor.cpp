@@ -2,8 +2,8 @@
 
 #include "app/chm/ChmNames.h"
 #include "platform/core/CString.h"
-#include "platform/core/FileSystemPath.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 
 #include <algorithm>

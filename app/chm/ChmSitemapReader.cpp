@@ -136,7 +136,7 @@ StoredSitemap ReadStoredSitemap(CCHMFileRW& reader, const ChmSystemInfo& info, S
 class Reader {
 public:
     Reader(SitemapKind kind, const CString& mainFile, CXML& topics)
-        : m_kind(kind), m_folder(fs::path(ToUtf8(mainFile.View())).parent_path()), m_mainTitle(FileTitleOf(mainFile.View())),
+        : m_kind(kind), m_folder(ToStdPath(mainFile.View()).parent_path()), m_mainTitle(FileTitleOf(mainFile.View())),
           m_topics(topics) {}
 
     // Adds the items of one file; an error when it or its sitemap cannot be
@@ -214,12 +214,12 @@ Expected<void> Reader::ReadFile(const CString& path, std::u16string_view prefix,
                                 int depth, StoredSitemap* contents) {
     CCHMFileRW reader;
     if (!reader.OpenCHMFile(path))
-        return Error{EIO, "cannot read " + ToUtf8(path.View()) + ": " + ToUtf8(reader.GetLastErrorText().View())};
+        return Error{EIO, "cannot read " + ToFileSystemPath(path.View()) + ": " + ToFileSystemPath(reader.GetLastErrorText().View())};
     const ChmSystemInfo info = ParseSystemFile(ReadStream(reader, u"/#SYSTEM"));
     const StoredSitemap stored = ReadStoredSitemap(reader, info, m_kind, sitemapInside);
     if (contents) *contents = ReadStoredSitemap(reader, info, SitemapKind::Contents, {});
     reader.CloseCHMFile();
-    if (!stored.problem.empty()) return Error{EIO, "cannot read " + ToUtf8(path.View()) + ": " + stored.problem};
+    if (!stored.problem.empty()) return Error{EIO, "cannot read " + ToFileSystemPath(path.View()) + ": " + stored.problem};
     const sitemap::Sitemap map = sitemap::Parse(stored.bytes, stored.codePage);
 
     const std::u16string savedPrefix = std::exchange(m_prefix, std::u16string(prefix));

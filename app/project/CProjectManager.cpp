@@ -6,8 +6,8 @@
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CXML.h"
-#include "platform/core/Hooks.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/Hooks.h"
 #include "text/CFileHelper.h"
 
 #include <filesystem>

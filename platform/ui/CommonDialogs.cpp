@@ -1,7 +1,7 @@
 #include "platform/ui/CommonDialogs.h"
 
-#include "platform/ui/QtText.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/ui/QtText.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
