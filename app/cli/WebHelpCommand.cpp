@@ -9,7 +9,6 @@
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
 #include "host/CVelHelper.h"
-#include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 #include "text/CFileHelper.h"
 #include "text/CPath.h"
@@ -179,8 +178,6 @@ std::string RefuseOutput(const fs::path& output, const fs::path& input, bool com
     if (fs::exists(output, ec) && !fs::is_directory(output, ec)) return "the output " + output.string() + " is a file, not a folder";
     if (!compiledHelp && IsInside(input.parent_path(), output))
         return "the output folder " + output.string() + " holds the project itself; choose a folder of its own";
-    // The build writes by path: a link left in the folder would lead its files out of it.
-    if (const std::optional<fs::path> link = FindLinkBelow(output)) return "cannot write " + link->string() + ": a symbolic link is in the way";
     return {};
 }
 
