@@ -6,6 +6,8 @@
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
 #include "host/CXML.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/WindowMessageRoute.h"
 #include "text/CPath.h"
@@ -14,6 +16,8 @@
 #include "webhelp/WebHelpTexts.h"
 
 #include <atomic>
+#include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -104,14 +108,19 @@ void CWebHelpHelper::EndBuildCompleted() { m_nBuildOutcome.store(kBuildCompleted
 
 // ---- Output folder ----
 
-void CWebHelpHelper::WebHelp_CreateOutputFolder(CString strOutputFolder, CString strSourceFolderName) {
+bool CWebHelpHelper::WebHelp_CreateOutputFolder(CString strOutputFolder, CString strSourceFolderName) {
     m_strOutputFolder = strOutputFolder.GetLength() > 1 ? CPath::RemoveBackSlash(strOutputFolder) : strOutputFolder;
     m_strSourceFolderName = strSourceFolderName;
     m_strSourceFolder = CPath::AddBackSlash(m_strOutputFolder, 1) + strSourceFolderName;
     m_strWHFilesFolder = CPath::AddBackSlash(m_strOutputFolder, 1) + u"whfiles";
+    if (const std::optional<std::filesystem::path> link = lumora::FindLinkBelow(lumora::ToStdPath(m_strOutputFolder.View()))) {
+        EndBuildEarly(u"cannot write " + lumora::FromStdPath(*link) + u": a symbolic link is in the way");
+        return false;
+    }
     CPath::CreateDir(m_strOutputFolder);
     CPath::CreateDir(m_strSourceFolder);
     CPath::CreateDir(m_strWHFilesFolder);
+    return true;
 }
 
 // ---- Builds ----
@@ -147,7 +156,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         EndBuildEarly(u"no help project is open");
         return;
     }
-    WebHelp_CreateOutputFolder(strOutputFolder, u"source");
+    if (!WebHelp_CreateOutputFolder(strOutputFolder, u"source")) return;
     // A contents or index file that the project names but that cannot be read is left out, and said.
     for (const CString& warning : project->GetOpenWarnings()) {
         LogMessageForWebHelp(u"\r\n");
@@ -220,7 +229,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
 void CWebHelpHelper::CreateWebHelpFromCHMFile(CString strCHMFile, CString strOutputFolder, CString strSourceFolderName) {
     BeginBuild();
     m_strCHMFile = strCHMFile;
-    WebHelp_CreateOutputFolder(strOutputFolder, strSourceFolderName);
+    if (!WebHelp_CreateOutputFolder(strOutputFolder, strSourceFolderName)) return;
     ClearMergeCHMFilesMap();
 
     if (CreateTocDataFileFromCHMFile(strCHMFile) != 0) return EndBuildEarly(u"the contents data file stage failed");

@@ -139,7 +139,9 @@ private:
     // ---- Driver ----
     static UINT CreateWebHelpCompileThreadFun(LPVOID pParam);
     static UINT CHM2WebHelpCompileThreadFun(LPVOID pParam);
-    void WebHelp_CreateOutputFolder(CString strOutputFolder, CString strSourceFolderName);
+    // False, with the build ended early, when the folder holds a symbolic link: the
+    // build writes by path and would follow it out of the folder.
+    bool WebHelp_CreateOutputFolder(CString strOutputFolder, CString strSourceFolderName);
     void LogMessageForWebHelp(CString strMessage);
     // "\r\n", then the entry's text.
     void LogStageLine(unsigned nEntry);

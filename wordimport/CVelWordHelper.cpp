@@ -1,6 +1,7 @@
 #include "wordimport/CVelWordHelper.h"
 
 #include "host/CXML.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "text/CPath.h"
 #include "wordimport/CWordDocInfo.h"
@@ -213,7 +214,7 @@ void CVelWordHelper::LoadAndSplit() {
     try {
         opened = info.CreateWordApplication() && info.OpenDocument(m_strDocFile);
     } catch (const std::exception& e) {
-        ShowImportError(u"Could not open the Word document %s:\r\n%s", m_strDocFile, CString(lumora::FromUtf8(e.what())));
+        ShowImportError(u"Could not open the Word document %s:\r\n%s", m_strDocFile, lumora::FromFileSystemPath(e.what()));
     }
     m_bDocumentOpened = opened ? 1 : 0;
     m_pImportWindows->PostFinished(WM_LOAD_DOC_FINISHED);
@@ -245,7 +246,7 @@ bool CVelWordHelper::SplitOpenedDocument(CWordDocInfo& info) {
     } catch (const CWordCallError& e) {
         reason = e.GetDescription();
     } catch (const std::exception& e) {
-        reason = CString(lumora::FromUtf8(e.what()));
+        reason = lumora::FromFileSystemPath(e.what());
     }
     // The caller's node keeps nothing of a split that did not complete.
     if (m_pFileListXML)

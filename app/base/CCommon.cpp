@@ -1,6 +1,7 @@
 #include "host/CCommon.h"
 
 #include "app/base/ApplicationFolder.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/PercentEncoding.h"
 
@@ -37,14 +38,14 @@ BOOL CCommon::ShowHelp(const CString& topic) const {
         page = page.Left(hash);
     }
     // Only a page of the guide itself: no folders, no way out of it.
-    const std::filesystem::path folder(lumora::ToUtf8(GetHelpFolder().View()));
+    const std::filesystem::path folder = lumora::ToStdPath(GetHelpFolder().View());
     std::error_code ec;
     const bool plainName = !page.IsEmpty() && page.FindOneOf(u"/\\") < 0 && page != u"." && page != u"..";
-    if (!plainName || !std::filesystem::is_regular_file(folder / lumora::ToUtf8(page.View()), ec)) {
+    if (!plainName || !std::filesystem::is_regular_file(folder / lumora::ToStdPath(page.View()), ec)) {
         page = kDefaultTopic;
         fragment.Empty();
     }
-    std::string url = "file://" + lumora::PercentEncode((folder / lumora::ToUtf8(page.View())).string(), "/");
+    std::string url = "file://" + lumora::PercentEncode((folder / lumora::ToStdPath(page.View())).string(), "/");
     if (!fragment.IsEmpty() && IsPlainFragment(fragment.View())) url += "#" + lumora::ToUtf8(fragment.View());
     const auto hooks = lumora::Hooks();
     const auto& open = hooks->shellOpen;

@@ -94,7 +94,7 @@ int CCHMFileRW::OpenCHMFile(CString file) {
         // The reason alone: callers name the file themselves.
         const std::string& message = regular.GetError().message;
         const std::string named = "cannot read " + d.nativePath + ": ";
-        d.lastError = CString(lumora::FromUtf8(message.starts_with(named) ? message.substr(named.size()) : message));
+        d.lastError = lumora::FromFileSystemPath(message.starts_with(named) ? message.substr(named.size()) : message);
         return FALSE;
     }
     d.chm = d.main.chmd->open(d.main.chmd, d.nativePath.c_str());

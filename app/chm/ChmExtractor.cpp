@@ -3,6 +3,7 @@
 #include "app/chm/ChmNames.h"
 #include "platform/core/CString.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
@@ -33,7 +34,8 @@ constexpr std::uint64_t kMinAllowance = 256ull << 20;
 constexpr std::uint64_t kExpansionFactor = 64;
 constexpr std::uint64_t kSaturated = 1ull << 63;
 
-CString Line(const std::string& text) { return CString(FromUtf8(text)); }
+// Lines name files by their native bytes, which are kept.
+CString Line(const std::string& text) { return FromFileSystemPath(text); }
 
 std::string Megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 

@@ -5,6 +5,7 @@
 #include "app/project/Sitemap.h"
 #include "host/CCHMFileRW.h"
 #include "host/MergeFolder.h"
+#include "platform/core/FileSystemPath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -135,7 +136,7 @@ StoredSitemap ReadStoredSitemap(CCHMFileRW& reader, const ChmSystemInfo& info, S
 class Reader {
 public:
     Reader(SitemapKind kind, const CString& mainFile, CXML& topics)
-        : m_kind(kind), m_folder(fs::path(ToUtf8(mainFile.View())).parent_path()), m_mainTitle(FileTitleOf(mainFile.View())),
+        : m_kind(kind), m_folder(ToStdPath(mainFile.View()).parent_path()), m_mainTitle(FileTitleOf(mainFile.View())),
           m_topics(topics) {}
 
     // Adds the items of one file; an error when it or its sitemap cannot be
@@ -198,12 +199,12 @@ std::u16string Reader::FindBesideMain(std::u16string_view name) {
     const std::u16string_view fileName = FileNameOf(name);
     if (fileName.empty()) return {};
     std::error_code error;
-    const fs::path exact = m_folder / ToUtf8(fileName);
-    if (fs::is_regular_file(exact, error)) return FromUtf8(exact.string());
+    const fs::path exact = m_folder / ToStdPath(fileName);
+    if (fs::is_regular_file(exact, error)) return FromStdPath(exact).Str();
     if (!m_besideMain) {  // listed once, however many names are looked for
         m_besideMain.emplace();
         for (const fs::directory_entry& e : fs::directory_iterator(m_folder.empty() ? fs::path(".") : m_folder, error))
-            if (e.is_regular_file(error)) m_besideMain->try_emplace(Lowered(FromUtf8(e.path().filename().string())), FromUtf8(e.path().string()));
+            if (e.is_regular_file(error)) m_besideMain->try_emplace(Lowered(FromStdPath(e.path().filename()).Str()), FromStdPath(e.path()).Str());
     }
     const auto found = m_besideMain->find(Lowered(std::u16string(fileName)));
     return found == m_besideMain->end() ? std::u16string() : found->second;
@@ -213,12 +214,12 @@ Expected<void> Reader::ReadFile(const CString& path, std::u16string_view prefix,
                                 int depth, StoredSitemap* contents) {
     CCHMFileRW reader;
     if (!reader.OpenCHMFile(path))
-        return Error{EIO, "cannot read " + ToUtf8(path.View()) + ": " + ToUtf8(reader.GetLastErrorText().View())};
+        return Error{EIO, "cannot read " + ToFileSystemPath(path.View()) + ": " + ToFileSystemPath(reader.GetLastErrorText().View())};
     const ChmSystemInfo info = ParseSystemFile(ReadStream(reader, u"/#SYSTEM"));
     const StoredSitemap stored = ReadStoredSitemap(reader, info, m_kind, sitemapInside);
     if (contents) *contents = ReadStoredSitemap(reader, info, SitemapKind::Contents, {});
     reader.CloseCHMFile();
-    if (!stored.problem.empty()) return Error{EIO, "cannot read " + ToUtf8(path.View()) + ": " + stored.problem};
+    if (!stored.problem.empty()) return Error{EIO, "cannot read " + ToFileSystemPath(path.View()) + ": " + stored.problem};
     const sitemap::Sitemap map = sitemap::Parse(stored.bytes, stored.codePage);
 
     const std::u16string savedPrefix = std::exchange(m_prefix, std::u16string(prefix));

@@ -26,7 +26,7 @@ struct ChmOptions {
 int CatStoredFile(CCHMFileRW& reader, const ChmOptions& o, Streams& s) {
     const std::optional<std::string> bytes = chm::ReadStoredBytes(reader, CString(FromUtf8(o.catPath)));
     if (!bytes) {
-        s.err << "lumora chm: " << o.catPath << ": " << ToUtf8(reader.GetLastErrorText().View()) << "\n";
+        s.err << "lumora chm: " << o.catPath << ": " << ToFileSystemPath(reader.GetLastErrorText().View()) << "\n";
         return kExitJobFailed;
     }
     s.out << *bytes;
@@ -48,7 +48,7 @@ void PrintSummary(CCHMFileRW& reader, Streams& s) {
 int RunChm(const ChmOptions& o, Streams& s) {
     CCHMFileRW reader;
     if (!reader.OpenCHMFile(FromFileSystemPath(o.file))) {
-        s.err << "lumora chm: cannot read " << o.file << ": " << ToUtf8(reader.GetLastErrorText().View()) << "\n";
+        s.err << "lumora chm: cannot read " << o.file << ": " << ToFileSystemPath(reader.GetLastErrorText().View()) << "\n";
         return kExitJobFailed;
     }
     if (!o.catPath.empty()) return CatStoredFile(reader, o, s);
@@ -74,9 +74,9 @@ int RunChm(const ChmOptions& o, Streams& s) {
     if (o.index && !print(u"Index", sitemap(chm::SitemapKind::Index))) return kExitJobFailed;
     if (!o.extractFolder.empty()) {
         const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(FromFileSystemPath(o.extractFolder));
-        for (const CString& line : report.skipped) s.err << "lumora chm: " << ToUtf8(line.View()) << "\n";
+        for (const CString& line : report.skipped) s.err << "lumora chm: " << ToFileSystemPath(line.View()) << "\n";
         if (!report.failure.IsEmpty()) {
-            s.err << "lumora chm: nothing was extracted from " << o.file << ": " << ToUtf8(report.failure.View()) << "\n";
+            s.err << "lumora chm: nothing was extracted from " << o.file << ": " << ToFileSystemPath(report.failure.View()) << "\n";
             return kExitJobFailed;
         }
         if (!report.Complete()) {

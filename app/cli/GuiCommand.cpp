@@ -1,6 +1,7 @@
 #include "app/cli/GuiCommand.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/FileSystemPath.h"
 
 #ifdef LUMORA_WITH_WORKBENCH
 #include "app/workbench/WorkbenchWindow.h"
@@ -25,7 +26,7 @@ int RunGui(const GuiOptions& options, Streams& s) {
         const std::filesystem::path absolute = std::filesystem::absolute(project, error);
         if (!error) project = absolute.lexically_normal().string();
     }
-    const int result = workbench::RunWorkbench(CString(FromUtf8(project)));
+    const int result = workbench::RunWorkbench(FromFileSystemPath(project));
     if (result < 0) {
         s.err << "lumora gui: no display to open the window on (set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen)\n";
         return kExitJobFailed;

@@ -33,7 +33,7 @@ std::string OneLine(const CString& text) {
     CString line(text);
     line.Replace(u"\r\n", u" ");
     line.Replace(u'\n', u' ');
-    return ToUtf8(line.View());
+    return ToFileSystemPath(line.View());  // the files it names in their native bytes
 }
 
 std::string Absolute(const std::string& path) {
@@ -45,7 +45,7 @@ std::string Absolute(const std::string& path) {
 void CollectFiles(const CXML& node, std::vector<std::string>& files) {
     for (int i = 0; i < node.GetChildCount(); ++i) {
         const CXML& child = *node.GetChildAt(i);
-        if (child.HasAttr(u"Local")) files.push_back(ToUtf8(child.GetAttr(u"Local").View()));
+        if (child.HasAttr(u"Local")) files.push_back(ToFileSystemPath(child.GetAttr(u"Local").View()));
         CollectFiles(child, files);
     }
 }
@@ -55,7 +55,7 @@ void PrintTree(const CXML& node, int depth, std::ostream& out) {
     for (int i = 0; i < node.GetChildCount(); ++i) {
         const CXML& child = *node.GetChildAt(i);
         out << std::string(static_cast<std::size_t>(2 * depth), ' ') << ToUtf8(child.GetAttr(u"Name").View());
-        if (child.HasAttr(u"Local")) out << "  [" << fs::path(ToUtf8(child.GetAttr(u"Local").View())).filename().string() << "]";
+        if (child.HasAttr(u"Local")) out << "  [" << ToStdPath(child.GetAttr(u"Local").View()).filename().string() << "]";
         out << "\n";
         PrintTree(child, depth + 1, out);
     }
@@ -72,14 +72,14 @@ bool WouldOverwrite(const std::string& xmlFile, const std::string& document, Str
 int PrintImport(const CXML& list, const ImportDocOptions& o, Streams& s) {
     std::vector<std::string> files;
     CollectFiles(list, files);
-    s.out << "Files written to " << ToUtf8(list.GetAttr(u"PublicPath").View()) << ":\n";
+    s.out << "Files written to " << ToFileSystemPath(list.GetAttr(u"PublicPath").View()) << ":\n";
     for (const std::string& file : files) s.out << "  " << fs::path(file).filename().string() << "\n";
     s.out << "File list:\n";
     PrintTree(list, 1, s.out);
     if (!o.xmlFile.empty()) {
         CString error;
         if (!xml::SaveXmlFile(list, FromFileSystemPath(o.xmlFile), &error)) {
-            s.err << "lumora import-doc: " << ToUtf8(error.View()) << "\n";
+            s.err << "lumora import-doc: " << ToFileSystemPath(error.View()) << "\n";
             return kExitJobFailed;
         }
     }
@@ -157,7 +157,7 @@ int RunImportDocWizard(const ImportDocOptions& o, Streams& s) {
         return kExitJobFailed;
     }
     if (helper.m_bDocumentOpened.load() != 1 || helper.m_bSplitFailed.load() != 0) {
-        if (reasons.empty()) s.err << "lumora import-doc: " << ToUtf8(helper.m_strDocFile.View()) << " was not imported\n";
+        if (reasons.empty()) s.err << "lumora import-doc: " << ToFileSystemPath(helper.m_strDocFile.View()) << " was not imported\n";
         return kExitJobFailed;
     }
     if (document.empty() && WouldOverwrite(o.xmlFile, ToFileSystemPath(helper.m_strDocFile.View()), s)) return kExitUsage;

@@ -24,7 +24,8 @@ struct ProjectOptions {
     std::string copyTo;
 };
 
-std::string Utf8(const CString& text) { return ToUtf8(text.View()); }
+// Printed texts name files by their native bytes.
+std::string Utf8(const CString& text) { return ToFileSystemPath(text.View()); }
 
 // A path as the file system spells it, bytes that are no UTF-8 included.
 std::string Native(const CString& path) { return ToFileSystemPath(path.View()); }

@@ -156,7 +156,7 @@ bool MakeFolders(const OutputPaths& paths, Streams& s) {
 std::unique_ptr<CVelCOMTlibToolbox> WritePages(const CString& file, const CString& pagesFolder, CXML& parent,
                                                std::string& messages) {
     auto toolbox = std::make_unique<CVelCOMTlibToolbox>();
-    const ScopedHooks capture{PlatformHooks{{}, [&messages](const CString& text) { messages += ToUtf8(text.View()); }, {}}};
+    const ScopedHooks capture{PlatformHooks{{}, [&messages](const CString& text) { messages += ToFileSystemPath(text.View()); }, {}}};
     toolbox->ParseTypelibInfoFromFile(file, pagesFolder, &parent);
     return toolbox;
 }
@@ -167,6 +167,11 @@ int Document(const TypeLibOptions& o, Streams& s) {
     const OutputPaths paths = PathsOf(o);
     if (WouldOverwriteInput(LibraryFile(o.file), paths)) {
         s.err << kCommand << "the output would overwrite " << o.file << "; choose another folder\n";
+        return kExitJobFailed;
+    }
+    // The pages are written by path: a link left in the folder would lead them out of it.
+    if (const std::optional<fs::path> link = FindLinkBelow(paths.folder)) {
+        s.err << kCommand << "cannot write " << link->string() << ": a symbolic link is in the way\n";
         return kExitJobFailed;
     }
     if (!MakeFolders(paths, s)) return kExitJobFailed;
@@ -194,7 +199,7 @@ int Document(const TypeLibOptions& o, Streams& s) {
     const bool saved = xml::SaveXmlFile(parent, FromStdPath(paths.tree), &error, {.sync = false});
     const bool contentsWritten = contents.get();
     if (!saved) {
-        s.err << kCommand << (error.IsEmpty() ? "cannot write " + paths.tree.string() : ToUtf8(error.View())) << "\n";
+        s.err << kCommand << (error.IsEmpty() ? "cannot write " + paths.tree.string() : ToFileSystemPath(error.View())) << "\n";
         return kExitJobFailed;
     }
     if (!contentsWritten) {

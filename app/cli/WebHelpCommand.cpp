@@ -48,7 +48,8 @@ struct WebHelpOptions {
     std::string project;
 };
 
-std::string Utf8(const CString& text) { return ToUtf8(text.View()); }
+// Printed texts name files by their native bytes.
+std::string Utf8(const CString& text) { return ToFileSystemPath(text.View()); }
 CString Text(const std::string& utf8) { return CString(FromUtf8(utf8)); }
 
 // ---- Progress ----
@@ -190,7 +191,7 @@ int ReportEnd(const CWebHelpHelper& helper, const fs::path& output, const WebHel
     }
     const CStringArray unwritten = helper.GetUnwrittenFiles();
     if (!unwritten.IsEmpty()) {
-        for (const CString& file : unwritten) s.err << "lumora webhelp: not written: " << Utf8(file) << "\n";
+        for (const CString& file : unwritten) s.err << "lumora webhelp: not written: " << ToFileSystemPath(file.View()) << "\n";
         s.err << "lumora webhelp: " << unwritten.GetSize() << " files could not be written completely\n";
         return kExitJobFailed;
     }

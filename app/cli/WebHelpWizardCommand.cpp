@@ -46,7 +46,7 @@ struct SharedStateReset {
 
 CString AbsolutePath(const std::string& path) {
     std::error_code ec;
-    return CString(FromUtf8(fs::absolute(fs::path(path), ec).lexically_normal().string()));
+    return FromStdPath(fs::absolute(fs::path(path), ec).lexically_normal());
 }
 
 int ReportOutcome(const CWebHelpHelper& helper, Streams& s) {
@@ -55,15 +55,15 @@ int ReportOutcome(const CWebHelpHelper& helper, Streams& s) {
             s.err << "lumora webhelp: the wizard was cancelled; nothing was written\n";
             return kExitJobFailed;
         case CWebHelpHelper::kBuildEndedEarly:
-            s.err << "lumora webhelp: the build ended early: " << ToUtf8(helper.GetLastBuildError().View()) << "\n";
+            s.err << "lumora webhelp: the build ended early: " << ToFileSystemPath(helper.GetLastBuildError().View()) << "\n";
             return kExitJobFailed;
         default:
             break;
     }
     const CStringArray unwritten = helper.GetUnwrittenFiles();
-    for (int i = 0; i < unwritten.GetSize(); ++i) s.err << "lumora webhelp: not written: " << ToUtf8(unwritten[i].View()) << "\n";
+    for (int i = 0; i < unwritten.GetSize(); ++i) s.err << "lumora webhelp: not written: " << ToFileSystemPath(unwritten[i].View()) << "\n";
     if (unwritten.GetSize() > 0) return kExitJobFailed;
-    s.out << "\nWebHelp written to " << ToUtf8(CWebHelpHelper::m_WebHelpSettings.strOutputFolder.View()) << "\n";
+    s.out << "\nWebHelp written to " << ToFileSystemPath(CWebHelpHelper::m_WebHelpSettings.strOutputFolder.View()) << "\n";
     return kExitSuccess;
 }
 
@@ -88,7 +88,7 @@ int RunWebHelpWizard(const std::string& chmFile, const std::string& projectFile,
     if (project) {
         CString error;
         if (manager.OpenProject(AbsolutePath(projectFile), &error) != 0) {
-            s.err << "lumora webhelp --wizard: " << ToUtf8(error.View()) << "\n";
+            s.err << "lumora webhelp --wizard: " << ToFileSystemPath(error.View()) << "\n";
             return kExitJobFailed;
         }
         CDataBackboard::Instance()->SetProjectManagerObject(&manager);

@@ -7,6 +7,7 @@
 #include "app/project/TopicPaths.h"
 #include "host/CXML.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/FileSystemPath.h"
 
 #include <filesystem>
 #include <unordered_map>
@@ -26,7 +27,7 @@ std::u16string WithBackslashes(std::u16string text) {
     return text;
 }
 
-CString ErrorText(const lumora::Error& error) { return CString(lumora::FromUtf8(error.message)); }
+CString ErrorText(const lumora::Error& error) { return lumora::FromFileSystemPath(error.message); }
 
 lumora::Expected<std::string> ReadProjectFile(const CString& path) { return lumora::ReadWholeFile(lumora::ToStdPath(path.View())); }
 

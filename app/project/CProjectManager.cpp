@@ -6,6 +6,7 @@
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CXML.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "text/CFileHelper.h"
 
@@ -118,7 +119,7 @@ HelpElementsReport CProjectManager::CopyHelpElements(const CString& folder) {
     }
     lumora::Expected<lumora::OutputFolder> target = lumora::OutputFolder::Open(lumora::ToStdPath(folder.View()));
     if (!target) {
-        report.error = CString(lumora::FromUtf8(target.GetError().message));
+        report.error = lumora::FromFileSystemPath(target.GetError().message);
         return report;
     }
     const fs::path projectFolder = lumora::ToStdPath(m_data->project->GetProjectFolder().View());

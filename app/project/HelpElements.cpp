@@ -6,6 +6,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/Thread.h"
 #include "text/CFileHelper.h"
@@ -169,7 +170,7 @@ HelpElementsCopier::Prepared HelpElementsCopier::Prepare(const Item& item) const
     Prepared prepared;
     Expected<std::string> bytes = ReadWholeFile(item.onDisk);
     if (!bytes) {
-        prepared.readError = CString(FromUtf8(bytes.GetError().message));
+        prepared.readError = FromFileSystemPath(bytes.GetError().message);
         return prepared;
     }
     prepared.bytes = std::move(*bytes);
@@ -201,7 +202,7 @@ void HelpElementsCopier::Finish(const Item& item, Prepared prepared, OutputFolde
     const Expected<void> written = target.WriteFile(relativePath, prepared.bytes);
     if (written) ++report.copied;
     else if (written.GetError().code == ENAMETOOLONG) ++report.longNames;
-    else AddOnce(report.leftOut, CString(FromUtf8(written.GetError().message)));
+    else AddOnce(report.leftOut, FromFileSystemPath(written.GetError().message));
 }
 
 HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target) {

@@ -2,6 +2,7 @@
 
 #include "app/project/TextView.h"
 #include "platform/core/CString.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/PercentEncoding.h"
 #include "text/ShellFileOperation.h"
 
@@ -184,7 +185,7 @@ std::vector<std::u16string> ExpandWildcards(const fs::path& projectFolder, std::
     std::error_code ec;
     for (fs::directory_iterator it(where.value_or(fs::path()), ec), end; where && !ec && it != end; it.increment(ec)) {
         const std::u16string name = FromStdPath(it->path().filename()).Str();
-        if (it->is_regular_file(ec) && shell::MatchesPattern(ToUtf8(pattern), it->path().filename().string()))
+        if (it->is_regular_file(ec) && shell::MatchesPattern(ToFileSystemPath(pattern), it->path().filename().string()))
             matches.push_back(folder + name);
     }
     std::sort(matches.begin(), matches.end());

@@ -328,7 +328,7 @@ bool SaveXmlFile(const CXML& root, const CString& path, CString* error, const Wr
         return result;
     };
     const Expected<void> written = WriteFileAtomically(ToStdPath(path.View()), write, options.sync);
-    if (!written && error) *error = CString(FromUtf8(written.GetError().message));
+    if (!written && error) *error = FromFileSystemPath(written.GetError().message);
     return written.HasValue();
 }
 
@@ -351,7 +351,7 @@ std::unique_ptr<CXML> ParseXmlText(std::string_view utf8, CString* error) {
 std::unique_ptr<CXML> LoadXmlFile(const CString& path, CString* error) {
     const Expected<std::string> bytes = ReadWholeFile(ToStdPath(path.View()));
     if (!bytes) {
-        if (error) *error = CString(FromUtf8(bytes.GetError().message));
+        if (error) *error = FromFileSystemPath(bytes.GetError().message);
         return nullptr;
     }
     CString parseError;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -98,5 +99,10 @@ private:
     std::filesystem::path m_rootPath;
     std::vector<std::pair<dev_t, ino_t>> m_protected;
 };
+
+// The first symbolic link below `folder` (the folder itself does not count), found
+// without following any; none when it holds none or does not exist. For jobs that
+// write by path: an output folder holding a link is refused before anything is written.
+std::optional<std::filesystem::path> FindLinkBelow(const std::filesystem::path& folder);
 
 }  // namespace lumora

@@ -1,6 +1,7 @@
 #include "platform/oleaut/DispatchObject.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/FileSystemPath.h"
 
 #include <charconv>
 #include <limits>
@@ -147,7 +148,8 @@ void DispatchObject::Describe(EXCEPINFO* exception, const char* description, HRE
     if (!exception) return;
     *exception = EXCEPINFO{};
     exception->bstrSource = SysAllocString(FromUtf8(ClassName()).c_str());
-    exception->bstrDescription = SysAllocString(FromUtf8(description).c_str());
+    // Descriptions name files by their native bytes, which are kept.
+    exception->bstrDescription = SysAllocString(FromFileSystemPath(description).Str().c_str());
     exception->scode = code;
 }
 

@@ -100,7 +100,7 @@ HRESULT CTypeLib::ImportedLibrary(int fileKey, ITypeLib** lib) {
         if (name.empty()) break;
         const auto candidate = FileIn(folder.empty() ? fs::path(".") : folder, name);
         if (!candidate) continue;
-        const std::u16string candidateText = FromUtf8(candidate->string());
+        const std::u16string candidateText = FromStdPath(*candidate).Str();
         ITypeLib* loaded = nullptr;
         if (SUCCEEDED(LoadTypeLib(candidateText.c_str(), &loaded))) {
             if (IsLibrary(loaded, file.libGuid)) {

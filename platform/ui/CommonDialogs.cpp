@@ -1,5 +1,6 @@
 #include "platform/ui/CommonDialogs.h"
 
+#include "platform/core/FileSystemPath.h"
 #include "platform/ui/QtText.h"
 
 #include <QDialogButtonBox>
@@ -60,7 +61,7 @@ CString ShowOpenFileDialog(const OpenFileRequest& request) {
     const CString chosen = FromQString(dialog.selectedFiles().front());
     if (request.bPathMustExist) {
         std::error_code error;
-        const std::filesystem::path folder = std::filesystem::path(lumora::ToUtf8(chosen.View())).parent_path();
+        const std::filesystem::path folder = lumora::ToStdPath(chosen.View()).parent_path();
         if (!std::filesystem::is_directory(folder, error)) return CString();
     }
     return chosen;

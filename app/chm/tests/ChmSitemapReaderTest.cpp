@@ -104,6 +104,17 @@ TEST(ChmSitemapReader, AMergedFileThatIsNotBesideTheMainOneIsNamedOnly) {
     EXPECT_EQ(MergedFilesOf(*toc), std::vector<std::u16string>{u"sub.chm"});
 }
 
+TEST(ChmSitemapReader, AMergedFileBesideTheMainOneIsFoundInAFolderNamedInLatin1) {
+    TempFolder box;
+    const fs::path odd = box.path / "caf\xE9";
+    fs::create_directories(odd);
+    fs::copy_file(Fixture("merged/main.chm"), odd / "main.chm");
+    fs::copy_file(Fixture("merged/sub.chm"), odd / "sub.chm");
+    const auto toc = Read(odd / "main.chm", SitemapKind::Contents);
+    EXPECT_EQ(ItemsOf(*toc).size(), 5u);
+    EXPECT_EQ(MergedFilesOf(*toc), std::vector<std::u16string>{U16(odd / "sub.chm").Str()});
+}
+
 TEST(ChmSitemapReader, SitemapsWithoutACharsetAreReadInTheLanguagesCodePage) {
     const fs::path chm = Fixture("cjk/cjk.chm");
     EXPECT_EQ(ItemsOf(*Read(chm, SitemapKind::Contents)), (std::vector<Item>{
