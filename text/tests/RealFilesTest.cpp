@@ -3,6 +3,7 @@
 // with what ICU makes of the same bytes.
 
 #include "platform/core/CodePage.h"
+#include "testsupport/TestFiles.h"
 #include "text/CText.h"
 #include "testsupport/TestPaths.h"
 #include "text/CTextFileReader.h"
@@ -34,10 +35,7 @@ std::vector<fs::path> TopicPages() {
     return pages;
 }
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using lumora::test::ReadFileBytes;
 
 // Every line break (CR, LF, CR LF) as CR LF.
 template <typename Text>
@@ -61,7 +59,7 @@ TEST(RealFiles, TopicPagesOfDebianHelpProjects) {
     lumora::test::TempFolder folder;
     const CString copy = folder.Path(u"copy.htm");
     for (const fs::path& page : pages) {
-        const std::string bytes = ReadBytes(page);
+        const std::string bytes = ReadFileBytes(page);
         // UTF-8 where the bytes are UTF-8, else Latin-1 as Windows reads it.
         std::u16string expected;
         lumora::codepage::Decode(lumora::codepage::kUtf8, WithCrLf(bytes), expected);

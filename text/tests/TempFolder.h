@@ -3,6 +3,7 @@
 // in it when the test ends.
 
 #include "platform/core/CString.h"
+#include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,7 @@ public:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    std::string Read(std::u16string_view name) const {
-        std::ifstream in(Native(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string Read(std::u16string_view name) const { return ReadFileBytes(Native(name)); }
     bool Exists(std::u16string_view name) const { return std::filesystem::exists(Native(name)); }
 
 private:

@@ -6,6 +6,7 @@
 #include "app/xml/XmlText.h"
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
+#include "testsupport/TestFiles.h"
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 #include "typelibdoc/HtmlText.h"
 
@@ -29,12 +30,7 @@ fs::path WineFolder() {
     return samples / "libwine" / "usr" / "lib" / "x86_64-linux-gnu" / "wine" / "x86_64-windows";
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using lumora::test::ReadFileBytes;
 
 std::string Utf8(const CString& text) { return lumora::ToUtf8(text.View()); }
 std::string Html(const CString& text) { return Utf8(lumora::typelib::HtmlText(text.View())); }
@@ -115,7 +111,7 @@ void CheckLinks(const CXML& node, std::map<std::string, std::string>& pages, int
         const std::size_t hash = link.find('#');
         const std::string file = link.substr(0, hash);
         auto [page, fresh] = pages.try_emplace(file);
-        if (fresh) page->second = ReadFile(file);
+        if (fresh) page->second = ReadFileBytes(file);
         EXPECT_FALSE(page->second.empty()) << link;
         if (hash != std::string::npos) {
             EXPECT_NE(page->second.find("<a name=\"" + link.substr(hash + 1) + "\"></a>"), std::string::npos) << link;
@@ -161,7 +157,7 @@ TEST_P(RealLibrary, EveryTypeAndMemberIsOnItsPageAndInTheTree) {
         std::multiset<std::string> inTree;
         CollectMemberNames(*node, inTree);
         if (type.kind != TKIND_COCLASS) {
-            const std::string page = ReadFile(lumora::ToStdPath(node->GetAttr(u"link").View()));
+            const std::string page = ReadFileBytes(lumora::ToStdPath(node->GetAttr(u"link").View()));
             ASSERT_FALSE(page.empty()) << Utf8(type.name);
             EXPECT_NE(page.find(": " + Html(type.name) + "</H1>"), std::string::npos) << Utf8(type.name);
             for (const CString& member : type.members) {

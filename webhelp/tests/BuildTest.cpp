@@ -237,7 +237,7 @@ TEST_F(BuildTest, AnEarlierBuildsOtherFilesStayInPlace) {
     std::ofstream(Out() / "whfiles/contentsdata.js") << "old";
     CWebHelpHelper helper;
     helper.CreateWebHelpFromCHMFile(Text(Fixture("chm/plain/plain.chm")), Text(Out()), u"source");
-    EXPECT_EQ(ReadBytes(Out() / "mine.txt"), "keep");
+    EXPECT_EQ(ReadFileBytes(Out() / "mine.txt"), "keep");
     EXPECT_THAT(ReadUtf8Text(Out() / "whfiles/contentsdata.js"), HasSubstr("ContentItems"));
 }
 

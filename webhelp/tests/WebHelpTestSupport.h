@@ -3,6 +3,7 @@
 // fixtures, and the way into the helper's private stages.
 
 #include "host/CXML.h"
+#include "testsupport/TestFiles.h"
 #include "webhelp/CWebHelpHelper.h"
 
 #include <cstdlib>
@@ -63,14 +64,11 @@ struct TempFolder {
     CString Text() const { return CString(FromUtf8(path.string())); }
 };
 
-inline std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using lumora::test::ReadFileBytes;
 
 // The file without its UTF-8 byte-order mark; the test fails when there is none.
 inline std::string ReadUtf8Text(const fs::path& file) {
-    std::string bytes = ReadBytes(file);
+    std::string bytes = ReadFileBytes(file);
     if (bytes.rfind("\xEF\xBB\xBF", 0) != 0) return "<no byte-order mark>" + bytes;
     return bytes.substr(3);
 }
@@ -110,7 +108,7 @@ inline std::unique_ptr<CXML> MakeNode(const WCHAR* tag, std::initializer_list<It
 inline std::map<std::string, std::string> FolderContents(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path());
     return files;
 }
 

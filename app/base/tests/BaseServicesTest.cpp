@@ -6,6 +6,7 @@
 #include "host/CXResource.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Hooks.h"
+#include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -131,10 +132,7 @@ TEST(CXResource, ExtractsAnEmbeddedResource) {
     CXResource resource;
     resource.SetResParam(u"TEXT", u"SAMPLE", GetModuleHandleW(u"BaseTests"));
     ASSERT_TRUE(resource.ExtractTo(CString(lumora::FromUtf8(out.string()))));
-    std::ifstream in(out, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(bytes.str(), "Sample resource: caf\xC3\xA9\n");
+    EXPECT_EQ(lumora::test::ReadFileBytes(out), "Sample resource: caf\xC3\xA9\n");
     fs::remove(out);
 
     resource.SetResParam(u"TEXT", u"MISSING", GetModuleHandleW(u"BaseTests"));
@@ -195,12 +193,7 @@ TEST(CCommon, TheBuiltGuideHasTheWizardsTopic) {
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using lumora::test::ReadFileBytes;
 
 std::vector<std::string> Matches(const std::string& text, const std::regex& pattern) {
     std::vector<std::string> found;
@@ -213,7 +206,7 @@ std::vector<std::string> Matches(const std::string& text, const std::regex& patt
 // The guide is the sample help project of the tools: every file it names and every link of its pages must hold.
 TEST(UserGuide, IsACompleteHelpProject) {
     const fs::path guide = fs::path(lumora::ToUtf8(lumora::app::ApplicationFolder().View())) / "help";
-    const std::string project = ReadFile(guide / "lumora.hhp");
+    const std::string project = ReadFileBytes(guide / "lumora.hhp");
     ASSERT_FALSE(project.empty());
     for (const char* option : {"Contents file=lumora.hhc", "Index file=lumora.hhk", "Default topic=index.htm"}) {
         EXPECT_NE(project.find(option), std::string::npos) << option;
@@ -232,13 +225,13 @@ TEST(UserGuide, IsACompleteHelpProject) {
     EXPECT_NE(std::find(topics.begin(), topics.end(), "webhelp1.htm"), topics.end());
 
     const std::regex local(R"re(<param name="Local" value="([^"]+)">)re");
-    std::vector<std::string> listed = Matches(ReadFile(guide / "lumora.hhc"), local);
-    for (const std::string& target : Matches(ReadFile(guide / "lumora.hhk"), local)) {
+    std::vector<std::string> listed = Matches(ReadFileBytes(guide / "lumora.hhc"), local);
+    for (const std::string& target : Matches(ReadFileBytes(guide / "lumora.hhk"), local)) {
         EXPECT_TRUE(fs::is_regular_file(guide / target)) << "index: " << target;
     }
     for (const std::string& topic : topics) {
         EXPECT_NE(std::find(listed.begin(), listed.end(), topic), listed.end()) << topic << " is not in the contents";
-        const std::string page = ReadFile(guide / topic);
+        const std::string page = ReadFileBytes(guide / topic);
         EXPECT_NE(page.find("<title>"), std::string::npos) << topic;
         for (std::string target : Matches(page, std::regex(R"re((?:href|src)="([^"]+)")re"))) {
             if (target.starts_with("http:") || target.starts_with("https:")) continue;

@@ -8,6 +8,7 @@
 #include "platform/core/Hooks.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/tests/QtTestSupport.h"
+#include "testsupport/TestFiles.h"
 #include "webhelp/CWebHelpHelper.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +42,7 @@ using lumora::workbench::WorkbenchWindow;
 
 CString Native(const fs::path& path) { return CString(lumora::FromUtf8(path.string())); }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using lumora::test::ReadFileBytes;
 
 // The text of a section of a project file, from its header to the next one.
 std::string Section(const std::string& hhp, const std::string& name) {
@@ -84,7 +80,7 @@ protected:
         fs::copy(fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "docs/help", m_folder, fs::copy_options::recursive);
         std::ofstream(m_folder / "context.h", std::ios::app) << "#define IDH_TYPELIB          1030\n";
         m_hhp = m_folder / "lumora.hhp";
-        m_original = ReadFile(m_hhp);
+        m_original = ReadFileBytes(m_hhp);
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
@@ -146,7 +142,7 @@ TEST_F(WorkbenchTest, ARealDragFromTheContentsOntoAnIDIsSavedIntoAliasAndNothing
     ASSERT_TRUE(bench->SaveProject());
     EXPECT_FALSE(bench->GetProject()->IsModified());
     bench.reset();
-    const std::string saved = ReadFile(m_hhp);
+    const std::string saved = ReadFileBytes(m_hhp);
     EXPECT_NE(Section(saved, "ALIAS").find("IDH_TYPELIB=typelib.htm\r\n"), std::string::npos) << Section(saved, "ALIAS");
     for (const char* kept : {"OPTIONS", "WINDOWS", "FILES", "MAP", "INFOTYPES"})
         EXPECT_EQ(Section(saved, kept), Section(m_original, kept)) << kept;
@@ -198,7 +194,7 @@ TEST_F(WorkbenchTest, UnsavedChangesAreAskedAboutBeforeTheWindowCloses) {
         lumora::MessageBoxRecorder no(IDNO);
         EXPECT_TRUE(bench.close());
     }
-    EXPECT_EQ(ReadFile(m_hhp), m_original);  // not saved
+    EXPECT_EQ(ReadFileBytes(m_hhp), m_original);  // not saved
     bench.show();
     {
         lumora::MessageBoxRecorder yes(IDYES);
@@ -269,7 +265,7 @@ TEST_F(WorkbenchTest, AWordDocumentIsImportedIntoTheProjectFolderAndItsTopicsCan
         EXPECT_EQ(QFileInfo(topic).absolutePath(), QString::fromStdString(m_folder.string())) << topic.toStdString();
     }
     EXPECT_TRUE(bench.findChild<QPlainTextEdit*>(QStringLiteral("outputLog"))->toPlainText().contains(QStringLiteral("Word import of")));
-    EXPECT_EQ(ReadFile(m_hhp), m_original);  // the project file itself is not touched
+    EXPECT_EQ(ReadFileBytes(m_hhp), m_original);  // the project file itself is not touched
 }
 
 TEST_F(WorkbenchTest, ATypeLibraryIsDocumentedIntoTheChosenFolder) {
