@@ -153,8 +153,9 @@ bool MakeFolders(const OutputPaths& paths, Streams& s) {
 // (a type it skips, a page it cannot write) come through the debug output.
 int WritePages(const CString& file, const CString& pagesFolder, CXML& parent, std::string& messages) {
     CVelCOMTlibToolbox toolbox;
-    const ScopedHooks capture{PlatformHooks{{}, [&messages](const CString& text) { messages += ToUtf8(text.View()); }, {}}};
+    const DebugOutputRecorder capture;
     toolbox.ParseTypelibInfoFromFile(file, pagesFolder, &parent);
+    messages += ToUtf8(capture.Text());
     return toolbox.GetFailedPageCount();
 }
 

@@ -17,12 +17,6 @@ using namespace lumora::chm::testing;
 
 namespace {
 
-// Collects the debug output while it lives.
-struct DebugCapture {
-    std::string text;
-    lumora::ScopedHooks hooks{lumora::PlatformHooks{{}, [this](const CString& t) { text += lumora::ToUtf8(t.View()); }, {}}};
-};
-
 TEST(CCHMFileRW, ChmcmdOutputOpensAndUnpacksToItsSources) {
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(Fixture("plain/plain.chm")))) << lumora::ToUtf8(reader.GetLastErrorText().View());
@@ -89,7 +83,7 @@ TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
     fs::create_directory(box.path / "sub");
     const fs::path target = box.path / "sub" / "out";
 
-    DebugCapture debug;
+    const lumora::DebugOutputRecorder debug;
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "evil.chm"))) << lumora::ToUtf8(reader.GetLastErrorText().View());
     EXPECT_FALSE(reader.CHM2Web_Decompile(U16(target)));
@@ -97,22 +91,22 @@ TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
     EXPECT_EQ(FilesBelow(box.path), (std::vector<std::string>{"evil.chm", "sub/out/dir/page.htm", "sub/out/ok.htm",
                                                               "sub/out/sub/good.htm"}));
     for (int i = 1; i <= 6; ++i)
-        EXPECT_NE(debug.text.find("escape" + std::to_string(i) + ".htm\": the name leads outside"), std::string::npos) << i;
+        EXPECT_NE(lumora::ToUtf8(debug.Text()).find("escape" + std::to_string(i) + ".htm\": the name leads outside"), std::string::npos) << i;
     EXPECT_EQ(ReadFileBytes(target / "sub/good.htm"), "good");
     EXPECT_EQ(ReadFileBytes(target / "dir/page.htm"), "page");
-    EXPECT_NE(debug.text.find("\"/dir/page.htm\": another stored file has the same name"), std::string::npos) << debug.text;
+    EXPECT_NE(lumora::ToUtf8(debug.Text()).find("\"/dir/page.htm\": another stored file has the same name"), std::string::npos) << lumora::ToUtf8(debug.Text());
 }
 
 TEST(CCHMFileRW, AFileStoredTwiceUnderOneNameIsUsedOnceAsFirstStored) {
     // As chmcmd writes an image that [FILES] lists and a style sheet names.
     TempFolder box;
     WriteBytes(box.path / "twice.chm", WriteUncompressedChm({{"/tab.png", "first"}, {"/page.htm", "p"}, {"/tab.png", "second"}}));
-    DebugCapture debug;
+    const lumora::DebugOutputRecorder debug;
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "twice.chm")));
     EXPECT_TRUE(reader.CHM2Web_Decompile(U16(box.path / "out")));
     EXPECT_EQ(ReadFileBytes(box.path / "out/tab.png"), "first");
-    EXPECT_NE(debug.text.find("\"/tab.png\" is stored twice"), std::string::npos) << debug.text;
+    EXPECT_NE(lumora::ToUtf8(debug.Text()).find("\"/tab.png\" is stored twice"), std::string::npos) << lumora::ToUtf8(debug.Text());
 
     char* buffer = nullptr;
     ASSERT_EQ(reader.GetStream(u"/tab.png", &buffer, 1), 5);
@@ -127,14 +121,14 @@ TEST(CCHMFileRW, AnEmptyTargetFolderIsRefusedNotTakenAsTheRoot) {
     TempFolder box;
     const std::string name = "lumora-empty-target-" + std::to_string(::getpid()) + ".htm";
     WriteBytes(box.path / "one.chm", WriteUncompressedChm({{"/" + name, "x"}}));
-    DebugCapture debug;
+    const lumora::DebugOutputRecorder debug;
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "one.chm")));
     EXPECT_FALSE(reader.CHM2Web_Decompile(u""));
     std::error_code error;
     EXPECT_FALSE(std::filesystem::exists("/" + name, error));
     std::filesystem::remove("/" + name, error);
-    EXPECT_NE(debug.text.find("no target folder"), std::string::npos) << debug.text;
+    EXPECT_NE(lumora::ToUtf8(debug.Text()).find("no target folder"), std::string::npos) << lumora::ToUtf8(debug.Text());
 }
 
 TEST(CCHMFileRW, FolderEntriesAreNoFiles) {
