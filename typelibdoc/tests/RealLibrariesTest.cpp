@@ -7,6 +7,7 @@
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/TestPaths.h"
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 #include "typelibdoc/HtmlText.h"
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -24,10 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path WineFolder() {
-    const char* cache = std::getenv("LUMORA_SAMPLES");
-    const fs::path samples = cache ? fs::path(cache) : fs::path(std::getenv("HOME")) / ".cache" / "lumora-samples";
-    return samples / "libwine" / "usr" / "lib" / "x86_64-linux-gnu" / "wine" / "x86_64-windows";
+// The Windows libraries of the fetched libwine package; nothing when it is not there.
+std::optional<fs::path> WineFolder() {
+    const std::optional<fs::path> package = lumora::test::SamplePackage("libwine");
+    if (!package) return std::nullopt;
+    return *package / "usr" / "lib" / "x86_64-linux-gnu" / "wine" / "x86_64-windows";
 }
 
 using lumora::test::ReadFileBytes;
@@ -124,7 +127,9 @@ void CheckLinks(const CXML& node, std::map<std::string, std::string>& pages, int
 class RealLibrary : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RealLibrary, EveryTypeAndMemberIsOnItsPageAndInTheTree) {
-    const fs::path file = WineFolder() / GetParam();
+    const std::optional<fs::path> wine = WineFolder();
+    if (!wine) GTEST_SKIP() << lumora::test::MissingSample("libwine");
+    const fs::path file = *wine / GetParam();
     const std::string path = file.string();
     if (!fs::exists(path.substr(0, path.rfind('\\') == std::string::npos ? path.size() : path.rfind('\\'))))
         GTEST_SKIP() << path << " is missing; run scripts/fetch-samples.sh";
