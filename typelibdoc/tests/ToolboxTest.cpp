@@ -4,6 +4,7 @@
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/TestPaths.h"
 #include "typelibdoc/tests/ToolboxAccess.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ constexpr const char16_t* kDispatch = u"00020400-0000-0000-C000-000000000046";
 constexpr const char16_t* kNil = u"00000000-0000-0000-0000-000000000000";
 
 CString Fixture(const char* name) {
-    return lumora::FromFileSystemPath(std::string(std::getenv("LUMORA_SOURCE_DIR")) + "/testdata/typelib/" + name);
+    return lumora::FromStdPath(lumora::test::TestData(fs::path("typelib") / name));
 }
 
 std::string Utf8(const CString& text) { return lumora::ToUtf8(text.View()); }

@@ -4,6 +4,7 @@
 
 #include "host/CXML.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/TestPaths.h"
 #include "webhelp/CWebHelpHelper.h"
 
 #include <cstdlib>
@@ -73,12 +74,9 @@ inline std::string ReadUtf8Text(const fs::path& file) {
     return bytes.substr(3);
 }
 
-inline fs::path SourceDir() {
-    const char* dir = std::getenv("LUMORA_SOURCE_DIR");
-    return dir ? fs::path(dir) : fs::path(".");
-}
+inline fs::path SourceDir() { return lumora::test::SourceFolder(); }
 
-inline fs::path Fixture(const std::string& relative) { return SourceDir() / "testdata" / relative; }
+inline fs::path Fixture(const std::string& relative) { return lumora::test::TestData(relative); }
 
 inline CString Text(const fs::path& path) { return CString(FromUtf8(path.string())); }
 

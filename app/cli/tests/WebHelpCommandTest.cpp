@@ -1,5 +1,6 @@
 #include "app/cli/tests/RunCli.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/TestPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using lumora::cli::testing::RunCli;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-fs::path Fixture(const char* relative) { return fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata" / relative; }
+fs::path Fixture(const char* relative) { return lumora::test::TestData(relative); }
 
 using lumora::test::ReadFileBytes;
 

@@ -9,6 +9,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/tests/QtTestSupport.h"
 #include "testsupport/TestFiles.h"
+#include "testsupport/TestPaths.h"
 #include "webhelp/CWebHelpHelper.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ protected:
         m_folder = fs::temp_directory_path() / ("lumora-workbench-" + std::to_string(::getpid()) + "-" +
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
-        fs::copy(fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "docs/help", m_folder, fs::copy_options::recursive);
+        fs::copy(lumora::test::SourceFolder() / "docs/help", m_folder, fs::copy_options::recursive);
         std::ofstream(m_folder / "context.h", std::ios::app) << "#define IDH_TYPELIB          1030\n";
         m_hhp = m_folder / "lumora.hhp";
         m_original = ReadFileBytes(m_hhp);
@@ -241,7 +242,7 @@ private:
 TEST_F(WorkbenchTest, AWordDocumentIsImportedIntoTheProjectFolderAndItsTopicsCanBeDragged) {
     WorkbenchWindow bench;
     ASSERT_TRUE(bench.OpenProject(Native(m_hhp)));
-    const fs::path document = fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata/word/basic.docx";
+    const fs::path document = lumora::test::TestData("word/basic.docx");
     fs::copy_file(document, m_folder / "basic.docx");
     AnsweredDialogs dialogs({Native(m_folder / "basic.docx")}, CString());
     WhenModal([] {
@@ -270,7 +271,7 @@ TEST_F(WorkbenchTest, AWordDocumentIsImportedIntoTheProjectFolderAndItsTopicsCan
 
 TEST_F(WorkbenchTest, ATypeLibraryIsDocumentedIntoTheChosenFolder) {
     WorkbenchWindow bench;
-    const fs::path library = fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata/typelib/pages.tlb";
+    const fs::path library = lumora::test::TestData("typelib/pages.tlb");
     const fs::path pages = m_folder / "typelib pages";
     fs::create_directories(pages);
     {
