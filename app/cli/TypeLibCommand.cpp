@@ -87,20 +87,15 @@ fs::path LinkPath(const fs::path& file, std::error_code& ec) {
     return fs::weakly_canonical(fs::absolute(file, ec).parent_path(), ec) / file.filename();
 }
 
-bool StartsWith(const fs::path& path, const fs::path& folder) {
-    const auto [end, _] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return end == folder.end();
-}
-
 // True when the file, or what it links to, lies inside folder (or is it).
 bool Within(const fs::path& file, const fs::path& folder) {
     std::error_code ec;
     const fs::path canonicalFolder = fs::weakly_canonical(folder, ec);
     if (ec) return false;
     const fs::path target = fs::weakly_canonical(file, ec);
-    if (!ec && StartsWith(target, canonicalFolder)) return true;
+    if (!ec && IsAtOrBelow(target, canonicalFolder)) return true;
     const fs::path link = LinkPath(file, ec);
-    return !ec && StartsWith(link, canonicalFolder);
+    return !ec && IsAtOrBelow(link, canonicalFolder);
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
