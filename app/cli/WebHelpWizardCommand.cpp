@@ -46,7 +46,7 @@ struct SharedStateReset {
 
 CString AbsolutePath(const std::string& path) {
     std::error_code ec;
-    return CString(FromUtf8(fs::absolute(fs::path(path), ec).lexically_normal().string()));
+    return FromStdPath(fs::absolute(fs::path(path), ec).lexically_normal());
 }
 
 int ReportOutcome(const CWebHelpHelper& helper, Streams& s) {

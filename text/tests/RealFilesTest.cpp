@@ -3,6 +3,7 @@
 // with what ICU makes of the same bytes.
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystemPath.h"
 #include "testsupport/TestFiles.h"
 #include "text/CText.h"
 #include "testsupport/TestPaths.h"
@@ -71,7 +72,7 @@ TEST(RealFiles, TopicPagesOfDebianHelpProjects) {
 
         CTextFileReader reader;
         reader.SetCodePage(codePage);
-        ASSERT_EQ(reader.OpenTextFile(CString(lumora::FromUtf8(page.string()))), 0) << page;
+        ASSERT_EQ(reader.OpenTextFile(lumora::FromStdPath(page)), 0) << page;
         EXPECT_EQ(reader.GetTextEncoding(), ENC_ASCII) << page;
         CString text;
         ASSERT_EQ(reader.ReadAllToUTF16String(text, CString(u"\r\n")), 0);

@@ -3,6 +3,7 @@
 // in it when the test ends.
 
 #include "platform/core/CString.h"
+#include "platform/core/FileSystemPath.h"
 #include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ public:
 
     const std::filesystem::path& Root() const { return m_root; }
     CString Path(std::u16string_view name = u"") const {
-        CString root(FromUtf8(m_root.string()));
+        CString root = lumora::FromStdPath(m_root);
         return name.empty() ? root : root + u"/" + CString(name);
     }
     std::filesystem::path Native(std::u16string_view name) const { return m_root / ToUtf8(name); }

@@ -33,7 +33,7 @@ protected:
         std::filesystem::remove_all(m_folder, error);
     }
     static std::string SourceDir() { return lumora::test::SourceFolder().string(); }
-    CString Path(const std::string& name) const { return CString(FromUtf8((m_folder / name).string())); }
+    CString Path(const std::string& name) const { return lumora::FromStdPath(m_folder / name); }
     CString Touch(const std::string& name) const {
         std::ofstream(m_folder / name) << "x";
         return Path(name);

@@ -3,6 +3,7 @@
 // fixtures, and the way into the helper's private stages.
 
 #include "host/CXML.h"
+#include "platform/core/FileSystemPath.h"
 #include "testsupport/TestFiles.h"
 #include "testsupport/TestPaths.h"
 #include "webhelp/CWebHelpHelper.h"
@@ -62,7 +63,7 @@ struct TempFolder {
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
-    CString Text() const { return CString(FromUtf8(path.string())); }
+    CString Text() const { return lumora::FromStdPath(path); }
 };
 
 using lumora::test::ReadFileBytes;
@@ -78,7 +79,7 @@ inline fs::path SourceDir() { return lumora::test::SourceFolder(); }
 
 inline fs::path Fixture(const std::string& relative) { return lumora::test::TestData(relative); }
 
-inline CString Text(const fs::path& path) { return CString(FromUtf8(path.string())); }
+inline CString Text(const fs::path& path) { return lumora::FromStdPath(path); }
 
 // A "Topics" item of a contents or index node.
 struct Item {

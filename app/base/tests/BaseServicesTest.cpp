@@ -5,6 +5,7 @@
 #include "host/CVelHelper.h"
 #include "host/CXResource.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "testsupport/TestFiles.h"
 
@@ -131,17 +132,17 @@ TEST(CXResource, ExtractsAnEmbeddedResource) {
     const fs::path out = fs::temp_directory_path() / ("lumora-xresource-" + std::to_string(getpid()) + ".txt");
     CXResource resource;
     resource.SetResParam(u"TEXT", u"SAMPLE", GetModuleHandleW(u"BaseTests"));
-    ASSERT_TRUE(resource.ExtractTo(CString(lumora::FromUtf8(out.string()))));
+    ASSERT_TRUE(resource.ExtractTo(lumora::FromStdPath(out)));
     EXPECT_EQ(lumora::test::ReadFileBytes(out), "Sample resource: caf\xC3\xA9\n");
     fs::remove(out);
 
     resource.SetResParam(u"TEXT", u"MISSING", GetModuleHandleW(u"BaseTests"));
-    EXPECT_FALSE(resource.ExtractTo(CString(lumora::FromUtf8(out.string()))));
+    EXPECT_FALSE(resource.ExtractTo(lumora::FromStdPath(out)));
     EXPECT_EQ(GetLastError(), 2u);
     EXPECT_FALSE(fs::exists(out));
     // A null module is the executable's, which has no resources in this test.
     resource.SetResParam(u"TEXT", u"SAMPLE");
-    EXPECT_FALSE(resource.ExtractTo(CString(lumora::FromUtf8(out.string()))));
+    EXPECT_FALSE(resource.ExtractTo(lumora::FromStdPath(out)));
 }
 
 class ShowHelpTest : public ::testing::Test {
@@ -150,7 +151,7 @@ protected:
         m_folder = fs::temp_directory_path() / ("lumora help " + std::to_string(getpid()));
         fs::create_directories(m_folder);
         for (const char* page : {"index.htm", "webhelp1.htm"}) std::ofstream(m_folder / page) << "<html></html>";
-        CCommon::Instance()->SetHelpFolder(CString(lumora::FromUtf8(m_folder.string())));
+        CCommon::Instance()->SetHelpFolder(lumora::FromStdPath(m_folder));
     }
     void TearDown() override {
         CCommon::Instance()->SetHelpFolder(CString());

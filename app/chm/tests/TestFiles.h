@@ -2,6 +2,7 @@
 // Files and folders for the compiled-help tests.
 
 #include "platform/core/CString.h"
+#include "platform/core/FileSystemPath.h"
 #include "testsupport/TestFiles.h"
 #include "testsupport/TestPaths.h"
 
@@ -37,7 +38,7 @@ inline void WriteBytes(const fs::path& file, const std::string& bytes) { std::of
 
 inline fs::path Fixture(const char* relative) { return lumora::test::TestData(fs::path("chm") / relative); }
 
-inline CString U16(const fs::path& path) { return CString(FromUtf8(path.string())); }
+inline CString U16(const fs::path& path) { return lumora::FromStdPath(path); }
 
 // Every file below root, relative to it, sorted.
 inline std::vector<std::string> FilesBelow(const fs::path& root) {

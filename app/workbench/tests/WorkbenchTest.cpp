@@ -5,6 +5,7 @@
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CXML.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/tests/QtTestSupport.h"
@@ -41,7 +42,7 @@ using namespace lumora::ui::test;
 using lumora::workbench::TopicSourceTree;
 using lumora::workbench::WorkbenchWindow;
 
-CString Native(const fs::path& path) { return CString(lumora::FromUtf8(path.string())); }
+CString Native(const fs::path& path) { return lumora::FromStdPath(path); }
 
 using lumora::test::ReadFileBytes;
 
