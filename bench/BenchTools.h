@@ -28,8 +28,10 @@ struct Run {
     int status;
 };
 
-// Runs argv with its output thrown away; `environment` entries ("NAME=value") are added to ours.
-inline std::optional<Run> Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {}) {
+// Runs argv with its output thrown away; `environment` entries ("NAME=value") are added to ours,
+// and a `folder` that is not empty is its working folder.
+inline std::optional<Run> Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {},
+                                const std::filesystem::path& folder = {}) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -42,6 +44,7 @@ inline std::optional<Run> Spawn(const std::vector<std::string>& argv, const std:
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());

@@ -118,8 +118,7 @@ public:
         const bool overwrite = (m_flags & FOF_NOCONFIRMATION) != 0;
         for (const Step& step : steps) {
             const fs::path from = step.from.lexically_normal();
-            const auto [end, inside] = std::mismatch(from.begin(), from.end(), step.to.begin(), step.to.end());
-            if (end == from.end()) return EINVAL;  // onto itself or into itself
+            if (lumora::IsAtOrBelow(step.to, from)) return EINVAL;  // onto itself or into itself
             if (!IsFolder(step.from)) {
                 if (IsFolder(step.to)) return EISDIR;
                 if (Exists(step.to) && !overwrite) return EEXIST;

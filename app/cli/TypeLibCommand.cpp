@@ -88,20 +88,15 @@ fs::path LinkPath(const fs::path& file, std::error_code& ec) {
     return fs::weakly_canonical(fs::absolute(file, ec).parent_path(), ec) / file.filename();
 }
 
-bool StartsWith(const fs::path& path, const fs::path& folder) {
-    const auto [end, _] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return end == folder.end();
-}
-
 // True when the file, or what it links to, lies inside folder (or is it).
 bool Within(const fs::path& file, const fs::path& folder) {
     std::error_code ec;
     const fs::path canonicalFolder = fs::weakly_canonical(folder, ec);
     if (ec) return false;
     const fs::path target = fs::weakly_canonical(file, ec);
-    if (!ec && StartsWith(target, canonicalFolder)) return true;
+    if (!ec && IsAtOrBelow(target, canonicalFolder)) return true;
     const fs::path link = LinkPath(file, ec);
-    return !ec && StartsWith(link, canonicalFolder);
+    return !ec && IsAtOrBelow(link, canonicalFolder);
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -156,8 +151,9 @@ bool MakeFolders(const OutputPaths& paths, Streams& s) {
 std::unique_ptr<CVelCOMTlibToolbox> WritePages(const CString& file, const CString& pagesFolder, CXML& parent,
                                                std::string& messages) {
     auto toolbox = std::make_unique<CVelCOMTlibToolbox>();
-    const ScopedHooks capture{PlatformHooks{{}, [&messages](const CString& text) { messages += ToFileSystemPath(text.View()); }, {}}};
+    const DebugOutputRecorder capture;
     toolbox->ParseTypelibInfoFromFile(file, pagesFolder, &parent);
+    messages += ToFileSystemPath(capture.Text());
     return toolbox;
 }
 

@@ -166,17 +166,12 @@ fs::path ProposedOutput(const fs::path& input, bool compiledHelp) {
     return input.parent_path() / "WebHelp";
 }
 
-bool IsInside(const fs::path& folder, const fs::path& outer) {
-    const auto [end, _] = std::mismatch(outer.begin(), outer.end(), folder.begin(), folder.end());
-    return end == outer.end();
-}
-
 // A build writes index.html, whfiles/ and source/ into the folder; refused
 // where that would overwrite what the build reads.
 std::string RefuseOutput(const fs::path& output, const fs::path& input, bool compiledHelp) {
     std::error_code ec;
     if (fs::exists(output, ec) && !fs::is_directory(output, ec)) return "the output " + output.string() + " is a file, not a folder";
-    if (!compiledHelp && IsInside(input.parent_path(), output))
+    if (!compiledHelp && IsAtOrBelow(input.parent_path(), output))
         return "the output folder " + output.string() + " holds the project itself; choose a folder of its own";
     return {};
 }

@@ -26,14 +26,9 @@
 // (25 ms). The XML tree (89k nodes, ~19 MB) stays whole under the caller's
 // node until it is saved, and the threads' own heaps add about 9 MB.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "bench/BenchTools.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,56 +36,25 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Measured {
-    double seconds;
-    long peakKilobytes;
-    bool succeeded;
-};
-
-// Runs argv with its output thrown away; its wall time and peak RSS.
-std::optional<Measured> Measure(const std::vector<std::string>& argv, const fs::path& folder = {}) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return std::nullopt;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return Measured{took.count(), usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using lumora::bench::Median;
+using lumora::bench::Run;
+using lumora::bench::Spawn;
+using lumora::bench::Succeeded;
 
 // mshtml.idl compiled into scratch; empty when widl or the IDL is missing.
 fs::path CompileMshtml(const fs::path& scratch) {
     const fs::path include = "/usr/include/wine/wine/windows";
     const fs::path output = scratch / "mshtml.tlb";
-    const std::optional<Measured> compiled =
-        Measure({"x86_64-w64-mingw32-widl", "-I" + include.string(),
-                 "-L" + (fs::path(LUMORA_SOURCE_DIR) / "platform/oleaut/stdole").string(), "-t", "-o",
-                 output.string(), (include / "mshtml.idl").string()},
-                scratch);
-    return compiled && compiled->succeeded && fs::exists(output) ? output : fs::path();
+    const std::optional<Run> compiled =
+        Spawn({"x86_64-w64-mingw32-widl", "-I" + include.string(),
+               "-L" + (fs::path(LUMORA_SOURCE_DIR) / "platform/oleaut/stdole").string(), "-t", "-o", output.string(),
+               (include / "mshtml.idl").string()},
+              {}, scratch);
+    return Succeeded(compiled) && fs::exists(output) ? output : fs::path();
 }
 
 }  // namespace
@@ -113,7 +77,7 @@ int main(int argc, char** argv) {
         return 3;
     }
     const double inputBytes = static_cast<double>(fs::file_size(input));
-    const fs::path lumora = fs::read_symlink("/proc/self/exe").parent_path() / "lumora";
+    const fs::path lumora = lumora::bench::LumoraBesideMe();
     const fs::path out = scratch / "doc";
     const fs::path copy = scratch / "copy";
 
@@ -121,8 +85,8 @@ int main(int argc, char** argv) {
     long documentPeak = 0, copyPeak = 0;
     for (int round = 0; round < runs; ++round) {
         fs::remove_all(out);
-        const std::optional<Measured> document = Measure({lumora.string(), "typelib", input.string(), "-o", out.string()});
-        if (!document || !document->succeeded) {
+        const std::optional<Run> document = Spawn({lumora.string(), "typelib", input.string(), "-o", out.string()});
+        if (!Succeeded(document)) {
             std::fprintf(stderr, "typelib_doc_bench: lumora typelib failed on %s\n", input.c_str());
             fs::remove_all(scratch);
             return 1;
@@ -130,8 +94,8 @@ int main(int argc, char** argv) {
         documentTimes.push_back(document->seconds);
         documentPeak = std::max(documentPeak, document->peakKilobytes);
         fs::remove_all(copy);
-        const std::optional<Measured> copied = Measure({"cp", "-r", out.string(), copy.string()});
-        if (!copied || !copied->succeeded) {
+        const std::optional<Run> copied = Spawn({"cp", "-r", out.string(), copy.string()});
+        if (!Succeeded(copied)) {
             std::fprintf(stderr, "typelib_doc_bench: cp -r failed\n");
             fs::remove_all(scratch);
             return 1;
@@ -146,7 +110,7 @@ int main(int argc, char** argv) {
         ++files;
         bytes += entry.file_size();
     }
-    const std::optional<Measured> idle = Measure({lumora.string(), "--version"});
+    const std::optional<Run> idle = Spawn({lumora.string(), "--version"});
     fs::remove_all(scratch);
 
     std::printf("%s (%.2f MB): %d runs each, in turns; the documentation is %zu files, %.1f MB\n",

@@ -4,6 +4,7 @@
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CXML.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/QtText.h"
@@ -36,7 +37,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-CString Native(const fs::path& path) { return CString(lumora::FromUtf8(path.string())); }
+CString Native(const fs::path& path) { return lumora::FromStdPath(path); }
 
 // A project with one header map file of three IDs, one of them mapped in [ALIAS].
 class ContextMapperTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 
 #include "platform/core/CString.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ CString FromFileSystemPath(std::string_view native);
 inline std::filesystem::path ToStdPath(std::u16string_view path) { return std::filesystem::path(ToFileSystemPath(path)); }
 
 inline CString FromStdPath(const std::filesystem::path& path) { return FromFileSystemPath(path.native()); }
+
+// True when `path` is `folder` or lies below it, name by name as both are
+// written: nothing is resolved, so normalize them first where that matters.
+inline bool IsAtOrBelow(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const auto [end, _] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end();
+}
 
 // The folders of a ':'-separated search path (PATH, LUMORA_TYPELIB_PATH), empty entries left out.
 inline std::vector<std::string> SplitSearchPath(std::string_view list) {

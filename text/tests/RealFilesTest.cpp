@@ -3,6 +3,8 @@
 // with what ICU makes of the same bytes.
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystemPath.h"
+#include "testsupport/TestFiles.h"
 #include "text/CText.h"
 #include "testsupport/TestPaths.h"
 #include "text/CTextFileReader.h"
@@ -34,10 +36,7 @@ std::vector<fs::path> TopicPages() {
     return pages;
 }
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using lumora::test::ReadFileBytes;
 
 // Every line break (CR, LF, CR LF) as CR LF.
 template <typename Text>
@@ -61,7 +60,7 @@ TEST(RealFiles, TopicPagesOfDebianHelpProjects) {
     lumora::test::TempFolder folder;
     const CString copy = folder.Path(u"copy.htm");
     for (const fs::path& page : pages) {
-        const std::string bytes = ReadBytes(page);
+        const std::string bytes = ReadFileBytes(page);
         // UTF-8 where the bytes are UTF-8, else Latin-1 as Windows reads it.
         std::u16string expected;
         lumora::codepage::Decode(lumora::codepage::kUtf8, WithCrLf(bytes), expected);
@@ -73,7 +72,7 @@ TEST(RealFiles, TopicPagesOfDebianHelpProjects) {
 
         CTextFileReader reader;
         reader.SetCodePage(codePage);
-        ASSERT_EQ(reader.OpenTextFile(CString(lumora::FromUtf8(page.string()))), 0) << page;
+        ASSERT_EQ(reader.OpenTextFile(lumora::FromStdPath(page)), 0) << page;
         EXPECT_EQ(reader.GetTextEncoding(), ENC_ASCII) << page;
         CString text;
         ASSERT_EQ(reader.ReadAllToUTF16String(text, CString(u"\r\n")), 0);

@@ -3,6 +3,8 @@
 // in it when the test ends.
 
 #include "platform/core/CString.h"
+#include "platform/core/FileSystemPath.h"
+#include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,7 @@ public:
 
     const std::filesystem::path& Root() const { return m_root; }
     CString Path(std::u16string_view name = u"") const {
-        CString root(FromUtf8(m_root.string()));
+        CString root = lumora::FromStdPath(m_root);
         return name.empty() ? root : root + u"/" + CString(name);
     }
     std::filesystem::path Native(std::u16string_view name) const { return m_root / ToUtf8(name); }
@@ -45,10 +47,7 @@ public:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    std::string Read(std::u16string_view name) const {
-        std::ifstream in(Native(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string Read(std::u16string_view name) const { return ReadFileBytes(Native(name)); }
     bool Exists(std::u16string_view name) const { return std::filesystem::exists(Native(name)); }
 
 private:

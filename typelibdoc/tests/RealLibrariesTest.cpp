@@ -7,6 +7,8 @@
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
+#include "testsupport/TestFiles.h"
+#include "testsupport/TestPaths.h"
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 #include "typelibdoc/HtmlText.h"
 
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unistd.h>
@@ -26,18 +29,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path WineFolder() {
-    const char* cache = std::getenv("LUMORA_SAMPLES");
-    const fs::path samples = cache ? fs::path(cache) : fs::path(std::getenv("HOME")) / ".cache" / "lumora-samples";
-    return samples / "libwine" / "usr" / "lib" / "x86_64-linux-gnu" / "wine" / "x86_64-windows";
+// The Windows libraries of the fetched libwine package; nothing when it is not there.
+std::optional<fs::path> WineFolder() {
+    const std::optional<fs::path> package = lumora::test::SamplePackage("libwine");
+    if (!package) return std::nullopt;
+    return *package / "usr" / "lib" / "x86_64-linux-gnu" / "wine" / "x86_64-windows";
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using lumora::test::ReadFileBytes;
 
 std::string Utf8(const CString& text) { return lumora::ToUtf8(text.View()); }
 std::string Html(const CString& text) { return Utf8(lumora::typelib::HtmlText(text.View())); }
@@ -118,7 +117,7 @@ void CheckLinks(const CXML& node, std::map<std::string, std::string>& pages, int
         const std::size_t hash = link.find('#');
         const std::string file = link.substr(0, hash);
         auto [page, fresh] = pages.try_emplace(file);
-        if (fresh) page->second = ReadFile(file);
+        if (fresh) page->second = ReadFileBytes(file);
         EXPECT_FALSE(page->second.empty()) << link;
         if (hash != std::string::npos) {
             EXPECT_NE(page->second.find("<a name=\"" + link.substr(hash + 1) + "\"></a>"), std::string::npos) << link;
@@ -131,7 +130,9 @@ void CheckLinks(const CXML& node, std::map<std::string, std::string>& pages, int
 class RealLibrary : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RealLibrary, EveryTypeAndMemberIsOnItsPageAndInTheTree) {
-    const fs::path file = WineFolder() / GetParam();
+    const std::optional<fs::path> wine = WineFolder();
+    if (!wine) GTEST_SKIP() << lumora::test::MissingSample("libwine");
+    const fs::path file = *wine / GetParam();
     const std::string path = file.string();
     if (!fs::exists(path.substr(0, path.rfind('\\') == std::string::npos ? path.size() : path.rfind('\\'))))
         GTEST_SKIP() << path << " is missing; run scripts/fetch-samples.sh";
@@ -164,7 +165,7 @@ TEST_P(RealLibrary, EveryTypeAndMemberIsOnItsPageAndInTheTree) {
         std::multiset<std::string> inTree;
         CollectMemberNames(*node, inTree);
         if (type.kind != TKIND_COCLASS) {
-            const std::string page = ReadFile(lumora::ToStdPath(node->GetAttr(u"link").View()));
+            const std::string page = ReadFileBytes(lumora::ToStdPath(node->GetAttr(u"link").View()));
             ASSERT_FALSE(page.empty()) << Utf8(type.name);
             EXPECT_NE(page.find(": " + Html(type.name) + "</H1>"), std::string::npos) << Utf8(type.name);
             for (const CString& member : type.members) {
@@ -193,7 +194,9 @@ TEST_P(RealLibrary, EveryTypeAndMemberIsOnItsPageAndInTheTree) {
 // written (a folder of their name is in the way) are counted and reported in
 // page order, and every other page is the same as in an unhindered run.
 TEST(RealLibraryPages, FailedPagesAreCountedInOrderAndTheOthersAreUnchanged) {
-    const fs::path file = WineFolder() / "mshtml.tlb";
+    const std::optional<fs::path> wine = WineFolder();
+    if (!wine) GTEST_SKIP() << lumora::test::MissingSample("libwine");
+    const fs::path file = *wine / "mshtml.tlb";
     if (!fs::exists(file)) GTEST_SKIP() << file << " is missing; run scripts/fetch-samples.sh";
     const fs::path root = fs::temp_directory_path() / ("typelibdoc-blocked-" + std::to_string(::getpid()));
     fs::remove_all(root);
@@ -201,9 +204,9 @@ TEST(RealLibraryPages, FailedPagesAreCountedInOrderAndTheOthersAreUnchanged) {
         fs::create_directories(out);
         CVelCOMTlibToolbox toolbox;
         CXML parent;
-        const lumora::ScopedHooks capture{
-            lumora::PlatformHooks{{}, [&messages](const CString& text) { messages += Utf8(text); }, {}}};
+        const lumora::DebugOutputRecorder capture;
         toolbox.ParseTypelibInfoFromFile(lumora::FromStdPath(file), lumora::FromStdPath(out) + u"/", &parent);
+        messages += lumora::ToUtf8(capture.Text());
         return toolbox.GetFailedPageCount();
     };
     std::string messages;
@@ -230,7 +233,7 @@ TEST(RealLibraryPages, FailedPagesAreCountedInOrderAndTheOthersAreUnchanged) {
     EXPECT_EQ(messages, expected);
     for (const fs::path& page : pages) {
         if (std::find(blocked.begin(), blocked.end(), page) != blocked.end()) continue;
-        ASSERT_EQ(ReadFile(root / "blocked" / page), ReadFile(root / "free" / page)) << page;
+        ASSERT_EQ(ReadFileBytes(root / "blocked" / page), ReadFileBytes(root / "free" / page)) << page;
     }
     fs::remove_all(root);
 }

@@ -3,6 +3,8 @@
 #include "app/xml/XmlText.h"
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
+#include "testsupport/TestFiles.h"
+#include "testsupport/TestPaths.h"
 #include "typelibdoc/tests/ToolboxAccess.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +30,12 @@ constexpr const char16_t* kDispatch = u"00020400-0000-0000-C000-000000000046";
 constexpr const char16_t* kNil = u"00000000-0000-0000-0000-000000000000";
 
 CString Fixture(const char* name) {
-    return lumora::FromFileSystemPath(std::string(std::getenv("LUMORA_SOURCE_DIR")) + "/testdata/typelib/" + name);
+    return lumora::FromStdPath(lumora::test::TestData(fs::path("typelib") / name));
 }
 
 std::string Utf8(const CString& text) { return lumora::ToUtf8(text.View()); }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using lumora::test::ReadFileBytes;
 
 template <typename Record>
 Record* Get(Toolbox& toolbox, const CString& key, int kind) {
@@ -63,7 +60,7 @@ public:
     const fs::path& Path() const { return m_path; }
     // The folder as the documenter takes it: with a trailing separator.
     CString Text() const { return lumora::FromStdPath(m_path) + u"/"; }
-    std::string Page(const std::string& name) const { return ReadFile(m_path / name); }
+    std::string Page(const std::string& name) const { return ReadFileBytes(m_path / name); }
 
 private:
     static std::string Name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
@@ -318,7 +315,7 @@ protected:
     // The page a link of the tree names, by the type's name and tag.
     std::string PageOf(const char* tag, const char* name) const {
         const CXML* found = FindNode(m_parent, tag, name);
-        return found ? ReadFile(lumora::ToStdPath(found->GetAttr(u"link").View())) : std::string();
+        return found ? ReadFileBytes(lumora::ToStdPath(found->GetAttr(u"link").View())) : std::string();
     }
     static const CXML* FindNode(const CXML& node, const char* tag, const char* name) {
         if (Utf8(node.GetTagName()) == tag && Utf8(node.GetAttr(u"name")) == name) return &node;

@@ -183,12 +183,11 @@ TEST_F(BuildTest, WorkerSendsStartBeforeRunningAndPostsEndLast) {
 
     // The finished worker forgot the callback and the window: a later
     // synchronous build writes to the debug output instead.
-    std::vector<CString> debug;
-    const lumora::ScopedHooks capture{lumora::PlatformHooks{{}, [&](const CString& text) { debug.push_back(text); }, {}}};
+    const lumora::DebugOutputRecorder debug;
     const std::size_t before = AllLines().size();
     helper.CreateWebHelpFromCHMFile(Text(Fixture("chm/plain/plain.chm")), Text(Out("again")), u"source");
     EXPECT_EQ(AllLines().size(), before);
-    EXPECT_FALSE(debug.empty());
+    EXPECT_FALSE(debug.Text().empty());
     EXPECT_EQ(postedEnd, 2);
 }
 
@@ -237,7 +236,7 @@ TEST_F(BuildTest, AnEarlierBuildsOtherFilesStayInPlace) {
     std::ofstream(Out() / "whfiles/contentsdata.js") << "old";
     CWebHelpHelper helper;
     helper.CreateWebHelpFromCHMFile(Text(Fixture("chm/plain/plain.chm")), Text(Out()), u"source");
-    EXPECT_EQ(ReadBytes(Out() / "mine.txt"), "keep");
+    EXPECT_EQ(ReadFileBytes(Out() / "mine.txt"), "keep");
     EXPECT_THAT(ReadUtf8Text(Out() / "whfiles/contentsdata.js"), HasSubstr("ContentItems"));
 }
 

@@ -117,10 +117,10 @@ TEST_F(PagesTest, IndexPageIsTheFixedFrameset) {
 TEST_F(PagesTest, BaseFilesAreTheRuntimeByteForByte) {
     Build();
     const fs::path resources = SourceDir() / "webhelp" / "resources";
-    for (const char* file : kRuntime) EXPECT_EQ(ReadBytes(out / "whfiles" / file), ReadBytes(resources / file)) << file;
+    for (const char* file : kRuntime) EXPECT_EQ(ReadFileBytes(out / "whfiles" / file), ReadFileBytes(resources / file)) << file;
     for (int n = 0; n <= 10; ++n) {
         const std::string name = "wh_" + std::to_string(n) + ".gif";
-        EXPECT_EQ(ReadBytes(out / "whfiles" / name), ReadBytes(resources / name)) << name;
+        EXPECT_EQ(ReadFileBytes(out / "whfiles" / name), ReadFileBytes(resources / name)) << name;
     }
     for (const WCHAR* image : CWebHelpHelper::m_strCopyTemplatesImages) {
         const std::string name = ToUtf8(std::u16string_view(image));
@@ -150,7 +150,7 @@ TEST_F(PagesTest, ContentsIconsComeInClosedAndOpenPairs) {
         EXPECT_EQ(written, c.files);
         for (const int n : written) {
             const CString name = CString(u"CHM_ICON") + CString(lumora::FromUtf8(std::to_string(n)));
-            EXPECT_EQ(ReadBytes(out / "whfiles" / (std::to_string(n) + ".gif")), ResourceText(u"lumora", u"GIF", name));
+            EXPECT_EQ(ReadFileBytes(out / "whfiles" / (std::to_string(n) + ".gif")), ResourceText(u"lumora", u"GIF", name));
         }
     }
 }
@@ -204,7 +204,7 @@ TEST_F(PagesTest, SettingsTextsAreEscapedForWhereTheyStand) {
 TEST_F(PagesTest, BrokenTemplatesLeaveOutOnlyWhatTheyBreak) {
     const fs::path own = OwnTemplate();
     // The Search section's markers in the wrong order, the Print section without its end.
-    std::string buttons = ReadBytes(own / "whheaderbtn.tmpl");
+    std::string buttons = ReadFileBytes(own / "whheaderbtn.tmpl");
     const auto swap = [&](const std::string& a, const std::string& b) {
         const auto i = buttons.find(a), j = buttons.find(b);
         buttons.replace(j, b.size(), a);
@@ -267,7 +267,7 @@ TEST_F(PagesTest, PagesOverwriteAnEarlierBuildAndLeaveOtherFiles) {
     std::ofstream(out / "mine.txt") << "kept";
     Build();
     EXPECT_THAT(Page("whcontents.html"), HasSubstr("MakeTree("));
-    EXPECT_EQ(ReadBytes(out / "mine.txt"), "kept");
+    EXPECT_EQ(ReadFileBytes(out / "mine.txt"), "kept");
 }
 
 TEST_F(PagesTest, AnUnwritableFolderIsNotedNotFatal) {

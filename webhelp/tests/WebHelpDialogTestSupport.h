@@ -4,6 +4,7 @@
 #include "app/base/ApplicationFolder.h"
 #include "app/lang/StringTable.h"
 #include "platform/core/FileSystemPath.h"
+#include "testsupport/TestPaths.h"
 #include "text/CStringHelper.h"
 #include "webhelp/CWebHelpHelper.h"
 
@@ -31,11 +32,8 @@ protected:
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);
     }
-    static std::string SourceDir() {
-        const char* source = std::getenv("LUMORA_SOURCE_DIR");
-        return source ? source : ".";
-    }
-    CString Path(const std::string& name) const { return CString(FromUtf8((m_folder / name).string())); }
+    static std::string SourceDir() { return lumora::test::SourceFolder().string(); }
+    CString Path(const std::string& name) const { return lumora::FromStdPath(m_folder / name); }
     CString Touch(const std::string& name) const {
         std::ofstream(m_folder / name) << "x";
         return Path(name);

@@ -3,6 +3,9 @@
 // fixtures, and the way into the helper's private stages.
 
 #include "host/CXML.h"
+#include "platform/core/FileSystemPath.h"
+#include "testsupport/TestFiles.h"
+#include "testsupport/TestPaths.h"
 #include "webhelp/CWebHelpHelper.h"
 
 #include <cstdlib>
@@ -60,29 +63,23 @@ struct TempFolder {
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
-    CString Text() const { return CString(FromUtf8(path.string())); }
+    CString Text() const { return lumora::FromStdPath(path); }
 };
 
-inline std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using lumora::test::ReadFileBytes;
 
 // The file without its UTF-8 byte-order mark; the test fails when there is none.
 inline std::string ReadUtf8Text(const fs::path& file) {
-    std::string bytes = ReadBytes(file);
+    std::string bytes = ReadFileBytes(file);
     if (bytes.rfind("\xEF\xBB\xBF", 0) != 0) return "<no byte-order mark>" + bytes;
     return bytes.substr(3);
 }
 
-inline fs::path SourceDir() {
-    const char* dir = std::getenv("LUMORA_SOURCE_DIR");
-    return dir ? fs::path(dir) : fs::path(".");
-}
+inline fs::path SourceDir() { return lumora::test::SourceFolder(); }
 
-inline fs::path Fixture(const std::string& relative) { return SourceDir() / "testdata" / relative; }
+inline fs::path Fixture(const std::string& relative) { return lumora::test::TestData(relative); }
 
-inline CString Text(const fs::path& path) { return CString(FromUtf8(path.string())); }
+inline CString Text(const fs::path& path) { return lumora::FromStdPath(path); }
 
 // A "Topics" item of a contents or index node.
 struct Item {
@@ -110,7 +107,7 @@ inline std::unique_ptr<CXML> MakeNode(const WCHAR* tag, std::initializer_list<It
 inline std::map<std::string, std::string> FolderContents(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path());
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path());
     return files;
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/CXML.h"
 #include "platform/core/CString.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/word/tests/Fixtures.h"
 
 #include <libxml/HTMLparser.h>
@@ -25,7 +26,7 @@ inline fs::path CopyFixture(const std::string& fixture, const std::string& folde
     return copy;
 }
 
-inline CString Path(const fs::path& path) { return CString(lumora::FromUtf8(path.string())); }
+inline CString Path(const fs::path& path) { return lumora::FromStdPath(path); }
 inline std::string Text(const CString& text) { return lumora::ToUtf8(text.View()); }
 inline std::string Attr(const CXML& node, const char16_t* name) { return Text(node.GetAttr(name)); }
 

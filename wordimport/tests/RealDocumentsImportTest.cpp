@@ -7,11 +7,13 @@
 #include "platform/core/Hooks.h"
 #include "platform/word/DocumentOpener.h"
 #include "platform/word/WordDocument.h"
+#include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 namespace wordimport::test {
@@ -23,14 +25,13 @@ using lumora::word::Paragraph;
 using lumora::word::WordDocument;
 
 std::vector<fs::path> SampleDocuments() {
-    const char* cache = std::getenv("LUMORA_SAMPLES");
-    const char* home = std::getenv("HOME");
-    const fs::path root = cache ? fs::path(cache) : fs::path(home ? home : "/") / ".cache/lumora-samples";
     std::vector<fs::path> found;
     for (const char* package : {"fonts-texgyre-math", "fonts-lmodern", "forensics-samples-files", "apostrophe",
                                 "golang-github-gabriel-vasile-mimetype-dev", "previsat"}) {
+        const std::optional<fs::path> root = lumora::test::SamplePackage(package);
+        if (!root) continue;
         std::error_code error;
-        for (auto it = fs::recursive_directory_iterator(root / package, error); !error && it != fs::recursive_directory_iterator();
+        for (auto it = fs::recursive_directory_iterator(*root, error); !error && it != fs::recursive_directory_iterator();
              it.increment(error))
             if (it->path().extension() == ".docx") found.push_back(it->path());
     }

@@ -5,7 +5,9 @@
 #include "host/CVelHelper.h"
 #include "host/CXResource.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
+#include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -130,20 +132,17 @@ TEST(CXResource, ExtractsAnEmbeddedResource) {
     const fs::path out = fs::temp_directory_path() / ("lumora-xresource-" + std::to_string(getpid()) + ".txt");
     CXResource resource;
     resource.SetResParam(u"TEXT", u"SAMPLE", GetModuleHandleW(u"BaseTests"));
-    ASSERT_TRUE(resource.ExtractTo(CString(lumora::FromUtf8(out.string()))));
-    std::ifstream in(out, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(bytes.str(), "Sample resource: caf\xC3\xA9\n");
+    ASSERT_TRUE(resource.ExtractTo(lumora::FromStdPath(out)));
+    EXPECT_EQ(lumora::test::ReadFileBytes(out), "Sample resource: caf\xC3\xA9\n");
     fs::remove(out);
 
     resource.SetResParam(u"TEXT", u"MISSING", GetModuleHandleW(u"BaseTests"));
-    EXPECT_FALSE(resource.ExtractTo(CString(lumora::FromUtf8(out.string()))));
+    EXPECT_FALSE(resource.ExtractTo(lumora::FromStdPath(out)));
     EXPECT_EQ(GetLastError(), 2u);
     EXPECT_FALSE(fs::exists(out));
     // A null module is the executable's, which has no resources in this test.
     resource.SetResParam(u"TEXT", u"SAMPLE");
-    EXPECT_FALSE(resource.ExtractTo(CString(lumora::FromUtf8(out.string()))));
+    EXPECT_FALSE(resource.ExtractTo(lumora::FromStdPath(out)));
 }
 
 class ShowHelpTest : public ::testing::Test {
@@ -152,7 +151,7 @@ protected:
         m_folder = fs::temp_directory_path() / ("lumora help " + std::to_string(getpid()));
         fs::create_directories(m_folder);
         for (const char* page : {"index.htm", "webhelp1.htm"}) std::ofstream(m_folder / page) << "<html></html>";
-        CCommon::Instance()->SetHelpFolder(CString(lumora::FromUtf8(m_folder.string())));
+        CCommon::Instance()->SetHelpFolder(lumora::FromStdPath(m_folder));
     }
     void TearDown() override {
         CCommon::Instance()->SetHelpFolder(CString());
@@ -195,12 +194,7 @@ TEST(CCommon, TheBuiltGuideHasTheWizardsTopic) {
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using lumora::test::ReadFileBytes;
 
 std::vector<std::string> Matches(const std::string& text, const std::regex& pattern) {
     std::vector<std::string> found;
@@ -213,7 +207,7 @@ std::vector<std::string> Matches(const std::string& text, const std::regex& patt
 // The guide is the sample help project of the tools: every file it names and every link of its pages must hold.
 TEST(UserGuide, IsACompleteHelpProject) {
     const fs::path guide = fs::path(lumora::ToUtf8(lumora::app::ApplicationFolder().View())) / "help";
-    const std::string project = ReadFile(guide / "lumora.hhp");
+    const std::string project = ReadFileBytes(guide / "lumora.hhp");
     ASSERT_FALSE(project.empty());
     for (const char* option : {"Contents file=lumora.hhc", "Index file=lumora.hhk", "Default topic=index.htm"}) {
         EXPECT_NE(project.find(option), std::string::npos) << option;
@@ -232,13 +226,13 @@ TEST(UserGuide, IsACompleteHelpProject) {
     EXPECT_NE(std::find(topics.begin(), topics.end(), "webhelp1.htm"), topics.end());
 
     const std::regex local(R"re(<param name="Local" value="([^"]+)">)re");
-    std::vector<std::string> listed = Matches(ReadFile(guide / "lumora.hhc"), local);
-    for (const std::string& target : Matches(ReadFile(guide / "lumora.hhk"), local)) {
+    std::vector<std::string> listed = Matches(ReadFileBytes(guide / "lumora.hhc"), local);
+    for (const std::string& target : Matches(ReadFileBytes(guide / "lumora.hhk"), local)) {
         EXPECT_TRUE(fs::is_regular_file(guide / target)) << "index: " << target;
     }
     for (const std::string& topic : topics) {
         EXPECT_NE(std::find(listed.begin(), listed.end(), topic), listed.end()) << topic << " is not in the contents";
-        const std::string page = ReadFile(guide / topic);
+        const std::string page = ReadFileBytes(guide / topic);
         EXPECT_NE(page.find("<title>"), std::string::npos) << topic;
         for (std::string target : Matches(page, std::regex(R"re((?:href|src)="([^"]+)")re"))) {
             if (target.starts_with("http:") || target.starts_with("https:")) continue;

@@ -17,12 +17,6 @@ using namespace lumora::chm::testing;
 
 namespace {
 
-// Collects the debug output while it lives.
-struct DebugCapture {
-    std::string text;
-    lumora::ScopedHooks hooks{lumora::PlatformHooks{{}, [this](const CString& t) { text += lumora::ToUtf8(t.View()); }, {}}};
-};
-
 TEST(CCHMFileRW, ChmcmdOutputOpensAndUnpacksToItsSources) {
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(Fixture("plain/plain.chm")))) << lumora::ToUtf8(reader.GetLastErrorText().View());
@@ -39,13 +33,13 @@ TEST(CCHMFileRW, ChmcmdOutputOpensAndUnpacksToItsSources) {
                                          "topics/intro/second.htm", "topics/welcome.htm"};
     EXPECT_EQ(written, expected);
     for (const std::string& file : expected)
-        EXPECT_EQ(ReadBytes(out.path / file), ReadBytes(Fixture("plain") / file)) << file;
+        EXPECT_EQ(ReadFileBytes(out.path / file), ReadFileBytes(Fixture("plain") / file)) << file;
 }
 
 TEST(CCHMFileRW, GetStreamGivesTerminatedBytesByAnyFormOfTheName) {
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(Fixture("plain/plain.chm"))));
-    const std::string expected = ReadBytes(Fixture("plain/topics/intro/first.htm"));
+    const std::string expected = ReadFileBytes(Fixture("plain/topics/intro/first.htm"));
     for (const char16_t* path : {u"/topics/intro/first.htm", u"topics\\intro\\first.htm", u"/Topics/Intro/FIRST.HTM"}) {
         char* buffer = nullptr;
         const LONGLONG size = reader.GetStream(path, &buffer, 1);
@@ -89,7 +83,7 @@ TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
     fs::create_directory(box.path / "sub");
     const fs::path target = box.path / "sub" / "out";
 
-    DebugCapture debug;
+    const lumora::DebugOutputRecorder debug;
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "evil.chm"))) << lumora::ToUtf8(reader.GetLastErrorText().View());
     EXPECT_FALSE(reader.CHM2Web_Decompile(U16(target)));
@@ -97,22 +91,22 @@ TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
     EXPECT_EQ(FilesBelow(box.path), (std::vector<std::string>{"evil.chm", "sub/out/dir/page.htm", "sub/out/ok.htm",
                                                               "sub/out/sub/good.htm"}));
     for (int i = 1; i <= 6; ++i)
-        EXPECT_NE(debug.text.find("escape" + std::to_string(i) + ".htm\": the name leads outside"), std::string::npos) << i;
-    EXPECT_EQ(ReadBytes(target / "sub/good.htm"), "good");
-    EXPECT_EQ(ReadBytes(target / "dir/page.htm"), "page");
-    EXPECT_NE(debug.text.find("\"/dir/page.htm\": another stored file has the same name"), std::string::npos) << debug.text;
+        EXPECT_NE(lumora::ToUtf8(debug.Text()).find("escape" + std::to_string(i) + ".htm\": the name leads outside"), std::string::npos) << i;
+    EXPECT_EQ(ReadFileBytes(target / "sub/good.htm"), "good");
+    EXPECT_EQ(ReadFileBytes(target / "dir/page.htm"), "page");
+    EXPECT_NE(lumora::ToUtf8(debug.Text()).find("\"/dir/page.htm\": another stored file has the same name"), std::string::npos) << lumora::ToUtf8(debug.Text());
 }
 
 TEST(CCHMFileRW, AFileStoredTwiceUnderOneNameIsUsedOnceAsFirstStored) {
     // As chmcmd writes an image that [FILES] lists and a style sheet names.
     TempFolder box;
     WriteBytes(box.path / "twice.chm", WriteUncompressedChm({{"/tab.png", "first"}, {"/page.htm", "p"}, {"/tab.png", "second"}}));
-    DebugCapture debug;
+    const lumora::DebugOutputRecorder debug;
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "twice.chm")));
     EXPECT_TRUE(reader.CHM2Web_Decompile(U16(box.path / "out")));
-    EXPECT_EQ(ReadBytes(box.path / "out/tab.png"), "first");
-    EXPECT_NE(debug.text.find("\"/tab.png\" is stored twice"), std::string::npos) << debug.text;
+    EXPECT_EQ(ReadFileBytes(box.path / "out/tab.png"), "first");
+    EXPECT_NE(lumora::ToUtf8(debug.Text()).find("\"/tab.png\" is stored twice"), std::string::npos) << lumora::ToUtf8(debug.Text());
 
     char* buffer = nullptr;
     ASSERT_EQ(reader.GetStream(u"/tab.png", &buffer, 1), 5);
@@ -127,14 +121,14 @@ TEST(CCHMFileRW, AnEmptyTargetFolderIsRefusedNotTakenAsTheRoot) {
     TempFolder box;
     const std::string name = "lumora-empty-target-" + std::to_string(::getpid()) + ".htm";
     WriteBytes(box.path / "one.chm", WriteUncompressedChm({{"/" + name, "x"}}));
-    DebugCapture debug;
+    const lumora::DebugOutputRecorder debug;
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "one.chm")));
     EXPECT_FALSE(reader.CHM2Web_Decompile(u""));
     std::error_code error;
     EXPECT_FALSE(std::filesystem::exists("/" + name, error));
     std::filesystem::remove("/" + name, error);
-    EXPECT_NE(debug.text.find("no target folder"), std::string::npos) << debug.text;
+    EXPECT_NE(lumora::ToUtf8(debug.Text()).find("no target folder"), std::string::npos) << lumora::ToUtf8(debug.Text());
 }
 
 TEST(CCHMFileRW, FolderEntriesAreNoFiles) {
@@ -195,7 +189,7 @@ TEST(CCHMFileRW, StoredBytesThatLookLikeADirectoryStayAsTheyAre) {
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "outer.chm")));
     ASSERT_TRUE(reader.CHM2Web_Decompile(U16(box.path / "out")));
-    EXPECT_EQ(ReadBytes(box.path / "out/directory.bin"), directory);
+    EXPECT_EQ(ReadFileBytes(box.path / "out/directory.bin"), directory);
 }
 
 TEST(CCHMFileRW, UnreadableFilesFailClearly) {
@@ -258,14 +252,14 @@ TEST(CCHMFileRW, TheReportNamesWhatWasLeftOutAndATargetThatCannotBeMadeOnce) {
     ASSERT_EQ(report.skipped.size(), 1u);
     EXPECT_EQ(lumora::ToUtf8(report.skipped[0].View()), "skipped \"/../b.htm\": the name leads outside the target folder");
     EXPECT_TRUE(report.failure.IsEmpty());
-    EXPECT_EQ(ReadBytes(box.path / "out/sub/c.htm"), "c");
+    EXPECT_EQ(ReadFileBytes(box.path / "out/sub/c.htm"), "c");
 
     for (const fs::path& target : {box.path / "file", box.path / "file/below", fs::path("/proc/lumora-no-such/out")}) {
         report = reader.ExtractContentFiles(U16(target));
         EXPECT_TRUE(report.skipped.empty()) << target;
         EXPECT_NE(lumora::ToUtf8(report.failure.View()).find("cannot create folder"), std::string::npos) << target;
     }
-    EXPECT_EQ(ReadBytes(box.path / "file"), "a file where a folder should be");
+    EXPECT_EQ(ReadFileBytes(box.path / "file"), "a file where a folder should be");
 }
 
 TEST(CCHMFileRW, LinksAlreadyInTheTargetAreNotFollowed) {
@@ -279,9 +273,9 @@ TEST(CCHMFileRW, LinksAlreadyInTheTargetAreNotFollowed) {
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "links.chm")));
     const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path / "out"));
-    EXPECT_EQ(ReadBytes(box.path / "outside/victim.htm"), "mine");
+    EXPECT_EQ(ReadFileBytes(box.path / "outside/victim.htm"), "mine");
     EXPECT_FALSE(fs::exists(box.path / "outside/a.htm"));
-    EXPECT_EQ(ReadBytes(box.path / "out/ok.htm"), "ok");
+    EXPECT_EQ(ReadFileBytes(box.path / "out/ok.htm"), "ok");
     ASSERT_EQ(report.skipped.size(), 2u);
     for (const CString& line : report.skipped)
         EXPECT_NE(lumora::ToUtf8(line.View()).find("symbolic link"), std::string::npos) << lumora::ToUtf8(line.View());
@@ -295,7 +289,7 @@ TEST(CCHMFileRW, TheCompiledHelpFileItselfIsNeverWrittenOver) {
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "self.chm")));
     const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path));
-    EXPECT_EQ(ReadBytes(box.path / "self.chm"), bytes);
+    EXPECT_EQ(ReadFileBytes(box.path / "self.chm"), bytes);
     ASSERT_EQ(report.skipped.size(), 2u);
     EXPECT_NE(lumora::ToUtf8(report.skipped[0].View()).find("it is an input"), std::string::npos);
 }
@@ -308,7 +302,7 @@ TEST(CCHMFileRW, StoredNamesThatAreNotUtf8AreWrittenAndFoundAsStored) {
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "latin1.chm")));
     EXPECT_TRUE(reader.ExtractContentFiles(U16(box.path / "out")).Complete());
-    for (const StoredFile& file : files) EXPECT_EQ(ReadBytes(box.path / "out" / file.name.substr(1)), file.data);
+    for (const StoredFile& file : files) EXPECT_EQ(ReadFileBytes(box.path / "out" / file.name.substr(1)), file.data);
 
     // The names the reader gives back, as listed and in the storage tree, find each file again.
     CXML storage;

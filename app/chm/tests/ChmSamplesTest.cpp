@@ -44,7 +44,7 @@ struct Stored {
 using Listing = std::map<std::string, Stored>;
 
 Stored Describe(const fs::path& file) {
-    const std::string bytes = ReadBytes(file);
+    const std::string bytes = ReadFileBytes(file);
     return {static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()))), bytes.size()};
 }
 

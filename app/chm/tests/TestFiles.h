@@ -3,6 +3,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/FileSystemPath.h"
+#include "testsupport/TestFiles.h"
 #include "testsupport/TestPaths.h"
 
 #include <algorithm>
@@ -31,13 +32,7 @@ struct TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 };
 
-inline std::string ReadBytes(const fs::path& file) {
-    std::error_code error;
-    std::string bytes(static_cast<std::size_t>(fs::file_size(file, error)), '\0');
-    if (error) return {};
-    std::ifstream(file, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
+using lumora::test::ReadFileBytes;
 
 inline void WriteBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 

@@ -1,5 +1,6 @@
 #include "app/cli/CheckedOutput.h"
 #include "app/cli/tests/RunCli.h"
+#include "testsupport/TestFiles.h"
 #include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +89,7 @@ TEST(CheckedOutput, WrittenOutputIsWhole) {
         ASSERT_GE(fd, 0);
         EXPECT_EQ(RunInto(fd, args).code, 0);
         ::close(fd);
-        std::ifstream in(file, std::ios::binary);
-        const std::string written((std::istreambuf_iterator<char>(in)), {});
+        const std::string written = lumora::test::ReadFileBytes(file);
         EXPECT_EQ(written, RunCli(args).out);
         EXPECT_FALSE(written.empty());
     }

@@ -1,5 +1,6 @@
 #include "app/chm/tests/ChmTestWriter.h"
 #include "app/cli/tests/RunCli.h"
+#include "testsupport/TestFiles.h"
 #include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +20,12 @@ using lumora::cli::testing::RunCli;
 
 std::string Fixture(const char* relative) { return lumora::test::TestData(fs::path("chm") / relative).string(); }
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using lumora::test::ReadFileBytes;
 
 TEST(ChmCommand, CatWritesOneStoredFile) {
     const Result r = RunCli({"chm", Fixture("plain/plain.chm"), "--cat", "topics/intro/first.htm"});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, ReadBytes(Fixture("plain/topics/intro/first.htm")));
+    EXPECT_EQ(r.out, ReadFileBytes(Fixture("plain/topics/intro/first.htm")));
 }
 
 TEST(ChmCommand, PrintsContentsIndexAndStorageAsXml) {
@@ -44,7 +40,7 @@ TEST(ChmCommand, ExtractWritesTheContentFiles) {
     const fs::path out = fs::temp_directory_path() / ("chmcli-" + std::to_string(::getpid()));
     const Result r = RunCli({"chm", Fixture("plain/plain.chm"), "--extract", out.string()});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(ReadBytes((out / "style.css").string()), ReadBytes(Fixture("plain/style.css")));
+    EXPECT_EQ(ReadFileBytes((out / "style.css").string()), ReadFileBytes(Fixture("plain/style.css")));
     fs::remove_all(out);
 }
 

@@ -1,5 +1,6 @@
 #include "app/cli/tests/RunCli.h"
 #include "platform/word/tests/Fixtures.h"
+#include "testsupport/TestPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,11 +17,8 @@ using lumora::cli::testing::RunCli;
 
 // The fixture copied into a fresh folder, so its topics go beside it.
 fs::path Copied(const std::string& fixture, const std::string& test) {
-    const char* binary = std::getenv("LUMORA_BINARY_DIR");
-    const fs::path folder = fs::path(binary ? binary : fs::temp_directory_path().string()) / "test-output" / "cli-import-doc" / test;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    fs::copy_file(std::string(std::getenv("LUMORA_SOURCE_DIR")) + "/testdata/word/" + fixture, folder / fixture);
+    const fs::path folder = lumora::test::OutputFolder(fs::path("cli-import-doc") / test);
+    fs::copy_file(lumora::test::TestData(fs::path("word") / fixture), folder / fixture);
     return folder / fixture;
 }
 

@@ -1,6 +1,7 @@
 // `lumora import-doc --wizard`: the open-file dialog, the wizard and the
 // prompts as real widgets on the offscreen platform, driven by identifier.
 #include "app/cli/tests/RunCli.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/tests/QtTestSupport.h"
@@ -38,7 +39,7 @@ class OpenFileAnswer {
 public:
     explicit OpenFileAnswer(const fs::path& file) : m_saved(lumora::ui::DialogHooks()) {
         lumora::ui::DialogHooks().openFile = [file](const lumora::ui::OpenFileRequest&) {
-            return CString(lumora::FromUtf8(file.string()));
+            return lumora::FromStdPath(file);
         };
     }
     ~OpenFileAnswer() { lumora::ui::DialogHooks() = m_saved; }

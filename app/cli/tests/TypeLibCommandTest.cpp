@@ -1,4 +1,5 @@
 #include "app/cli/tests/RunCli.h"
+#include "testsupport/TestFiles.h"
 #include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -46,12 +47,7 @@ TEST(TypeLibCommand, NeedsAFileAndAFolderOrTheDump) {
     EXPECT_EQ(RunCli({"typelib", "--dump", Fixture("pages.tlb"), "-o", "out"}).code, 2);
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using lumora::test::ReadFileBytes;
 
 class TypeLibDocumentation : public ::testing::Test {
 protected:
@@ -69,12 +65,12 @@ TEST_F(TypeLibDocumentation, WritesPagesStyleSheetTreeAndContents) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
     EXPECT_TRUE(fs::exists(m_folder / "pages" / "other_1.htm"));
-    EXPECT_NE(ReadFile(m_folder / "css" / "comtlib.css").find(".membername"), std::string::npos);
-    const std::string tree = ReadFile(m_folder / "typelib.xml");
+    EXPECT_NE(ReadFileBytes(m_folder / "css" / "comtlib.css").find(".membername"), std::string::npos);
+    const std::string tree = ReadFileBytes(m_folder / "typelib.xml");
     EXPECT_NE(tree.find("<TypeLibInfo name=\"References across libraries\""), std::string::npos) << tree.substr(0, 400);
     EXPECT_NE(tree.find("basefolder=\"" + (m_folder / "pages").string() + "\""), std::string::npos);
     // The contents page links to every page, relative to itself.
-    const std::string contents = ReadFile(m_folder / "index.html");
+    const std::string contents = ReadFileBytes(m_folder / "index.html");
     for (const auto& page : fs::directory_iterator(m_folder / "pages")) {
         const std::string href = "href=\"pages/" + page.path().filename().string() + "\"";
         EXPECT_NE(contents.find(href), std::string::npos) << href;
@@ -87,7 +83,7 @@ TEST_F(TypeLibDocumentation, TreeGoesWhereAsked) {
     const fs::path tree = m_folder / "elsewhere" / "tree.xml";
     const Result r = RunCli({"typelib", Fixture("pages.tlb"), "-o", (m_folder / "doc").string(), "--xml", tree.string()});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(ReadFile(tree).find("name=\"pages.tlb Type Library\""), std::string::npos);
+    EXPECT_NE(ReadFileBytes(tree).find("name=\"pages.tlb Type Library\""), std::string::npos);
     EXPECT_FALSE(fs::exists(m_folder / "doc" / "typelib.xml"));
 }
 
@@ -121,9 +117,9 @@ TEST_F(TypeLibDocumentation, NeverOverwritesTheLibrary) {
     EXPECT_EQ(RunCli({"typelib", (m_folder / "linked" / "pages" / "other_1.htm").string(), "-o",
                       (m_folder / "linked").string()}).code,
               1);
-    EXPECT_EQ(ReadFile(inside), ReadFile(Fixture("pages.tlb")));
-    EXPECT_EQ(ReadFile(tree), ReadFile(Fixture("pages.tlb")));
-    EXPECT_EQ(ReadFile(library), ReadFile(Fixture("pages.tlb")));
+    EXPECT_EQ(ReadFileBytes(inside), ReadFileBytes(Fixture("pages.tlb")));
+    EXPECT_EQ(ReadFileBytes(tree), ReadFileBytes(Fixture("pages.tlb")));
+    EXPECT_EQ(ReadFileBytes(library), ReadFileBytes(Fixture("pages.tlb")));
 }
 
 TEST_F(TypeLibDocumentation, AFileInTheWayOfTheFolderIsAnError) {

@@ -1,4 +1,6 @@
 #include "app/cli/tests/RunCli.h"
+#include "testsupport/TestFiles.h"
+#include "testsupport/TestPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,14 +20,9 @@ using lumora::cli::testing::RunCli;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-fs::path Fixture(const char* relative) { return fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata" / relative; }
+fs::path Fixture(const char* relative) { return lumora::test::TestData(relative); }
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using lumora::test::ReadFileBytes;
 
 struct WebHelpCommand : ::testing::Test {
     fs::path folder;
@@ -44,7 +41,7 @@ TEST_F(WebHelpCommand, CompiledHelpToAFolderPrintsWhereIndexIs) {
     for (const char* file : {"index.html", "whfiles/contentsdata.js", "whfiles/searchdata.js", "source/main.htm",
                              "source/merge/sub/subtopic.htm"})
         EXPECT_TRUE(fs::is_regular_file(out / file)) << file;
-    EXPECT_THAT(ReadBytes(out / "index.html"), HasSubstr("<title>Main Fixture</title>"));  // the help's own title
+    EXPECT_THAT(ReadFileBytes(out / "index.html"), HasSubstr("<title>Main Fixture</title>"));  // the help's own title
     // Not on a terminal: one line per stage, no topic lines.
     EXPECT_THAT(r.err, HasSubstr("Writing the full-text search data..."));
     EXPECT_THAT(r.err, Not(HasSubstr("  * ")));
@@ -58,7 +55,7 @@ TEST_F(WebHelpCommand, ProjectGoesBesideItWithOptionsApplied) {
     const fs::path out = folder / "plain/WebHelp";
     EXPECT_TRUE(fs::is_regular_file(out / "source/topics/welcome.htm"));
     EXPECT_FALSE(fs::exists(out / "whindex.html"));
-    EXPECT_THAT(ReadBytes(out / "index.html"), HasSubstr("<title>Mine</title>"));
+    EXPECT_THAT(ReadFileBytes(out / "index.html"), HasSubstr("<title>Mine</title>"));
     EXPECT_THAT(r.err, HasSubstr("  * "));  // --verbose: every topic
 }
 
@@ -90,7 +87,7 @@ TEST_F(WebHelpCommand, BadUsageGivesTwo) {
 }
 
 TEST_F(WebHelpCommand, DamagedCompiledHelpEndsEarlyWithTheReason) {
-    std::string bytes = ReadBytes(Fixture("chm/plain/plain.chm"));
+    std::string bytes = ReadFileBytes(Fixture("chm/plain/plain.chm"));
     const fs::path cut = folder / "cut.chm";
     std::ofstream(cut, std::ios::binary) << bytes.substr(0, 60);
     const fs::path flipped = folder / "flipped.chm";
@@ -106,11 +103,11 @@ TEST_F(WebHelpCommand, DamagedCompiledHelpEndsEarlyWithTheReason) {
 TEST_F(WebHelpCommand, OutputOntoTheInputIsRefusedAndTheInputKept) {
     fs::copy(Fixture("chm/plain"), folder / "plain", fs::copy_options::recursive);
     const fs::path chm = folder / "plain/plain.chm";
-    const std::string before = ReadBytes(chm);
+    const std::string before = ReadFileBytes(chm);
     Result r = RunCli({"webhelp", chm.string(), "-o", chm.string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_THAT(r.err, HasSubstr("is a file"));
-    EXPECT_EQ(ReadBytes(chm), before);
+    EXPECT_EQ(ReadFileBytes(chm), before);
     for (const fs::path& out : {folder / "plain", folder}) {
         r = RunCli({"webhelp", (folder / "plain/plain.hhp").string(), "-o", out.string()});
         EXPECT_EQ(r.code, 1) << out;
@@ -135,7 +132,7 @@ TEST_F(WebHelpCommand, FilesThatCannotBeWrittenAreNamedAndFail) {
     EXPECT_EQ(r.code, 1);
     EXPECT_THAT(r.err, HasSubstr("not written: " + (out / "whfiles/contentsdata.js").string()));
     EXPECT_THAT(r.err, HasSubstr("whfiles/searchdata.js"));
-    EXPECT_EQ(ReadBytes(out / "whfiles"), "a file where the folder belongs");
+    EXPECT_EQ(ReadFileBytes(out / "whfiles"), "a file where the folder belongs");
 }
 
 TEST_F(WebHelpCommand, NamesThatAreNotUtf8AreKeptAndLinksFollowed) {

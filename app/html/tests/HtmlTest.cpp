@@ -3,6 +3,7 @@
 #include "host/CHTMLHelper.h"
 #include "host/CVelHTMLFile.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystemPath.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,7 @@ protected:
     CString Write(const char* name, const std::string& bytes) {
         const fs::path path = m_dir / name;
         std::ofstream(path, std::ios::binary) << bytes;
-        return CString(lumora::FromUtf8(path.string()));
+        return lumora::FromStdPath(path);
     }
     fs::path m_dir;
 };
@@ -173,7 +174,7 @@ TEST_F(HtmlFileTest, ReadsThroughMarkCharsetOrFallback) {
 
 TEST_F(HtmlFileTest, MissingFileFails) {
     CVelHTMLFile file;
-    EXPECT_EQ(file.SetHTMLFile(CString(lumora::FromUtf8((m_dir / "none.htm").string()))), 259);
+    EXPECT_EQ(file.SetHTMLFile(lumora::FromStdPath(m_dir / "none.htm")), 259);
     CString body;
     EXPECT_FALSE(file.ParseBodyElement(body));
 }

@@ -8,6 +8,7 @@
 #include "host/CTOC.h"
 #include "host/CXML.h"
 #include "platform/core/tests/ScopedFileSizeLimit.h"
+#include "testsupport/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -106,12 +107,7 @@ protected:
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    std::string Read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Read(const fs::path& path) { return lumora::test::ReadFileBytes(path); }
     CString ProjectFile() const { return CString(lumora::FromStdPath(m_dir / "demo.hhp").Str()); }
     // Opens the project `hhp` and takes the topics of its contents as the topics in use.
     void OpenWithContentsTopics(CProjectManager& manager, const char* hhp) {

@@ -5,6 +5,7 @@
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
 #include "host/CXML.h"
+#include "testsupport/TestFiles.h"
 #include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +42,7 @@ const Sample kSamples[] = {
 
 void PrintTo(const Sample& sample, std::ostream* os) { *os << sample.package << ": " << sample.project; }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using lumora::test::ReadFileBytes;
 
 // Counted from the sitemap's text alone: the items of each <OBJECT type="text/sitemap">.
 struct SitemapCounts {
@@ -57,7 +53,7 @@ struct SitemapCounts {
 
 SitemapCounts CountSitemap(const fs::path& path) {
     SitemapCounts counts;
-    const std::string text = ReadText(path);
+    const std::string text = ReadFileBytes(path);
     const std::regex object(R"re(<object[^>]*text/sitemap[^>]*>([\s\S]*?)</object>)re", std::regex::icase);
     const std::regex local(R"re(<param\s+name\s*=\s*"Local"\s+value\s*=\s*"([^"]*)")re", std::regex::icase);
     for (auto it = std::sregex_iterator(text.begin(), text.end(), object); it != std::sregex_iterator(); ++it) {

@@ -5,9 +5,12 @@
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CXML.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/tests/QtTestSupport.h"
+#include "testsupport/TestFiles.h"
+#include "testsupport/TestPaths.h"
 #include "webhelp/CWebHelpHelper.h"
 
 #include <gtest/gtest.h>
@@ -39,14 +42,9 @@ using namespace lumora::ui::test;
 using lumora::workbench::TopicSourceTree;
 using lumora::workbench::WorkbenchWindow;
 
-CString Native(const fs::path& path) { return CString(lumora::FromUtf8(path.string())); }
+CString Native(const fs::path& path) { return lumora::FromStdPath(path); }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using lumora::test::ReadFileBytes;
 
 // The text of a section of a project file, from its header to the next one.
 std::string Section(const std::string& hhp, const std::string& name) {
@@ -81,10 +79,10 @@ protected:
         m_folder = fs::temp_directory_path() / ("lumora-workbench-" + std::to_string(::getpid()) + "-" +
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
-        fs::copy(fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "docs/help", m_folder, fs::copy_options::recursive);
+        fs::copy(lumora::test::SourceFolder() / "docs/help", m_folder, fs::copy_options::recursive);
         std::ofstream(m_folder / "context.h", std::ios::app) << "#define IDH_TYPELIB          1030\n";
         m_hhp = m_folder / "lumora.hhp";
-        m_original = ReadFile(m_hhp);
+        m_original = ReadFileBytes(m_hhp);
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
@@ -146,7 +144,7 @@ TEST_F(WorkbenchTest, ARealDragFromTheContentsOntoAnIDIsSavedIntoAliasAndNothing
     ASSERT_TRUE(bench->SaveProject());
     EXPECT_FALSE(bench->GetProject()->IsModified());
     bench.reset();
-    const std::string saved = ReadFile(m_hhp);
+    const std::string saved = ReadFileBytes(m_hhp);
     EXPECT_NE(Section(saved, "ALIAS").find("IDH_TYPELIB=typelib.htm\r\n"), std::string::npos) << Section(saved, "ALIAS");
     for (const char* kept : {"OPTIONS", "WINDOWS", "FILES", "MAP", "INFOTYPES"})
         EXPECT_EQ(Section(saved, kept), Section(m_original, kept)) << kept;
@@ -198,7 +196,7 @@ TEST_F(WorkbenchTest, UnsavedChangesAreAskedAboutBeforeTheWindowCloses) {
         lumora::MessageBoxRecorder no(IDNO);
         EXPECT_TRUE(bench.close());
     }
-    EXPECT_EQ(ReadFile(m_hhp), m_original);  // not saved
+    EXPECT_EQ(ReadFileBytes(m_hhp), m_original);  // not saved
     bench.show();
     {
         lumora::MessageBoxRecorder yes(IDYES);
@@ -245,7 +243,7 @@ private:
 TEST_F(WorkbenchTest, AWordDocumentIsImportedIntoTheProjectFolderAndItsTopicsCanBeDragged) {
     WorkbenchWindow bench;
     ASSERT_TRUE(bench.OpenProject(Native(m_hhp)));
-    const fs::path document = fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata/word/basic.docx";
+    const fs::path document = lumora::test::TestData("word/basic.docx");
     fs::copy_file(document, m_folder / "basic.docx");
     AnsweredDialogs dialogs({Native(m_folder / "basic.docx")}, CString());
     WhenModal([] {
@@ -269,12 +267,12 @@ TEST_F(WorkbenchTest, AWordDocumentIsImportedIntoTheProjectFolderAndItsTopicsCan
         EXPECT_EQ(QFileInfo(topic).absolutePath(), QString::fromStdString(m_folder.string())) << topic.toStdString();
     }
     EXPECT_TRUE(bench.findChild<QPlainTextEdit*>(QStringLiteral("outputLog"))->toPlainText().contains(QStringLiteral("Word import of")));
-    EXPECT_EQ(ReadFile(m_hhp), m_original);  // the project file itself is not touched
+    EXPECT_EQ(ReadFileBytes(m_hhp), m_original);  // the project file itself is not touched
 }
 
 TEST_F(WorkbenchTest, ATypeLibraryIsDocumentedIntoTheChosenFolder) {
     WorkbenchWindow bench;
-    const fs::path library = fs::path(std::getenv("LUMORA_SOURCE_DIR")) / "testdata/typelib/pages.tlb";
+    const fs::path library = lumora::test::TestData("typelib/pages.tlb");
     const fs::path pages = m_folder / "typelib pages";
     fs::create_directories(pages);
     {

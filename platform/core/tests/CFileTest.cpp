@@ -1,4 +1,5 @@
 #include "platform/core/CFile.h"
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ protected:
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
-    CString PathOf(const char* name) const { return CString(lumora::FromUtf8((m_dir / name).string())); }
+    CString PathOf(const char* name) const { return lumora::FromStdPath(m_dir / name); }
     fs::path m_dir;
 };
 
@@ -47,7 +48,7 @@ TEST_F(CFileTest, OpenFailsCleanly) {
     EXPECT_FALSE(file.Open(PathOf("missing/none.txt"), CFile::modeRead));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.Read(nullptr, 0), 0u);
-    EXPECT_FALSE(file.Open(CString(lumora::FromUtf8(m_dir.string())), CFile::modeRead)) << "a folder is not a file";
+    EXPECT_FALSE(file.Open(lumora::FromStdPath(m_dir), CFile::modeRead)) << "a folder is not a file";
 }
 
 TEST_F(CFileTest, ShareFlagsKeepOutConflictingOpens) {
@@ -72,7 +73,7 @@ TEST_F(CFileTest, StatusReportsSizeAndReadOnly) {
     ASSERT_TRUE(CFile::GetStatus(PathOf("ro.txt"), status));
     EXPECT_EQ(status.m_size, 5u);
     EXPECT_TRUE(status.m_attribute & CFile::readOnly);
-    ASSERT_TRUE(CFile::GetStatus(CString(lumora::FromUtf8(m_dir.string())), status));
+    ASSERT_TRUE(CFile::GetStatus(lumora::FromStdPath(m_dir), status));
     EXPECT_TRUE(status.m_attribute & CFile::directory);
     EXPECT_FALSE(CFile::GetStatus(PathOf("none"), status));
 }

@@ -1,6 +1,7 @@
 #include "platform/core/CString.h"
 #include "platform/oleaut/TypeLib.h"
 #include "platform/oleaut/TypeLibDump.h"
+#include "testsupport/TestFiles.h"
 #include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -30,15 +31,10 @@ fs::path SampleFile(const char* package, const fs::path& relative) {
 
 fs::path WineFolder() { return SampleFile("libwine", "usr/lib/x86_64-linux-gnu/wine/x86_64-windows"); }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using lumora::test::ReadFileBytes;
 
 std::vector<BYTE> ReadBytes(const fs::path& path) {
-    const std::string text = ReadText(path);
+    const std::string text = ReadFileBytes(path);
     return {text.begin(), text.end()};
 }
 
@@ -119,7 +115,7 @@ class FixtureDumpTest : public TypeLibTest, public ::testing::WithParamInterface
 TEST_P(FixtureDumpTest, DumpMatchesTheReviewedText) {
     Held<ITypeLib> lib;
     ASSERT_EQ(Load(Fixtures() / GetParam().file, &lib), S_OK);
-    EXPECT_EQ(lumora::DumpTypeLib(lib.p), ReadText(Fixtures() / GetParam().expected));
+    EXPECT_EQ(lumora::DumpTypeLib(lib.p), ReadFileBytes(Fixtures() / GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureDumpTest,
@@ -142,7 +138,7 @@ TEST_F(TypeLibTest, EveryTypeOfTheIdlIsInTheLibrary) {
     for (const char* base : {"everything", "imports"}) {
         Held<ITypeLib> lib;
         ASSERT_EQ(Load(Fixtures() / (std::string(base) + ".tlb"), &lib), S_OK);
-        const std::string idl = ReadText(Fixtures() / (std::string(base) + ".idl"));
+        const std::string idl = ReadFileBytes(Fixtures() / (std::string(base) + ".idl"));
         const std::string library = idl.substr(idl.find("\nlibrary "));
         static const std::map<std::string, TYPEKIND> kKinds = {
             {"interface", TKIND_DISPATCH}, {"dispinterface", TKIND_DISPATCH}, {"coclass", TKIND_COCLASS},
