@@ -13,19 +13,55 @@ namespace {
 // Queued jobs may hold a page's bytes: this many per worker keep them all busy.
 constexpr std::size_t kQueuedJobsPerWorker = 32;
 
+// Lower case as CString::MakeLower gives it, ASCII without a table lookup.
+void MakeLowerInPlace(std::u16string& text) {
+    for (char16_t& c : text) {
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
+        } else {
+            c = lumora::ToLower(c);
+        }
+    }
+}
+
+bool IsPlainAscii(char16_t c) { return c > u' ' && c < 0x7F; }
+
+// The piece as CString::Trim leaves it: a part of the same text.
+std::u16string_view Trimmed(std::u16string_view piece) {
+    if (IsPlainAscii(piece.front()) && IsPlainAscii(piece.back())) return piece;
+    CString word(piece);
+    word.TrimRight();
+    const std::size_t kept = static_cast<std::size_t>(word.GetLength());
+    word.TrimLeft();
+    const std::size_t length = static_cast<std::size_t>(word.GetLength());
+    return piece.substr(kept - length, length);
+}
+
 }  // namespace
 
+// The words of ForEachSearchWord, each in lower case once, in the order they first appear.
 std::u16string PageKeywords(CString body) {
     body = CHTMLHelper::Instance()->ReplaceSymbolsWithSpace(body);
     SeparateCJKWords(body);
+    // Lower case maps one code unit to one and never makes or removes a separator
+    // or a space, so lowering the whole text first gives the same words.
+    std::u16string& text = body.Str();
+    MakeLowerInPlace(text);
+    const std::u16string_view all = text;
     std::u16string keywords;
-    std::unordered_set<std::u16string> seen;
-    ForEachSearchWord(body, [&](CString& word) {
-        word.MakeLower();
-        if (!seen.insert(word.Str()).second) return;
-        keywords += word.View();
-        keywords += u'\0';
-    });
+    std::unordered_set<std::u16string_view> seen;
+    for (std::size_t start = 0; start <= all.size();) {
+        std::size_t end = all.find_first_of(u" \r\n", start);
+        if (end == std::u16string_view::npos) end = all.size();
+        if (end > start) {
+            const std::u16string_view word = Trimmed(all.substr(start, end - start));
+            if (!word.empty() && seen.insert(word).second) {
+                keywords += word;
+                keywords += u'\0';
+            }
+        }
+        start = end + 1;
+    }
     return keywords;
 }
 

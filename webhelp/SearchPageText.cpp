@@ -7,6 +7,9 @@
 #include "text/CText.h"
 #include "text/CVelString.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace lumora::webhelp {
 
 namespace {
@@ -17,6 +20,15 @@ bool IsWellFormedUtf8(std::string_view bytes) {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     for (std::size_t i = 0; i < n;) {
+        // ASCII runs eight bytes at a time.
+        if (n - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = s[i];
         if (c < 0x80) {
             ++i;

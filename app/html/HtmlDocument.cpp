@@ -10,7 +10,8 @@
 #include <climits>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace lumora::html {
@@ -24,27 +25,33 @@ bool NameIs(const xmlChar* name, const char* wanted) {
     return std::strcmp(reinterpret_cast<const char*>(name), wanted) == 0;
 }
 
-// Elements whose content the reader never sees.
-bool IsHiddenName(const xmlChar* name) {
-    for (const char* hidden : {"script", "style", "head", "template", "title"})
-        if (NameIs(name, hidden)) return true;
-    return false;
+enum NameKind : unsigned { kHidden = 1, kBlock = 2 };
+
+// Hidden: elements whose content the reader never sees. Block: elements that
+// start a new line or box, whose text never runs into a neighbour's.
+unsigned KindOfName(const xmlChar* name) {
+    static const std::unordered_map<std::string_view, unsigned> kKinds = [] {
+        std::unordered_map<std::string_view, unsigned> kinds;
+        for (const char* hidden : {"script", "style", "head", "template", "title"}) kinds[hidden] |= kHidden;
+        for (const char* block :
+             {"address", "article", "aside",  "blockquote", "br",     "caption", "center", "dd",       "details",
+              "dir",     "div",     "dl",     "dt",         "fieldset", "figcaption", "figure", "footer", "form",
+              "frame",   "h1",      "h2",     "h3",         "h4",     "h5",      "h6",     "header",   "hr",
+              "iframe",  "img",     "legend", "li",         "main",   "menu",    "nav",    "noscript", "ol",
+              "option",  "p",       "pre",    "section",    "summary", "table",  "tbody",  "td",       "tfoot",
+              "th",      "thead",   "tr",     "ul",         "body",   "html",    "select", "textarea", "input"})
+            kinds[block] |= kBlock;
+        return kinds;
+    }();
+    const auto found = kKinds.find(reinterpret_cast<const char*>(name));
+    return found == kKinds.end() ? 0 : found->second;
 }
+
+bool IsHiddenName(const xmlChar* name) { return (KindOfName(name) & kHidden) != 0; }
 
 bool IsHidden(const xmlNode* element) { return element->name && IsHiddenName(element->name); }
 
-// Elements that start a new line or box: their text never runs into a neighbour's.
-bool IsBlockName(const xmlChar* name) {
-    static const std::unordered_set<std::string_view> kBlocks = {
-        "address", "article", "aside",  "blockquote", "br",     "caption", "center", "dd",       "details",
-        "dir",     "div",     "dl",     "dt",         "fieldset", "figcaption", "figure", "footer", "form",
-        "frame",   "h1",      "h2",     "h3",         "h4",     "h5",      "h6",     "header",   "hr",
-        "iframe",  "img",     "legend", "li",         "main",   "menu",    "nav",    "noscript", "ol",
-        "option",  "p",       "pre",    "section",    "summary", "table",  "tbody",  "td",       "tfoot",
-        "th",      "thead",   "tr",     "ul",         "body",   "html",    "select", "textarea", "input",
-    };
-    return kBlocks.count(reinterpret_cast<const char*>(name)) != 0;
-}
+bool IsBlockName(const xmlChar* name) { return (KindOfName(name) & kBlock) != 0; }
 
 bool IsBlock(const xmlNode* element) { return element->name && IsBlockName(element->name); }
 
@@ -53,24 +60,49 @@ bool IsBlank(char16_t c) {
            c == u'\u3000' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u202F' || c == u'\u205F';
 }
 
+bool IsAscii(std::string_view bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 // Collects text with runs of blanks collapsed into one space, trimmed at both ends.
 class TextCollector {
 public:
-    void Add(std::u16string_view text) {
-        for (char16_t c : text) {
-            if (IsBlank(c)) {
-                m_pendingSpace = !m_text.empty();
-            } else {
-                if (m_pendingSpace) m_text += u' ';
-                m_pendingSpace = false;
-                m_text += c;
-            }
+    void Add(std::u16string_view text) { Append(text); }
+    // UTF-8 text: ASCII as it is, anything else decoded first.
+    void AddUtf8(std::string_view bytes, std::u16string& buffer) {
+        if (IsAscii(bytes)) {
+            Append(bytes);
+            return;
         }
+        buffer = lumora::FromUtf8(bytes);
+        Append(buffer);
     }
     void Separate() { m_pendingSpace = !m_text.empty(); }
     std::u16string Take() { return std::move(m_text); }
 
 private:
+    // Writes in place: at most one space more than the text's own length.
+    template <typename Chars>
+    void Append(Chars text) {
+        const std::size_t had = m_text.size();
+        m_text.resize(had + text.size() + 1);
+        char16_t* const begin = m_text.data();
+        char16_t* out = begin + had;
+        for (const auto unit : text) {
+            const auto c = static_cast<char16_t>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit));
+            if (IsBlank(c)) {
+                m_pendingSpace = out != begin;
+            } else {
+                if (m_pendingSpace) *out++ = u' ';
+                m_pendingSpace = false;
+                *out++ = c;
+            }
+        }
+        m_text.resize(static_cast<std::size_t>(out - begin));
+    }
+
     std::u16string m_text;
     bool m_pendingSpace = false;
 };
@@ -145,11 +177,12 @@ struct PageTextEvents {
     static void Start(void* context, const xmlChar* name, const xmlChar**) {
         PageTextEvents& e = Of(context);
         const int depth = static_cast<int>(e.open.size());
-        const bool hidden = IsHiddenName(name);
-        const bool block = IsBlockName(name);
-        const bool isHead = NameIs(name, "head");
-        if (e.hiddenDepth == 0 && !e.titleDone && e.titleAt < 0 && NameIs(name, "title")) e.titleAt = depth;
-        if (e.hiddenDepth == 0 && !e.bodyDone && e.bodyAt < 0 && NameIs(name, "body")) {
+        const unsigned kind = KindOfName(name);
+        const bool hidden = (kind & kHidden) != 0;
+        const bool block = (kind & kBlock) != 0;
+        const bool isHead = hidden && NameIs(name, "head");
+        if (hidden && e.hiddenDepth == 0 && !e.titleDone && e.titleAt < 0 && NameIs(name, "title")) e.titleAt = depth;
+        if (block && e.hiddenDepth == 0 && !e.bodyDone && e.bodyAt < 0 && NameIs(name, "body")) {
             e.bodyAt = depth;
         } else if (e.bodyAt >= 0 && e.hiddenDepth == 0 && !hidden && block) {
             e.body.Separate();
@@ -179,14 +212,8 @@ struct PageTextEvents {
         PageTextEvents& e = Of(context);
         const std::string_view bytes(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
         const int depth = static_cast<int>(e.open.size());
-        if (e.titleAt >= 0 && depth == e.titleAt + 1) {
-            e.buffer = lumora::FromUtf8(bytes);
-            e.title.Add(e.buffer);
-        }
-        if (e.bodyAt >= 0 && e.hiddenDepth == 0) {
-            e.buffer = lumora::FromUtf8(bytes);
-            e.body.Add(e.buffer);
-        }
+        if (e.titleAt >= 0 && depth == e.titleAt + 1) e.title.AddUtf8(bytes, e.buffer);
+        if (e.bodyAt >= 0 && e.hiddenDepth == 0) e.body.AddUtf8(bytes, e.buffer);
     }
 };
 

@@ -262,8 +262,12 @@ Expected<void> OutputFolder::RefuseProtected(int folder, const std::string& name
     if (m_protected.empty()) return {};
     struct stat st {};
     if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    return RefuseProtected(st, relative);
+}
+
+Expected<void> OutputFolder::RefuseProtected(const struct stat& existing, const fs::path& relative) const {
     for (const auto& [dev, ino] : m_protected)
-        if (st.st_dev == dev && st.st_ino == ino)
+        if (existing.st_dev == dev && existing.st_ino == ino)
             return Error{EEXIST, "cannot write " + Shown(m_rootPath / relative) + ": it is an input of this run"};
     return {};
 }
@@ -288,9 +292,10 @@ Expected<void> OutputFolder::WriteFile(const fs::path& relative, std::string_vie
     if (!parent) return parent.GetError();
     auto& [folder, name] = *parent;
     const fs::path shown = m_rootPath / relative;
-    if (Expected<void> allowed = RefuseProtected(folder.Get(), name, relative); !allowed) return allowed.GetError();
+    // One lstat of what is there serves the protected-input check and the type check.
     struct stat st {};
     if (::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (Expected<void> allowed = RefuseProtected(st, relative); !allowed) return allowed.GetError();
         if (S_ISLNK(st.st_mode)) return WriteError(ELOOP, shown);
         if (!S_ISREG(st.st_mode)) return WriteError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, shown);
     }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -94,6 +95,8 @@ private:
     // The folder that holds `relative` and its last name; checks the path.
     Expected<std::pair<UniqueFd, std::string>> ParentOf(const std::filesystem::path& relative);
     Expected<void> RefuseProtected(int folder, const std::string& name, const std::filesystem::path& relative) const;
+    // The same for a file whose lstat is `existing`.
+    Expected<void> RefuseProtected(const struct stat& existing, const std::filesystem::path& relative) const;
 
     UniqueFd m_root;
     std::filesystem::path m_rootPath;
