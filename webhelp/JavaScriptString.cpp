@@ -30,11 +30,4 @@ void AppendJavaScriptStringText(std::u16string& out, std::u16string_view text) {
     }
 }
 
-CString JavaScriptStringText(std::u16string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    AppendJavaScriptStringText(out, text);
-    return CString(std::move(out));
-}
-
 }  // namespace lumora::webhelp

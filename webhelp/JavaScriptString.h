@@ -8,12 +8,9 @@
 
 namespace lumora::webhelp {
 
-// Escapes the backslash, both quotes, every control character and line
-// terminator (CR, LF, U+2028, U+2029) and the '/' of "</", so that the text
-// reads back unchanged and can never end the string or the script.
-CString JavaScriptStringText(std::u16string_view text);
-
-// Appends the escaped text to `out`.
+// Appends the text to `out` with the backslash, both quotes, every control
+// character and line terminator (CR, LF, U+2028, U+2029) and the '/' of "</"
+// escaped, so that it reads back unchanged and can never end the string or the script.
 void AppendJavaScriptStringText(std::u16string& out, std::u16string_view text);
 
 }  // namespace lumora::webhelp

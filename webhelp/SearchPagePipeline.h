@@ -52,9 +52,6 @@ public:
     SearchPagePipeline(const SearchPagePipeline&) = delete;
     SearchPagePipeline& operator=(const SearchPagePipeline&) = delete;
 
-    // The number of workers; 0 when jobs run on the submitting thread.
-    unsigned WorkerCount() const { return static_cast<unsigned>(m_workers.size()); }
-
     // Queues the job of page `index` (each index once, from any thread);
     // waits while many jobs are queued and not yet started.
     void Submit(std::size_t index, Job job);
