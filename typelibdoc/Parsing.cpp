@@ -3,9 +3,11 @@
 
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 
+#include "platform/core/FileSystemPath.h"
 #include "text/CPath.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,7 +109,10 @@ bool IsNilKey(const CString& key) { return key.IsEmpty() || key == kNilGuid; }
 
 CVelCOMTlibToolbox::CVelCOMTlibToolbox() = default;
 
-CVelCOMTlibToolbox::~CVelCOMTlibToolbox() { Cleanup(); }
+CVelCOMTlibToolbox::~CVelCOMTlibToolbox() {
+    Cleanup();
+    DropCheckedTypeLib();
+}
 
 int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile, CString strOutputFolder, CXML* pParent) {
     if (ParseTypelibInfoFromFile(strFile) == 0) TLib2XMLByGroup(strOutputFolder, pParent);
@@ -115,11 +120,35 @@ int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile, CString strOut
 }
 
 int CVelCOMTlibToolbox::IsContainTypeLib(CString strFile) {
+    DropCheckedTypeLib();
     m_strFile = strFile;
+    // Stamped before loading: a file changed meanwhile does not match afterwards.
+    const std::optional<lumora::FileStamp> stamp = lumora::StampOf(lumora::ToStdPath(strFile.View()));
     const HRESULT hr = LoadTypeLib(m_strFile, &m_pTypeLib);
     const int contains = SUCCEEDED(hr) && m_pTypeLib ? 1 : 0;
+    if (contains && stamp) {
+        m_pCheckedTypeLib = std::exchange(m_pTypeLib, nullptr);
+        m_strCheckedFile = strFile;
+        m_checkedStamp = stamp;
+    }
     Cleanup();
     return contains;
+}
+
+ITypeLib* CVelCOMTlibToolbox::TakeCheckedTypeLib(const CString& strFile) {
+    ITypeLib* lib = nullptr;
+    if (m_pCheckedTypeLib && strFile == m_strCheckedFile &&
+        lumora::StampOf(lumora::ToStdPath(strFile.View())) == m_checkedStamp)
+        lib = std::exchange(m_pCheckedTypeLib, nullptr);
+    DropCheckedTypeLib();
+    return lib;
+}
+
+void CVelCOMTlibToolbox::DropCheckedTypeLib() {
+    if (m_pCheckedTypeLib) m_pCheckedTypeLib->Release();
+    m_pCheckedTypeLib = nullptr;
+    m_strCheckedFile.Empty();
+    m_checkedStamp.reset();
 }
 
 int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile) {
@@ -132,7 +161,8 @@ int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile) {
     m_dwHelpContext = 0;
     m_wMajorVer = m_wMinorVer = 0;
 
-    HRESULT hr = LoadTypeLib(m_strFile, &m_pTypeLib);
+    m_pTypeLib = TakeCheckedTypeLib(m_strFile);
+    HRESULT hr = m_pTypeLib ? S_OK : LoadTypeLib(m_strFile, &m_pTypeLib);
     if (FAILED(hr) || !m_pTypeLib) {
         Cleanup();
         DisplayError(hr);

@@ -1,5 +1,6 @@
 #include "platform/oleaut/TypeLibObjects.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -367,6 +368,9 @@ const std::vector<CTypeInfo::Member>& CTypeInfo::Funcs() {
         if (m_funcs.size() >= kMaxFuncs) break;
         m_funcs.push_back({this, &func});
     }
+    m_funcsByMemid.reserve(m_funcs.size());
+    for (std::size_t i = 0; i < m_funcs.size(); ++i) m_funcsByMemid.emplace_back(m_funcs[i].func->memid, i);
+    std::sort(m_funcsByMemid.begin(), m_funcsByMemid.end());
     return m_funcs;
 }
 
@@ -519,10 +523,9 @@ void CTypeInfo::ReleaseVarDesc(VARDESC* desc) {
 }
 
 const FuncModel* CTypeInfo::FindFunc(MEMBERID memid) {
-    for (const Member& member : Funcs()) {
-        if (member.func->memid == memid) return member.func;
-    }
-    return nullptr;
+    const std::vector<Member>& funcs = Funcs();
+    const auto first = std::lower_bound(m_funcsByMemid.begin(), m_funcsByMemid.end(), std::pair{memid, std::size_t{0}});
+    return first != m_funcsByMemid.end() && first->first == memid ? funcs[first->second].func : nullptr;
 }
 
 const VarModel* CTypeInfo::FindVar(MEMBERID memid) const {
