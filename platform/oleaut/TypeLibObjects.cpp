@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <forward_list>
 #include <functional>
 #include <new>
 #include <optional>
@@ -38,10 +38,11 @@ struct CTypeInfo::Block {
     FUNCDESC func{};
     VARDESC var{};
     TYPEATTR attr{};
-    std::deque<TYPEDESC> typedescs;
+    // Lists: what they hold stays where it is, and an empty one allocates nothing.
+    std::forward_list<TYPEDESC> typedescs;
     std::vector<std::unique_ptr<std::byte[]>> arrays;
     std::vector<ELEMDESC> params;
-    std::deque<PARAMDESCEX> defaults;
+    std::forward_list<PARAMDESCEX> defaults;
     OwnedVariant constant;
 
     Block() = default;
@@ -62,7 +63,7 @@ struct CTypeInfo::Block {
         switch (node.vt) {
         case VT_PTR:
         case VT_SAFEARRAY: {
-            TYPEDESC& inner = typedescs.emplace_back();
+            TYPEDESC& inner = typedescs.emplace_front();
             CopyType(lib, node.element, inner, map);
             out.lptdesc = &inner;
             break;
@@ -473,7 +474,7 @@ HRESULT CTypeInfo::GetFuncDesc(UINT index, FUNCDESC** desc) {
         e.paramdesc.wParamFlags = param.flags;
         e.paramdesc.pparamdescex = nullptr;
         if (param.defaultValue) {
-            PARAMDESCEX& d = block->defaults.emplace_back();
+            PARAMDESCEX& d = block->defaults.emplace_front();
             d.cBytes = sizeof(PARAMDESCEX);
             VariantInit(&d.varDefaultValue);
             VariantCopy(&d.varDefaultValue, &param.defaultValue->get());
