@@ -307,9 +307,9 @@ void CVelCOMTlibToolbox::ParseEnumItems(ITypeInfo* pTypeInfo, const TYPEATTR& at
         if (FAILED(pTypeInfo->GetVarDesc(i, &desc)) || !desc) continue;
         auto* item = new tagEnumItem;
         item->lValue = ConstantValue(*desc);
-        const Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
-        item->strName = doc.strName;
-        item->strDoc = doc.strDoc;
+        Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
+        item->strName = std::move(doc.strName);
+        item->strDoc = std::move(doc.strDoc);
         pTypeInfo->ReleaseVarDesc(desc);
         pEnum->arrItems.Add(item);
     }
@@ -322,9 +322,9 @@ void CVelCOMTlibToolbox::ParseRecordMembers(ITypeInfo* pTypeInfo, const TYPEATTR
         auto* member = new tagRecordItem;
         pRecord->arrMembers.Add(member);
         member->memid = desc->memid;
-        const Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
-        member->strName = doc.strName;
-        member->strDoc = doc.strDoc;
+        Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
+        member->strName = std::move(doc.strName);
+        member->strDoc = std::move(doc.strDoc);
         member->dwHelpContext = doc.dwHelpContext;
         TypeToString(pTypeInfo, &desc->elemdescVar.tdesc, member->strType, &member->strArraySuffix);
         pTypeInfo->ReleaseVarDesc(desc);
@@ -359,9 +359,9 @@ void CVelCOMTlibToolbox::ParseDispatchMembers(ITypeInfo* pTypeInfo, const TYPEAT
         if (FAILED(pTypeInfo->GetVarDesc(i, &desc)) || !desc) continue;
         auto* property = new tagProperty;
         property->memid = desc->memid;
-        const Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
-        property->strName = doc.strName;
-        property->strDoc = doc.strDoc;
+        Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
+        property->strName = std::move(doc.strName);
+        property->strDoc = std::move(doc.strDoc);
         property->dwHelpContext = doc.dwHelpContext;
         TypeToString(pTypeInfo, &desc->elemdescVar.tdesc, property->strType, nullptr);
         pTypeInfo->ReleaseVarDesc(desc);
@@ -388,9 +388,9 @@ void CVelCOMTlibToolbox::ParseDispatchBases(ITypeInfo* pTypeInfo, const TYPEATTR
 CVelCOMTlibToolbox::tagMethod* CVelCOMTlibToolbox::ParseMethod(ITypeInfo* pTypeInfo, const FUNCDESC& desc) {
     auto* method = new tagMethod;
     method->memid = desc.memid;
-    const Documentation doc = ReadDocumentation(pTypeInfo, desc.memid);
-    method->strName = doc.strName;
-    method->strDoc = doc.strDoc;
+    Documentation doc = ReadDocumentation(pTypeInfo, desc.memid);
+    method->strName = std::move(doc.strName);
+    method->strDoc = std::move(doc.strDoc);
     method->dwHelpContext = doc.dwHelpContext;
     WCHAR text[kKindTextLength];
     CallConvToString(desc.callconv, text);
