@@ -9,11 +9,13 @@
 //         toolbox.ParseTypelibInfoFromFile(file, u"out/pages/", &parent);
 
 #include "platform/core/Collections.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/WinTypes.h"
 #include "platform/oleaut/TypeLib.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CXML;
@@ -200,6 +202,11 @@ private:
         }
     }
 
+    // The library IsContainTypeLib loaded, handed over when strFile names the
+    // same unchanged file; null otherwise. Either way nothing stays kept.
+    ITypeLib* TakeCheckedTypeLib(const CString& strFile);
+    void DropCheckedTypeLib();
+
     // ---- Freeing ----
     void Cleanup();
     void CleanupParseTypeResultSet(tagParseTypeResults* pResults);
@@ -296,4 +303,9 @@ private:
     // How deeply bases and members are being read inside one another.
     int m_nParseDepth = 0;
     int m_nFailedPageCount = 0;
+    // Kept from IsContainTypeLib for the reading that usually follows, so
+    // that the file is not read and decoded twice.
+    ITypeLib* m_pCheckedTypeLib = nullptr;
+    CString m_strCheckedFile;
+    std::optional<lumora::FileStamp> m_checkedStamp;
 };

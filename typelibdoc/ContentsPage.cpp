@@ -2,8 +2,14 @@
 
 #include "host/CXML.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Thread.h"
 #include "text/CTextFileWriter.h"
 #include "typelibdoc/HtmlText.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace lumora::typelib {
 namespace {
@@ -57,7 +63,7 @@ public:
         m_out += u"</p>\n";
         m_out += u"<p class=\"filter\"><input id=\"filter\" type=\"search\" placeholder=\"Filter types and members\" "
                  u"aria-label=\"Filter types and members\"></p>\n";
-        for (int i = 0; i < library.GetChildCount(); ++i) Group(*library.GetChildAt(i));
+        for (int i = 0; i < library.GetChildCount(); ++i) Group(*library.GetChildAt(i), TypeItems(*library.GetChildAt(i)));
         m_out += kFilterScript;
         m_out += u"</body>\n</html>\n";
         return std::move(m_out);
@@ -86,34 +92,53 @@ private:
 
     void AppendLink(CString& out, const CXML& node) { AppendLink(out, node, node.GetAttr(u"name").View()); }
 
-    void Group(const CXML& group) {
+    void Group(const CXML& group, const std::vector<CString>& items) {
         m_out += u"<section class=\"group\">\n<h2>";
         AppendHtmlText(m_out, group.GetAttr(u"name").View());
         m_out += CString(Format(u" <span class=\"count\">(%ld)</span></h2>\n", group.GetChildCount()));
         m_out += u"<ul>\n";
-        for (int i = 0; i < group.GetChildCount(); ++i) Type(*group.GetChildAt(i));
+        for (const CString& item : items) m_out += item;
         m_out += u"</ul>\n</section>\n";
     }
 
+    // The items of the group's types, made side by side: they only read the tree.
+    std::vector<CString> TypeItems(const CXML& group) const {
+        const auto count = static_cast<std::size_t>(group.GetChildCount());
+        std::vector<CString> items(count);
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            ContentsWriter writer(m_pagesPrefix, m_pagesHref);
+            for (std::size_t i = next++; i < count; i = next++) writer.Type(*group.GetChildAt(static_cast<int>(i)), items[i]);
+        };
+        const std::size_t threads = std::min<std::size_t>({WorkerThreadCount(), kMaxThreads, count / kTypesPerThread + 1});
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+        work();
+        return items;
+    }
+
     // One type: its link, its bases, and its members folded away below it.
-    void Type(const CXML& type) {
+    void Type(const CXML& type, CString& out) {
         m_heading.Empty();
         AppendLink(m_heading, type);
         AppendBases(m_heading, type);
         m_members.Empty();
         for (int i = 0; i < type.GetChildCount(); ++i) Members(*type.GetChildAt(i), m_members);
         if (m_members.IsEmpty()) {
-            m_out += u"<li>";
-            m_out += m_heading;
-            m_out += u"</li>\n";
+            out += u"<li>";
+            out += m_heading;
+            out += u"</li>\n";
             return;
         }
-        m_out += u"<li><details><summary>";
-        m_out += m_heading;
-        m_out += u"</summary>\n<ul class=\"members\">\n";
-        m_out += m_members;
-        m_out += u"</ul></details></li>\n";
+        out += u"<li><details><summary>";
+        out += m_heading;
+        out += u"</summary>\n<ul class=\"members\">\n";
+        out += m_members;
+        out += u"</ul></details></li>\n";
     }
+
+    static constexpr std::size_t kMaxThreads = 8;
+    static constexpr std::size_t kTypesPerThread = 16;
 
     void Members(const CXML& node, CString& out) {
         if (HasTag(node, u"InheritedInterfaces")) return;  // shown as the bases

@@ -3,9 +3,11 @@
 
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 
+#include "platform/core/FileSystemPath.h"
 #include "text/CPath.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,7 +109,10 @@ bool IsNilKey(const CString& key) { return key.IsEmpty() || key == kNilGuid; }
 
 CVelCOMTlibToolbox::CVelCOMTlibToolbox() = default;
 
-CVelCOMTlibToolbox::~CVelCOMTlibToolbox() { Cleanup(); }
+CVelCOMTlibToolbox::~CVelCOMTlibToolbox() {
+    Cleanup();
+    DropCheckedTypeLib();
+}
 
 int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile, CString strOutputFolder, CXML* pParent) {
     if (ParseTypelibInfoFromFile(strFile) == 0) TLib2XMLByGroup(strOutputFolder, pParent);
@@ -115,11 +120,35 @@ int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile, CString strOut
 }
 
 int CVelCOMTlibToolbox::IsContainTypeLib(CString strFile) {
+    DropCheckedTypeLib();
     m_strFile = strFile;
+    // Stamped before loading: a file changed meanwhile does not match afterwards.
+    const std::optional<lumora::FileStamp> stamp = lumora::StampOf(lumora::ToStdPath(strFile.View()));
     const HRESULT hr = LoadTypeLib(m_strFile, &m_pTypeLib);
     const int contains = SUCCEEDED(hr) && m_pTypeLib ? 1 : 0;
+    if (contains && stamp) {
+        m_pCheckedTypeLib = std::exchange(m_pTypeLib, nullptr);
+        m_strCheckedFile = strFile;
+        m_checkedStamp = stamp;
+    }
     Cleanup();
     return contains;
+}
+
+ITypeLib* CVelCOMTlibToolbox::TakeCheckedTypeLib(const CString& strFile) {
+    ITypeLib* lib = nullptr;
+    if (m_pCheckedTypeLib && strFile == m_strCheckedFile &&
+        lumora::StampOf(lumora::ToStdPath(strFile.View())) == m_checkedStamp)
+        lib = std::exchange(m_pCheckedTypeLib, nullptr);
+    DropCheckedTypeLib();
+    return lib;
+}
+
+void CVelCOMTlibToolbox::DropCheckedTypeLib() {
+    if (m_pCheckedTypeLib) m_pCheckedTypeLib->Release();
+    m_pCheckedTypeLib = nullptr;
+    m_strCheckedFile.Empty();
+    m_checkedStamp.reset();
 }
 
 int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile) {
@@ -132,7 +161,8 @@ int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile) {
     m_dwHelpContext = 0;
     m_wMajorVer = m_wMinorVer = 0;
 
-    HRESULT hr = LoadTypeLib(m_strFile, &m_pTypeLib);
+    m_pTypeLib = TakeCheckedTypeLib(m_strFile);
+    HRESULT hr = m_pTypeLib ? S_OK : LoadTypeLib(m_strFile, &m_pTypeLib);
     if (FAILED(hr) || !m_pTypeLib) {
         Cleanup();
         DisplayError(hr);
@@ -277,9 +307,9 @@ void CVelCOMTlibToolbox::ParseEnumItems(ITypeInfo* pTypeInfo, const TYPEATTR& at
         if (FAILED(pTypeInfo->GetVarDesc(i, &desc)) || !desc) continue;
         auto* item = new tagEnumItem;
         item->lValue = ConstantValue(*desc);
-        const Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
-        item->strName = doc.strName;
-        item->strDoc = doc.strDoc;
+        Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
+        item->strName = std::move(doc.strName);
+        item->strDoc = std::move(doc.strDoc);
         pTypeInfo->ReleaseVarDesc(desc);
         pEnum->arrItems.Add(item);
     }
@@ -292,9 +322,9 @@ void CVelCOMTlibToolbox::ParseRecordMembers(ITypeInfo* pTypeInfo, const TYPEATTR
         auto* member = new tagRecordItem;
         pRecord->arrMembers.Add(member);
         member->memid = desc->memid;
-        const Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
-        member->strName = doc.strName;
-        member->strDoc = doc.strDoc;
+        Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
+        member->strName = std::move(doc.strName);
+        member->strDoc = std::move(doc.strDoc);
         member->dwHelpContext = doc.dwHelpContext;
         TypeToString(pTypeInfo, &desc->elemdescVar.tdesc, member->strType, &member->strArraySuffix);
         pTypeInfo->ReleaseVarDesc(desc);
@@ -329,9 +359,9 @@ void CVelCOMTlibToolbox::ParseDispatchMembers(ITypeInfo* pTypeInfo, const TYPEAT
         if (FAILED(pTypeInfo->GetVarDesc(i, &desc)) || !desc) continue;
         auto* property = new tagProperty;
         property->memid = desc->memid;
-        const Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
-        property->strName = doc.strName;
-        property->strDoc = doc.strDoc;
+        Documentation doc = ReadDocumentation(pTypeInfo, desc->memid);
+        property->strName = std::move(doc.strName);
+        property->strDoc = std::move(doc.strDoc);
         property->dwHelpContext = doc.dwHelpContext;
         TypeToString(pTypeInfo, &desc->elemdescVar.tdesc, property->strType, nullptr);
         pTypeInfo->ReleaseVarDesc(desc);
@@ -358,9 +388,9 @@ void CVelCOMTlibToolbox::ParseDispatchBases(ITypeInfo* pTypeInfo, const TYPEATTR
 CVelCOMTlibToolbox::tagMethod* CVelCOMTlibToolbox::ParseMethod(ITypeInfo* pTypeInfo, const FUNCDESC& desc) {
     auto* method = new tagMethod;
     method->memid = desc.memid;
-    const Documentation doc = ReadDocumentation(pTypeInfo, desc.memid);
-    method->strName = doc.strName;
-    method->strDoc = doc.strDoc;
+    Documentation doc = ReadDocumentation(pTypeInfo, desc.memid);
+    method->strName = std::move(doc.strName);
+    method->strDoc = std::move(doc.strDoc);
     method->dwHelpContext = doc.dwHelpContext;
     WCHAR text[kKindTextLength];
     CallConvToString(desc.callconv, text);

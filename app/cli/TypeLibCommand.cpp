@@ -146,20 +146,19 @@ bool MakeFolders(const OutputPaths& paths, Streams& s) {
 
 // Reads the library, writes its pages and adds its tree under parent. The
 // reader's messages (a type it skips, a page it cannot write) come through the
-// debug output. The toolbox returned still holds the records, for the caller
-// to free while it saves the tree.
-std::unique_ptr<CVelCOMTlibToolbox> WritePages(const CString& file, const CString& pagesFolder, CXML& parent,
-                                               std::string& messages) {
-    auto toolbox = std::make_unique<CVelCOMTlibToolbox>();
+// debug output.
+void WritePages(CVelCOMTlibToolbox& toolbox, const CString& file, const CString& pagesFolder, CXML& parent,
+                std::string& messages) {
     const DebugOutputRecorder capture;
-    toolbox->ParseTypelibInfoFromFile(file, pagesFolder, &parent);
+    toolbox.ParseTypelibInfoFromFile(file, pagesFolder, &parent);
     messages += ToFileSystemPath(capture.Text());
-    return toolbox;
 }
 
 int Document(const TypeLibOptions& o, Streams& s) {
     const CString file = FromFileSystemPath(o.file);
-    if (!CVelCOMTlibToolbox().IsContainTypeLib(file)) return ReportUnloadable(o.file, LoadResult(o.file), s);
+    // The toolbox that checked the file reads it: the library is loaded once.
+    auto toolbox = std::make_unique<CVelCOMTlibToolbox>();
+    if (!toolbox->IsContainTypeLib(file)) return ReportUnloadable(o.file, LoadResult(o.file), s);
     const OutputPaths paths = PathsOf(o);
     if (WouldOverwriteInput(LibraryFile(o.file), paths)) {
         s.err << kCommand << "the output would overwrite " << o.file << "; choose another folder\n";
@@ -176,7 +175,7 @@ int Document(const TypeLibOptions& o, Streams& s) {
     CXML parent;
     parent.SetTagName(u"TypeLib");
     const CString pagesFolder = FromStdPath(paths.pages) + u"/";
-    std::unique_ptr<CVelCOMTlibToolbox> toolbox = WritePages(file, pagesFolder, parent, messages);
+    WritePages(*toolbox, file, pagesFolder, parent, messages);
     const int failedPages = toolbox->GetFailedPageCount();
     // The records are freed while the tree is saved.
     auto freed = std::async(std::launch::async, [records = std::move(toolbox)]() mutable { records.reset(); });

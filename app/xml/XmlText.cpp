@@ -2,12 +2,16 @@
 
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/Thread.h"
 #include "platform/core/Utf16.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -79,28 +83,54 @@ public:
 
     // False when the sink refused a piece.
     bool Write(const CXML& root, bool declaration) {
-        if (declaration) {
-            m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-            m_breakBefore = true;
-        }
+        Begin(declaration);
+        Element(root, 0);
+        return End();
+    }
+
+    // The declaration when asked for; the text that follows starts on a new line.
+    void Begin(bool declaration) {
+        if (!declaration) return;
+        m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+        m_breakBefore = true;
+    }
+
+    // An element and everything below it, `depth` levels down.
+    void Element(const CXML& node, std::size_t depth) {
         struct Open {
             const CXML* node;
             long next;  // the child written next
         };
         std::vector<Open> open;
-        if (Start(root)) open.push_back({&root, 0});
+        if (Start(node, depth)) open.push_back({&node, 0});
         while (!open.empty() && Pass()) {
             Open& top = open.back();
             if (top.next < top.node->GetChildCount()) {
                 const CXML& child = *top.node->GetChildAt(static_cast<int>(top.next++));
-                const std::size_t depth = open.size();
-                if (Start(child, depth)) open.push_back({&child, 0});
+                if (Start(child, depth + open.size())) open.push_back({&child, 0});
                 continue;
             }
             const CXML& done = *top.node;
             open.pop_back();
-            Finish(done, open.size());
+            Finish(done, depth + open.size());
         }
+    }
+
+    // The start and end tags of an element whose children are written apart.
+    // Each child then starts and ends as after a sibling element: the layout
+    // of its text does not depend on what came before it.
+    bool Open(const CXML& node, std::size_t depth) { return Start(node, depth); }
+    void Close(const CXML& node, std::size_t depth) { Finish(node, depth); }
+    void AfterElement() { m_breakBefore = m_indentBefore = true; }
+    bool Good() const { return m_good; }
+    // Text written apart, put in its place.
+    void Append(std::string_view text) {
+        m_out += text;
+        Pass();
+    }
+
+    // The last line break and the rest of the text; false when the sink refused a piece.
+    bool End() {
         if (m_breakBefore) LineBreak();
         if (m_sink && m_good) m_good = m_sink(m_out);
         return m_good;
@@ -310,9 +340,154 @@ std::u16string DecodeXmlName(std::u16string_view name) {
     return out;
 }
 
+namespace {
+
+// A large tree is written on several threads: the elements a few levels down
+// are each written on their own, then put in order between their parents'
+// tags. Only elements without a value are split, so that every piece starts
+// and ends as it would in one pass.
+struct TreePiece {
+    enum Kind { kStart, kElement, kEnd };
+    const CXML* node;
+    std::size_t depth;
+    Kind kind;
+};
+
+constexpr std::size_t kPiecesForThreads = 64;
+constexpr std::size_t kMaxSplitDepth = 6;
+constexpr unsigned kMaxWriterThreads = 8;
+
+bool IsSplittable(const CXML& node) { return node.GetChildCount() > 0 && node.GetValueString()[0] == u'\0'; }
+
+// The pieces of the tree in document order: split level by level until there
+// are enough elements to share out.
+std::vector<TreePiece> PlanPieces(const CXML& root) {
+    std::vector<TreePiece> pieces{{&root, 0, TreePiece::kElement}};
+    for (std::size_t level = 0; level < kMaxSplitDepth; ++level) {
+        const auto elements = std::count_if(pieces.begin(), pieces.end(),
+                                            [](const TreePiece& p) { return p.kind == TreePiece::kElement; });
+        if (static_cast<std::size_t>(elements) >= kPiecesForThreads) break;
+        std::vector<TreePiece> next;
+        bool split = false;
+        for (const TreePiece& piece : pieces) {
+            if (piece.kind != TreePiece::kElement || !IsSplittable(*piece.node)) {
+                next.push_back(piece);
+                continue;
+            }
+            split = true;
+            next.push_back({piece.node, piece.depth, TreePiece::kStart});
+            for (long i = 0; i < piece.node->GetChildCount(); ++i)
+                next.push_back({piece.node->GetChildAt(static_cast<int>(i)), piece.depth + 1, TreePiece::kElement});
+            next.push_back({piece.node, piece.depth, TreePiece::kEnd});
+        }
+        if (!split) break;
+        pieces = std::move(next);
+    }
+    return pieces;
+}
+
+// The elements' text, made on worker threads a bounded number of elements
+// ahead of the one that writes them in order.
+class ElementTexts {
+public:
+    ElementTexts(const std::vector<TreePiece>& pieces, bool indent, unsigned threads)
+        : m_indent(indent), m_window(4 * std::size_t{threads}) {
+        for (const TreePiece& piece : pieces)
+            if (piece.kind == TreePiece::kElement) m_elements.push_back(&piece);
+        m_texts.resize(m_elements.size());
+        m_ready.resize(m_elements.size(), false);
+        for (unsigned i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
+    }
+    ~ElementTexts() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopped = true;
+        }
+        m_changed.notify_all();
+    }
+    ElementTexts(const ElementTexts&) = delete;
+    ElementTexts& operator=(const ElementTexts&) = delete;
+
+    // The text of the next element in document order, once it is made.
+    std::string TakeNext() {
+        std::unique_lock lock(m_mutex);
+        const std::size_t i = m_taken;
+        m_changed.wait(lock, [&] { return m_ready[i]; });
+        ++m_taken;
+        std::string text = std::move(m_texts[i]);
+        lock.unlock();
+        m_changed.notify_all();
+        return text;
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::size_t i;
+            {
+                std::unique_lock lock(m_mutex);
+                if (m_next == m_elements.size()) return;
+                i = m_next++;
+                m_changed.wait(lock, [&] { return m_stopped || i < m_taken + m_window; });
+                if (m_stopped) return;
+            }
+            std::string text;
+            TreeWriter writer(text, m_indent);
+            writer.AfterElement();
+            writer.Element(*m_elements[i]->node, m_elements[i]->depth);
+            {
+                const std::lock_guard lock(m_mutex);
+                m_texts[i] = std::move(text);
+                m_ready[i] = true;
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    const bool m_indent;
+    const std::size_t m_window;
+    std::vector<const TreePiece*> m_elements;
+    std::vector<std::string> m_texts;
+    std::vector<bool> m_ready;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_next = 0;
+    std::size_t m_taken = 0;
+    bool m_stopped = false;
+    std::vector<std::jthread> m_workers;  // last: joined before the rest goes
+};
+
+void WritePieces(TreeWriter& writer, const std::vector<TreePiece>& pieces, bool indent, unsigned threads) {
+    ElementTexts texts(pieces, indent, threads);
+    for (const TreePiece& piece : pieces) {
+        if (!writer.Good()) return;
+        switch (piece.kind) {
+        case TreePiece::kStart: writer.Open(*piece.node, piece.depth); break;
+        case TreePiece::kEnd: writer.Close(*piece.node, piece.depth); break;
+        case TreePiece::kElement:
+            writer.Append(texts.TakeNext());
+            writer.AfterElement();
+            break;
+        }
+    }
+}
+
+// Writes the whole tree through writer, on several threads when it is large.
+bool WriteTree(TreeWriter& writer, const CXML& root, const WriteOptions& options) {
+    const std::vector<TreePiece> pieces = PlanPieces(root);
+    const unsigned threads = std::min(WorkerThreadCount(), kMaxWriterThreads);
+    if (pieces.size() < kPiecesForThreads || threads < 2) return writer.Write(root, options.declaration);
+    writer.Begin(options.declaration);
+    WritePieces(writer, pieces, options.indent, threads);
+    return writer.End();
+}
+
+}  // namespace
+
 std::string ToXmlText(const CXML& root, const WriteOptions& options) {
     std::string out;
-    TreeWriter(out, options.indent).Write(root, options.declaration);
+    TreeWriter writer(out, options.indent);
+    WriteTree(writer, root, options);
     return out;
 }
 
@@ -321,10 +496,11 @@ bool SaveXmlFile(const CXML& root, const CString& path, CString* error, const Wr
         Expected<void> result;
         std::string piece;
         piece.reserve(TreeWriter::kPiece + 4096);
-        TreeWriter(piece, options.indent, [&](std::string_view bytes) {
+        TreeWriter writer(piece, options.indent, [&](std::string_view bytes) {
             result = WriteAll(fd, bytes, name);
             return result.HasValue();
-        }).Write(root, options.declaration);
+        });
+        WriteTree(writer, root, options);
         return result;
     };
     const Expected<void> written = WriteFileAtomically(ToStdPath(path.View()), write, options.sync);

@@ -114,6 +114,12 @@ Expected<void> CheckRegularFile(const fs::path& path) {
     return {};
 }
 
+std::optional<FileStamp> StampOf(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
 Expected<UniqueFd> OpenRegularFile(const fs::path& path) {
     // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
     UniqueFd fd(OpenNoIntr(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));

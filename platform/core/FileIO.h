@@ -45,6 +45,19 @@ private:
 // named pipe or a device is refused ("cannot read X: not a regular file").
 Expected<void> CheckRegularFile(const std::filesystem::path& path);
 
+// What tells one version of a file from the next: the same stamp means the
+// same file, unchanged (as far as its size and modification time tell).
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file `path` leads to; nothing when it cannot be read.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+
 // Opens a regular file for reading without blocking on a pipe or a device.
 Expected<UniqueFd> OpenRegularFile(const std::filesystem::path& path);
 

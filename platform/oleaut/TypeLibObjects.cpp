@@ -1,8 +1,9 @@
 #include "platform/oleaut/TypeLibObjects.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <forward_list>
 #include <functional>
 #include <new>
 #include <optional>
@@ -37,10 +38,11 @@ struct CTypeInfo::Block {
     FUNCDESC func{};
     VARDESC var{};
     TYPEATTR attr{};
-    std::deque<TYPEDESC> typedescs;
+    // Lists: what they hold stays where it is, and an empty one allocates nothing.
+    std::forward_list<TYPEDESC> typedescs;
     std::vector<std::unique_ptr<std::byte[]>> arrays;
     std::vector<ELEMDESC> params;
-    std::deque<PARAMDESCEX> defaults;
+    std::forward_list<PARAMDESCEX> defaults;
     OwnedVariant constant;
 
     Block() = default;
@@ -61,7 +63,7 @@ struct CTypeInfo::Block {
         switch (node.vt) {
         case VT_PTR:
         case VT_SAFEARRAY: {
-            TYPEDESC& inner = typedescs.emplace_back();
+            TYPEDESC& inner = typedescs.emplace_front();
             CopyType(lib, node.element, inner, map);
             out.lptdesc = &inner;
             break;
@@ -367,6 +369,9 @@ const std::vector<CTypeInfo::Member>& CTypeInfo::Funcs() {
         if (m_funcs.size() >= kMaxFuncs) break;
         m_funcs.push_back({this, &func});
     }
+    m_funcsByMemid.reserve(m_funcs.size());
+    for (std::size_t i = 0; i < m_funcs.size(); ++i) m_funcsByMemid.emplace_back(m_funcs[i].func->memid, i);
+    std::sort(m_funcsByMemid.begin(), m_funcsByMemid.end());
     return m_funcs;
 }
 
@@ -469,7 +474,7 @@ HRESULT CTypeInfo::GetFuncDesc(UINT index, FUNCDESC** desc) {
         e.paramdesc.wParamFlags = param.flags;
         e.paramdesc.pparamdescex = nullptr;
         if (param.defaultValue) {
-            PARAMDESCEX& d = block->defaults.emplace_back();
+            PARAMDESCEX& d = block->defaults.emplace_front();
             d.cBytes = sizeof(PARAMDESCEX);
             VariantInit(&d.varDefaultValue);
             VariantCopy(&d.varDefaultValue, &param.defaultValue->get());
@@ -519,10 +524,9 @@ void CTypeInfo::ReleaseVarDesc(VARDESC* desc) {
 }
 
 const FuncModel* CTypeInfo::FindFunc(MEMBERID memid) {
-    for (const Member& member : Funcs()) {
-        if (member.func->memid == memid) return member.func;
-    }
-    return nullptr;
+    const std::vector<Member>& funcs = Funcs();
+    const auto first = std::lower_bound(m_funcsByMemid.begin(), m_funcsByMemid.end(), std::pair{memid, std::size_t{0}});
+    return first != m_funcsByMemid.end() && first->first == memid ? funcs[first->second].func : nullptr;
 }
 
 const VarModel* CTypeInfo::FindVar(MEMBERID memid) const {

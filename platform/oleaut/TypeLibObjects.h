@@ -123,6 +123,8 @@ private:
     std::recursive_mutex m_mutex;  // a damaged file may lead a lookup back here
     bool m_funcsBuilt = false;
     std::vector<Member> m_funcs;
+    // (memid, position in m_funcs), sorted: a memid's first function found without a scan.
+    std::vector<std::pair<MEMBERID, std::size_t>> m_funcsByMemid;
     std::vector<std::pair<CTypeInfo*, HREFTYPE>> m_foreignRefs;
     std::map<const void*, std::unique_ptr<Block>> m_blocks;
 };

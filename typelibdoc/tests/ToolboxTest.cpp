@@ -251,6 +251,31 @@ TEST(Reading, ALaterLibraryDoesNotShowTheEarliersAttributes) {
     EXPECT_EQ(Access::Types(toolbox).GetCount(), 0);
 }
 
+// The library a check loaded is read only while the file is the one checked.
+TEST(Reading, TheCheckedLibraryIsReadAgainWhenTheFileChanged) {
+    const OutputFolder scratch;
+    const fs::path copy = scratch.Path() / "library.tlb";
+    fs::copy_file(lumora::ToStdPath(Fixture("everything.tlb").View()), copy);
+    const CString file = lumora::FromStdPath(copy);
+    Toolbox toolbox;
+    ASSERT_EQ(toolbox.IsContainTypeLib(file), 1);
+    ASSERT_EQ(Access::Read(toolbox, file), 0);
+    EXPECT_EQ(Utf8(Access::HelpFile(toolbox)), "everything.chm");
+
+    ASSERT_EQ(toolbox.IsContainTypeLib(file), 1);
+    fs::remove(copy);
+    fs::copy_file(lumora::ToStdPath(Fixture("pages.tlb").View()), copy);
+    ASSERT_EQ(Access::Read(toolbox, file), 0);
+    EXPECT_EQ(Utf8(Access::LibGuid(toolbox)), "7D1E0A10-5C1B-4E6F-9A51-0F1E2D3C4D01");
+
+    // A check of one file hands nothing to the reading of another.
+    ASSERT_EQ(toolbox.IsContainTypeLib(file), 1);
+    ASSERT_EQ(Access::Read(toolbox, Fixture("everything.tlb")), 0);
+    EXPECT_EQ(Utf8(Access::HelpFile(toolbox)), "everything.chm");
+    fs::remove(copy);
+    EXPECT_EQ(Access::Read(toolbox, file), -1);
+}
+
 // ---- Pages ----
 
 TEST(Pages, NumberedByOneCounterFromTheLibraryPage) {

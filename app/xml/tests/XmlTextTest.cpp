@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -106,7 +107,7 @@ std::string PugixmlText(const CXML& root, bool indent, bool declaration) {
 
 // Random trees from a small alphabet that holds every character the escapes
 // and name rules treat apart: markup, controls, NUL, surrogates, non-ASCII.
-std::unique_ptr<CXML> RandomTree(std::mt19937& random) {
+std::unique_ptr<CXML> RandomTree(std::mt19937& random, int mostNodes = 40) {
     static const std::u16string alphabet = u"aZ_x0-.: &<>\"'\t\r\n\x01\x1f\x7f\u00e9\u4e2d\xd83d\xde00\xdc00";
     const auto text = [&](int longest) {
         std::u16string s(random() % (longest + 1), u'a');
@@ -117,7 +118,7 @@ std::unique_ptr<CXML> RandomTree(std::mt19937& random) {
     };
     auto root = std::make_unique<CXML>();
     std::vector<CXML*> nodes{root.get()};
-    for (int n = random() % 40; n > 0; --n) {
+    for (int n = random() % mostNodes; n > 0; --n) {
         CXML* node = nodes[random() % nodes.size()];
         if (node != root.get() || random() % 2) node = node->AddChild(std::make_unique<CXML>());
         node->SetTagName(text(6).c_str());
@@ -141,6 +142,26 @@ TEST(XmlText, WritesWhatPugixmlWritesForTheSameTree) {
             }
         }
     }
+}
+
+// Large trees are written on several threads, piece by piece: the text must
+// be the one pass's to the byte, values and all.
+TEST(XmlText, LargeTreesWrittenSideBySideMatchPugixml) {
+    std::mt19937 random(29);
+    for (int i = 0; i < 12; ++i) {
+        const std::unique_ptr<CXML> tree = RandomTree(random, 6000);
+        for (const bool indent : {true, false}) {
+            const std::string expected = PugixmlText(*tree, indent, i % 2 == 0);
+            ASSERT_EQ(ToXmlText(*tree, {.indent = indent, .declaration = i % 2 == 0}), expected) << "tree " << i;
+        }
+    }
+    // A wide, flat tree and one whose root has a value (it is not split).
+    CXML flat;
+    flat.SetTagName(u"Flat");
+    for (int i = 0; i < 5000; ++i) flat.AddChild(u"Item", i % 7 ? u"" : u"v")->SetAttr(u"n", i);
+    EXPECT_EQ(ToXmlText(flat), PugixmlText(flat, true, true));
+    flat.SetValue(u"root text");
+    EXPECT_EQ(ToXmlText(flat), PugixmlText(flat, true, true));
 }
 
 TEST(XmlText, NameEscapes) {
@@ -211,6 +232,16 @@ TEST(XmlText, SavesAndLoadsFiles) {
     EXPECT_EQ(lumora::xml::LoadXmlFile(path + u".missing", &error), nullptr);
     EXPECT_NE(lumora::ToUtf8(error.View()).find("cannot read"), std::string::npos);
     EXPECT_FALSE(lumora::xml::SaveXmlFile(*root, CString(u"/nonexistent-dir/x.xml"), &error));
+
+    // A tree large enough to be written in pieces gives the same file as its text.
+    std::mt19937 random(5);
+    const std::unique_ptr<CXML> large = RandomTree(random, 20000);
+    const CString largePath(lumora::FromUtf8((dir / "large.xml").string()));
+    ASSERT_TRUE(lumora::xml::SaveXmlFile(*large, largePath, &error, {.sync = false}));
+    std::ifstream file(dir / "large.xml", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved, ToXmlText(*large));
+    EXPECT_GT(saved.size(), 100000u);
     std::filesystem::remove_all(dir);
 }
 
