@@ -4,6 +4,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -56,6 +57,17 @@ const Ia5Page* FindIa5(unsigned codePage) {
     for (const Ia5Page& p : kIa5Pages)
         if (p.codePage == codePage) return &p;
     return nullptr;
+}
+
+// Code pages whose bytes 0x00-0x7F decode as ASCII: ASCII text needs no
+// converter there. (ICU's IBM pages, 932's among them, swap 0x1A, 0x1C and 0x7F.)
+constexpr unsigned kAsciiCompatible[] = {874,   936,   949,   950,   1250,  1251,  1252,  1253,  1254,  1255,
+                                         1256,  1257,  1258,  20127, 20866, 21866, 28591, 28592, 28593, 28594,
+                                         28595, 28596, 28597, 28598, 28599, 28603, 28605, 38598, 51932, 51936,
+                                         51949, 54936};
+
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 struct ConverterCloser {
@@ -257,6 +269,10 @@ std::string ConverterName(unsigned codePage) {
     return {};
 }
 
+bool IsAsciiCompatible(unsigned codePage) {
+    return std::find(std::begin(kAsciiCompatible), std::end(kAsciiCompatible), codePage) != std::end(kAsciiCompatible);
+}
+
 bool IsSupported(unsigned codePage) {
     codePage = Resolve(codePage);
     return FindIa5(codePage) != nullptr || ConverterFor(codePage) != nullptr;
@@ -266,6 +282,10 @@ bool Decode(unsigned codePage, std::string_view bytes, std::u16string& out) {
     out.clear();
     codePage = Resolve(codePage);
     if (const Ia5Page* ia5 = FindIa5(codePage)) return DecodeIa5(*ia5, bytes, out);
+    if ((codePage == kUtf8 || IsAsciiCompatible(codePage)) && IsAscii(bytes)) {
+        out.assign(bytes.begin(), bytes.end());
+        return true;
+    }
     if (codePage == kUtf8) {
         UErrorCode status = U_ZERO_ERROR;
         out.resize(bytes.size());

@@ -27,6 +27,10 @@ bool IsSupported(unsigned codePage);
 // ICU's converter name for a code page, or empty when there is none.
 std::string ConverterName(unsigned codePage);
 
+// True when the page's bytes 0x00-0x7F are ASCII; Decode copies ASCII text of
+// such a page as it stands.
+bool IsAsciiCompatible(unsigned codePage);
+
 // Bytes to UTF-16. Malformed bytes become U+FFFD (the single-byte pages'
 // substitute for unassigned bytes likewise). False for an unknown code page.
 bool Decode(unsigned codePage, std::string_view bytes, std::u16string& out);

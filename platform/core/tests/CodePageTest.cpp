@@ -72,6 +72,29 @@ TEST(CodePage, MalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(text, u"\uFFFD");
 }
 
+// ASCII text of these pages is copied without a converter: the converter must
+// agree. A non-ASCII byte at the end sends the text through it.
+TEST(CodePage, PagesTakenAsAsciiCompatibleDecodeAsciiAsItStands) {
+    std::string ascii;
+    for (int byte = 0; byte < 0x80; ++byte) ascii += static_cast<char>(byte);
+    const std::u16string expected(ascii.begin(), ascii.end());
+    int pages = 0;
+    for (unsigned page = 2; page < 66000; ++page) {
+        if (!IsAsciiCompatible(page)) continue;
+        ++pages;
+        std::u16string out;
+        ASSERT_TRUE(Decode(page, ascii + "\xA4", out)) << page;
+        ASSERT_GT(out.size(), expected.size()) << page;
+        EXPECT_EQ(out.substr(0, expected.size()), expected) << page;
+        ASSERT_TRUE(Decode(page, ascii, out));
+        EXPECT_EQ(out, expected);
+    }
+    EXPECT_GT(pages, 20);
+    EXPECT_FALSE(IsAsciiCompatible(437));    // ICU moves 0x1A, 0x1C and 0x7F
+    EXPECT_FALSE(IsAsciiCompatible(37));     // EBCDIC
+    EXPECT_FALSE(IsAsciiCompatible(65000));  // UTF-7: "+" starts a sequence
+}
+
 TEST(CodePage, UnknownPagesFail) {
     std::string bytes;
     EXPECT_FALSE(Encode(12345, u"x", bytes).ok);
