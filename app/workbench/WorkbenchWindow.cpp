@@ -7,6 +7,7 @@
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CXML.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "platform/ui/CommonDialogs.h"
@@ -32,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -396,6 +398,13 @@ void WorkbenchWindow::CommandDocumentTypeLibrary() {
     CString line;
     if (!toolbox.IsContainTypeLib(library)) {
         line.Format(u"%s holds no type library that can be read.", library);
+        AppendLog(line);
+        m_pFrame->MessageBox(line, u"Lumora Workbench", MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The pages are written by path: a link left in the folder would lead them out of it.
+    if (const std::optional<std::filesystem::path> link = FindLinkBelow(ToStdPath(folder.View()))) {
+        line.Format(u"Nothing was written: %s is a symbolic link inside %s.", FromStdPath(*link), folder);
         AppendLog(line);
         m_pFrame->MessageBox(line, u"Lumora Workbench", MB_OK | MB_ICONERROR);
         return;

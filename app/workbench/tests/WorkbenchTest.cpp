@@ -293,6 +293,22 @@ TEST_F(WorkbenchTest, ATypeLibraryIsDocumentedIntoTheChosenFolder) {
     }
     EXPECT_EQ(errors.Texts().size(), 1u);
     EXPECT_TRUE(fs::is_empty(empty));
+
+    // A folder holding a link (here where the library's page goes, to a file
+    // outside) is refused before anything is written.
+    const fs::path outside = m_folder / "outside.txt";
+    const fs::path linked = m_folder / "linked pages";
+    std::ofstream(outside) << "keep";
+    fs::create_directories(linked);
+    fs::create_symlink(outside, linked / "other_1.htm");
+    {
+        AnsweredDialogs dialogs({Native(library)}, Native(linked));
+        bench.CommandDocumentTypeLibrary();
+    }
+    ASSERT_EQ(errors.Texts().size(), 2u);
+    EXPECT_NE(lumora::ToUtf8(errors.Texts()[1].View()).find("symbolic link"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(outside), "keep");
+    EXPECT_EQ(std::distance(fs::directory_iterator(linked), fs::directory_iterator()), 1);
 }
 
 }  // namespace
