@@ -1,11 +1,18 @@
 #include "platform/core/LoadedLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/core/FileIO.h"
 
+#include <dlfcn.h>
+#include <elf.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace lumora {
 namespace {
@@ -26,7 +33,37 @@ std::string BesideThisLibrary(const char* library) {
     if (!dladdr(reinterpret_cast<const void*>(&FindLibrarySymbol), &info) || !info.dli_fname) return {};
     const std::filesystem::path beside = std::filesystem::path(info.dli_fname).parent_path() / library;
     std::error_code error;
-    return std::filesystem::exists(beside, error) ? beside.string() : std::string();
+    return std::filesystem::exists(std::filesystem::symlink_status(beside, error)) ? beside.string() : std::string();
+}
+
+bool ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
+    return pread(fd, buffer, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+}
+
+// What the loader cannot be given safely: it waits for ever on a named pipe
+// and faults (SIGBUS) on a library cut short within its loadable segments.
+// Whatever else is wrong with the file is the loader's to say.
+Expected<void> CheckLibraryFile(const std::string& path) {
+    Expected<UniqueFd> fd = OpenRegularFile(path);
+    if (!fd) return fd.GetError();
+    struct stat st {};
+    if (fstat(fd->Get(), &st) != 0) return ErrorFromErrno(errno, "cannot read " + path);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const Error cutShort{EIO, path + ": the library file is cut short (" + std::to_string(size) + " bytes)"};
+    Elf64_Ehdr header{};
+    if (!ReadAt(fd->Get(), &header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_phentsize != sizeof(Elf64_Phdr)) {
+        return {};
+    }
+    std::vector<Elf64_Phdr> segments(header.e_phnum);
+    if (header.e_phoff > size || size - header.e_phoff < segments.size() * sizeof(Elf64_Phdr) ||
+        !ReadAt(fd->Get(), segments.data(), segments.size() * sizeof(Elf64_Phdr), header.e_phoff)) {
+        return cutShort;
+    }
+    for (const Elf64_Phdr& segment : segments) {
+        if (segment.p_type == PT_LOAD && (segment.p_offset > size || size - segment.p_offset < segment.p_filesz)) return cutShort;
+    }
+    return {};
 }
 
 }  // namespace
@@ -35,6 +72,9 @@ Expected<void*> FindLibrarySymbol(const char* library, const char* symbol) {
     static std::mutex mutex;
     const std::lock_guard lock(mutex);
     const std::string beside = BesideThisLibrary(library);
+    if (!beside.empty()) {
+        if (Expected<void> usable = CheckLibraryFile(beside); !usable) return usable.GetError();
+    }
     dlerror();
     // Every symbol is bound now, so that a missing one is an error here rather
     // than a crash at its first call. The handle is never closed: the library's

@@ -9,9 +9,10 @@
 
 namespace lumora {
 
-// The address of `symbol` in the library file `library` ("libName.so"),
-// loaded on the first call; the loader's own reason (dlerror) when the
-// library, one it needs or the symbol cannot be found.
+// The address of `symbol` in the library file `library` ("libName.so", or a
+// path), loaded on the first call; the loader's own reason (dlerror) when the
+// library, one it needs or the symbol cannot be found. A named pipe or a file
+// cut short is refused before the loader sees it (it would wait or crash).
 Expected<void*> FindLibrarySymbol(const char* library, const char* symbol);
 
 // The same for a function of a known type.
