@@ -64,13 +64,13 @@ function(lumora_embed_resources target)
 endfunction()
 
 # lumora_install_shared_libraries(DIRECTORY)
-# Installs every shared library defined in DIRECTORY and below (the ones the
-# installed executables load), wherever the target was declared.
+# Installs every shared library and module defined in DIRECTORY and below (the
+# ones the installed executables link or load), wherever the target was declared.
 function(lumora_install_shared_libraries directory)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "SHARED_LIBRARY")
+    if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
       install(TARGETS ${target} LIBRARY DESTINATION ${LUMORA_INSTALL_LIBDIR})
     endif()
   endforeach()

@@ -1,4 +1,6 @@
-// The wizard and the progress dialog as the application's menu command runs them.
+// The wizard and the progress dialog as the application's menu command runs
+// them: CWebHelpHelper::CreateWebHelpWizard comes here once it has loaded
+// this library.
 
 #include "host/CDataBackboard.h"
 #include "host/CDlgWarnLongFilename.h"
@@ -12,6 +14,7 @@
 #include "webhelp/CDlgWebHelpWizard2.h"
 #include "webhelp/CWebHelpHelper.h"
 #include "webhelp/WebHelpDialogResources.h"
+#include "webhelp/WebHelpDialogsEntry.h"
 
 namespace {
 
@@ -25,15 +28,15 @@ void SendToOutputLog(const CString& line) {
 
 }  // namespace
 
-void CWebHelpHelper::CreateWebHelpWizard(int nMode) {
-    tagWebHelpSettings& settings = m_WebHelpSettings;
-    if (settings.strCHMFile.IsEmpty()) InitWebHelpSettings();
+extern "C" void VelWebHelpDialogs_CreateWebHelpWizard(CWebHelpHelper* helper, int nMode) {
+    tagWebHelpSettings& settings = CWebHelpHelper::m_WebHelpSettings;
+    if (settings.strCHMFile.IsEmpty()) helper->InitWebHelpSettings();
     auto* manager = static_cast<CProjectManager*>(CDataBackboard::Instance()->GetProjectManagerObject());
     settings.strProjectPath = manager ? manager->GetActiveProjectPath() : CString();
     settings.nMode = nMode;
 
     CDlgWebHelpWizard wizard(&settings);
-    CDlgWebHelpWizard1 page1(&settings, this);
+    CDlgWebHelpWizard1 page1(&settings, helper);
     CDlgWebHelpWizard2 page2(&settings);
     wizard.AddPage(&page1, lumora::webhelp::IDD_WEBHELP_WIZARD1);
     wizard.AddPage(&page2, lumora::webhelp::IDD_WEBHELP_WIZARD2);
@@ -48,7 +51,7 @@ void CWebHelpHelper::CreateWebHelpWizard(int nMode) {
 
     CDataBackboard::Instance()->SetFoundLongFilename(0);
     {
-        CDlgWebHelpCompile progress(this);
+        CDlgWebHelpCompile progress(helper);
         progress.DoModal();
     }
     line.Format(u"\r\n<<<<<< %s %s", build, CStringHelper::ML_GetStringEx(kFinishedEntry));

@@ -1,6 +1,7 @@
-# The WebHelp wizard, its progress dialog and their artwork, compiled into
-# VelWebHelp when the build has dialogs.
-add_library(VelWebHelpDialogs OBJECT
+# The WebHelp wizard, its progress dialog and their artwork: a library of
+# their own, which CWebHelpHelper::CreateWebHelpWizard loads when the wizard
+# is asked for, so that VelWebHelp itself needs no Qt.
+add_library(VelWebHelpDialogs SHARED
   CDlgWebHelpCompile.cpp
   CDlgWebHelpWizard.cpp
   CDlgWebHelpWizard1.cpp
@@ -10,13 +11,13 @@ add_library(VelWebHelpDialogs OBJECT
   ${WIZARD_SOURCES}
 )
 lumora_public_headers(VelWebHelpDialogs FOLDERS webhelp)
-target_link_libraries(VelWebHelpDialogs PUBLIC VelWizard VelText VelHost VelControls VelDialogs)
+target_link_libraries(VelWebHelpDialogs PUBLIC VelWebHelp VelWizard VelText VelHost VelControls VelDialogs)
+# The artwork is found as VelWebHelp's, as the dialogs ask for it.
 lumora_embed_resources(VelWebHelpDialogs MODULE VelWebHelp FILES
   BITMAP/25001=art/wizard-side.png
   ICON/25005=art/webhelp-icon.png)
-target_link_libraries(VelWebHelp PRIVATE VelWebHelpDialogs)
-target_link_libraries(VelWebHelp PUBLIC VelWizard VelControls VelDialogs)
+target_compile_definitions(VelWebHelp PRIVATE LUMORA_WEBHELP_DIALOGS_LIBRARY="$<TARGET_FILE_NAME:VelWebHelpDialogs>")
 
 lumora_add_tests(webhelp_dialog_tests
   SOURCES tests/WebHelpWizardTest.cpp tests/WebHelpCompileDialogTest.cpp tests/CreateWebHelpWizardTest.cpp
-  LIBS ${WEBHELP_TEST_LIBS} LumoraQtTestSupport)
+  LIBS VelWebHelpDialogs ${WEBHELP_TEST_LIBS} LumoraQtTestSupport)

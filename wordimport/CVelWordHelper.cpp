@@ -3,9 +3,11 @@
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/LoadedLibrary.h"
 #include "text/CPath.h"
 #include "wordimport/CWordDocInfo.h"
 #include "wordimport/TopicFileNames.h"
+#include "wordimport/WordImportDialogsEntry.h"
 
 #include <exception>
 
@@ -19,6 +21,37 @@ constexpr int kDeepestOutlineLevel = 9;
 CVelWordHelper::tagImportDialogs& ImportDialogs() {
     static CVelWordHelper::tagImportDialogs dialogs;
     return dialogs;
+}
+
+// Without registered windows, loads the library of the import's dialogs,
+// which registers its own. Empty, or why it could not.
+CString LoadImportDialogs() {
+    const CVelWordHelper::tagImportDialogs& dialogs = ImportDialogs();
+    if (dialogs.askDocFile || dialogs.createWindows) return CString();
+#ifdef LUMORA_WORDIMPORT_DIALOGS_LIBRARY
+    const auto registerDialogs = lumora::FindLibraryFunction<decltype(VelWordImportDialogs_Register)>(
+        LUMORA_WORDIMPORT_DIALOGS_LIBRARY, lumora::wordimport::kRegisterDialogsEntry);
+    if (registerDialogs) {
+        (*registerDialogs)();
+        return CString();
+    }
+    CString reason;
+    reason.Format(u"The Word import dialogs could not be loaded (%s).", lumora::FromUtf8(registerDialogs.GetError().message));
+    return reason;
+#else
+    return CString();
+#endif
+}
+
+// The registered dialogs when they supply `part`; else null, with the reason shown.
+template <typename Part>
+const CVelWordHelper::tagImportDialogs* DialogsWith(Part CVelWordHelper::tagImportDialogs::*part) {
+    CString reason = LoadImportDialogs();
+    const CVelWordHelper::tagImportDialogs& dialogs = ImportDialogs();
+    if (dialogs.*part) return &dialogs;
+    if (reason.IsEmpty()) reason = u"The Word import dialogs are not available in this build.";
+    AfxMessageBox(reason, MB_OK | MB_ICONERROR);
+    return nullptr;
 }
 
 // Polls a flag that another thread sets, carrying out `dispatch` meanwhile.
@@ -96,23 +129,17 @@ void CVelWordHelper::DeleteLoadObjects() {
 // ---- Entry operations ----
 
 void CVelWordHelper::ImportDocFileByDialog(CXML* pFileListXML) {
-    const tagImportDialogs& dialogs = ImportDialogs();
-    if (!dialogs.askDocFile) {
-        AfxMessageBox(u"The Word import dialogs are not available in this build.", MB_OK | MB_ICONERROR);
-        return;
-    }
-    const CString docFile = dialogs.askDocFile();
+    const tagImportDialogs* dialogs = DialogsWith(&tagImportDialogs::askDocFile);
+    if (!dialogs) return;
+    const CString docFile = dialogs->askDocFile();
     if (docFile.IsEmpty()) return;
     ImportDocFile(pFileListXML, docFile);
 }
 
 void CVelWordHelper::ImportDocFile(CXML* pFileListXML, CString strDocFile) {
-    const tagImportDialogs& dialogs = ImportDialogs();
-    if (!dialogs.createWindows) {
-        AfxMessageBox(u"The Word import dialogs are not available in this build.", MB_OK | MB_ICONERROR);
-        return;
-    }
-    std::unique_ptr<CWordImportWindows> windows = dialogs.createWindows();
+    const tagImportDialogs* dialogs = DialogsWith(&tagImportDialogs::createWindows);
+    if (!dialogs) return;
+    std::unique_ptr<CWordImportWindows> windows = dialogs->createWindows();
     if (!windows) return;  // the dialogs cannot be shown; they have said why
     m_strOutputFolder.Empty();
     RunImport(pFileListXML, strDocFile, std::move(windows));

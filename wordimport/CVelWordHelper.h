@@ -40,8 +40,9 @@ public:
         // null when they cannot be shown (the user has been told why).
         std::function<std::unique_ptr<CWordImportWindows>()> createWindows;
     };
-    // Registered by the dialog code of the import; without it the interactive
-    // imports report that they are not available and change nothing.
+    // Registered by the library of the import's dialogs, which an interactive
+    // import loads when none are registered; when it cannot be loaded (or the
+    // build has no dialogs) the import says why and changes nothing.
     static void SetImportDialogs(tagImportDialogs dialogs);
 
     CVelWordHelper();

@@ -9,6 +9,7 @@
 #include "wordimport/CDlgSplitDocProgress.h"
 #include "wordimport/CVelWordHelper.h"
 #include "wordimport/WordImportDialogResources.h"
+#include "wordimport/WordImportDialogsEntry.h"
 
 #include <QApplication>
 
@@ -21,12 +22,9 @@ bool HaveDesktop() {
     return false;
 }
 
-[[maybe_unused]] const bool g_registered = [] {
-    CWordImportDialogWindows::Register();
-    return true;
-}();
-
 }  // namespace
+
+extern "C" void VelWordImportDialogs_Register() { CWordImportDialogWindows::Register(); }
 
 CWordImportDialogWindows::CWordImportDialogWindows() = default;
 CWordImportDialogWindows::~CWordImportDialogWindows() = default;

@@ -1,7 +1,8 @@
 #pragma once
 // The windows of an interactive Word import: the load prompt, the mode
-// wizard and the progress dialog, each modal on the caller's thread. The
-// library registers them with CVelWordHelper when it is built with dialogs.
+// wizard and the progress dialog, each modal on the caller's thread.
+// CVelWordHelper loads their library and registers them when an import first
+// needs them.
 
 #include "wordimport/CWordImportWindows.h"
 

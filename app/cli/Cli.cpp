@@ -30,17 +30,21 @@ std::vector<CommandFactory> Commands() {
     };
 }
 
+// The texts every library fetches by entry number, published once the
+// arguments ask for a job: help, the version and usage errors need none.
+void PublishApplicationTexts(Streams& streams) {
+    const CString mainLine(FromUtf8(std::string("Lumora help tools ") + LUMORA_VERSION));
+    if (!lang::LoadApplicationTexts(app::ApplicationFolder(), mainLine)) {
+        streams.err << "lumora: warning: the application's texts could not be published\n";
+    }
+}
+
 int RunParsed(const std::vector<std::string>& args, Streams& streams) {
     CLI::App app{"Lumora help tools: WebHelp, type library documentation, Word import and context IDs", "lumora"};
     app.set_version_flag("--version", std::string("lumora ") + LUMORA_VERSION);
     app.require_subcommand(0, 1);
     Job run;
     for (const CommandFactory& add : Commands()) add(app, run);
-    // Start-up: the texts every library fetches by entry number.
-    const CString mainLine(FromUtf8(std::string("Lumora help tools ") + LUMORA_VERSION));
-    if (!lang::LoadApplicationTexts(app::ApplicationFolder(), mainLine)) {
-        streams.err << "lumora: warning: the application's texts could not be published\n";
-    }
     int shownEntry = -1;
     app.add_option("--show-text", shownEntry, "Print a text of the string table by its entry number")->group("");
 
@@ -60,12 +64,13 @@ int RunParsed(const std::vector<std::string>& args, Streams& streams) {
         streams.err << "lumora: " << e.what() << " (see 'lumora --help')\n";
         return kExitUsage;
     }
-    if (shownEntry >= 0 && !run) {
-        streams.out << ToUtf8(CStringHelper::ML_GetStringEx(static_cast<unsigned>(shownEntry)).View()) << "\n";
+    if (!run && shownEntry < 0) {
+        streams.out << app.help();
         return kExitSuccess;
     }
-    if (!run) {
-        streams.out << app.help();
+    PublishApplicationTexts(streams);
+    if (shownEntry >= 0 && !run) {
+        streams.out << ToUtf8(CStringHelper::ML_GetStringEx(static_cast<unsigned>(shownEntry)).View()) << "\n";
         return kExitSuccess;
     }
     try {

@@ -1,15 +1,9 @@
 #include "app/cli/GuiCommand.h"
 
-#include "platform/core/CString.h"
-#include "platform/core/FileSystemPath.h"
+#include "app/cli/WindowCommands.h"
 
-#ifdef LUMORA_WITH_WORKBENCH
-#include "app/workbench/WorkbenchWindow.h"
-#endif
-
-#include <ostream>
-#include <system_error>
 #include <filesystem>
+#include <system_error>
 
 namespace lumora::cli {
 namespace {
@@ -19,24 +13,13 @@ struct GuiOptions {
 };
 
 int RunGui(const GuiOptions& options, Streams& s) {
-#ifdef LUMORA_WITH_WORKBENCH
     std::string project = options.project;
     if (!project.empty()) {
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(project, error);
         if (!error) project = absolute.lexically_normal().string();
     }
-    const int result = workbench::RunWorkbench(FromFileSystemPath(project));
-    if (result < 0) {
-        s.err << "lumora gui: no display to open the window on (set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen)\n";
-        return kExitJobFailed;
-    }
-    return result == 0 ? kExitSuccess : kExitJobFailed;
-#else
-    (void)options;
-    s.err << "lumora gui: this build has no desktop window (built with LUMORA_GUI=OFF)\n";
-    return kExitJobFailed;
-#endif
+    return OpenWorkbench(project, s);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "app/cli/ImportDocCommand.h"
 
-#include "app/cli/ImportDocDesktop.h"
+#include "app/cli/WindowCommands.h"
 #include "app/xml/XmlText.h"
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"

@@ -2,7 +2,7 @@
 
 #include "app/chm/ChmSystemInfo.h"
 #include "app/chm/StoredBytes.h"
-#include "app/cli/WebHelpWizardCommand.h"
+#include "app/cli/WindowCommands.h"
 #include "host/CCHMFileRW.h"
 #include "host/CDataBackboard.h"
 #include "host/CHHPFile.h"

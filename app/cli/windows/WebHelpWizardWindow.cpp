@@ -1,4 +1,4 @@
-#include "app/cli/WebHelpWizardCommand.h"
+#include "app/cli/windows/WebHelpWizardWindow.h"
 
 #include "host/CDataBackboard.h"
 #include "host/CProjectManager.h"
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <ostream>
 
-namespace lumora::cli {
+namespace lumora::cli::windows {
 namespace {
 
 namespace fs = std::filesystem;
@@ -106,4 +106,4 @@ int RunWebHelpWizard(const std::string& chmFile, const std::string& projectFile,
     return ReportOutcome(helper, s);
 }
 
-}  // namespace lumora::cli
+}  // namespace lumora::cli::windows
