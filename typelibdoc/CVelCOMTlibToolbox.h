@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class CXML;
@@ -174,6 +175,7 @@ private:
     void ParseRecordMembers(ITypeInfo* pTypeInfo, const TYPEATTR& attr, tagRecordType* pRecord);
     void ParseInterfaceMembers(ITypeInfo* pTypeInfo, const TYPEATTR& attr, tagParseTypeResults* pResults,
                                tagInterfaceType* pInterface);
+    void ParseInterfaceMethods(ITypeInfo* pTypeInfo, const TYPEATTR& attr, tagInterfaceType* pInterface);
     void ParseDispatchMembers(ITypeInfo* pTypeInfo, const TYPEATTR& attr, tagDispatchType* pDispatch);
     void ParseDispatchBases(ITypeInfo* pTypeInfo, const TYPEATTR& attr, tagParseTypeResults* pResults,
                             tagDispatchType* pDispatch);
@@ -206,6 +208,24 @@ private:
     // same unchanged file; null otherwise. Either way nothing stays kept.
     ITypeLib* TakeCheckedTypeLib(const CString& strFile);
     void DropCheckedTypeLib();
+
+    // ---- Members read ahead ----
+    // The members of a type description, read on several threads before the
+    // types are read and collected in order; a reading in order takes them
+    // instead of reading them again. Reading members looks at nothing but
+    // the type description, so what it takes is what it would have read.
+    struct ReadAheadMembers {
+        CVectorArray<tagEnumItem*> arrItems;
+        CVectorArray<tagRecordItem*> arrRecordMembers;
+        CVectorArray<tagMethod*> arrMethods;
+        CVectorArray<tagProperty*> arrProperties;
+    };
+    void ReadMembersAhead(ITypeLib2* pTypeLib, UINT count);
+    // True, with the members moved into the arrays given, when they were read ahead.
+    bool TakeReadAhead(ITypeInfo* pTypeInfo, CVectorArray<tagEnumItem*>* items,
+                       CVectorArray<tagRecordItem*>* recordMembers, CVectorArray<tagMethod*>* methods,
+                       CVectorArray<tagProperty*>* properties);
+    void DropReadAhead();
 
     // ---- Freeing ----
     void Cleanup();
@@ -308,4 +328,6 @@ private:
     ITypeLib* m_pCheckedTypeLib = nullptr;
     CString m_strCheckedFile;
     std::optional<lumora::FileStamp> m_checkedStamp;
+    // Held (AddRef'd) with their members until taken or dropped.
+    std::unordered_map<ITypeInfo*, ReadAheadMembers> m_readAhead;
 };

@@ -4,9 +4,12 @@
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/Thread.h"
 #include "text/CPath.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -208,6 +211,7 @@ int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile) {
     }
 
     m_nEnumCount = m_nRecordCount = m_nDispatchCount = m_nInterfaceCount = m_nCoclassCount = 0;
+    ReadMembersAhead(m_pTypeLib2, count);
     tagParseTypeResults results;
     for (UINT i = 0; i < count; ++i) {
         ITypeInfo* pTypeInfo = nullptr;
@@ -215,6 +219,7 @@ int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile) {
         if (FAILED(hr) || !pTypeInfo) {
             DisplayError(hr);
             CleanupParseTypeResultSet(&results);
+            DropReadAhead();
             Cleanup();
             return -1;
         }
@@ -223,10 +228,143 @@ int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile) {
         CollectParseResult(&results);
         pTypeInfo->Release();
     }
+    DropReadAhead();
     m_pTypeLib2->Release();
     m_pTypeLib2 = nullptr;
     CleanupParseTypeResultSet(&results);
     return 0;
+}
+
+// ---- Members read ahead ----
+
+namespace {
+
+constexpr std::size_t kTypesForReadAhead = 32;
+constexpr unsigned kMaxReadAheadWorkers = 8;
+
+// The interface half of a dual dispinterface, AddRef'd; null for any other type.
+ITypeInfo* InterfaceHalfOf(ITypeInfo* pTypeInfo, const TYPEATTR& attr) {
+    if (attr.typekind != TKIND_DISPATCH || !(attr.wTypeFlags & TYPEFLAG_FDUAL)) return nullptr;
+    HREFTYPE refType = 0;
+    ITypeInfo* half = nullptr;
+    if (FAILED(pTypeInfo->GetRefTypeOfImplType(static_cast<UINT>(-1), &refType))) return nullptr;
+    if (FAILED(pTypeInfo->GetRefTypeInfo(refType, &half))) return nullptr;
+    return half;
+}
+
+}  // namespace
+
+void CVelCOMTlibToolbox::ReadMembersAhead(ITypeLib2* pTypeLib, UINT count) {
+    if (count < kTypesForReadAhead) return;
+    // The type descriptions and the interface halves of the duals, each
+    // asked for its attributes once here: what they work out on first use is
+    // then in place before several threads read them.
+    std::vector<ITypeInfo*> infos;
+    for (UINT i = 0; i < count; ++i) {
+        ITypeInfo* pTypeInfo = nullptr;
+        if (FAILED(pTypeLib->GetTypeInfo(i, &pTypeInfo)) || !pTypeInfo) continue;
+        TYPEATTR* attr = nullptr;
+        if (FAILED(pTypeInfo->GetTypeAttr(&attr)) || !attr) {
+            pTypeInfo->Release();
+            continue;
+        }
+        ITypeInfo* half = InterfaceHalfOf(pTypeInfo, *attr);
+        pTypeInfo->ReleaseTypeAttr(attr);
+        infos.push_back(pTypeInfo);
+        if (!half) continue;
+        TYPEATTR* halfAttr = nullptr;
+        if (SUCCEEDED(half->GetTypeAttr(&halfAttr)) && halfAttr) {
+            half->ReleaseTypeAttr(halfAttr);
+            infos.push_back(half);
+        } else {
+            half->Release();
+        }
+    }
+    std::vector<ReadAheadMembers> members(infos.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < infos.size(); i = next++) {
+            TYPEATTR* attr = nullptr;
+            if (FAILED(infos[i]->GetTypeAttr(&attr)) || !attr) continue;
+            ReadAheadMembers& read = members[i];
+            switch (attr->typekind) {
+            case TKIND_ENUM: {
+                tagEnumType type;
+                ParseEnumItems(infos[i], *attr, &type);
+                read.arrItems = std::move(type.arrItems);
+                break;
+            }
+            case TKIND_RECORD: {
+                tagRecordType type;
+                ParseRecordMembers(infos[i], *attr, &type);
+                read.arrRecordMembers = std::move(type.arrMembers);
+                break;
+            }
+            case TKIND_INTERFACE: {
+                tagInterfaceType type;
+                ParseInterfaceMethods(infos[i], *attr, &type);
+                read.arrMethods = std::move(type.arrMethods);
+                break;
+            }
+            case TKIND_DISPATCH: {
+                tagDispatchType type;
+                ParseDispatchMembers(infos[i], *attr, &type);
+                read.arrMethods = std::move(type.arrMethods);
+                read.arrProperties = std::move(type.arrProperties);
+                break;
+            }
+            default: break;
+            }
+            infos[i]->ReleaseTypeAttr(attr);
+        }
+    };
+    {
+        const std::size_t workers = std::min<std::size_t>({lumora::WorkerThreadCount(), kMaxReadAheadWorkers, infos.size()});
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < workers; ++t) helpers.emplace_back(work);
+        work();
+    }
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+        // A type description met twice (a library listing one twice) keeps its first reading.
+        if (!m_readAhead.try_emplace(infos[i], std::move(members[i])).second) {
+            ReadAheadMembers& extra = members[i];
+            for (tagEnumItem* item : extra.arrItems) delete item;
+            for (tagRecordItem* member : extra.arrRecordMembers) delete member;
+            CleanupMethods(extra.arrMethods);
+            for (tagProperty* property : extra.arrProperties) delete property;
+            infos[i]->Release();
+        }
+    }
+}
+
+bool CVelCOMTlibToolbox::TakeReadAhead(ITypeInfo* pTypeInfo, CVectorArray<tagEnumItem*>* items,
+                                       CVectorArray<tagRecordItem*>* recordMembers,
+                                       CVectorArray<tagMethod*>* methods, CVectorArray<tagProperty*>* properties) {
+    const auto found = m_readAhead.find(pTypeInfo);
+    if (found == m_readAhead.end()) return false;
+    ReadAheadMembers read = std::move(found->second);
+    m_readAhead.erase(found);
+    pTypeInfo->Release();
+    const auto take = [](auto* into, auto& from) {
+        if (into) std::swap(*into, from);
+    };
+    take(items, read.arrItems);
+    take(recordMembers, read.arrRecordMembers);
+    take(methods, read.arrMethods);
+    take(properties, read.arrProperties);
+    // What the caller did not ask for (none in a library that reads as before) is freed.
+    for (tagEnumItem* item : read.arrItems) delete item;
+    for (tagRecordItem* member : read.arrRecordMembers) delete member;
+    CleanupMethods(read.arrMethods);
+    for (tagProperty* property : read.arrProperties) delete property;
+    return true;
+}
+
+void CVelCOMTlibToolbox::DropReadAhead() {
+    while (!m_readAhead.empty()) {
+        ITypeInfo* pTypeInfo = m_readAhead.begin()->first;
+        TakeReadAhead(pTypeInfo, nullptr, nullptr, nullptr, nullptr);
+    }
 }
 
 // ---- One type description ----
@@ -302,6 +440,7 @@ void CVelCOMTlibToolbox::AppendEntry(tagParseTypeResults* pResults, const CStrin
 }
 
 void CVelCOMTlibToolbox::ParseEnumItems(ITypeInfo* pTypeInfo, const TYPEATTR& attr, tagEnumType* pEnum) {
+    if (TakeReadAhead(pTypeInfo, &pEnum->arrItems, nullptr, nullptr, nullptr)) return;
     for (UINT i = 0; i < attr.cVars; ++i) {
         VARDESC* desc = nullptr;
         if (FAILED(pTypeInfo->GetVarDesc(i, &desc)) || !desc) continue;
@@ -316,6 +455,7 @@ void CVelCOMTlibToolbox::ParseEnumItems(ITypeInfo* pTypeInfo, const TYPEATTR& at
 }
 
 void CVelCOMTlibToolbox::ParseRecordMembers(ITypeInfo* pTypeInfo, const TYPEATTR& attr, tagRecordType* pRecord) {
+    if (TakeReadAhead(pTypeInfo, nullptr, &pRecord->arrMembers, nullptr, nullptr)) return;
     for (UINT i = 0; i < attr.cVars; ++i) {
         VARDESC* desc = nullptr;
         if (FAILED(pTypeInfo->GetVarDesc(i, &desc)) || !desc) continue;
@@ -333,12 +473,7 @@ void CVelCOMTlibToolbox::ParseRecordMembers(ITypeInfo* pTypeInfo, const TYPEATTR
 
 void CVelCOMTlibToolbox::ParseInterfaceMembers(ITypeInfo* pTypeInfo, const TYPEATTR& attr,
                                                tagParseTypeResults* pResults, tagInterfaceType* pInterface) {
-    for (UINT i = 0; i < attr.cFuncs; ++i) {
-        FUNCDESC* desc = nullptr;
-        if (FAILED(pTypeInfo->GetFuncDesc(i, &desc)) || !desc) continue;
-        pInterface->arrMethods.Add(ParseMethod(pTypeInfo, *desc));
-        pTypeInfo->ReleaseFuncDesc(desc);
-    }
+    ParseInterfaceMethods(pTypeInfo, attr, pInterface);
     for (UINT i = 0; i < attr.cImplTypes; ++i) {
         HREFTYPE refType = 0;
         if (FAILED(pTypeInfo->GetRefTypeOfImplType(i, &refType))) continue;
@@ -346,8 +481,19 @@ void CVelCOMTlibToolbox::ParseInterfaceMembers(ITypeInfo* pTypeInfo, const TYPEA
     }
 }
 
+void CVelCOMTlibToolbox::ParseInterfaceMethods(ITypeInfo* pTypeInfo, const TYPEATTR& attr, tagInterfaceType* pInterface) {
+    if (TakeReadAhead(pTypeInfo, nullptr, nullptr, &pInterface->arrMethods, nullptr)) return;
+    for (UINT i = 0; i < attr.cFuncs; ++i) {
+        FUNCDESC* desc = nullptr;
+        if (FAILED(pTypeInfo->GetFuncDesc(i, &desc)) || !desc) continue;
+        pInterface->arrMethods.Add(ParseMethod(pTypeInfo, *desc));
+        pTypeInfo->ReleaseFuncDesc(desc);
+    }
+}
+
 void CVelCOMTlibToolbox::ParseDispatchMembers(ITypeInfo* pTypeInfo, const TYPEATTR& attr,
                                               tagDispatchType* pDispatch) {
+    if (TakeReadAhead(pTypeInfo, nullptr, nullptr, &pDispatch->arrMethods, &pDispatch->arrProperties)) return;
     for (UINT i = 0; i < attr.cFuncs; ++i) {
         FUNCDESC* desc = nullptr;
         if (FAILED(pTypeInfo->GetFuncDesc(i, &desc)) || !desc) continue;

@@ -11,6 +11,7 @@
 #include "testsupport/TestPaths.h"
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 #include "typelibdoc/HtmlText.h"
+#include "typelibdoc/tests/ToolboxAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,82 @@ TEST(RealLibraryPages, FailedPagesAreCountedInOrderAndTheOthersAreUnchanged) {
         ASSERT_EQ(ReadFileBytes(root / "blocked" / page), ReadFileBytes(root / "free" / page)) << page;
     }
     fs::remove_all(root);
+}
+
+// Every field of the collected records, type after type in the map's order.
+std::string RecordsText(CVelCOMTlibToolbox& toolbox) {
+    using T = CVelCOMTlibToolbox;
+    std::ostringstream out;
+    const auto text = [&](const CString& value) { out << '|' << Utf8(value); };
+    const auto methods = [&](const CVectorArray<T::tagMethod*>& list) {
+        for (const T::tagMethod* m : list) {
+            text(m->strName), text(m->strDoc), text(m->strCallConv), text(m->strFuncKind), text(m->strInvokeKind);
+            text(m->strInvokeAttr), text(m->strReturnType);
+            out << '|' << m->memid << '|' << m->dwHelpContext;
+            for (const T::tagParam* p : m->arrParams) text(p->strName), text(p->strType), text(p->strDefaultValue), out << p->wParamFlags;
+        }
+    };
+    CMapStringToPtr& types = CVelCOMTlibToolboxTestAccess::Types(toolbox);
+    for (POSITION pos = types.GetStartPosition(); pos;) {
+        CString key;
+        void* value = nullptr;
+        types.GetNextAssoc(pos, key, value);
+        const auto& type = *static_cast<T::tagType*>(value);
+        out << '\n' << type.nTypeKind;
+        switch (type.nTypeKind) {
+        case TKIND_ENUM:
+            for (const T::tagEnumItem* item : static_cast<T::tagEnumType*>(type.pType)->arrItems)
+                text(item->strName), text(item->strDoc), out << item->lValue;
+            break;
+        case TKIND_RECORD:
+            for (const T::tagRecordItem* item : static_cast<T::tagRecordType*>(type.pType)->arrMembers)
+                text(item->strName), text(item->strType), text(item->strArraySuffix), text(item->strDoc);
+            break;
+        case TKIND_INTERFACE: {
+            const auto* i = static_cast<T::tagInterfaceType*>(type.pType);
+            text(i->strName), text(i->strGUID), out << i->bTopLevel;
+            methods(i->arrMethods);
+            break;
+        }
+        case TKIND_DISPATCH: {
+            const auto* d = static_cast<T::tagDispatchType*>(type.pType);
+            text(d->strName), text(d->strGUID);
+            for (const T::tagProperty* p : d->arrProperties) text(p->strName), text(p->strType), text(p->strDoc);
+            methods(d->arrMethods);
+            break;
+        }
+        default: break;
+        }
+    }
+    return out.str();
+}
+
+// The members read ahead on several threads are the members a reading type
+// after type finds.
+TEST_P(RealLibrary, MembersReadAheadAreTheOnesReadInOrder) {
+    const std::optional<fs::path> wine = WineFolder();
+    if (!wine) GTEST_SKIP() << lumora::test::MissingSample("libwine");
+    const CString file = lumora::FromFileSystemPath((*wine / GetParam()).string());
+    CVelCOMTlibToolbox ahead;
+    if (CVelCOMTlibToolboxTestAccess::Read(ahead, file) != 0) GTEST_SKIP() << GetParam() << " is missing";
+
+    CVelCOMTlibToolbox inOrder;
+    ITypeLib* lib = nullptr;
+    ASSERT_EQ(LoadTypeLib(file, &lib), S_OK);
+    CVelCOMTlibToolbox::tagParseTypeResults results;
+    for (UINT i = 0; i < lib->GetTypeInfoCount(); ++i) {
+        ITypeInfo* info = nullptr;
+        ASSERT_EQ(lib->GetTypeInfo(i, &info), S_OK);
+        CVelCOMTlibToolboxTestAccess::CleanupResults(inOrder, results);
+        CVelCOMTlibToolboxTestAccess::ParseType(inOrder, info, results, 1);
+        CVelCOMTlibToolboxTestAccess::Collect(inOrder, results);
+        info->Release();
+    }
+    CVelCOMTlibToolboxTestAccess::CleanupResults(inOrder, results);
+    lib->Release();
+    const std::string expected = RecordsText(inOrder);
+    EXPECT_GT(expected.size(), 1000u);
+    EXPECT_TRUE(RecordsText(ahead) == expected) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Wine, RealLibrary,
