@@ -221,6 +221,8 @@ private:
         CVectorArray<tagProperty*> arrProperties;
     };
     void ReadMembersAhead(ITypeLib2* pTypeLib, UINT count);
+    void ReadMembersOf(ITypeInfo* pTypeInfo, ReadAheadMembers& read);
+    static void FreeReadAhead(ReadAheadMembers& read);
     // True, with the members moved into the arrays given, when they were read ahead.
     bool TakeReadAhead(ITypeInfo* pTypeInfo, CVectorArray<tagEnumItem*>* items,
                        CVectorArray<tagRecordItem*>* recordMembers, CVectorArray<tagMethod*>* methods,
@@ -263,7 +265,7 @@ private:
     void WholeTypeLib2HTML();
     // As above, running alongside on this thread while the type pages are written.
     void WholeTypeLib2HTML(const std::function<void()>& alongside);
-    // Numbers the pages of that kind and fills their links.
+    // Numbers the pages of that kind (their links are filled once all are numbered).
     void Type2HTML(int kind, std::vector<PageTask>& tasks);
     // Writes the pages on all cores (they only read the records); the failed
     // ones are counted and reported in page order.

@@ -7,8 +7,6 @@
 #include "typelibdoc/HtmlText.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace lumora::typelib {
@@ -105,15 +103,11 @@ private:
     std::vector<CString> TypeItems(const CXML& group) const {
         const auto count = static_cast<std::size_t>(group.GetChildCount());
         std::vector<CString> items(count);
-        std::atomic<std::size_t> next{0};
-        const auto work = [&] {
-            ContentsWriter writer(m_pagesPrefix, m_pagesHref);
-            for (std::size_t i = next++; i < count; i = next++) writer.Type(*group.GetChildAt(static_cast<int>(i)), items[i]);
-        };
-        const std::size_t threads = std::min<std::size_t>({WorkerThreadCount(), kMaxThreads, count / kTypesPerThread + 1});
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-        work();
+        const auto threads = static_cast<unsigned>(std::min<std::size_t>({WorkerThreadCount(), kMaxThreads, count / kTypesPerThread + 1}));
+        // One writer (its buffers) per item: they are small beside the items.
+        ForEachIndexOnThreads(count, threads, [&](std::size_t i) {
+            ContentsWriter(m_pagesPrefix, m_pagesHref).Type(*group.GetChildAt(static_cast<int>(i)), items[i]);
+        });
         return items;
     }
 

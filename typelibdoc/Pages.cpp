@@ -7,6 +7,7 @@
 
 #include "host/CVelHelper.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/Thread.h"
 #include "text/CTextFileWriter.h"
 #include "typelibdoc/HtmlText.h"
 
@@ -305,6 +306,9 @@ void CVelCOMTlibToolbox::WholeTypeLib2HTML(const std::function<void()>& alongsid
     std::vector<PageTask> tasks;
     for (const int kind : {TKIND_ENUM, TKIND_RECORD, TKIND_DISPATCH, TKIND_INTERFACE, TKIND_COCLASS})
         Type2HTML(kind, tasks);
+    // Each type's links are its own: filled side by side once every page has its name.
+    lumora::ForEachIndexOnThreads(tasks.size(), PageWorkersFor(tasks.size()),
+                          [&tasks](std::size_t i) { FillLinks(*tasks[i].pType, tasks[i].strPath); });
     WriteTypePages(tasks, alongside);
 }
 
@@ -313,7 +317,6 @@ void CVelCOMTlibToolbox::Type2HTML(int kind, std::vector<PageTask>& tasks) {
         if (type.nTypeKind != kind || !type.pType) return;
         PageTask task{&type, {}};
         GenOutputFilename(kind, task.strPath);
-        FillLinks(type, task.strPath);
         tasks.push_back(std::move(task));
     });
 }

@@ -8,8 +8,6 @@
 #include "text/CPath.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -281,60 +279,56 @@ void CVelCOMTlibToolbox::ReadMembersAhead(ITypeLib2* pTypeLib, UINT count) {
         }
     }
     std::vector<ReadAheadMembers> members(infos.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < infos.size(); i = next++) {
-            TYPEATTR* attr = nullptr;
-            if (FAILED(infos[i]->GetTypeAttr(&attr)) || !attr) continue;
-            ReadAheadMembers& read = members[i];
-            switch (attr->typekind) {
-            case TKIND_ENUM: {
-                tagEnumType type;
-                ParseEnumItems(infos[i], *attr, &type);
-                read.arrItems = std::move(type.arrItems);
-                break;
-            }
-            case TKIND_RECORD: {
-                tagRecordType type;
-                ParseRecordMembers(infos[i], *attr, &type);
-                read.arrRecordMembers = std::move(type.arrMembers);
-                break;
-            }
-            case TKIND_INTERFACE: {
-                tagInterfaceType type;
-                ParseInterfaceMethods(infos[i], *attr, &type);
-                read.arrMethods = std::move(type.arrMethods);
-                break;
-            }
-            case TKIND_DISPATCH: {
-                tagDispatchType type;
-                ParseDispatchMembers(infos[i], *attr, &type);
-                read.arrMethods = std::move(type.arrMethods);
-                read.arrProperties = std::move(type.arrProperties);
-                break;
-            }
-            default: break;
-            }
-            infos[i]->ReleaseTypeAttr(attr);
-        }
-    };
-    {
-        const std::size_t workers = std::min<std::size_t>({lumora::WorkerThreadCount(), kMaxReadAheadWorkers, infos.size()});
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < workers; ++t) helpers.emplace_back(work);
-        work();
-    }
+    const auto threads = static_cast<unsigned>(std::min<std::size_t>(lumora::WorkerThreadCount(), kMaxReadAheadWorkers));
+    lumora::ForEachIndexOnThreads(infos.size(), threads, [&](std::size_t i) { ReadMembersOf(infos[i], members[i]); });
     for (std::size_t i = 0; i < infos.size(); ++i) {
         // A type description met twice (a library listing one twice) keeps its first reading.
         if (!m_readAhead.try_emplace(infos[i], std::move(members[i])).second) {
-            ReadAheadMembers& extra = members[i];
-            for (tagEnumItem* item : extra.arrItems) delete item;
-            for (tagRecordItem* member : extra.arrRecordMembers) delete member;
-            CleanupMethods(extra.arrMethods);
-            for (tagProperty* property : extra.arrProperties) delete property;
+            FreeReadAhead(members[i]);
             infos[i]->Release();
         }
     }
+}
+
+void CVelCOMTlibToolbox::ReadMembersOf(ITypeInfo* pTypeInfo, ReadAheadMembers& read) {
+    TYPEATTR* attr = nullptr;
+    if (FAILED(pTypeInfo->GetTypeAttr(&attr)) || !attr) return;
+    switch (attr->typekind) {
+    case TKIND_ENUM: {
+        tagEnumType type;
+        ParseEnumItems(pTypeInfo, *attr, &type);
+        read.arrItems = std::move(type.arrItems);
+        break;
+    }
+    case TKIND_RECORD: {
+        tagRecordType type;
+        ParseRecordMembers(pTypeInfo, *attr, &type);
+        read.arrRecordMembers = std::move(type.arrMembers);
+        break;
+    }
+    case TKIND_INTERFACE: {
+        tagInterfaceType type;
+        ParseInterfaceMethods(pTypeInfo, *attr, &type);
+        read.arrMethods = std::move(type.arrMethods);
+        break;
+    }
+    case TKIND_DISPATCH: {
+        tagDispatchType type;
+        ParseDispatchMembers(pTypeInfo, *attr, &type);
+        read.arrMethods = std::move(type.arrMethods);
+        read.arrProperties = std::move(type.arrProperties);
+        break;
+    }
+    default: break;
+    }
+    pTypeInfo->ReleaseTypeAttr(attr);
+}
+
+void CVelCOMTlibToolbox::FreeReadAhead(ReadAheadMembers& read) {
+    for (tagEnumItem* item : read.arrItems) delete item;
+    for (tagRecordItem* member : read.arrRecordMembers) delete member;
+    CleanupMethods(read.arrMethods);
+    for (tagProperty* property : read.arrProperties) delete property;
 }
 
 bool CVelCOMTlibToolbox::TakeReadAhead(ITypeInfo* pTypeInfo, CVectorArray<tagEnumItem*>* items,
@@ -353,10 +347,7 @@ bool CVelCOMTlibToolbox::TakeReadAhead(ITypeInfo* pTypeInfo, CVectorArray<tagEnu
     take(methods, read.arrMethods);
     take(properties, read.arrProperties);
     // What the caller did not ask for (none in a library that reads as before) is freed.
-    for (tagEnumItem* item : read.arrItems) delete item;
-    for (tagRecordItem* member : read.arrRecordMembers) delete member;
-    CleanupMethods(read.arrMethods);
-    for (tagProperty* property : read.arrProperties) delete property;
+    FreeReadAhead(read);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace lumora {
 
@@ -159,6 +160,18 @@ unsigned WorkerThreadCount() {
         if (value > 0 && value <= 1024) return static_cast<unsigned>(value);
     }
     return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void ForEachIndexOnThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    const auto take = [&] {
+        for (std::size_t i = next++; i < count; i = next++) work(i);
+    };
+    const std::size_t helpers = std::min<std::size_t>(std::max(threads, 1u), count) - (count > 0 ? 1 : 0);
+    std::vector<std::jthread> started;
+    started.reserve(helpers);
+    for (std::size_t t = 0; t < helpers; ++t) started.emplace_back(take);
+    take();
 }
 
 }  // namespace lumora

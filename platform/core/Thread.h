@@ -7,6 +7,8 @@
 
 #include "platform/core/WinTypes.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 using AFX_THREADPROC = UINT (*)(LPVOID);
@@ -80,4 +82,7 @@ namespace lumora {
 // How many threads a job that spreads over the cores uses: LUMORA_THREADS when
 // set to a positive number, else one per core.
 unsigned WorkerThreadCount();
+// Calls work(i) for every i below count on up to `threads` threads (this one
+// among them), each taking the next index as it is free; returns when all are done.
+void ForEachIndexOnThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work);
 }  // namespace lumora

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -89,6 +90,20 @@ TEST(Thread, BadArgumentsFail) {
     EXPECT_EQ(WaitForSingleObject(nullptr, 0), WAIT_FAILED);
     DWORD code;
     EXPECT_FALSE(GetExitCodeThread(nullptr, &code));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Thread, ForEachIndexOnThreadsVisitsEveryIndexOnceBeforeItReturns) {
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{5000}}) {
+        for (const unsigned threads : {0u, 1u, 4u, 64u}) {
+            std::vector<std::atomic<int>> visits(count);
+            lumora::ForEachIndexOnThreads(count, threads, [&](std::size_t i) { ++visits[i]; });
+            for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(visits[i].load(), 1) << count << " " << threads << " " << i;
+        }
+    }
 }
 
 }  // namespace
