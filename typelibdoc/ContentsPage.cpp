@@ -7,6 +7,7 @@
 #include "typelibdoc/HtmlText.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace lumora::typelib {
@@ -43,14 +44,17 @@ filter.addEventListener('input', () => {
 
 bool HasTag(const CXML& node, const WCHAR* tag) { return std::u16string_view(node.GetTagName()) == tag; }
 
-// Appends the page to one text; the parts of a type are gathered in buffers
-// that are reused from type to type.
+// Hands the page to `emit` piece by piece (its head, each type's item, its
+// end), so that the whole page is never held at once; the parts of a type
+// are gathered in buffers that are reused from type to type.
 class ContentsWriter {
 public:
     ContentsWriter(const CString& pagesPrefix, const CString& pagesHref)
         : m_pagesPrefix(pagesPrefix), m_pagesHref(pagesHref) {}
 
-    CString Page(const CXML& library) {
+    using Emit = std::function<void(const CString&)>;
+
+    void Page(const CXML& library, const Emit& emit) {
         const CString name = Html(library.GetAttr(u"name"));
         m_out = u"<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
         m_out += u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
@@ -61,10 +65,10 @@ public:
         m_out += u"</p>\n";
         m_out += u"<p class=\"filter\"><input id=\"filter\" type=\"search\" placeholder=\"Filter types and members\" "
                  u"aria-label=\"Filter types and members\"></p>\n";
-        for (int i = 0; i < library.GetChildCount(); ++i) Group(*library.GetChildAt(i), TypeItems(*library.GetChildAt(i)));
+        for (int i = 0; i < library.GetChildCount(); ++i) Group(*library.GetChildAt(i), emit);
         m_out += kFilterScript;
         m_out += u"</body>\n</html>\n";
-        return std::move(m_out);
+        emit(m_out);
     }
 
 private:
@@ -90,12 +94,18 @@ private:
 
     void AppendLink(CString& out, const CXML& node) { AppendLink(out, node, node.GetAttr(u"name").View()); }
 
-    void Group(const CXML& group, const std::vector<CString>& items) {
+    // Everything written before the group goes out with its head.
+    void Group(const CXML& group, const Emit& emit) {
         m_out += u"<section class=\"group\">\n<h2>";
         AppendHtmlText(m_out, group.GetAttr(u"name").View());
         m_out += CString(Format(u" <span class=\"count\">(%ld)</span></h2>\n", group.GetChildCount()));
         m_out += u"<ul>\n";
-        for (const CString& item : items) m_out += item;
+        emit(m_out);
+        m_out.Empty();
+        for (CString& item : TypeItems(group)) {
+            emit(item);
+            item = CString();
+        }
         m_out += u"</ul>\n</section>\n";
     }
 
@@ -177,18 +187,23 @@ private:
     CString m_href;
 };
 
-int WriteText(const CString& path, const CString& text) {
+// A UTF-8 file of the pieces that write() hands on.
+int WriteText(const CString& path, const std::function<void(const ContentsWriter::Emit&)>& write) {
     CTextFileWriter writer;
     const int opened = writer.OpenTextFile(path, ENC_UTF8, 0, 0);
     if (opened != 0) return opened;
-    writer.WriteUTF16LETextToFile(text);
+    write([&writer](const CString& piece) { writer.WriteUTF16LETextToFile(piece); });
     return writer.CloseTextFile();
+}
+
+int WriteText(const CString& path, const CString& text) {
+    return WriteText(path, [&text](const ContentsWriter::Emit& emit) { emit(text); });
 }
 
 }  // namespace
 
 int WriteContentsPage(const CXML& library, const CString& pagesPrefix, const CString& pagesHref, const CString& path) {
-    return WriteText(path, ContentsWriter(pagesPrefix, pagesHref).Page(library));
+    return WriteText(path, [&](const ContentsWriter::Emit& emit) { ContentsWriter(pagesPrefix, pagesHref).Page(library, emit); });
 }
 
 int WriteStyleSheet(const CString& path) {
