@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -154,6 +155,32 @@ void WritePages(CVelCOMTlibToolbox& toolbox, const CString& file, const CString&
     messages += ToFileSystemPath(capture.Text());
 }
 
+// Frees on a thread of its own, which the command does not wait for: the
+// records and the tree of a large library take longer to free one by one
+// than to save, and when the process ends first the system takes their
+// memory back at once.
+template <typename T>
+void FreeInTheBackground(std::unique_ptr<T> owned) {
+    try {
+        std::thread([held = std::move(owned)]() mutable { held.reset(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the lambda, and with it what it held, went already.
+    }
+}
+
+// The tree under the caller's node, freed in the background however the command ends.
+class BackgroundFreedTree {
+public:
+    BackgroundFreedTree() : m_root(std::make_unique<CXML>()) {}
+    ~BackgroundFreedTree() { FreeInTheBackground(std::move(m_root)); }
+    BackgroundFreedTree(const BackgroundFreedTree&) = delete;
+    BackgroundFreedTree& operator=(const BackgroundFreedTree&) = delete;
+    CXML& Root() const { return *m_root; }
+
+private:
+    std::unique_ptr<CXML> m_root;
+};
+
 int Document(const TypeLibOptions& o, Streams& s) {
     const CString file = FromFileSystemPath(o.file);
     // The toolbox that checked the file reads it: the library is loaded once.
@@ -172,13 +199,14 @@ int Document(const TypeLibOptions& o, Streams& s) {
     if (!MakeFolders(paths, s)) return kExitJobFailed;
 
     std::string messages;
-    CXML parent;
+    const BackgroundFreedTree tree;
+    CXML& parent = tree.Root();
     parent.SetTagName(u"TypeLib");
     const CString pagesFolder = FromStdPath(paths.pages) + u"/";
     WritePages(*toolbox, file, pagesFolder, parent, messages);
     const int failedPages = toolbox->GetFailedPageCount();
     // The records are freed while the tree is saved.
-    auto freed = std::async(std::launch::async, [records = std::move(toolbox)]() mutable { records.reset(); });
+    FreeInTheBackground(std::move(toolbox));
     s.err << messages;
     const CXML* library = parent.GetChildAt(0);
     if (!library) {
