@@ -271,8 +271,19 @@ private:
     bool m_bReadWhileExtracting = false;
     CString m_strExtractedCHMFolder;  // where the search stage extracted the build's file completely
 
+    // The build's compiled help file extracted, and its pages read, while the
+    // contents and index are written; the search stage takes the pages in order.
+    struct PagesAhead;
+    struct PagesAheadDelete {
+        void operator()(PagesAhead* pAhead) const;
+    };
+    // Starts reading ahead when the file opens and its topic folder holds no data file.
+    void StartReadingPagesAhead(const CString& strCHMFile);
+
     std::atomic<int> m_nBuildOutcome{kBuildNotRun};
     CString m_strLastBuildError;
     CStringArray m_arrUnwrittenFiles;
     mutable std::mutex m_unwrittenMutex;
+    // Last: its extraction uses m_CHMFileRW, and ends before that closes.
+    std::unique_ptr<PagesAhead, PagesAheadDelete> m_pPagesAhead;
 };

@@ -10,6 +10,7 @@
 #include "host/CXML.h"
 #include "host/MergeFolder.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystemPath.h"
 #include "text/CFileHelper.h"
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
@@ -21,6 +22,7 @@
 #include "webhelp/WebHelpTexts.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -79,29 +81,6 @@ int CWebHelpHelper::CreateSearchDataFileFromFiles(CStringArray& arrFiles, CProje
     return 0;
 }
 
-int CWebHelpHelper::CreateSearchDataFileFromCHMFile(CString strCHMFile) {
-    if (!m_CHMFileRW.OpenCHMFile(strCHMFile)) return WEBHELP_ERR_CANNOT_OPEN;
-    LogStageLine(lumora::webhelp::kReadSearchEntry);
-    CXML info;
-    info.SetTagName(u"CHMInfo");
-    if (!m_CHMFileRW.ReadAllStorageInfoToXML(&info)) {
-        LogMessageForWebHelp(CStringHelper::ML_GetStringEx(lumora::webhelp::kStorageUnreadableEntry));
-        LogMessageForWebHelp(u"\r\n");
-        m_CHMFileRW.CloseCHMFile();
-        return WEBHELP_ERR_STORAGE_UNREADABLE;
-    }
-    LogStageLine(lumora::webhelp::kWriteSearchEntry);
-    // The build extracts this file into the topic folder at its end; the
-    // pages are decompressed once, for both, while they are read here.
-    m_bReadWhileExtracting = m_strCHMFile == strCHMFile && !m_strSourceFolder.IsEmpty();
-    ReadSearchDataFromCHMInfo(&info, 1);
-    m_bReadWhileExtracting = false;
-    LogMessageForWebHelp(u"\r\n");
-    m_CHMFileRW.CloseCHMFile();
-    WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
-    return 0;
-}
-
 // ---- Reading ----
 
 namespace {
@@ -146,7 +125,106 @@ SearchPageResult ReadProjectPage(const CString& file, CProject* project) {
     return page;
 }
 
+// Queues the reading of a stored page from its bytes; an unreadable or empty page is skipped and takes no number.
+template <typename StoredPage>
+void SubmitStoredPage(lumora::webhelp::SearchPagePipeline& pipeline, std::size_t index, const StoredPage& page,
+                      const char* data, long long size) {
+    if (size <= 0 || !data) {
+        pipeline.Submit(index, [] { return SearchPageResult(); });
+        return;
+    }
+    pipeline.Submit(index, [bytes = std::string(data, static_cast<std::size_t>(size)), &page] {
+        return ReadStoredPage(bytes, page.strPath, page.strOwnerFile);
+    });
+}
+
 }  // namespace
+
+// One pass over the file: every stored file is written into the topic
+// folder, and the pages' bytes go to the readers on the way.
+struct CWebHelpHelper::PagesAhead {
+    PagesAhead(CCHMFileRW& chm, const CString& folder, std::vector<tagStoredPage> stored, unsigned threads)
+        : pages(std::move(stored)), pipeline(threads) {
+        wanted.reserve(pages.size());
+        for (const tagStoredPage& page : pages) wanted.push_back(page.strLocal);
+        extraction = std::thread([this, &chm, folder] {
+            complete = chm.CHM2Web_DecompileReading(folder, wanted, [this](std::size_t index, const char* data, long long size) {
+                SubmitStoredPage(pipeline, index, pages[index], data, size);
+            });
+        });
+    }
+    ~PagesAhead() { Finish(); }
+    PagesAhead(const PagesAhead&) = delete;
+    PagesAhead& operator=(const PagesAhead&) = delete;
+
+    // Waits for the extraction; true when it wrote every file.
+    bool Finish() {
+        if (extraction.joinable()) extraction.join();
+        return complete != FALSE;
+    }
+
+    CString file;
+    std::unique_ptr<CXML> info;  // the storage of the file
+    const std::vector<tagStoredPage> pages;
+    std::vector<CString> wanted;
+    lumora::webhelp::SearchPagePipeline pipeline;
+    int complete = FALSE;
+    std::thread extraction;  // last: it uses the members above
+};
+
+void CWebHelpHelper::PagesAheadDelete::operator()(PagesAhead* pAhead) const { delete pAhead; }
+
+void CWebHelpHelper::StartReadingPagesAhead(const CString& strCHMFile) {
+    m_pPagesAhead.reset();
+    // The topic folder must hold none of the data files written meanwhile.
+    const std::filesystem::path topics = lumora::ToStdPath(m_strSourceFolder.View()).lexically_normal();
+    const std::filesystem::path data = lumora::ToStdPath(m_strWHFilesFolder.View()).lexically_normal();
+    if (m_strSourceFolder.IsEmpty() || lumora::IsAtOrBelow(data, topics) || lumora::IsAtOrBelow(topics, data)) return;
+    // A file that does not open, or whose storage cannot be read, is left to the search stage to report.
+    if (!m_CHMFileRW.OpenCHMFile(strCHMFile)) return;
+    auto info = std::make_unique<CXML>();
+    info->SetTagName(u"CHMInfo");
+    if (!m_CHMFileRW.ReadAllStorageInfoToXML(info.get())) {
+        m_CHMFileRW.CloseCHMFile();
+        return;
+    }
+    m_arrStoredPages.clear();
+    for (int i = 0; i < info->GetChildCount(); ++i) ReadSearchDataFromCHMNode(info->GetChildAt(i), CString());
+    m_pPagesAhead.reset(new PagesAhead(m_CHMFileRW, m_strSourceFolder, std::move(m_arrStoredPages), m_nSearchThreads));
+    m_arrStoredPages.clear();
+    m_pPagesAhead->file = strCHMFile;
+    m_pPagesAhead->info = std::move(info);
+}
+
+int CWebHelpHelper::CreateSearchDataFileFromCHMFile(CString strCHMFile) {
+    // Read ahead, the file is open and its storage read already.
+    const bool ahead = m_pPagesAhead && m_pPagesAhead->file == strCHMFile;
+    if (!ahead) {
+        m_pPagesAhead.reset();
+        if (!m_CHMFileRW.OpenCHMFile(strCHMFile)) return WEBHELP_ERR_CANNOT_OPEN;
+    }
+    LogStageLine(lumora::webhelp::kReadSearchEntry);
+    CXML storage;
+    storage.SetTagName(u"CHMInfo");
+    CXML& info = ahead ? *m_pPagesAhead->info : storage;
+    if (!ahead && !m_CHMFileRW.ReadAllStorageInfoToXML(&info)) {
+        LogMessageForWebHelp(CStringHelper::ML_GetStringEx(lumora::webhelp::kStorageUnreadableEntry));
+        LogMessageForWebHelp(u"\r\n");
+        m_CHMFileRW.CloseCHMFile();
+        return WEBHELP_ERR_STORAGE_UNREADABLE;
+    }
+    LogStageLine(lumora::webhelp::kWriteSearchEntry);
+    // The build extracts this file into the topic folder at its end; the
+    // pages are decompressed once, for both, while they are read here.
+    m_bReadWhileExtracting = m_strCHMFile == strCHMFile && !m_strSourceFolder.IsEmpty();
+    ReadSearchDataFromCHMInfo(&info, 1);
+    m_bReadWhileExtracting = false;
+    m_pPagesAhead.reset();
+    LogMessageForWebHelp(u"\r\n");
+    m_CHMFileRW.CloseCHMFile();
+    WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
+    return 0;
+}
 
 void CWebHelpHelper::SetSearchThreadCount(unsigned nThreads) { m_nSearchThreads = nThreads; }
 
@@ -236,42 +314,27 @@ void CWebHelpHelper::ReadSearchDataFromCHMNode(CXML* pNode, CString strOwnerFile
 }
 
 void CWebHelpHelper::ReadStoredPages() {
-    lumora::webhelp::SearchPagePipeline pipeline(m_nSearchThreads);
     const std::vector<tagStoredPage>& pages = m_arrStoredPages;
-    const auto submit = [&](std::size_t index, const char* data, long long size) {
-        if (size <= 0 || !data) {  // unreadable or empty: skipped, no number
-            pipeline.Submit(index, [] { return SearchPageResult(); });
-            return;
-        }
-        pipeline.Submit(index, [bytes = std::string(data, static_cast<std::size_t>(size)), &page = pages[index]] {
-            return ReadStoredPage(bytes, page.strPath, page.strOwnerFile);
-        });
-    };
-    const auto merge = [&](std::size_t index) {
+    const auto merge = [&](lumora::webhelp::SearchPagePipeline& pipeline, std::size_t index) {
         LogMessageForWebHelp(u"\r\n  * " + pages[index].strPath);
         MergeSearchPage(pipeline.Take(index));
     };
-
     if (m_bReadWhileExtracting) {
-        // One pass over the file: every stored file is written into the topic
-        // folder, and the pages' bytes go to the readers on the way.
-        std::vector<CString> wanted;
-        wanted.reserve(pages.size());
-        for (const tagStoredPage& page : pages) wanted.push_back(page.strLocal);
-        int complete = FALSE;
-        std::thread extraction([&] { complete = m_CHMFileRW.CHM2Web_DecompileReading(m_strSourceFolder, wanted, submit); });
-        for (std::size_t i = 0; i < pages.size(); ++i) merge(i);
-        extraction.join();
-        m_strExtractedCHMFolder = complete ? m_strSourceFolder : CString();
+        // Gathered from the same storage, the pages read ahead are these.
+        if (!m_pPagesAhead || m_pPagesAhead->pages.size() != pages.size())
+            m_pPagesAhead.reset(new PagesAhead(m_CHMFileRW, m_strSourceFolder, pages, m_nSearchThreads));
+        for (std::size_t i = 0; i < pages.size(); ++i) merge(m_pPagesAhead->pipeline, i);
+        m_strExtractedCHMFolder = m_pPagesAhead->Finish() ? m_strSourceFolder : CString();
         return;
     }
+    lumora::webhelp::SearchPagePipeline pipeline(m_nSearchThreads);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         char* buffer = nullptr;
         const LONGLONG size = m_CHMFileRW.GetStream(pages[i].strPath, &buffer, 1);
         const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-        submit(i, buffer, size);
+        SubmitStoredPage(pipeline, i, pages[i], buffer, size);
     }
-    for (std::size_t i = 0; i < pages.size(); ++i) merge(i);
+    for (std::size_t i = 0; i < pages.size(); ++i) merge(pipeline, i);
 }
 
 void CWebHelpHelper::ReadSearchDataFromHTMLFile(CString strFile, CProject* pProject) {
