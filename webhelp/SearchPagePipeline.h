@@ -70,6 +70,12 @@ private:
     std::deque<std::pair<std::size_t, Job>> m_queue;
     std::map<std::size_t, SearchPageResult> m_results;
     bool m_stopping = false;
+    // Who waits, so that only a waiter is woken: idle workers, submitters
+    // held back by a full queue, and the index a taker waits for.
+    unsigned m_idleWorkers = 0;
+    unsigned m_heldSubmitters = 0;
+    std::size_t m_awaited = kNoneAwaited;
+    static constexpr std::size_t kNoneAwaited = static_cast<std::size_t>(-1);
     std::vector<std::thread> m_workers;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@ namespace {
 // Below this much compressed-section data one decompressor is quickest.
 constexpr off_t kBytesPerWorker = 1 << 20;
 constexpr unsigned kMaxWorkers = 8;
+constexpr unsigned kPartsPerWorker = 8;
 
 struct Job {
     mschmd_file* file;
@@ -289,19 +291,26 @@ ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* con
     for (const std::filesystem::path& input : inputs) output->Protect(input);
     const FolderTable folders(*output, jobs, report);
 
-    const std::vector<std::span<const Job>> parts = Partition(jobs, WorkersFor(chm, jobs));
+    // Many more parts than threads, taken in order as threads come free: the
+    // files are written (and handed over) roughly in their order, and no
+    // thread is left with a long tail.
+    const unsigned threads = WorkersFor(chm, jobs);
+    const std::vector<std::span<const Job>> parts = Partition(jobs, threads == 1 ? 1 : threads * kPartsPerWorker);
     std::vector<std::vector<std::string>> failures(parts.size());
-    if (parts.size() == 1) {
-        Decompressor decompressor;
-        failures[0] = RunJobs(decompressor, chm, *output, folders, parts[0], wanted, allowance);
+    std::atomic<std::size_t> nextPart{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = nextPart++) < parts.size();) {
+            // A fresh one starts at the reset point before the part; one that went on
+            // from an earlier part would decompress everything in between.
+            Decompressor decompressor;
+            failures[i] = RunJobs(decompressor, chm, *output, folders, parts[i], wanted, allowance);
+        }
+    };
+    if (threads == 1) {
+        work();
     } else {
         std::vector<std::thread> workers;
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            workers.emplace_back([&, i] {
-                Decompressor decompressor;
-                failures[i] = RunJobs(decompressor, chm, *output, folders, parts[i], wanted, allowance);
-            });
-        }
+        for (unsigned i = 0; i < threads; ++i) workers.emplace_back(work);
         for (std::thread& worker : workers) worker.join();
     }
     for (const auto& list : failures)
