@@ -30,6 +30,7 @@
 class CWnd;
 namespace lumora::webhelp {
 struct SearchPageResult;
+class KeywordNumbers;
 }
 class CXML;
 class CProject;
@@ -196,8 +197,11 @@ private:
     void SplitTextToSearchKeywords(CString& strText, UINT nFileNumber);
     void AddSearchKeywordToMap(CString strKeyword, UINT nFileNumber);
     void AddLowerSearchKeywordToMap(const CString& strKeyword, UINT nFileNumber);
-    // Lists a page that was read as the next file number, with its title and keywords.
-    void MergeSearchPage(lumora::webhelp::SearchPageResult&& page);
+    // Lists a page that was read as the next file number, with its title and
+    // keywords; keywords by number go to `pNumbers`, for AddNumberedKeywordsToMap.
+    void MergeSearchPage(lumora::webhelp::SearchPageResult&& page, lumora::webhelp::KeywordNumbers* pNumbers = nullptr);
+    // Adds the keywords that pages merged by number hold, as merging each page in turn would.
+    void AddNumberedKeywordsToMap(const lumora::webhelp::KeywordNumbers& numbers);
     // Reads the pages gathered by ReadSearchDataFromCHMNode, on all cores.
     void ReadStoredPages();
     void ClearSearchFilesArray();

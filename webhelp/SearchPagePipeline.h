@@ -6,6 +6,7 @@
 #include "platform/core/CString.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -24,6 +25,8 @@ struct SearchPageResult {
     CString title;        // already cleaned for SearchTitles
     // Its keywords in lower case, each once, in the order they first occur, each ended by a NUL.
     std::u16string keywords;
+    // The same keywords by number, instead, when the reader numbered them.
+    std::vector<std::uint32_t> keywordNumbers;
 };
 
 // The keywords of a page's body text: symbols become spaces, CJK runs are cut

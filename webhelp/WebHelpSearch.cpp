@@ -17,10 +17,12 @@
 #include "text/CTextFileWriter.h"
 #include "text/CVelString.h"
 #include "webhelp/JavaScriptString.h"
+#include "webhelp/KeywordNumbers.h"
 #include "webhelp/SearchPagePipeline.h"
 #include "webhelp/SearchPageText.h"
 #include "webhelp/WebHelpTexts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -93,8 +95,17 @@ CString CleanTitle(CString title) {
     return title;
 }
 
+// The page's keywords by number, in place of their text.
+void NumberKeywords(SearchPageResult& page, lumora::webhelp::KeywordNumbers* numbers) {
+    if (!numbers) return;
+    page.keywordNumbers.reserve(static_cast<std::size_t>(std::count(page.keywords.begin(), page.keywords.end(), u'\0')));
+    lumora::webhelp::ForEachKeyword(page, [&](std::u16string_view keyword) { page.keywordNumbers.push_back(numbers->NumberOf(keyword)); });
+    page.keywords = std::u16string();
+}
+
 // A page of a compiled help file, from its bytes.
-SearchPageResult ReadStoredPage(std::string_view bytes, const CString& storedPath, const CString& ownerFile) {
+SearchPageResult ReadStoredPage(std::string_view bytes, const CString& storedPath, const CString& ownerFile,
+                                lumora::webhelp::KeywordNumbers* numbers) {
     SearchPageResult page;
     CString title;
     CString body;
@@ -103,11 +114,12 @@ SearchPageResult ReadStoredPage(std::string_view bytes, const CString& storedPat
     page.entry = lumora::webhelp::StoredPageEntry(storedPath, ownerFile);
     page.title = CleanTitle(title);
     page.keywords = lumora::webhelp::PageKeywords(body);
+    NumberKeywords(page, numbers);
     return page;
 }
 
 // A topic file of the project; not listed when it cannot be read.
-SearchPageResult ReadProjectPage(const CString& file, CProject* project) {
+SearchPageResult ReadProjectPage(const CString& file, CProject* project, lumora::webhelp::KeywordNumbers* numbers) {
     SearchPageResult page;
     CVelHTMLFile html;
     if (html.SetHTMLFile(file) != 0) return page;
@@ -122,19 +134,20 @@ SearchPageResult ReadProjectPage(const CString& file, CProject* project) {
     if (title.IsEmpty()) title = CPath(file).GetFileTitle();
     page.title = CleanTitle(title);
     page.keywords = lumora::webhelp::PageKeywords(body);
+    NumberKeywords(page, numbers);
     return page;
 }
 
 // Queues the reading of a stored page from its bytes; an unreadable or empty page is skipped and takes no number.
 template <typename StoredPage>
-void SubmitStoredPage(lumora::webhelp::SearchPagePipeline& pipeline, std::size_t index, const StoredPage& page,
-                      const char* data, long long size) {
+void SubmitStoredPage(lumora::webhelp::SearchPagePipeline& pipeline, lumora::webhelp::KeywordNumbers& numbers,
+                      std::size_t index, const StoredPage& page, const char* data, long long size) {
     if (size <= 0 || !data) {
         pipeline.Submit(index, [] { return SearchPageResult(); });
         return;
     }
-    pipeline.Submit(index, [bytes = std::string(data, static_cast<std::size_t>(size)), &page] {
-        return ReadStoredPage(bytes, page.strPath, page.strOwnerFile);
+    pipeline.Submit(index, [bytes = std::string(data, static_cast<std::size_t>(size)), &page, &numbers] {
+        return ReadStoredPage(bytes, page.strPath, page.strOwnerFile, &numbers);
     });
 }
 
@@ -149,7 +162,7 @@ struct CWebHelpHelper::PagesAhead {
         for (const tagStoredPage& page : pages) wanted.push_back(page.strLocal);
         extraction = std::thread([this, &chm, folder] {
             complete = chm.CHM2Web_DecompileReading(folder, wanted, [this](std::size_t index, const char* data, long long size) {
-                SubmitStoredPage(pipeline, index, pages[index], data, size);
+                SubmitStoredPage(pipeline, keywords, index, pages[index], data, size);
             });
         });
     }
@@ -167,6 +180,7 @@ struct CWebHelpHelper::PagesAhead {
     std::unique_ptr<CXML> info;  // the storage of the file
     const std::vector<tagStoredPage> pages;
     std::vector<CString> wanted;
+    lumora::webhelp::KeywordNumbers keywords;  // before the pipeline, whose readers use it
     lumora::webhelp::SearchPagePipeline pipeline;
     int complete = FALSE;
     std::thread extraction;  // last: it uses the members above
@@ -236,6 +250,7 @@ void CWebHelpHelper::ReadSearchDataFromFiles(CStringArray& arrFiles, CProject* p
     // Topic files are read on all cores, a compiled help file in between on its own.
     std::vector<CString> pages;
     const auto readPages = [&] {
+        lumora::webhelp::KeywordNumbers numbers;
         lumora::webhelp::SearchPagePipeline pipeline(m_nSearchThreads);
         std::size_t taken = 0;
         const auto takeReady = [&](bool wait) {
@@ -243,14 +258,15 @@ void CWebHelpHelper::ReadSearchDataFromFiles(CStringArray& arrFiles, CProject* p
                 if (wait) page = pipeline.Take(taken);
                 else if (!pipeline.TryTake(taken, page)) break;
                 if (page.listed) LogMessageForWebHelp(u"\r\n  * " + pages[taken]);
-                MergeSearchPage(std::move(page));
+                MergeSearchPage(std::move(page), &numbers);
             }
         };
         for (std::size_t i = 0; i < pages.size(); ++i) {
-            pipeline.Submit(i, [file = pages[i], pProject] { return ReadProjectPage(file, pProject); });
+            pipeline.Submit(i, [file = pages[i], pProject, &numbers] { return ReadProjectPage(file, pProject, &numbers); });
             takeReady(false);
         }
         takeReady(true);
+        AddNumberedKeywordsToMap(numbers);
         pages.clear();
     };
     for (const CString& file : arrFiles) {
@@ -315,30 +331,35 @@ void CWebHelpHelper::ReadSearchDataFromCHMNode(CXML* pNode, CString strOwnerFile
 
 void CWebHelpHelper::ReadStoredPages() {
     const std::vector<tagStoredPage>& pages = m_arrStoredPages;
-    const auto merge = [&](lumora::webhelp::SearchPagePipeline& pipeline, std::size_t index) {
-        LogMessageForWebHelp(u"\r\n  * " + pages[index].strPath);
-        MergeSearchPage(pipeline.Take(index));
+    const auto mergeAll = [&](lumora::webhelp::SearchPagePipeline& pipeline, lumora::webhelp::KeywordNumbers& numbers) {
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            LogMessageForWebHelp(u"\r\n  * " + pages[i].strPath);
+            MergeSearchPage(pipeline.Take(i), &numbers);
+        }
     };
     if (m_bReadWhileExtracting) {
         // Gathered from the same storage, the pages read ahead are these.
         if (!m_pPagesAhead || m_pPagesAhead->pages.size() != pages.size())
             m_pPagesAhead.reset(new PagesAhead(m_CHMFileRW, m_strSourceFolder, pages, m_nSearchThreads));
-        for (std::size_t i = 0; i < pages.size(); ++i) merge(m_pPagesAhead->pipeline, i);
+        mergeAll(m_pPagesAhead->pipeline, m_pPagesAhead->keywords);
         m_strExtractedCHMFolder = m_pPagesAhead->Finish() ? m_strSourceFolder : CString();
+        AddNumberedKeywordsToMap(m_pPagesAhead->keywords);
         return;
     }
+    lumora::webhelp::KeywordNumbers numbers;
     lumora::webhelp::SearchPagePipeline pipeline(m_nSearchThreads);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         char* buffer = nullptr;
         const LONGLONG size = m_CHMFileRW.GetStream(pages[i].strPath, &buffer, 1);
         const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-        SubmitStoredPage(pipeline, i, pages[i], buffer, size);
+        SubmitStoredPage(pipeline, numbers, i, pages[i], buffer, size);
     }
-    for (std::size_t i = 0; i < pages.size(); ++i) merge(pipeline, i);
+    mergeAll(pipeline, numbers);
+    AddNumberedKeywordsToMap(numbers);
 }
 
 void CWebHelpHelper::ReadSearchDataFromHTMLFile(CString strFile, CProject* pProject) {
-    SearchPageResult page = ReadProjectPage(strFile, pProject);
+    SearchPageResult page = ReadProjectPage(strFile, pProject, nullptr);
     if (page.listed) LogMessageForWebHelp(u"\r\n  * " + strFile);
     MergeSearchPage(std::move(page));
 }
@@ -348,19 +369,36 @@ void CWebHelpHelper::ReadSearchDataFromHTMLFileInCHM(CString strPath, CString st
     const LONGLONG size = m_CHMFileRW.GetStream(strPath, &buffer, 1);
     const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
     if (size <= 0 || !buffer) return;
-    MergeSearchPage(ReadStoredPage(std::string_view(buffer, static_cast<std::size_t>(size)), strPath, strOwnerFile));
+    MergeSearchPage(ReadStoredPage(std::string_view(buffer, static_cast<std::size_t>(size)), strPath, strOwnerFile, nullptr));
 }
 
-void CWebHelpHelper::MergeSearchPage(lumora::webhelp::SearchPageResult&& page) {
+void CWebHelpHelper::MergeSearchPage(lumora::webhelp::SearchPageResult&& page, lumora::webhelp::KeywordNumbers* pNumbers) {
     if (!page.listed) return;
     m_arrSearchFiles.Add(page.entry);
     m_arrSearchTitles.Add(page.title);
     const UINT number = static_cast<UINT>(m_nSearchFileCount);
+    if (pNumbers) pNumbers->AddPage(page.keywordNumbers, number);
     lumora::webhelp::ForEachKeyword(page, [&](std::u16string_view keyword) { AddLowerSearchKeywordToMap(CString(keyword), number); });
     ++m_nSearchFileCount;
 }
 
 // ---- Keywords ----
+
+namespace {
+
+// The file numbers of a keyword in the map, a new list when it has none.
+CDWordArray& FileListOf(CMapStringToPtr& map, const CString& keyword) {
+    void*& slot = map[keyword];
+    if (!slot) slot = new CDWordArray;  // owned by the map; freed by ClearSearchKeywordsMap
+    return *static_cast<CDWordArray*>(slot);
+}
+
+// Files are added in order; a keyword met twice in one file lists it once.
+void AddFileOnce(CDWordArray& list, DWORD file) {
+    if (list.IsEmpty() || list.GetAt(list.GetUpperBound()) != file) list.Add(file);
+}
+
+}  // namespace
 
 void CWebHelpHelper::ParseTextForSearchKeywords(CString& strText) {
     lumora::webhelp::SearchPageResult page;
@@ -383,13 +421,14 @@ void CWebHelpHelper::AddSearchKeywordToMap(CString strKeyword, UINT nFileNumber)
 }
 
 void CWebHelpHelper::AddLowerSearchKeywordToMap(const CString& strKeyword, UINT nFileNumber) {
-    void*& slot = m_mapSearchKeywords[strKeyword];
-    auto* list = static_cast<CDWordArray*>(slot);
-    if (!list) {
-        list = new CDWordArray;  // owned by the map; freed by ClearSearchKeywordsMap
-        slot = list;
-    }
-    if (list->IsEmpty() || list->GetAt(list->GetUpperBound()) != nFileNumber) list->Add(nFileNumber);
+    AddFileOnce(FileListOf(m_mapSearchKeywords, strKeyword), nFileNumber);
+}
+
+void CWebHelpHelper::AddNumberedKeywordsToMap(const lumora::webhelp::KeywordNumbers& numbers) {
+    numbers.ForEachInPageOrder([&](std::u16string_view keyword, const std::vector<DWORD>& files) {
+        CDWordArray& list = FileListOf(m_mapSearchKeywords, CString(keyword));
+        for (const DWORD file : files) AddFileOnce(list, file);
+    });
 }
 
 void CWebHelpHelper::ClearSearchFilesArray() { m_arrSearchFiles.RemoveAll(); }
