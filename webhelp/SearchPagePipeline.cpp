@@ -81,12 +81,14 @@ SearchPagePipeline::~SearchPagePipeline() {
     for (std::thread& worker : m_workers) worker.join();
 }
 
+std::size_t SearchPagePipeline::QueueCapacity() const { return kQueuedJobsPerWorker * m_workers.size(); }
+
 void SearchPagePipeline::Submit(std::size_t index, Job job) {
     if (m_workers.empty()) {
         SearchPageResult result = job();
         bool wakeTaker = false;
         {
-            std::lock_guard lock(m_mutex);
+            std::lock_guard lock(m_resultsMutex);
             wakeTaker = m_awaited == index;
             m_results.emplace(index, std::move(result));
         }
@@ -94,9 +96,10 @@ void SearchPagePipeline::Submit(std::size_t index, Job job) {
         return;
     }
     std::unique_lock lock(m_mutex);
-    if (m_queue.size() >= kQueuedJobsPerWorker * m_workers.size()) {
+    if (m_queue.size() >= QueueCapacity()) {
+        // Held until the queue is half empty, so that submitters are woken once a while, not once a job.
         ++m_heldSubmitters;
-        m_jobStarted.wait(lock, [&] { return m_queue.size() < kQueuedJobsPerWorker * m_workers.size(); });
+        m_jobStarted.wait(lock, [&] { return m_queue.size() <= QueueCapacity() / 2; });
         --m_heldSubmitters;
     }
     m_queue.emplace_back(index, std::move(job));
@@ -106,7 +109,7 @@ void SearchPagePipeline::Submit(std::size_t index, Job job) {
 }
 
 SearchPageResult SearchPagePipeline::Take(std::size_t index) {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(m_resultsMutex);
     m_awaited = index;
     m_resultReady.wait(lock, [&] { return m_results.count(index) != 0; });
     m_awaited = kNoneAwaited;
@@ -115,7 +118,7 @@ SearchPageResult SearchPagePipeline::Take(std::size_t index) {
 }
 
 bool SearchPagePipeline::TryTake(std::size_t index, SearchPageResult& result) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_resultsMutex);
     auto node = m_results.extract(index);
     if (node.empty()) return false;
     result = std::move(node.mapped());
@@ -125,7 +128,7 @@ bool SearchPagePipeline::TryTake(std::size_t index, SearchPageResult& result) {
 void SearchPagePipeline::Work() {
     for (;;) {
         std::pair<std::size_t, Job> next;
-        bool wakeSubmitter = false;
+        bool wakeSubmitters = false;
         {
             std::unique_lock lock(m_mutex);
             if (!m_stopping && m_queue.empty()) {
@@ -136,13 +139,13 @@ void SearchPagePipeline::Work() {
             if (m_queue.empty()) return;
             next = std::move(m_queue.front());
             m_queue.pop_front();
-            wakeSubmitter = m_heldSubmitters > 0;
+            wakeSubmitters = m_heldSubmitters > 0 && m_queue.size() == QueueCapacity() / 2;
         }
-        if (wakeSubmitter) m_jobStarted.notify_one();
+        if (wakeSubmitters) m_jobStarted.notify_all();
         SearchPageResult result = next.second();
         bool wakeTaker = false;
         {
-            std::lock_guard lock(m_mutex);
+            std::lock_guard lock(m_resultsMutex);
             wakeTaker = m_awaited == next.first;
             m_results.emplace(next.first, std::move(result));
         }
