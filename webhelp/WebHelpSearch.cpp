@@ -339,8 +339,10 @@ void CWebHelpHelper::ReadStoredPages() {
     };
     if (m_bReadWhileExtracting) {
         // Gathered from the same storage, the pages read ahead are these.
-        if (!m_pPagesAhead || m_pPagesAhead->pages.size() != pages.size())
+        if (!m_pPagesAhead || m_pPagesAhead->pages.size() != pages.size()) {
+            m_pPagesAhead.reset();  // its extraction ends before another starts on the same file
             m_pPagesAhead.reset(new PagesAhead(m_CHMFileRW, m_strSourceFolder, pages, m_nSearchThreads));
+        }
         mergeAll(m_pPagesAhead->pipeline, m_pPagesAhead->keywords);
         m_strExtractedCHMFolder = m_pPagesAhead->Finish() ? m_strSourceFolder : CString();
         AddNumberedKeywordsToMap(m_pPagesAhead->keywords);

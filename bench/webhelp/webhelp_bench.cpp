@@ -10,6 +10,19 @@
 //       median wall time, topics indexed per second, speed-up over one core.
 //
 // bench/webhelp/run.sh installs the tools, makes a doxygen project and runs both.
+//
+// Last figures (release build, 15 cores shared with two other engineers' builds;
+// the load average is the one `uptime` gave around the run):
+//
+//   webhelp_bench chm --runs 7, lcl.chm (20,115 files), load 5.8 -> 2.9:
+//     lumora webhelp   0.723 s median (min 0.670), peak 165.8 MB
+//     7z x             0.998 s median (min 0.988)
+//     archmage -x      6.861 s median (min 6.812)
+//     goals met: 0.72x 7z x, 9.5x faster than archmage, under 200 MB.
+//   The build before this work, in turns with this one (5 runs each, load
+//   5.4-6.8): 1.486 -> 0.739 s median. With the whole test suite running
+//   beside it (load 15) lumora took 1.8-3.9 s and 7z 1.0-3.3 s: the build
+//   wants free cores, so measure it when the load is low.
 
 #include "bench/BenchTools.h"
 
