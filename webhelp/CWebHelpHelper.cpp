@@ -93,6 +93,7 @@ void CWebHelpHelper::DetachCompileWindow() {
 }
 
 void CWebHelpHelper::BeginBuild() {
+    m_pPagesAhead.reset();
     m_strLastBuildError.Empty();
     m_arrUnwrittenFiles.RemoveAll();
     m_strExtractedCHMFolder.Empty();
@@ -100,6 +101,7 @@ void CWebHelpHelper::BeginBuild() {
 }
 
 void CWebHelpHelper::EndBuildEarly(const CString& strReason) {
+    m_pPagesAhead.reset();  // nothing is written once the build has ended
     m_strLastBuildError = strReason;
     m_nBuildOutcome.store(kBuildEndedEarly);
 }
@@ -231,6 +233,7 @@ void CWebHelpHelper::CreateWebHelpFromCHMFile(CString strCHMFile, CString strOut
     m_strCHMFile = strCHMFile;
     if (!WebHelp_CreateOutputFolder(strOutputFolder, strSourceFolderName)) return;
     ClearMergeCHMFilesMap();
+    StartReadingPagesAhead(strCHMFile);
 
     if (CreateTocDataFileFromCHMFile(strCHMFile) != 0) return EndBuildEarly(u"the contents data file stage failed");
     if (CreateIndexDataFileFromCHMFile(strCHMFile) != 0) return EndBuildEarly(u"the index data file stage failed");

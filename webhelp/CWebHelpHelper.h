@@ -30,6 +30,7 @@
 class CWnd;
 namespace lumora::webhelp {
 struct SearchPageResult;
+class KeywordNumbers;
 }
 class CXML;
 class CProject;
@@ -196,8 +197,11 @@ private:
     void SplitTextToSearchKeywords(CString& strText, UINT nFileNumber);
     void AddSearchKeywordToMap(CString strKeyword, UINT nFileNumber);
     void AddLowerSearchKeywordToMap(const CString& strKeyword, UINT nFileNumber);
-    // Lists a page that was read as the next file number, with its title and keywords.
-    void MergeSearchPage(lumora::webhelp::SearchPageResult&& page);
+    // Lists a page that was read as the next file number, with its title and
+    // keywords; keywords by number go to `pNumbers`, for AddNumberedKeywordsToMap.
+    void MergeSearchPage(lumora::webhelp::SearchPageResult&& page, lumora::webhelp::KeywordNumbers* pNumbers = nullptr);
+    // Adds the keywords that pages merged by number hold, as merging each page in turn would.
+    void AddNumberedKeywordsToMap(const lumora::webhelp::KeywordNumbers& numbers);
     // Reads the pages gathered by ReadSearchDataFromCHMNode, on all cores.
     void ReadStoredPages();
     void ClearSearchFilesArray();
@@ -271,8 +275,19 @@ private:
     bool m_bReadWhileExtracting = false;
     CString m_strExtractedCHMFolder;  // where the search stage extracted the build's file completely
 
+    // The build's compiled help file extracted, and its pages read, while the
+    // contents and index are written; the search stage takes the pages in order.
+    struct PagesAhead;
+    struct PagesAheadDelete {
+        void operator()(PagesAhead* pAhead) const;
+    };
+    // Starts reading ahead when the file opens and its topic folder holds no data file.
+    void StartReadingPagesAhead(const CString& strCHMFile);
+
     std::atomic<int> m_nBuildOutcome{kBuildNotRun};
     CString m_strLastBuildError;
     CStringArray m_arrUnwrittenFiles;
     mutable std::mutex m_unwrittenMutex;
+    // Last: its extraction uses m_CHMFileRW, and ends before that closes.
+    std::unique_ptr<PagesAhead, PagesAheadDelete> m_pPagesAhead;
 };

@@ -81,29 +81,44 @@ SearchPagePipeline::~SearchPagePipeline() {
     for (std::thread& worker : m_workers) worker.join();
 }
 
+std::size_t SearchPagePipeline::QueueCapacity() const { return kQueuedJobsPerWorker * m_workers.size(); }
+
 void SearchPagePipeline::Submit(std::size_t index, Job job) {
     if (m_workers.empty()) {
         SearchPageResult result = job();
-        std::lock_guard lock(m_mutex);
-        m_results.emplace(index, std::move(result));
-        m_resultReady.notify_all();
+        bool wakeTaker = false;
+        {
+            std::lock_guard lock(m_resultsMutex);
+            wakeTaker = m_awaited == index;
+            m_results.emplace(index, std::move(result));
+        }
+        if (wakeTaker) m_resultReady.notify_all();
         return;
     }
     std::unique_lock lock(m_mutex);
-    m_jobStarted.wait(lock, [&] { return m_queue.size() < kQueuedJobsPerWorker * m_workers.size(); });
+    if (m_queue.size() >= QueueCapacity()) {
+        // Held until the queue is half empty, so that submitters are woken once a while, not once a job.
+        ++m_heldSubmitters;
+        m_jobStarted.wait(lock, [&] { return m_queue.size() <= QueueCapacity() / 2; });
+        --m_heldSubmitters;
+    }
     m_queue.emplace_back(index, std::move(job));
-    m_jobQueued.notify_one();
+    const bool wake = m_idleWorkers > 0;
+    lock.unlock();
+    if (wake) m_jobQueued.notify_one();
 }
 
 SearchPageResult SearchPagePipeline::Take(std::size_t index) {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(m_resultsMutex);
+    m_awaited = index;
     m_resultReady.wait(lock, [&] { return m_results.count(index) != 0; });
+    m_awaited = kNoneAwaited;
     auto node = m_results.extract(index);
     return std::move(node.mapped());
 }
 
 bool SearchPagePipeline::TryTake(std::size_t index, SearchPageResult& result) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_resultsMutex);
     auto node = m_results.extract(index);
     if (node.empty()) return false;
     result = std::move(node.mapped());
@@ -113,20 +128,28 @@ bool SearchPagePipeline::TryTake(std::size_t index, SearchPageResult& result) {
 void SearchPagePipeline::Work() {
     for (;;) {
         std::pair<std::size_t, Job> next;
+        bool wakeSubmitters = false;
         {
             std::unique_lock lock(m_mutex);
-            m_jobQueued.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+            if (!m_stopping && m_queue.empty()) {
+                ++m_idleWorkers;
+                m_jobQueued.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+                --m_idleWorkers;
+            }
             if (m_queue.empty()) return;
             next = std::move(m_queue.front());
             m_queue.pop_front();
+            wakeSubmitters = m_heldSubmitters > 0 && m_queue.size() == QueueCapacity() / 2;
         }
-        m_jobStarted.notify_one();
+        if (wakeSubmitters) m_jobStarted.notify_all();
         SearchPageResult result = next.second();
+        bool wakeTaker = false;
         {
-            std::lock_guard lock(m_mutex);
+            std::lock_guard lock(m_resultsMutex);
+            wakeTaker = m_awaited == next.first;
             m_results.emplace(next.first, std::move(result));
         }
-        m_resultReady.notify_all();
+        if (wakeTaker) m_resultReady.notify_all();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/CString.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -24,6 +25,8 @@ struct SearchPageResult {
     CString title;        // already cleaned for SearchTitles
     // Its keywords in lower case, each once, in the order they first occur, each ended by a NUL.
     std::u16string keywords;
+    // The same keywords by number, instead, when the reader numbered them.
+    std::vector<std::uint32_t> keywordNumbers;
 };
 
 // The keywords of a page's body text: symbols become spaces, CJK runs are cut
@@ -62,14 +65,23 @@ public:
 
 private:
     void Work();
+    std::size_t QueueCapacity() const;
 
+    // The queue, with who waits for it, so that only a waiter is woken.
     std::mutex m_mutex;
     std::condition_variable m_jobQueued;
     std::condition_variable m_jobStarted;
-    std::condition_variable m_resultReady;
     std::deque<std::pair<std::size_t, Job>> m_queue;
-    std::map<std::size_t, SearchPageResult> m_results;
     bool m_stopping = false;
+    unsigned m_idleWorkers = 0;
+    unsigned m_heldSubmitters = 0;  // held back by a full queue
+
+    // The results, apart: readers hand them in while others take jobs.
+    std::mutex m_resultsMutex;
+    std::condition_variable m_resultReady;
+    std::map<std::size_t, SearchPageResult> m_results;
+    static constexpr std::size_t kNoneAwaited = static_cast<std::size_t>(-1);
+    std::size_t m_awaited = kNoneAwaited;  // the index a taker waits for
     std::vector<std::thread> m_workers;
 };
 

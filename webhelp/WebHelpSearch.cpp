@@ -10,17 +10,21 @@
 #include "host/CXML.h"
 #include "host/MergeFolder.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystemPath.h"
 #include "text/CFileHelper.h"
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
 #include "text/CTextFileWriter.h"
 #include "text/CVelString.h"
 #include "webhelp/JavaScriptString.h"
+#include "webhelp/KeywordNumbers.h"
 #include "webhelp/SearchPagePipeline.h"
 #include "webhelp/SearchPageText.h"
 #include "webhelp/WebHelpTexts.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -79,29 +83,6 @@ int CWebHelpHelper::CreateSearchDataFileFromFiles(CStringArray& arrFiles, CProje
     return 0;
 }
 
-int CWebHelpHelper::CreateSearchDataFileFromCHMFile(CString strCHMFile) {
-    if (!m_CHMFileRW.OpenCHMFile(strCHMFile)) return WEBHELP_ERR_CANNOT_OPEN;
-    LogStageLine(lumora::webhelp::kReadSearchEntry);
-    CXML info;
-    info.SetTagName(u"CHMInfo");
-    if (!m_CHMFileRW.ReadAllStorageInfoToXML(&info)) {
-        LogMessageForWebHelp(CStringHelper::ML_GetStringEx(lumora::webhelp::kStorageUnreadableEntry));
-        LogMessageForWebHelp(u"\r\n");
-        m_CHMFileRW.CloseCHMFile();
-        return WEBHELP_ERR_STORAGE_UNREADABLE;
-    }
-    LogStageLine(lumora::webhelp::kWriteSearchEntry);
-    // The build extracts this file into the topic folder at its end; the
-    // pages are decompressed once, for both, while they are read here.
-    m_bReadWhileExtracting = m_strCHMFile == strCHMFile && !m_strSourceFolder.IsEmpty();
-    ReadSearchDataFromCHMInfo(&info, 1);
-    m_bReadWhileExtracting = false;
-    LogMessageForWebHelp(u"\r\n");
-    m_CHMFileRW.CloseCHMFile();
-    WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
-    return 0;
-}
-
 // ---- Reading ----
 
 namespace {
@@ -114,8 +95,17 @@ CString CleanTitle(CString title) {
     return title;
 }
 
+// The page's keywords by number, in place of their text.
+void NumberKeywords(SearchPageResult& page, lumora::webhelp::KeywordNumbers* numbers) {
+    if (!numbers) return;
+    page.keywordNumbers.reserve(static_cast<std::size_t>(std::count(page.keywords.begin(), page.keywords.end(), u'\0')));
+    lumora::webhelp::ForEachKeyword(page, [&](std::u16string_view keyword) { page.keywordNumbers.push_back(numbers->NumberOf(keyword)); });
+    page.keywords = std::u16string();
+}
+
 // A page of a compiled help file, from its bytes.
-SearchPageResult ReadStoredPage(std::string_view bytes, const CString& storedPath, const CString& ownerFile) {
+SearchPageResult ReadStoredPage(std::string_view bytes, const CString& storedPath, const CString& ownerFile,
+                                lumora::webhelp::KeywordNumbers* numbers) {
     SearchPageResult page;
     CString title;
     CString body;
@@ -124,11 +114,12 @@ SearchPageResult ReadStoredPage(std::string_view bytes, const CString& storedPat
     page.entry = lumora::webhelp::StoredPageEntry(storedPath, ownerFile);
     page.title = CleanTitle(title);
     page.keywords = lumora::webhelp::PageKeywords(body);
+    NumberKeywords(page, numbers);
     return page;
 }
 
 // A topic file of the project; not listed when it cannot be read.
-SearchPageResult ReadProjectPage(const CString& file, CProject* project) {
+SearchPageResult ReadProjectPage(const CString& file, CProject* project, lumora::webhelp::KeywordNumbers* numbers) {
     SearchPageResult page;
     CVelHTMLFile html;
     if (html.SetHTMLFile(file) != 0) return page;
@@ -143,10 +134,111 @@ SearchPageResult ReadProjectPage(const CString& file, CProject* project) {
     if (title.IsEmpty()) title = CPath(file).GetFileTitle();
     page.title = CleanTitle(title);
     page.keywords = lumora::webhelp::PageKeywords(body);
+    NumberKeywords(page, numbers);
     return page;
 }
 
+// Queues the reading of a stored page from its bytes; an unreadable or empty page is skipped and takes no number.
+template <typename StoredPage>
+void SubmitStoredPage(lumora::webhelp::SearchPagePipeline& pipeline, lumora::webhelp::KeywordNumbers& numbers,
+                      std::size_t index, const StoredPage& page, const char* data, long long size) {
+    if (size <= 0 || !data) {
+        pipeline.Submit(index, [] { return SearchPageResult(); });
+        return;
+    }
+    pipeline.Submit(index, [bytes = std::string(data, static_cast<std::size_t>(size)), &page, &numbers] {
+        return ReadStoredPage(bytes, page.strPath, page.strOwnerFile, &numbers);
+    });
+}
+
 }  // namespace
+
+// One pass over the file: every stored file is written into the topic
+// folder, and the pages' bytes go to the readers on the way.
+struct CWebHelpHelper::PagesAhead {
+    PagesAhead(CCHMFileRW& chm, const CString& folder, std::vector<tagStoredPage> stored, unsigned threads)
+        : pages(std::move(stored)), pipeline(threads) {
+        wanted.reserve(pages.size());
+        for (const tagStoredPage& page : pages) wanted.push_back(page.strLocal);
+        extraction = std::thread([this, &chm, folder] {
+            complete = chm.CHM2Web_DecompileReading(folder, wanted, [this](std::size_t index, const char* data, long long size) {
+                SubmitStoredPage(pipeline, keywords, index, pages[index], data, size);
+            });
+        });
+    }
+    ~PagesAhead() { Finish(); }
+    PagesAhead(const PagesAhead&) = delete;
+    PagesAhead& operator=(const PagesAhead&) = delete;
+
+    // Waits for the extraction; true when it wrote every file.
+    bool Finish() {
+        if (extraction.joinable()) extraction.join();
+        return complete != FALSE;
+    }
+
+    CString file;
+    std::unique_ptr<CXML> info;  // the storage of the file
+    const std::vector<tagStoredPage> pages;
+    std::vector<CString> wanted;
+    lumora::webhelp::KeywordNumbers keywords;  // before the pipeline, whose readers use it
+    lumora::webhelp::SearchPagePipeline pipeline;
+    int complete = FALSE;
+    std::thread extraction;  // last: it uses the members above
+};
+
+void CWebHelpHelper::PagesAheadDelete::operator()(PagesAhead* pAhead) const { delete pAhead; }
+
+void CWebHelpHelper::StartReadingPagesAhead(const CString& strCHMFile) {
+    m_pPagesAhead.reset();
+    // The topic folder must hold none of the data files written meanwhile.
+    const std::filesystem::path topics = lumora::ToStdPath(m_strSourceFolder.View()).lexically_normal();
+    const std::filesystem::path data = lumora::ToStdPath(m_strWHFilesFolder.View()).lexically_normal();
+    if (m_strSourceFolder.IsEmpty() || lumora::IsAtOrBelow(data, topics) || lumora::IsAtOrBelow(topics, data)) return;
+    // A file that does not open, or whose storage cannot be read, is left to the search stage to report.
+    if (!m_CHMFileRW.OpenCHMFile(strCHMFile)) return;
+    auto info = std::make_unique<CXML>();
+    info->SetTagName(u"CHMInfo");
+    if (!m_CHMFileRW.ReadAllStorageInfoToXML(info.get())) {
+        m_CHMFileRW.CloseCHMFile();
+        return;
+    }
+    m_arrStoredPages.clear();
+    for (int i = 0; i < info->GetChildCount(); ++i) ReadSearchDataFromCHMNode(info->GetChildAt(i), CString());
+    m_pPagesAhead.reset(new PagesAhead(m_CHMFileRW, m_strSourceFolder, std::move(m_arrStoredPages), m_nSearchThreads));
+    m_arrStoredPages.clear();
+    m_pPagesAhead->file = strCHMFile;
+    m_pPagesAhead->info = std::move(info);
+}
+
+int CWebHelpHelper::CreateSearchDataFileFromCHMFile(CString strCHMFile) {
+    // Read ahead, the file is open and its storage read already.
+    const bool ahead = m_pPagesAhead && m_pPagesAhead->file == strCHMFile;
+    if (!ahead) {
+        m_pPagesAhead.reset();
+        if (!m_CHMFileRW.OpenCHMFile(strCHMFile)) return WEBHELP_ERR_CANNOT_OPEN;
+    }
+    LogStageLine(lumora::webhelp::kReadSearchEntry);
+    CXML storage;
+    storage.SetTagName(u"CHMInfo");
+    CXML& info = ahead ? *m_pPagesAhead->info : storage;
+    if (!ahead && !m_CHMFileRW.ReadAllStorageInfoToXML(&info)) {
+        LogMessageForWebHelp(CStringHelper::ML_GetStringEx(lumora::webhelp::kStorageUnreadableEntry));
+        LogMessageForWebHelp(u"\r\n");
+        m_CHMFileRW.CloseCHMFile();
+        return WEBHELP_ERR_STORAGE_UNREADABLE;
+    }
+    LogStageLine(lumora::webhelp::kWriteSearchEntry);
+    // The build extracts this file into the topic folder at its end; the
+    // pages are decompressed once, for both, while they are read here.
+    m_bReadWhileExtracting = m_strCHMFile == strCHMFile && !m_strSourceFolder.IsEmpty();
+    ReadSearchDataFromCHMInfo(&info, 1);
+    m_bReadWhileExtracting = false;
+    m_pPagesAhead.reset();
+    LogMessageForWebHelp(u"\r\n");
+    m_CHMFileRW.CloseCHMFile();
+    WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
+    return 0;
+}
 
 void CWebHelpHelper::SetSearchThreadCount(unsigned nThreads) { m_nSearchThreads = nThreads; }
 
@@ -158,6 +250,7 @@ void CWebHelpHelper::ReadSearchDataFromFiles(CStringArray& arrFiles, CProject* p
     // Topic files are read on all cores, a compiled help file in between on its own.
     std::vector<CString> pages;
     const auto readPages = [&] {
+        lumora::webhelp::KeywordNumbers numbers;
         lumora::webhelp::SearchPagePipeline pipeline(m_nSearchThreads);
         std::size_t taken = 0;
         const auto takeReady = [&](bool wait) {
@@ -165,14 +258,15 @@ void CWebHelpHelper::ReadSearchDataFromFiles(CStringArray& arrFiles, CProject* p
                 if (wait) page = pipeline.Take(taken);
                 else if (!pipeline.TryTake(taken, page)) break;
                 if (page.listed) LogMessageForWebHelp(u"\r\n  * " + pages[taken]);
-                MergeSearchPage(std::move(page));
+                MergeSearchPage(std::move(page), &numbers);
             }
         };
         for (std::size_t i = 0; i < pages.size(); ++i) {
-            pipeline.Submit(i, [file = pages[i], pProject] { return ReadProjectPage(file, pProject); });
+            pipeline.Submit(i, [file = pages[i], pProject, &numbers] { return ReadProjectPage(file, pProject, &numbers); });
             takeReady(false);
         }
         takeReady(true);
+        AddNumberedKeywordsToMap(numbers);
         pages.clear();
     };
     for (const CString& file : arrFiles) {
@@ -236,46 +330,38 @@ void CWebHelpHelper::ReadSearchDataFromCHMNode(CXML* pNode, CString strOwnerFile
 }
 
 void CWebHelpHelper::ReadStoredPages() {
-    lumora::webhelp::SearchPagePipeline pipeline(m_nSearchThreads);
     const std::vector<tagStoredPage>& pages = m_arrStoredPages;
-    const auto submit = [&](std::size_t index, const char* data, long long size) {
-        if (size <= 0 || !data) {  // unreadable or empty: skipped, no number
-            pipeline.Submit(index, [] { return SearchPageResult(); });
-            return;
+    const auto mergeAll = [&](lumora::webhelp::SearchPagePipeline& pipeline, lumora::webhelp::KeywordNumbers& numbers) {
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            LogMessageForWebHelp(u"\r\n  * " + pages[i].strPath);
+            MergeSearchPage(pipeline.Take(i), &numbers);
         }
-        pipeline.Submit(index, [bytes = std::string(data, static_cast<std::size_t>(size)), &page = pages[index]] {
-            return ReadStoredPage(bytes, page.strPath, page.strOwnerFile);
-        });
     };
-    const auto merge = [&](std::size_t index) {
-        LogMessageForWebHelp(u"\r\n  * " + pages[index].strPath);
-        MergeSearchPage(pipeline.Take(index));
-    };
-
     if (m_bReadWhileExtracting) {
-        // One pass over the file: every stored file is written into the topic
-        // folder, and the pages' bytes go to the readers on the way.
-        std::vector<CString> wanted;
-        wanted.reserve(pages.size());
-        for (const tagStoredPage& page : pages) wanted.push_back(page.strLocal);
-        int complete = FALSE;
-        std::thread extraction([&] { complete = m_CHMFileRW.CHM2Web_DecompileReading(m_strSourceFolder, wanted, submit); });
-        for (std::size_t i = 0; i < pages.size(); ++i) merge(i);
-        extraction.join();
-        m_strExtractedCHMFolder = complete ? m_strSourceFolder : CString();
+        // Gathered from the same storage, the pages read ahead are these.
+        if (!m_pPagesAhead || m_pPagesAhead->pages.size() != pages.size()) {
+            m_pPagesAhead.reset();  // its extraction ends before another starts on the same file
+            m_pPagesAhead.reset(new PagesAhead(m_CHMFileRW, m_strSourceFolder, pages, m_nSearchThreads));
+        }
+        mergeAll(m_pPagesAhead->pipeline, m_pPagesAhead->keywords);
+        m_strExtractedCHMFolder = m_pPagesAhead->Finish() ? m_strSourceFolder : CString();
+        AddNumberedKeywordsToMap(m_pPagesAhead->keywords);
         return;
     }
+    lumora::webhelp::KeywordNumbers numbers;
+    lumora::webhelp::SearchPagePipeline pipeline(m_nSearchThreads);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         char* buffer = nullptr;
         const LONGLONG size = m_CHMFileRW.GetStream(pages[i].strPath, &buffer, 1);
         const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-        submit(i, buffer, size);
+        SubmitStoredPage(pipeline, numbers, i, pages[i], buffer, size);
     }
-    for (std::size_t i = 0; i < pages.size(); ++i) merge(i);
+    mergeAll(pipeline, numbers);
+    AddNumberedKeywordsToMap(numbers);
 }
 
 void CWebHelpHelper::ReadSearchDataFromHTMLFile(CString strFile, CProject* pProject) {
-    SearchPageResult page = ReadProjectPage(strFile, pProject);
+    SearchPageResult page = ReadProjectPage(strFile, pProject, nullptr);
     if (page.listed) LogMessageForWebHelp(u"\r\n  * " + strFile);
     MergeSearchPage(std::move(page));
 }
@@ -285,19 +371,36 @@ void CWebHelpHelper::ReadSearchDataFromHTMLFileInCHM(CString strPath, CString st
     const LONGLONG size = m_CHMFileRW.GetStream(strPath, &buffer, 1);
     const std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
     if (size <= 0 || !buffer) return;
-    MergeSearchPage(ReadStoredPage(std::string_view(buffer, static_cast<std::size_t>(size)), strPath, strOwnerFile));
+    MergeSearchPage(ReadStoredPage(std::string_view(buffer, static_cast<std::size_t>(size)), strPath, strOwnerFile, nullptr));
 }
 
-void CWebHelpHelper::MergeSearchPage(lumora::webhelp::SearchPageResult&& page) {
+void CWebHelpHelper::MergeSearchPage(lumora::webhelp::SearchPageResult&& page, lumora::webhelp::KeywordNumbers* pNumbers) {
     if (!page.listed) return;
     m_arrSearchFiles.Add(page.entry);
     m_arrSearchTitles.Add(page.title);
     const UINT number = static_cast<UINT>(m_nSearchFileCount);
+    if (pNumbers) pNumbers->AddPage(page.keywordNumbers, number);
     lumora::webhelp::ForEachKeyword(page, [&](std::u16string_view keyword) { AddLowerSearchKeywordToMap(CString(keyword), number); });
     ++m_nSearchFileCount;
 }
 
 // ---- Keywords ----
+
+namespace {
+
+// The file numbers of a keyword in the map, a new list when it has none.
+CDWordArray& FileListOf(CMapStringToPtr& map, const CString& keyword) {
+    void*& slot = map[keyword];
+    if (!slot) slot = new CDWordArray;  // owned by the map; freed by ClearSearchKeywordsMap
+    return *static_cast<CDWordArray*>(slot);
+}
+
+// Files are added in order; a keyword met twice in one file lists it once.
+void AddFileOnce(CDWordArray& list, DWORD file) {
+    if (list.IsEmpty() || list.GetAt(list.GetUpperBound()) != file) list.Add(file);
+}
+
+}  // namespace
 
 void CWebHelpHelper::ParseTextForSearchKeywords(CString& strText) {
     lumora::webhelp::SearchPageResult page;
@@ -320,13 +423,14 @@ void CWebHelpHelper::AddSearchKeywordToMap(CString strKeyword, UINT nFileNumber)
 }
 
 void CWebHelpHelper::AddLowerSearchKeywordToMap(const CString& strKeyword, UINT nFileNumber) {
-    void*& slot = m_mapSearchKeywords[strKeyword];
-    auto* list = static_cast<CDWordArray*>(slot);
-    if (!list) {
-        list = new CDWordArray;  // owned by the map; freed by ClearSearchKeywordsMap
-        slot = list;
-    }
-    if (list->IsEmpty() || list->GetAt(list->GetUpperBound()) != nFileNumber) list->Add(nFileNumber);
+    AddFileOnce(FileListOf(m_mapSearchKeywords, strKeyword), nFileNumber);
+}
+
+void CWebHelpHelper::AddNumberedKeywordsToMap(const lumora::webhelp::KeywordNumbers& numbers) {
+    numbers.ForEachInPageOrder([&](std::u16string_view keyword, const std::vector<DWORD>& files) {
+        CDWordArray& list = FileListOf(m_mapSearchKeywords, CString(keyword));
+        for (const DWORD file : files) AddFileOnce(list, file);
+    });
 }
 
 void CWebHelpHelper::ClearSearchFilesArray() { m_arrSearchFiles.RemoveAll(); }

@@ -7,6 +7,7 @@
 #include "platform/core/Hooks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@ namespace {
 // Below this much compressed-section data one decompressor is quickest.
 constexpr off_t kBytesPerWorker = 1 << 20;
 constexpr unsigned kMaxWorkers = 8;
+constexpr unsigned kPartsPerWorker = 8;
 
 struct Job {
     mschmd_file* file;
@@ -51,28 +53,73 @@ std::string_view FolderOf(std::string_view relative) {
     return slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash);
 }
 
-// Makes the folders that the jobs' files go into, each once; drops the jobs
-// whose folder cannot be made (a file or a link in the way), with one line for the folder.
-void CreateFolders(OutputFolder& output, std::vector<Job>& jobs, ExtractionReport& report) {
-    std::unordered_map<std::string, bool> made;  // folder -> whether it exists now
-    std::erase_if(jobs, [&](const Job& job) {
-        const std::string_view folder = FolderOf(job.relative);
-        if (folder.empty()) return false;
-        auto [it, added] = made.try_emplace(std::string(folder), true);
-        if (added) {
-            if (Expected<UniqueFd> created = output.MakeFolder(it->first); !created) {
-                it->second = false;
-                report.skipped.push_back(Line(created.GetError().message));
+// The folders that the files go into, each kept open (up to a limit) so that a
+// file is made with one call below its folder.
+class FolderTable {
+public:
+    // Makes the folders of the jobs, each once; drops the jobs whose folder
+    // cannot be made (a file or a link in the way), with one line for the folder.
+    FolderTable(OutputFolder& output, std::vector<Job>& jobs, ExtractionReport& report) : m_root(output.Descriptor()) {
+        std::erase_if(jobs, [&](const Job& job) {
+            const std::string_view folder = FolderOf(job.relative);
+            if (folder.empty()) return false;
+            auto [it, added] = m_folders.try_emplace(std::string(folder));
+            if (added) {
+                Expected<UniqueFd> created = output.MakeFolder(it->first);
+                if (!created) {
+                    it->second.made = false;
+                    report.skipped.push_back(Line(created.GetError().message));
+                } else if (m_open < kMaxOpenFolders) {
+                    it->second.fd = std::move(*created);
+                    ++m_open;
+                }
             }
-        }
-        return !it->second;
-    });
+            return !it->second.made;
+        });
+    }
+
+    // The open folder that holds the job's file, or -1 when it was not kept open.
+    int FolderFor(const Job& job) const {
+        const std::string_view folder = FolderOf(job.relative);
+        if (folder.empty()) return m_root;
+        const auto found = m_folders.find(std::string(folder));
+        return found == m_folders.end() ? -1 : found->second.fd.Get();
+    }
+
+private:
+    // Well below the usual limit of 1024 descriptors a process.
+    static constexpr std::size_t kMaxOpenFolders = 256;
+
+    struct Entry {
+        bool made = true;
+        UniqueFd fd;
+    };
+    int m_root;
+    std::unordered_map<std::string, Entry> m_folders;
+    std::size_t m_open = 0;
+};
+
+// The name of the job's file in its folder.
+std::string NameOf(const Job& job) {
+    const std::size_t slash = job.relative.rfind('/');
+    return slash == std::string::npos ? job.relative : job.relative.substr(slash + 1);
+}
+
+Expected<UniqueFd> CreateJobFile(OutputFolder& output, const FolderTable& folders, const Job& job) {
+    const int folder = folders.FolderFor(job);
+    return folder < 0 ? output.CreateFile(job.relative) : output.CreateFileIn(folder, NameOf(job), job.relative);
+}
+
+Expected<void> WriteJobFile(OutputFolder& output, const FolderTable& folders, const Job& job, std::string_view bytes) {
+    const int folder = folders.FolderFor(job);
+    return folder < 0 ? output.WriteFile(job.relative, bytes) : output.WriteFileIn(folder, NameOf(job), job.relative, bytes);
 }
 
 // Decompresses a wanted file into memory, writes it and hands its bytes over;
 // the message of a failure, or empty.
-std::string ExtractWanted(Decompressor& decompressor, const mschmd_header& chm, OutputFolder& output, const Job& job,
-                          const WantedFiles& wanted, std::size_t index, std::uint64_t allowance) {
+std::string ExtractWanted(Decompressor& decompressor, const mschmd_header& chm, OutputFolder& output,
+                          const FolderTable& folders, const Job& job, const WantedFiles& wanted, std::size_t index,
+                          std::uint64_t allowance) {
     MemorySink sink;
     const bool read = ExtractToMemory(decompressor, chm, *job.file, sink, allowance);
     const std::unique_ptr<char, decltype(&std::free)> owned(sink.data, &std::free);
@@ -81,27 +128,29 @@ std::string ExtractWanted(Decompressor& decompressor, const mschmd_header& chm, 
         return std::string("cannot extract ") + job.file->filename;
     }
     const std::string_view bytes(sink.data ? sink.data : "", sink.size);
-    const Expected<void> written = output.WriteFile(job.relative, bytes);
+    const Expected<void> written = WriteJobFile(output, folders, job, bytes);
     wanted.onBytes(index, bytes.data(), static_cast<long long>(bytes.size()));
     return written ? std::string() : written.GetError().message;
 }
 
 // Extracts the jobs in order; returns the messages of those that failed.
 std::vector<std::string> RunJobs(Decompressor& decompressor, const mschmd_header& chm, OutputFolder& output,
-                                 std::span<const Job> jobs, const WantedFiles* wanted, std::uint64_t allowance) {
+                                 const FolderTable& folders, std::span<const Job> jobs, const WantedFiles* wanted,
+                                 std::uint64_t allowance) {
     std::vector<std::string> failures;
     mschm_decompressor* chmd = decompressor.chmd;
     if (!chmd) return {"the decompressor could not be created"};
     for (const Job& job : jobs) {
         if (wanted) {
             if (const auto it = wanted->indexOf.find(job.file); it != wanted->indexOf.end()) {
-                if (std::string failure = ExtractWanted(decompressor, chm, output, job, *wanted, it->second, allowance);
+                if (std::string failure =
+                        ExtractWanted(decompressor, chm, output, folders, job, *wanted, it->second, allowance);
                     !failure.empty())
                     failures.push_back(std::move(failure));
                 continue;
             }
         }
-        Expected<UniqueFd> target = output.CreateFile(job.relative);
+        Expected<UniqueFd> target = CreateJobFile(output, folders, job);
         if (!target) {
             failures.push_back(target.GetError().message);
             continue;
@@ -123,21 +172,30 @@ std::vector<std::string> RunJobs(Decompressor& decompressor, const mschmd_header
     return failures;
 }
 
+// A file's share of the work besides its bytes: making, writing and closing
+// it, and handing a page over, cost about as much as this many bytes.
+constexpr std::uint64_t kCostPerFile = 16 << 10;
+
+std::uint64_t CostOf(const Job& job) { return static_cast<std::uint64_t>(job.file->length) + kCostPerFile; }
+
 // Cuts the compressed files (after the uncompressed ones, which stay with the
-// first part) into parts of about equal compressed span.
+// first part) into parts of about equal work: bytes, and files.
 std::vector<std::span<const Job>> Partition(std::span<const Job> jobs, unsigned parts) {
     const auto firstCompressed = std::find_if(jobs.begin(), jobs.end(), [](const Job& j) { return j.file->section->id != 0; });
     if (parts <= 1 || firstCompressed == jobs.end()) return {jobs};
-    const off_t begin = firstCompressed->file->offset;
-    const off_t span = jobs.back().file->offset - begin;
+    std::uint64_t total = 0;
+    for (const Job& job : jobs) total += CostOf(job);
     std::vector<std::span<const Job>> result;
     auto start = jobs.begin();
-    for (unsigned i = 1; i < parts; ++i) {
-        const off_t cut = begin + span / parts * i;
-        auto end = std::lower_bound(firstCompressed, jobs.end(), cut, [](const Job& j, off_t at) { return j.file->offset < at; });
-        if (end <= start) continue;
-        result.emplace_back(start, end);
-        start = end;
+    std::uint64_t done = 0;
+    unsigned cuts = 1;
+    for (auto it = jobs.begin(); it != jobs.end() && cuts < parts; ++it) {
+        if (it >= firstCompressed && it > start && done >= total / parts * cuts) {
+            result.emplace_back(start, it);
+            start = it;
+            ++cuts;
+        }
+        done += CostOf(*it);
     }
     result.emplace_back(start, jobs.end());
     return result;
@@ -231,21 +289,28 @@ ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* con
         return report;
     }
     for (const std::filesystem::path& input : inputs) output->Protect(input);
-    CreateFolders(*output, jobs, report);
+    const FolderTable folders(*output, jobs, report);
 
-    const std::vector<std::span<const Job>> parts = Partition(jobs, WorkersFor(chm, jobs));
+    // Many more parts than threads, taken in order as threads come free: the
+    // files are written (and handed over) roughly in their order, and no
+    // thread is left with a long tail.
+    const unsigned threads = WorkersFor(chm, jobs);
+    const std::vector<std::span<const Job>> parts = Partition(jobs, threads == 1 ? 1 : threads * kPartsPerWorker);
     std::vector<std::vector<std::string>> failures(parts.size());
-    if (parts.size() == 1) {
-        Decompressor decompressor;
-        failures[0] = RunJobs(decompressor, chm, *output, parts[0], wanted, allowance);
+    std::atomic<std::size_t> nextPart{0};
+    const auto work = [&] {
+        for (std::size_t i; (i = nextPart++) < parts.size();) {
+            // A fresh one starts at the reset point before the part; one that went on
+            // from an earlier part would decompress everything in between.
+            Decompressor decompressor;
+            failures[i] = RunJobs(decompressor, chm, *output, folders, parts[i], wanted, allowance);
+        }
+    };
+    if (threads == 1) {
+        work();
     } else {
         std::vector<std::thread> workers;
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            workers.emplace_back([&, i] {
-                Decompressor decompressor;
-                failures[i] = RunJobs(decompressor, chm, *output, parts[i], wanted, allowance);
-            });
-        }
+        for (unsigned i = 0; i < threads; ++i) workers.emplace_back(work);
         for (std::thread& worker : workers) worker.join();
     }
     for (const auto& list : failures)

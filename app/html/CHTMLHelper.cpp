@@ -3,6 +3,8 @@
 #include "app/html/HtmlDocument.h"
 #include "app/html/PageEncoding.h"
 
+#include <array>
+
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
@@ -30,6 +32,16 @@ bool IsSymbolOrPunctuation(UChar32 c) {
     }
 }
 
+// IsSymbolOrPunctuation of the ASCII characters, looked up rather than asked of ICU each time.
+bool IsAsciiSymbolOrPunctuation(char16_t c) {
+    static const auto kTable = [] {
+        std::array<bool, 0x80> table{};
+        for (UChar32 ascii = 0; ascii < 0x80; ++ascii) table[static_cast<std::size_t>(ascii)] = IsSymbolOrPunctuation(ascii);
+        return table;
+    }();
+    return kTable[c];
+}
+
 }  // namespace
 
 CHTMLHelper* CHTMLHelper::Instance() {
@@ -43,6 +55,11 @@ CString CHTMLHelper::ReplaceSymbolsWithSpace(CString text) {
     result.reserve(s.size());
     const int32_t length = static_cast<int32_t>(s.size());
     for (int32_t i = 0; i < length;) {
+        if (const char16_t unit = s[static_cast<std::size_t>(i)]; unit < 0x80) {
+            result += IsAsciiSymbolOrPunctuation(unit) ? u' ' : unit;
+            ++i;
+            continue;
+        }
         const int32_t start = i;
         UChar32 c;
         U16_NEXT(s.data(), i, length, c);

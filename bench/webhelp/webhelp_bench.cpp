@@ -10,6 +10,24 @@
 //       median wall time, topics indexed per second, speed-up over one core.
 //
 // bench/webhelp/run.sh installs the tools, makes a doxygen project and runs both.
+//
+// Last figures (release build, 15 cores shared with two other engineers' builds;
+// the load average is the one `uptime` gave around the run):
+//
+//   webhelp_bench chm --runs 7, lcl.chm (20,115 files), load 5.8 -> 2.9:
+//     lumora webhelp   0.723 s median (min 0.670), peak 165.8 MB
+//     7z x             0.998 s median (min 0.988)
+//     archmage -x      6.861 s median (min 6.812)
+//     goals met: 0.72x 7z x, 9.5x faster than archmage, under 200 MB.
+//   Again at load 6.5 -> 4.5: 0.861 s (min 0.723), 7z 1.034 s, archmage 7.241 s,
+//     168.0 MB: 0.83x 7z x, 8.4x faster than archmage.
+//   webhelp_bench project --runs 1, the doxygen project (5,507 topics), load 4.2-5.8:
+//     1 thread 21.65 s (254 topics/s), 2: 1.69x, 4: 2.33x, 8: 2.79x, 15: 2.99x
+//     (7.25 s, 760 topics/s); peak 0.8-1.3 GB, as before this work.
+//   The build before this work, in turns with this one (5 runs each, load
+//   5.4-6.8): 1.486 -> 0.739 s median. With the whole test suite running
+//   beside it (load 15) lumora took 1.8-3.9 s and 7z 1.0-3.3 s: the build
+//   wants free cores, so measure it when the load is low.
 
 #include "bench/BenchTools.h"
 

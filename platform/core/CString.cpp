@@ -31,6 +31,7 @@ WCHAR ToUpper(WCHAR ch) {
 }
 
 WCHAR ToLower(WCHAR ch) {
+    if (ch < 0x80) return ch >= u'A' && ch <= u'Z' ? static_cast<WCHAR>(ch + (u'a' - u'A')) : ch;  // as u_tolower maps them
     const UChar32 mapped = u_tolower(ch);
     return mapped <= 0xFFFF ? static_cast<WCHAR>(mapped) : ch;
 }
@@ -38,6 +39,7 @@ WCHAR ToLower(WCHAR ch) {
 int CompareNoCase(std::u16string_view a, std::u16string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i]) continue;
         const WCHAR x = ToLower(a[i]);
         const WCHAR y = ToLower(b[i]);
         if (x != y) return x < y ? -1 : 1;

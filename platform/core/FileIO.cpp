@@ -69,6 +69,16 @@ Expected<std::string> WriteTemporary(int folder, const std::string& name,
     return temporary;
 }
 
+// A file made under a name that nothing holds yet, not even a link (O_EXCL
+// never follows one); closed, with errno set, when the name is taken.
+UniqueFd CreateNew(int folder, const std::string& name, mode_t mode) {
+    return UniqueFd(OpenNoIntr(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+}
+
+bool IsOneName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 // The names of a path below an output folder; "." parts left out. Refuses absolute paths and "..".
 Expected<std::vector<std::string>> NamesOf(const fs::path& relative, const fs::path& root) {
     if (relative.has_root_path()) return Error{EINVAL, "cannot write " + Shown(relative) + ": not inside " + Shown(root)};
@@ -281,38 +291,59 @@ Expected<void> OutputFolder::RefuseProtected(const struct stat& existing, const 
 Expected<UniqueFd> OutputFolder::CreateFile(const fs::path& relative, mode_t mode) {
     auto parent = ParentOf(relative);
     if (!parent) return parent.GetError();
-    auto& [folder, name] = *parent;
-    if (Expected<void> allowed = RefuseProtected(folder.Get(), name, relative); !allowed) return allowed.GetError();
-    UniqueFd fd(OpenNoIntr(folder.Get(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, mode));
-    if (!fd.IsOpen()) return WriteError(errno, m_rootPath / relative);
-    struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Error{EINVAL, "cannot write " + Shown(m_rootPath / relative) + ": not a regular file"};
-    const int flags = ::fcntl(fd.Get(), F_GETFL);
-    if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
+    return CreateFileIn(parent->first.Get(), parent->second, relative, mode);
 }
 
 Expected<void> OutputFolder::WriteFile(const fs::path& relative, std::string_view bytes) {
     auto parent = ParentOf(relative);
     if (!parent) return parent.GetError();
-    auto& [folder, name] = *parent;
+    return WriteFileIn(parent->first.Get(), parent->second, relative, bytes);
+}
+
+Expected<UniqueFd> OutputFolder::CreateFileIn(int folder, const std::string& name, const fs::path& relative, mode_t mode) {
     const fs::path shown = m_rootPath / relative;
+    if (!IsOneName(name)) return Error{EINVAL, "cannot write " + Shown(shown) + ": not one file name"};
+    // A name that is free gives a new regular file: no link, no input, nothing to truncate.
+    if (UniqueFd fresh = CreateNew(folder, name, mode); fresh.IsOpen()) return fresh;
+    if (errno != EEXIST) return WriteError(errno, shown);
+    if (Expected<void> allowed = RefuseProtected(folder, name, relative); !allowed) return allowed.GetError();
+    UniqueFd fd(OpenNoIntr(folder, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, mode));
+    if (!fd.IsOpen()) return WriteError(errno, shown);
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Error{EINVAL, "cannot write " + Shown(shown) + ": not a regular file"};
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+Expected<void> OutputFolder::WriteFileIn(int folder, const std::string& name, const fs::path& relative,
+                                         std::string_view bytes) {
+    const fs::path shown = m_rootPath / relative;
+    if (!IsOneName(name)) return Error{EINVAL, "cannot write " + Shown(shown) + ": not one file name"};
+    if (UniqueFd fresh = CreateNew(folder, name, 0666); fresh.IsOpen()) {
+        // Nobody had this name: written in place, and removed again when the write fails.
+        Expected<void> done = WriteAll(fresh.Get(), bytes, shown);
+        if (done) done = fresh.Close(shown);
+        if (!done) ::unlinkat(folder, name.c_str(), 0);
+        return done;
+    }
+    if (errno != EEXIST) return WriteError(errno, shown);
     // One lstat of what is there serves the protected-input check and the type check.
     struct stat st {};
-    if (::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (Expected<void> allowed = RefuseProtected(st, relative); !allowed) return allowed.GetError();
         if (S_ISLNK(st.st_mode)) return WriteError(ELOOP, shown);
         if (!S_ISREG(st.st_mode)) return WriteError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, shown);
     }
     Expected<std::string> temporary = WriteTemporary(
-        folder.Get(), name, [bytes](int fd, const fs::path& shownName) { return WriteAll(fd, bytes, shownName); }, 0666,
-        false, shown);
+        folder, name, [bytes](int fd, const fs::path& shownName) { return WriteAll(fd, bytes, shownName); }, 0666, false,
+        shown);
     if (!temporary) return temporary.GetError();
     // Should a link appear meanwhile, renameat replaces it rather than writing where it leads.
-    if (::renameat(folder.Get(), temporary->c_str(), folder.Get(), name.c_str()) != 0) {
+    if (::renameat(folder, temporary->c_str(), folder, name.c_str()) != 0) {
         const int code = errno;
-        ::unlinkat(folder.Get(), temporary->c_str(), 0);
+        ::unlinkat(folder, temporary->c_str(), 0);
         return WriteError(code, shown);
     }
     return {};

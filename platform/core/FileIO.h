@@ -99,9 +99,19 @@ public:
     Expected<UniqueFd> MakeFolder(const std::filesystem::path& relative);
     // A new or truncated file for writing, its folders made as needed.
     Expected<UniqueFd> CreateFile(const std::filesystem::path& relative, mode_t mode = 0666);
-    // Writes a whole file: into a temporary name first, then renamed into place,
-    // so a failed write leaves no half file (not synced: output is rebuilt, not edited).
+    // Writes a whole file, so that a failed write leaves no half file (not synced:
+    // output is rebuilt, not edited). A name that is free is created and written
+    // in place; a file already there is replaced through a temporary name.
     Expected<void> WriteFile(const std::filesystem::path& relative, std::string_view bytes);
+
+    // CreateFile and WriteFile for the file `name` (one name, no separator)
+    // directly in `folder`, a descriptor that MakeFolder gave or Descriptor();
+    // `relative` is the file's path below the root, for messages. For writing
+    // many files into folders opened once.
+    Expected<UniqueFd> CreateFileIn(int folder, const std::string& name, const std::filesystem::path& relative,
+                                    mode_t mode = 0666);
+    Expected<void> WriteFileIn(int folder, const std::string& name, const std::filesystem::path& relative,
+                               std::string_view bytes);
 
 private:
     OutputFolder(UniqueFd root, std::filesystem::path rootPath) : m_root(std::move(root)), m_rootPath(std::move(rootPath)) {}

@@ -230,6 +230,38 @@ TEST_F(BuildTest, ThreadsDoNotChangeAByte) {
     }
 }
 
+// A topic folder that holds the data files' folder cannot be extracted while the data
+// files are written: that build runs stage after stage, with the same lines and data.
+TEST_F(BuildTest, TopicFolderAroundTheDataFilesGivesTheSameBuild) {
+    const CString savedName = CWebHelpHelper::m_WebHelpSettings.strSourceFolderName;
+    const auto build = [&](const char16_t* sourceName, const fs::path& out) {
+        {
+            std::lock_guard lock(g_linesMutex);
+            g_lines.clear();
+        }
+        CWebHelpHelper helper;
+        CWebHelpHelper::m_WebHelpSettings.strCHMFile = Text(Fixture("chm/halibut/manual.chm"));
+        CWebHelpHelper::m_WebHelpSettings.strOutputFolder = Text(out);
+        CWebHelpHelper::m_WebHelpSettings.strSourceFolderName = sourceName;
+        CWebHelpHelper::tagCompileThreadPar par;
+        par.pfnLog = &RecordLine;
+        helper.StartCHM2WebHelpCompilingThread(&par);
+        WaitForSingleObject(helper.GetCompileThread()->m_hThread, INFINITE);
+        EXPECT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildCompleted);
+        return AllLines();
+    };
+    const std::u16string apart = build(u"source", Out("apart"));
+    const std::u16string around = build(u".", Out("around"));
+    EXPECT_EQ(apart, around);
+    std::string search = ReadUtf8Text(Out("apart") / "whfiles/searchdata.js");
+    for (std::size_t at = 0; (at = search.find("\"source/", at)) != std::string::npos;) search.replace(at, 8, "\"./");
+    EXPECT_EQ(search, ReadUtf8Text(Out("around") / "whfiles/searchdata.js"));
+    const std::map<std::string, std::string> topics = FolderContents(Out("apart") / "source");
+    EXPECT_GT(topics.size(), 3u);
+    for (const auto& [name, bytes] : topics) EXPECT_EQ(ReadFileBytes(Out("around") / name), bytes) << name;
+    CWebHelpHelper::m_WebHelpSettings.strSourceFolderName = savedName;
+}
+
 TEST_F(BuildTest, AnEarlierBuildsOtherFilesStayInPlace) {
     fs::create_directories(Out() / "whfiles");
     std::ofstream(Out() / "mine.txt") << "keep";

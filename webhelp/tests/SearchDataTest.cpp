@@ -3,6 +3,10 @@
 #include "WebHelpTestSupport.h"
 
 #include "host/CProjectManager.h"
+#include "webhelp/KeywordNumbers.h"
+#include "webhelp/SearchPagePipeline.h"
+
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -40,6 +44,38 @@ TEST(SearchKeywords, AFileIsListedOncePerKeyword) {
     CWebHelpHelper helper;
     for (const UINT file : {0u, 0u, 2u, 2u}) Access::AddKeyword(helper, u"Word", file);
     EXPECT_EQ(KeywordLists(helper), (Lists{{"word", {0, 2}}}));
+}
+
+// Keywords numbered on several threads and merged by number give the map that
+// merging page after page by text gives, after what an earlier batch left.
+TEST(SearchKeywords, NumberedPagesGiveTheSameMapAsPagesMergedInTurn) {
+    const std::vector<std::u16string> bodies = {u"Alpha beta gamma", u"gamma delta alpha", u"", u"epsilon beta",
+                                                u"delta zeta eta alpha"};
+    std::vector<lumora::webhelp::SearchPageResult> pages(bodies.size());
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        pages[i].listed = true;
+        pages[i].entry = CString(u"p" + std::u16string(1, char16_t(u'0' + i)) + u".htm");
+        pages[i].keywords = lumora::webhelp::PageKeywords(CString(bodies[i]));
+    }
+    CWebHelpHelper inTurn, numbered;
+    for (CWebHelpHelper* helper : {&inTurn, &numbered}) Access::AddKeyword(*helper, u"delta", 7);
+    for (const auto& page : pages) Access::Merge(inTurn, page, nullptr);
+
+    lumora::webhelp::KeywordNumbers numbers;
+    std::vector<lumora::webhelp::SearchPageResult> read = pages;
+    std::vector<std::thread> readers;
+    for (std::size_t i = read.size(); i-- > 0;)  // numbered in another order than the pages'
+        readers.emplace_back([&page = read[i], &numbers] {
+            lumora::webhelp::ForEachKeyword(page, [&](std::u16string_view k) { page.keywordNumbers.push_back(numbers.NumberOf(k)); });
+            page.keywords.clear();
+        });
+    for (std::thread& reader : readers) reader.join();
+    for (auto& page : read) Access::Merge(numbered, std::move(page), &numbers);
+    Access::AddNumbered(numbered, numbers);
+
+    EXPECT_EQ(KeywordLists(numbered), KeywordLists(inTurn));
+    EXPECT_EQ(KeywordLists(inTurn), (Lists{{"delta", {7, 1, 4}}, {"alpha", {0, 1, 4}}, {"beta", {0, 3}}, {"gamma", {0, 1}},
+                                           {"epsilon", {3}}, {"zeta", {4}}, {"eta", {4}}}));
 }
 
 TEST(SearchKeywords, EastAsianTextIsCutIntoPairs) {

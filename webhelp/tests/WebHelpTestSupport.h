@@ -7,6 +7,8 @@
 #include "testsupport/TestFiles.h"
 #include "testsupport/TestPaths.h"
 #include "webhelp/CWebHelpHelper.h"
+#include "webhelp/KeywordNumbers.h"
+#include "webhelp/SearchPagePipeline.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +32,12 @@ struct CWebHelpHelperTestAccess {
     static void Split(CWebHelpHelper& h, CString text, UINT file) { h.SplitTextToSearchKeywords(text, file); }
     static void AddKeyword(CWebHelpHelper& h, const CString& word, UINT file) { h.AddSearchKeywordToMap(word, file); }
     static CMapStringToPtr& Keywords(CWebHelpHelper& h) { return h.m_mapSearchKeywords; }
+    static void Merge(CWebHelpHelper& h, lumora::webhelp::SearchPageResult page, lumora::webhelp::KeywordNumbers* numbers) {
+        h.MergeSearchPage(std::move(page), numbers);
+    }
+    static void AddNumbered(CWebHelpHelper& h, const lumora::webhelp::KeywordNumbers& numbers) {
+        h.AddNumberedKeywordsToMap(numbers);
+    }
     static CStringArray& SearchFiles(CWebHelpHelper& h) { return h.m_arrSearchFiles; }
     static CStringArray& SearchTitles(CWebHelpHelper& h) { return h.m_arrSearchTitles; }
     static int SearchFileCount(CWebHelpHelper& h) { return h.m_nSearchFileCount; }

@@ -132,6 +132,13 @@ TEST(HtmlText, DeclaredCharsetsReadAsBrowsersReadThem) {
 TEST(HtmlText, ReplaceSymbolsWithSpaceKeepsLettersDigitsAndLength) {
     const CString out = CHTMLHelper::Instance()->ReplaceSymbolsWithSpace(u"a,b.c!(d)-e_f€g©h+1「中」\U0001F600x");
     EXPECT_EQ(out, CString(u"a b c  d  e f g h 1 中   x"));
+    // Every ASCII character: the punctuation and symbols become spaces, letters, digits and controls stay.
+    std::u16string ascii;
+    for (char16_t c = 0; c < 0x80; ++c) ascii += c;
+    std::u16string expected = ascii;
+    for (char16_t& c : expected)
+        if (std::u16string_view(u" !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~").find(c) != std::u16string_view::npos) c = u' ';
+    EXPECT_EQ(CHTMLHelper::Instance()->ReplaceSymbolsWithSpace(CString(ascii)), CString(expected));
 }
 
 class HtmlFileTest : public ::testing::Test {

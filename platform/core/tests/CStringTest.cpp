@@ -1,6 +1,7 @@
 #include "platform/core/CString.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 namespace {
 
@@ -58,6 +59,21 @@ TEST(CString, CaseAndTrim) {
     CString u(u"-+a+-");
     EXPECT_EQ(u.TrimLeft(u"+-"), u"a+-");
     EXPECT_EQ(u.TrimRight(u"+-"), u"a");
+}
+
+// The quick ASCII path gives what ICU gives, and comparing ignores case alike.
+TEST(CString, LowerCaseIsIcusForEveryCodeUnit) {
+    for (UChar32 c = 0; c <= 0xFFFF; ++c) {
+        const UChar32 icu = u_tolower(c);
+        const auto expected = static_cast<WCHAR>(icu <= 0xFFFF ? icu : c);
+        ASSERT_EQ(lumora::ToLower(static_cast<WCHAR>(c)), expected) << c;
+        const std::u16string_view one(&expected, 1);
+        const auto unit = static_cast<char16_t>(c);
+        ASSERT_EQ(lumora::CompareNoCase(std::u16string_view(&unit, 1), one), 0) << c;
+    }
+    EXPECT_LT(lumora::CompareNoCase(u"Apple", u"banana"), 0);
+    EXPECT_GT(lumora::CompareNoCase(u"apples", u"APPLE"), 0);
+    EXPECT_EQ(lumora::CompareNoCase(u"\u00C4RGER", u"\u00E4rger"), 0);
 }
 
 TEST(CString, BufferAccess) {

@@ -129,6 +129,55 @@ TEST_F(FileIOTest, OutputFolderWritesBelowItsRoot) {
     EXPECT_FALSE(fs::exists(m_dir / "out/escape.txt"));
 }
 
+// A free name is written in place, a taken one replaced; either way a failed write leaves no half file.
+TEST_F(FileIOTest, OutputFolderWriteThatFailsLeavesNoHalfFile) {
+    Expected<OutputFolder> out = OutputFolder::Open(m_dir / "out");
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(out->WriteFile("kept.txt", "old"));
+    {
+        const ScopedFileSizeLimit limit(4);
+        for (const char* name : {"new.txt", "kept.txt"}) {
+            SCOPED_TRACE(name);
+            const Expected<void> written = out->WriteFile(name, "longer than four bytes");
+            ASSERT_FALSE(written);
+            EXPECT_EQ(written.GetError().code, EFBIG);
+            EXPECT_NE(written.GetError().message.find(name), std::string::npos);
+        }
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "out/new.txt"));
+    EXPECT_EQ(Get(m_dir / "out/kept.txt"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "out"), fs::directory_iterator()), 1);
+}
+
+// Files written by name into a folder opened once: the same checks as by path.
+TEST_F(FileIOTest, OutputFolderWritesIntoAnOpenFolder) {
+    fs::create_directories(m_dir / "outside");
+    Put("outside/victim.txt", "untouched");
+    Expected<OutputFolder> out = OutputFolder::Open(m_dir / "out");
+    ASSERT_TRUE(out);
+    Expected<lumora::UniqueFd> folder = out->MakeFolder("sub");
+    ASSERT_TRUE(folder);
+    ASSERT_TRUE(out->WriteFileIn(folder->Get(), "a.txt", "sub/a.txt", "first"));
+    ASSERT_TRUE(out->WriteFileIn(folder->Get(), "a.txt", "sub/a.txt", "second"));
+    EXPECT_EQ(Get(m_dir / "out/sub/a.txt"), "second");
+    Expected<lumora::UniqueFd> file = out->CreateFileIn(folder->Get(), "b.bin", "sub/b.bin");
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(lumora::WriteAll(file->Get(), "streamed", "sub/b.bin"));
+    ASSERT_TRUE(file->Close("sub/b.bin"));
+    EXPECT_EQ(Get(m_dir / "out/sub/b.bin"), "streamed");
+
+    fs::create_symlink(m_dir / "outside/victim.txt", m_dir / "out/sub/link.txt");
+    fs::create_directory(m_dir / "out/sub/folder");
+    for (const char* name : {"link.txt", "folder", "..", ".", "", "x/y.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(out->WriteFileIn(folder->Get(), name, fs::path("sub") / name, "overwritten"));
+        EXPECT_FALSE(out->CreateFileIn(folder->Get(), name, fs::path("sub") / name));
+    }
+    EXPECT_EQ(Get(m_dir / "outside/victim.txt"), "untouched");
+    EXPECT_TRUE(fs::is_symlink(m_dir / "out/sub/link.txt"));
+    EXPECT_FALSE(fs::exists(m_dir / "out/sub/x"));
+}
+
 // Links already inside the output folder lead outside it; writing through them is refused.
 TEST_F(FileIOTest, OutputFolderNeverFollowsLinksBelowItsRoot) {
     fs::create_directories(m_dir / "outside");

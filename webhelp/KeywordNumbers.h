@@ -1,0 +1,57 @@
+#pragma once
+// The keywords of the full-text search numbered while the pages are read on
+// many threads, so that the pages can be merged in order with no text
+// compared: each keyword gets its number once, from whichever reader meets
+// it first; the merge then keeps, by number, the files that hold it.
+
+#include "platform/core/WinTypes.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace lumora::webhelp {
+
+class KeywordNumbers {
+public:
+    // From any thread: the keyword's number.
+    std::uint32_t NumberOf(std::u16string_view keyword);
+
+    // From the merging thread, page by page in the pages' order: the page's
+    // keywords (each once) are held by file `fileNumber`.
+    void AddPage(std::span<const std::uint32_t> keywords, DWORD fileNumber);
+
+    // Once the readers are done: onKeyword(keyword, fileNumbers) for every
+    // keyword that AddPage met, in the order of its first page.
+    template <typename OnKeyword>
+    void ForEachInPageOrder(OnKeyword&& onKeyword) const {
+        const std::vector<const std::u16string*> keywords = KeywordsByNumber();
+        for (const std::uint32_t number : m_firstSeen) onKeyword(std::u16string_view(*keywords[number]), m_files[number]);
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>()(text); }
+    };
+    struct Shard {
+        std::mutex mutex;
+        std::unordered_map<std::u16string, std::uint32_t, Hash, std::equal_to<>> numbers;
+    };
+    std::vector<const std::u16string*> KeywordsByNumber() const;
+
+    static constexpr std::size_t kShards = 64;  // readers seldom wait for one another
+    std::array<Shard, kShards> m_shards;
+    std::atomic<std::uint32_t> m_count{0};
+
+    std::vector<std::vector<DWORD>> m_files;  // by number
+    std::vector<std::uint32_t> m_firstSeen;
+};
+
+}  // namespace lumora::webhelp
