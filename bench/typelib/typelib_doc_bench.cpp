@@ -8,23 +8,23 @@
 //   typelib_doc_bench [--runs N] [FILE.tlb]
 //
 // Last measured (widl's mshtml.tlb, 1.13 MB; 597 files, 23.1 MB of output;
-// 15 cores shared with other builds, load average 13, ext4), the tool before
-// this tuning and after it, each in one run with its copy:
+// 15 cores, load average 5 to 6, ext4), each tool in turns with its copy:
 //                          median s   peak RSS MB
-//   lumora typelib -o         0.198          81.9   (0.277 s, 71.7 MB before)
-//   cp -r of that output      0.038           3.2   (0.038 s in that run)
-//   lumora --version alone                   22.4
-// Runs on a quieter machine: 0.167 s against 0.043 s. Wine's own mshtml.tlb
-// (1.23 MB): 0.187 s against 0.038 s (0.288 s before).
-// Goals missed: 3.9x to 5.7x the copy's time (7.1x to 7.5x before), 76x the
-// input in memory (67x). The type pages are written on up to 8 threads while
-// the tree's nodes are made on up to 3, and the tree's file is saved while
-// the contents page is written. What is left runs on one thread: starting the
-// process (72 shared libraries with Qt's: 22 ms and 22 MB before any work),
-// loading the library twice (the check that it is one, then the reading:
-// 15 ms each), reading its types into records (about 35 ms), saving the tree
-// (25 ms). The XML tree (89k nodes, ~19 MB) stays whole under the caller's
-// node until it is saved, and the threads' own heaps add about 9 MB.
+//   lumora typelib -o         0.088          68.5   (0.153 s, 81.7 MB before)
+//   cp -r of that output      0.037           3.1   (0.038 s in that run)
+//   lumora --version alone                    9.1   (22.2 MB before)
+// Wine's own mshtml.tlb (1.23 MB): 0.086 s against 0.038 s, 69.4 MB.
+// Within 3x: met (2.3x to 2.4x; it was 4.0x). Under 10x the input in memory:
+// missed (59x to 64x; it was 76x), and out of reach while the documenter
+// keeps what it must: the records of every type, read before any page is
+// written (about 12 MB here), and the whole XML tree under the caller's node
+// when the reading returns (89k nodes, about 19 MB; its XML text alone is
+// 7.9 MB, seven times the library), besides the 9 MB the process starts with.
+// What made the time: the library decoded once (the check keeps it for the
+// reading), the members of the types read ahead on up to 8 threads, the pages'
+// links filled side by side, the tree's file and the contents page written on
+// several threads, the records and the tree freed on threads nobody waits
+// for, and lumora starting without Qt (72 shared libraries then, 29 now).
 
 #include "bench/BenchTools.h"
 
