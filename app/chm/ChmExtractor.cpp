@@ -5,9 +5,9 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/Thread.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -297,22 +297,12 @@ ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* con
     const unsigned threads = WorkersFor(chm, jobs);
     const std::vector<std::span<const Job>> parts = Partition(jobs, threads == 1 ? 1 : threads * kPartsPerWorker);
     std::vector<std::vector<std::string>> failures(parts.size());
-    std::atomic<std::size_t> nextPart{0};
-    const auto work = [&] {
-        for (std::size_t i; (i = nextPart++) < parts.size();) {
-            // A fresh one starts at the reset point before the part; one that went on
-            // from an earlier part would decompress everything in between.
-            Decompressor decompressor;
-            failures[i] = RunJobs(decompressor, chm, *output, folders, parts[i], wanted, allowance);
-        }
-    };
-    if (threads == 1) {
-        work();
-    } else {
-        std::vector<std::thread> workers;
-        for (unsigned i = 0; i < threads; ++i) workers.emplace_back(work);
-        for (std::thread& worker : workers) worker.join();
-    }
+    ForEachIndexOnThreads(parts.size(), threads, [&](std::size_t i) {
+        // A fresh one starts at the reset point before the part; one that went on
+        // from an earlier part would decompress everything in between.
+        Decompressor decompressor;
+        failures[i] = RunJobs(decompressor, chm, *output, folders, parts[i], wanted, allowance);
+    });
     for (const auto& list : failures)
         for (const std::string& failure : list) report.skipped.push_back(Line(failure));
     return report;
