@@ -308,7 +308,7 @@ void CVelCOMTlibToolbox::WholeTypeLib2HTML(const std::function<void()>& alongsid
         Type2HTML(kind, tasks);
     // Each type's links are its own: filled side by side once every page has its name.
     lumora::ForEachIndexOnThreads(tasks.size(), PageWorkersFor(tasks.size()),
-                          [&tasks](std::size_t i) { FillLinks(*tasks[i].pType, tasks[i].strPath); });
+                                  [&tasks](std::size_t i) { FillLinks(*tasks[i].pType, tasks[i].strPath); });
     WriteTypePages(tasks, alongside);
 }
 

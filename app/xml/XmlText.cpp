@@ -359,14 +359,16 @@ constexpr unsigned kMaxWriterThreads = 8;
 
 bool IsSplittable(const CXML& node) { return node.GetChildCount() > 0 && node.GetValueString()[0] == u'\0'; }
 
+std::size_t ElementCount(const std::vector<TreePiece>& pieces) {
+    return static_cast<std::size_t>(
+        std::count_if(pieces.begin(), pieces.end(), [](const TreePiece& p) { return p.kind == TreePiece::kElement; }));
+}
+
 // The pieces of the tree in document order: split level by level until there
-// are enough elements to share out.
+// are enough elements to share out; none when the tree never gives that many.
 std::vector<TreePiece> PlanPieces(const CXML& root) {
     std::vector<TreePiece> pieces{{&root, 0, TreePiece::kElement}};
-    for (std::size_t level = 0; level < kMaxSplitDepth; ++level) {
-        const auto elements = std::count_if(pieces.begin(), pieces.end(),
-                                            [](const TreePiece& p) { return p.kind == TreePiece::kElement; });
-        if (static_cast<std::size_t>(elements) >= kPiecesForThreads) break;
+    for (std::size_t level = 0; level < kMaxSplitDepth && ElementCount(pieces) < kPiecesForThreads; ++level) {
         std::vector<TreePiece> next;
         bool split = false;
         for (const TreePiece& piece : pieces) {
@@ -383,7 +385,7 @@ std::vector<TreePiece> PlanPieces(const CXML& root) {
         if (!split) break;
         pieces = std::move(next);
     }
-    return pieces;
+    return ElementCount(pieces) >= kPiecesForThreads ? pieces : std::vector<TreePiece>();
 }
 
 // The elements' text, made on worker threads a bounded number of elements
@@ -474,9 +476,9 @@ void WritePieces(TreeWriter& writer, const std::vector<TreePiece>& pieces, bool 
 
 // Writes the whole tree through writer, on several threads when it is large.
 bool WriteTree(TreeWriter& writer, const CXML& root, const WriteOptions& options) {
-    const std::vector<TreePiece> pieces = PlanPieces(root);
     const unsigned threads = std::min(WorkerThreadCount(), kMaxWriterThreads);
-    if (pieces.size() < kPiecesForThreads || threads < 2) return writer.Write(root, options.declaration);
+    const std::vector<TreePiece> pieces = threads < 2 ? std::vector<TreePiece>() : PlanPieces(root);
+    if (pieces.empty()) return writer.Write(root, options.declaration);
     writer.Begin(options.declaration);
     WritePieces(writer, pieces, options.indent, threads);
     return writer.End();
