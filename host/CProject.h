@@ -34,7 +34,9 @@ public:
     // "ImageNumber", "Name", "Local" relative to the project), and
     // "MergedFiles" ("FileName": full paths) when the project merges files.
     // Topics inside merged files ("other.chm::/x.htm") come as
-    // "merge/other/x.htm", where a WebHelp build extracts them.
+    // "merge/other/x.htm", where a WebHelp build extracts them. The node's
+    // "DefaultTopic" is the project's Default topic as a "Local", when it
+    // names a file of the project.
     void GetTocData(CXML* toc);
     // "Index": "Topics" with one item per index topic, the same way.
     void GetIndexData(CXML* index);

@@ -33,6 +33,8 @@ public:
 
     // Fills `node` as GetTocData does, from a compiled help file; with mode 1
     // the "Local" paths are relative to the folder the file is extracted into.
+    // The node's "DefaultTopic" is the file's default topic as a "Local",
+    // when the file stores that page.
     // Defined with the compiled help reader (app/chm). The result is ignored.
     int GetTocDataFromCHMFile(CString file, CXML* node, int mode);
 

@@ -102,10 +102,30 @@ void CDlgWebHelpCompile::OnCompileStart() {
 
 void CDlgWebHelpCompile::OnCompileEnd() {
     m_bBuilding = FALSE;
-    GetDlgItem(IDC_CLOSE)->EnableWindow(TRUE);
+    CWnd* close = GetDlgItem(IDC_CLOSE);
+    close->EnableWindow(TRUE);
+    if (!AppendFailureLines()) {
+        close->SetFocus();
+        return;  // there is no complete result to view
+    }
     CWnd* viewResult = GetDlgItem(IDC_VIEW_RESULT);
     viewResult->EnableWindow(TRUE);
     viewResult->SetFocus();
+}
+
+bool CDlgWebHelpCompile::AppendFailureLines() {
+    if (!m_pHelper) return true;
+    bool succeeded = true;
+    const auto line = [&](const CString& text) {
+        AppendLine((u"\r\n" + text).GetString());
+        succeeded = false;
+    };
+    if (m_pHelper->GetLastBuildOutcome() == CWebHelpHelper::kBuildEndedEarly)
+        line(u"The build ended early: " + m_pHelper->GetLastBuildError());
+    for (const CString& what : m_pHelper->GetMissingFiles()) line(u"Cannot read " + what);
+    for (const CString& file : m_pHelper->GetUnwrittenFiles()) line(u"Not written: " + file);
+    if (!succeeded) AppendLine(u"\r\nThe WebHelp build failed.\r\n");
+    return succeeded;
 }
 
 void CDlgWebHelpCompile::OnViewResult() {

@@ -33,6 +33,8 @@ private:
     void AppendLine(const WCHAR* text);
     void OnCompileStart();
     void OnCompileEnd();
+    // Adds to the log why the build failed, if it did; true when it succeeded.
+    bool AppendFailureLines();
     void OnViewResult();
 
     CWebHelpHelper* m_pHelper;

@@ -71,6 +71,8 @@ CString CWebHelpHelper::GetLastBuildError() const { return m_strLastBuildError; 
 
 CStringArray CWebHelpHelper::GetUnwrittenFiles() const { return m_arrUnwrittenFiles; }
 
+CStringArray CWebHelpHelper::GetMissingFiles() const { return m_arrMissingFiles; }
+
 CWinThread* CWebHelpHelper::GetCompileThread() const {
     return m_pCHM2WebHelpThread ? m_pCHM2WebHelpThread : m_pCreateWebHelpThread;
 }
@@ -96,6 +98,7 @@ void CWebHelpHelper::BeginBuild() {
     m_pPagesAhead.reset();
     m_strLastBuildError.Empty();
     m_arrUnwrittenFiles.RemoveAll();
+    m_arrMissingFiles.RemoveAll();
     m_strExtractedCHMFolder.Empty();
     m_nBuildOutcome.store(kBuildRunning);
 }
@@ -108,7 +111,18 @@ void CWebHelpHelper::EndBuildEarly(const CString& strReason) {
 
 void CWebHelpHelper::EndBuildCompleted() { m_nBuildOutcome.store(kBuildCompleted); }
 
-// ---- Output folder ----
+// ---- Template files and output folder ----
+
+bool CWebHelpHelper::WebHelp_CheckTemplateFiles() {
+    const CStringArray missing = FindMissingTemplateFiles();
+    if (missing.IsEmpty()) return true;
+    CString list;
+    for (const CString& path : missing) list += (list.IsEmpty() ? CString() : CString(u", ")) + path;
+    EndBuildEarly(CString(missing.GetSize() == 1 ? u"the template file " : u"the template files ") + list +
+                  (missing.GetSize() == 1 ? u" is missing" : u" are missing") +
+                  u"; the build needs every page template of the chosen template folder");
+    return false;
+}
 
 bool CWebHelpHelper::WebHelp_CreateOutputFolder(CString strOutputFolder, CString strSourceFolderName) {
     m_strOutputFolder = strOutputFolder.GetLength() > 1 ? CPath::RemoveBackSlash(strOutputFolder) : strOutputFolder;
@@ -158,6 +172,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         EndBuildEarly(u"no help project is open");
         return;
     }
+    if (!WebHelp_CheckTemplateFiles()) return;
     if (!WebHelp_CreateOutputFolder(strOutputFolder, u"source")) return;
     // A contents or index file that the project names but that cannot be read is left out, and said.
     for (const CString& warning : project->GetOpenWarnings()) {
@@ -185,6 +200,9 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     topics.SetTagName(u"Topics");
     AddTopicsListToTopicsList(toc.GetChildByTagName(u"Topics"), &topics, 0);
     AddTopicsListToTopicsList(index.GetChildByTagName(u"Topics"), &topics, 0);
+    // The start page goes with the topics even when neither the contents nor the index name it.
+    if (const CString start = toc.GetAttr(u"DefaultTopic"); !start.IsEmpty())
+        topics.AddChild(u"Item", u"")->SetAttr(u"Local", start.GetString());
     pProjectManager->ResetManager();
     pProjectManager->ParseTopicsList(&topics);
 
@@ -231,6 +249,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
 void CWebHelpHelper::CreateWebHelpFromCHMFile(CString strCHMFile, CString strOutputFolder, CString strSourceFolderName) {
     BeginBuild();
     m_strCHMFile = strCHMFile;
+    if (!WebHelp_CheckTemplateFiles()) return;
     if (!WebHelp_CreateOutputFolder(strOutputFolder, strSourceFolderName)) return;
     ClearMergeCHMFilesMap();
     StartReadingPagesAhead(strCHMFile);

@@ -111,6 +111,10 @@ public:
     CString GetLastBuildError() const;
     // Files that the last build could not create or write completely, in the order met.
     CStringArray GetUnwrittenFiles() const;
+    // Template files and resources that the last build needed but could not
+    // read, each named with where it was looked for; the pages that need them
+    // are not written.
+    CStringArray GetMissingFiles() const;
 
     // ---- Shared settings and tables ----
     static tagWebHelpSettings m_WebHelpSettings;
@@ -140,6 +144,9 @@ private:
     // ---- Driver ----
     static UINT CreateWebHelpCompileThreadFun(LPVOID pParam);
     static UINT CHM2WebHelpCompileThreadFun(LPVOID pParam);
+    // False, with the build ended early and nothing written, when the chosen
+    // template lacks a page template that the settings ask for.
+    bool WebHelp_CheckTemplateFiles();
     // False, with the build ended early, when the folder holds a symbolic link: the
     // build writes by path and would follow it out of the folder.
     bool WebHelp_CreateOutputFolder(CString strOutputFolder, CString strSourceFolderName);
@@ -163,8 +170,14 @@ private:
     // ---- Files written by the stages ----
     // The path of a file of the chosen template.
     CString GetTemplateFilePath(const CString& strFileName) const;
-    // A template's text with "\r\n" line ends; FALSE when it cannot be opened.
-    BOOL ReadTemplateText(const CString& strFileName, CString& strText) const;
+    // A template's text with "\r\n" line ends; FALSE, with the file noted
+    // as missing, when it cannot be opened.
+    BOOL ReadTemplateText(const CString& strFileName, CString& strText);
+    // The template files that the pages of the current settings read and the
+    // chosen template lacks, by path.
+    CStringArray FindMissingTemplateFiles() const;
+    // Notes a template file or resource that a page needs and that cannot be read.
+    void NoteMissingFile(const CString& strWhat);
     // Writes text as UTF-8 with a byte-order mark; a file that cannot be
     // created or completely written is noted (FALSE).
     BOOL WriteWebHelpTextFile(const CString& strPath, const CString& strText);
@@ -237,7 +250,7 @@ private:
     void WebHelp_Output_Template_Images(CString strWHFilesFolder);
     void WebHelp_Output_TopicNode_Images(CString strWHFilesFolder);
     // Writes a resource of the module (null: the application's) as a file; a
-    // missing resource is left out, a file that cannot be written is noted.
+    // missing resource or a file that cannot be written is noted.
     void WebHelp_WriteResourceFile(HINSTANCE hModule, const WCHAR* pszType, const CString& strName,
                                    const CString& strPath);
 
@@ -287,7 +300,8 @@ private:
     std::atomic<int> m_nBuildOutcome{kBuildNotRun};
     CString m_strLastBuildError;
     CStringArray m_arrUnwrittenFiles;
-    mutable std::mutex m_unwrittenMutex;
+    CStringArray m_arrMissingFiles;
+    mutable std::mutex m_unwrittenMutex;  // guards both lists
     // Last: its extraction uses m_CHMFileRW, and ends before that closes.
     std::unique_ptr<PagesAhead, PagesAheadDelete> m_pPagesAhead;
 };

@@ -1,7 +1,8 @@
 // The base files of a WebHelp folder: the runtime scripts and style sheets,
 // the tree images, the template's images and the contents icons. Each file is
-// written on its own; a missing resource or template image is left out, a
-// file that cannot be written is noted and the build goes on.
+// written on its own; a template image that the template lacks is left out
+// (they are optional), a missing resource or a file that cannot be written is
+// noted and the build goes on.
 
 #include "webhelp/CWebHelpHelper.h"
 
@@ -31,7 +32,11 @@ CString InFolder(const CString& folder, const CString& name) { return CPath::Add
 void CWebHelpHelper::WebHelp_WriteResourceFile(HINSTANCE hModule, const WCHAR* pszType, const CString& strName,
                                                const CString& strPath) {
     const HMODULE module = hModule ? hModule : GetModuleHandleW(CXResource::kApplicationModule);
-    if (!FindResourceW(module, strName, pszType)) return;
+    if (!FindResourceW(module, strName, pszType)) {
+        NoteMissingFile(CString(hModule ? u"the WebHelp library's resource " : u"the application's resource ") + pszType +
+                        u"/" + strName);
+        return;
+    }
     CXResource resource;
     resource.SetResParam(pszType, strName, module);
     if (!resource.ExtractTo(strPath)) NoteUnwrittenFile(strPath);

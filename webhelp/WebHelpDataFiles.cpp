@@ -40,6 +40,12 @@ bool IsOutsideTopicFolder(const CString& path) {
     return parsed.IsLocalPath() || parsed.IsNetworkPath();
 }
 
+// A "Local" that names a page; a bare #fragment or ?query names none.
+bool NamesPage(const CString& local) {
+    const int end = local.FindOneOf(u"#?");
+    return end != 0 && !local.IsEmpty();
+}
+
 CString NameOf(const CXML& item) {
     CString name = item.GetAttr(u"Name");
     name.Replace(u'"', u'\'');
@@ -123,9 +129,15 @@ void CWebHelpHelper::WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile) {
         return;
     }
     std::u16string text = u"var ContentItems = [\r\n";
-    CString startPage;
-    bool startFound = false;
     const CString folderPrefix = m_strSourceFolderName + u"/";
+    const auto startPageOf = [&folderPrefix](const CString& local) {
+        return IsOutsideTopicFolder(local) ? local : folderPrefix + local;
+    };
+    // The help's own default topic, else the first contents item that names a page.
+    CString startPage = pToc ? pToc->GetAttr(u"DefaultTopic") : CString();
+    startPage.Replace(u'\\', u'/');
+    bool startFound = NamesPage(startPage);
+    if (startFound) startPage = startPageOf(startPage);
     const auto closeLine = [&text](int indent, bool sibling, bool ownLine) {
         if (ownLine) text.append(static_cast<std::size_t>(indent > 0 ? indent : 0), u'\t');
         text += sibling ? u"],\r\n" : u"]\r\n";
@@ -145,11 +157,11 @@ void CWebHelpHelper::WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile) {
             m_mapTocImages.SetAt(static_cast<WORD>(image), nullptr);
             const CString name = NameOf(*item);
             CString local = LocalOf(*item);
-            if (!local.IsEmpty() && !IsOutsideTopicFolder(local)) local = folderPrefix + local;
-            if (!startFound && !local.IsEmpty()) {
-                startPage = local;
+            if (!startFound && NamesPage(local)) {
+                startPage = startPageOf(local);
                 startFound = true;
             }
+            if (!local.IsEmpty() && !IsOutsideTopicFolder(local)) local = folderPrefix + local;
 
             // Close the previous item and those of its ancestors that the new item is not inside.
             int closing = 0;

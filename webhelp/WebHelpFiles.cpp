@@ -1,5 +1,6 @@
 // Reading the chosen template's files and writing the text files of a build,
-// with the record of every file that could not be written.
+// with the records of every file that could not be written and every
+// template file or resource that could not be read.
 
 #include "webhelp/CWebHelpHelper.h"
 
@@ -13,9 +14,13 @@ CString CWebHelpHelper::GetTemplateFilePath(const CString& strFileName) const {
     return CPath::AddBackSlash(m_strAppRunPath, 1) + u"whtemplates/" + m_strWHTemplateDir[nTemplate] + u"/" + strFileName;
 }
 
-BOOL CWebHelpHelper::ReadTemplateText(const CString& strFileName, CString& strText) const {
+BOOL CWebHelpHelper::ReadTemplateText(const CString& strFileName, CString& strText) {
     CTextFileReader reader;
-    if (reader.OpenTextFile(GetTemplateFilePath(strFileName)) != 0) return FALSE;
+    const CString path = GetTemplateFilePath(strFileName);
+    if (reader.OpenTextFile(path) != 0) {
+        NoteMissingFile(u"the template file " + path);
+        return FALSE;
+    }
     strText.Empty();
     reader.ReadAllToUTF16String(strText);
     reader.CloseTextFile();
@@ -41,4 +46,9 @@ BOOL CWebHelpHelper::CloseDataFile(CTextFileWriter& writer, const CString& strPa
 void CWebHelpHelper::NoteUnwrittenFile(const CString& strPath) {
     std::lock_guard lock(m_unwrittenMutex);
     m_arrUnwrittenFiles.Add(strPath);
+}
+
+void CWebHelpHelper::NoteMissingFile(const CString& strWhat) {
+    std::lock_guard lock(m_unwrittenMutex);
+    m_arrMissingFiles.Add(strWhat);
 }

@@ -7,6 +7,7 @@
 
 #include "webhelp/CWebHelpHelper.h"
 
+#include "text/CFileHelper.h"
 #include "text/CPath.h"
 #include "webhelp/TemplateText.h"
 
@@ -70,7 +71,34 @@ CString ButtonSectionText(const ButtonSection& button, const CString& buttonText
 
 CString OutputPath(const CString& folder, const WCHAR* name) { return CPath::AddBackSlash(folder, 1) + name; }
 
+// The template files that the pages (and the header script of the base
+// files) are made from, with the setting that leaves a view's pages out.
+struct PageTemplate {
+    const WCHAR* file;
+    int tagWebHelpSettings::*shown;  // null: always read
+};
+
+constexpr PageTemplate kPageTemplates[] = {
+    {u"whheader_js.tmpl", nullptr},  {u"whheaderbtn.tmpl", nullptr},
+    {u"whheaderc.tmpl", nullptr},    {u"whnavc.tmpl", nullptr},
+    {u"whnavcbars.tmpl", nullptr},   {u"whcontents.tmpl", nullptr},
+    {u"whheaderi.tmpl", &tagWebHelpSettings::bIndex},  {u"whnavi.tmpl", &tagWebHelpSettings::bIndex},
+    {u"whnavibars.tmpl", &tagWebHelpSettings::bIndex}, {u"whindex.tmpl", &tagWebHelpSettings::bIndex},
+    {u"whheaders.tmpl", &tagWebHelpSettings::bSearch},  {u"whnavs.tmpl", &tagWebHelpSettings::bSearch},
+    {u"whnavsbars.tmpl", &tagWebHelpSettings::bSearch}, {u"whsearch.tmpl", &tagWebHelpSettings::bSearch},
+};
+
 }  // namespace
+
+CStringArray CWebHelpHelper::FindMissingTemplateFiles() const {
+    CStringArray missing;
+    for (const PageTemplate& page : kPageTemplates) {
+        if (page.shown && !(m_WebHelpSettings.*page.shown)) continue;
+        const CString path = GetTemplateFilePath(page.file);
+        if (CFileHelper::Existence(path) != 2) missing.Add(path);
+    }
+    return missing;
+}
 
 void CWebHelpHelper::WebHelp_OutputIndexPage(CString strOutputFolder) {
     CString page;

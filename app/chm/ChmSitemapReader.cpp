@@ -146,6 +146,9 @@ public:
     // Index only: the files that the main contents merge but the index did not place.
     void AppendIndexesMergedByContents(const StoredSitemap& mainContents);
     void WriteMergedFiles(CXML& node) const;
+    // The main file's default topic as a "Local", when the file stores that
+    // page; empty otherwise.
+    const std::u16string& DefaultTopic() const { return m_defaultTopic; }
 
 private:
     struct Merged {
@@ -173,7 +176,21 @@ private:
     std::unordered_map<std::u16string, std::u16string> m_folderOfLinked;  // files only linked to, by lower-case title
     std::u16string m_prefix;
     std::u16string m_title;
+    std::u16string m_defaultTopic;
 };
+
+// The default topic that #SYSTEM names, spelt as the page is stored, when
+// the file stores that page.
+std::u16string StoredDefaultTopic(const CCHMFileRW& reader, const ChmSystemInfo& info) {
+    const std::u16string topic = Trimmed(DecodeStoredText(info.defaultTopic, TextCodePage(info)));
+    const std::size_t pageEnd = std::min(topic.find_first_of(u"#?"), topic.size());
+    const std::u16string page = WithSlashes(std::u16string(WithoutLeadingSlashes(std::u16string_view(topic).substr(0, pageEnd))));
+    if (page.empty() || HasUrlScheme(topic)) return {};
+    for (const CString& name : reader.GetContentFileNames())
+        if (EqualsNoCase(WithoutLeadingSlashes(name.View()), page))
+            return std::u16string(WithoutLeadingSlashes(name.View())) + topic.substr(pageEnd);
+    return {};
+}
 
 Reader::Merged& Reader::Register(const std::u16string& name) {
     const auto [it, added] = m_mergedByTitle.try_emplace(Lowered(FileTitleOf(name)), m_merged.size());
@@ -216,6 +233,10 @@ Expected<void> Reader::ReadFile(const CString& path, std::u16string_view prefix,
     if (!reader.OpenCHMFile(path))
         return Error{EIO, "cannot read " + ToFileSystemPath(path.View()) + ": " + ToFileSystemPath(reader.GetLastErrorText().View())};
     const ChmSystemInfo info = ParseSystemFile(ReadStream(reader, u"/#SYSTEM"));
+    if (depth == 0 && m_kind == SitemapKind::Contents) {
+        const std::u16string topic = StoredDefaultTopic(reader, info);
+        if (!topic.empty()) m_defaultTopic = LocalForExtraction(topic, prefix, FileTitleOf(path.View()), {});
+    }
     const StoredSitemap stored = ReadStoredSitemap(reader, info, m_kind, sitemapInside);
     if (contents) *contents = ReadStoredSitemap(reader, info, SitemapKind::Contents, {});
     reader.CloseCHMFile();
@@ -334,6 +355,7 @@ Expected<void> ReadSitemap(const CString& chmFile, SitemapKind kind, CXML& node)
     StoredSitemap mainContents;
     Expected<void> read = reader.ReadFile(chmFile, u"", 0, {}, 0, isIndex ? &mainContents : nullptr);
     if (read && isIndex) reader.AppendIndexesMergedByContents(mainContents);
+    if (!reader.DefaultTopic().empty()) node.SetAttr(u"DefaultTopic", CString(reader.DefaultTopic()).GetString());
     reader.WriteMergedFiles(node);
     return read;
 }

@@ -184,12 +184,12 @@ int ReportEnd(const CWebHelpHelper& helper, const fs::path& output, const WebHel
         s.err << "lumora webhelp: the build ended early: " << (why.IsEmpty() ? "it did not run" : Utf8(why)) << "\n";
         return kExitJobFailed;
     }
+    const CStringArray missing = helper.GetMissingFiles();
+    for (const CString& what : missing) s.err << "lumora webhelp: cannot read " << Utf8(what) << "\n";
     const CStringArray unwritten = helper.GetUnwrittenFiles();
-    if (!unwritten.IsEmpty()) {
-        for (const CString& file : unwritten) s.err << "lumora webhelp: not written: " << ToFileSystemPath(file.View()) << "\n";
-        s.err << "lumora webhelp: " << unwritten.GetSize() << " files could not be written completely\n";
-        return kExitJobFailed;
-    }
+    for (const CString& file : unwritten) s.err << "lumora webhelp: not written: " << ToFileSystemPath(file.View()) << "\n";
+    if (!unwritten.IsEmpty()) s.err << "lumora webhelp: " << unwritten.GetSize() << " files could not be written completely\n";
+    if (!missing.IsEmpty() || !unwritten.IsEmpty()) return kExitJobFailed;
     if (CDataBackboard::Instance()->GetFoundLongFilename())
         s.err << "lumora webhelp: warning: some topic file names are too long for the target file system and were not copied\n";
     const fs::path index = output / "index.html";

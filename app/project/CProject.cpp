@@ -151,6 +151,12 @@ void CProject::Data::PointTopicsIntoMergedFiles(CXML* data, const std::vector<CS
 void CProject::GetTocData(CXML* toc) {
     if (!toc) return;
     m_data->toc.GetTocData(toc);
+    // The project's own start page, when it names a file of the project.
+    const CString defaultTopic = m_data->hhp.GetOption(u"Default topic").Trim();
+    if (const std::optional<ResolvedReference> topic = ResolveReference(m_data->folder, u"", defaultTopic.View())) {
+        const int fragment = defaultTopic.Find(u'#');
+        toc->SetAttr(u"DefaultTopic", (CString(topic->relative) + (fragment < 0 ? CString() : defaultTopic.Mid(fragment))).GetString());
+    }
     if (CXML* fromContents = toc->GetChildByTagName(u"MergedFiles")) toc->DeleteChild(fromContents);
     const std::vector<CString> paths = m_data->MergedFilePaths();
     Data::PointTopicsIntoMergedFiles(toc, paths);

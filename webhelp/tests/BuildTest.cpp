@@ -18,6 +18,7 @@
 
 using namespace lumora::webhelp::testing;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Access = CWebHelpHelperTestAccess;
 
 namespace {
@@ -60,7 +61,7 @@ TEST(MergeFolderName, IsAlwaysOneFolderInsideMerge) {
 TEST_F(BuildTest, CompiledHelpBuildWritesDataFilesAndTopics) {
     CWebHelpHelper helper;
     helper.CreateWebHelpFromCHMFile(Text(Fixture("chm/plain/plain.chm")), Text(Out()), u"source");
-    EXPECT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildCompleted);
+    EXPECT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildCompleted) << ToUtf8(helper.GetLastBuildError().View());
     EXPECT_TRUE(helper.GetUnwrittenFiles().IsEmpty());
     for (const char* file : {"whfiles/contentsdata.js", "whfiles/indexdata.js", "whfiles/searchdata.js",
                              "source/topics/welcome.htm", "source/images/dot.gif"})
@@ -129,6 +130,83 @@ TEST_F(BuildTest, ProjectBuildIndexesAndCopiesTheTopicsAndTheMergedFile) {
     const std::string search = ReadUtf8Text(Out() / "whfiles/searchdata.js");
     EXPECT_THAT(search, HasSubstr("\"source/main.htm\""));
     EXPECT_THAT(search, HasSubstr("\"source/merge/sub/subtopic.htm\""));
+}
+
+// A small project whose contents open with a bare fragment and whose
+// Default topic is named by neither the contents nor the index.
+fs::path WriteProjectWithDefaultTopic(const fs::path& project, const std::string& defaultTopic) {
+    fs::create_directories(project / "book");
+    std::ofstream(project / "p.hhp") << "[OPTIONS]\r\nContents file=p.hhc\r\nDefault topic=" << defaultTopic
+                                     << "\r\n\r\n[FILES]\r\na.htm\r\n";
+    std::ofstream(project / "p.hhc") << "<ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Intro\">"
+                                        "<param name=\"Local\" value=\"#intro\"></object>"
+                                        "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"A\">"
+                                        "<param name=\"Local\" value=\"a.htm\"></object></ul>";
+    std::ofstream(project / "a.htm") << "<title>A</title>alpha";
+    std::ofstream(project / "book" / "Start.htm") << "<title>Start here</title>welcome aboard";
+    return project / "p.hhp";
+}
+
+TEST_F(BuildTest, ProjectOpensOnItsDefaultTopicWhichIsCopiedAndSearched) {
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(Text(WriteProjectWithDefaultTopic(folder.path / "project", "book\\start.htm"))), 0);
+    CWebHelpHelper helper;
+    helper.CreateWebHelpFromProject(&manager, Text(Out()));
+    ASSERT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildCompleted) << ToUtf8(helper.GetLastBuildError().View());
+    EXPECT_THAT(ReadUtf8Text(Out() / "whfiles/contentsdata.js"), HasSubstr("var gInitURL = \"source/book/start.htm\""));
+    EXPECT_TRUE(fs::is_regular_file(Out() / "source/book/Start.htm") || fs::is_regular_file(Out() / "source/book/start.htm"));
+    EXPECT_THAT(ReadUtf8Text(Out() / "whfiles/searchdata.js"), HasSubstr("Start here"));
+}
+
+TEST_F(BuildTest, ADefaultTopicThatIsNoFileOfTheProjectLeavesTheFirstContentsTopic) {
+    for (const char* topic : {"missing.htm", "../outside.htm", "/etc/passwd", "http://example.org/x.htm"}) {
+        std::ofstream(folder.path / "outside.htm") << "<title>Outside</title>secret";
+        CProjectManager manager;
+        ASSERT_EQ(manager.OpenProject(Text(WriteProjectWithDefaultTopic(folder.path / "project", topic))), 0);
+        CWebHelpHelper helper;
+        helper.CreateWebHelpFromProject(&manager, Text(Out()));
+        ASSERT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildCompleted) << topic;
+        EXPECT_THAT(ReadUtf8Text(Out() / "whfiles/contentsdata.js"), HasSubstr("var gInitURL = \"source/a.htm\"")) << topic;
+        EXPECT_THAT(ReadUtf8Text(Out() / "whfiles/searchdata.js"), Not(HasSubstr("secret"))) << topic;
+        fs::remove_all(Out());
+    }
+}
+
+TEST_F(BuildTest, CompiledHelpOpensOnItsDefaultTopic) {
+    // halibut's manual stores Contents.html as its default topic.
+    CWebHelpHelper helper;
+    helper.CreateWebHelpFromCHMFile(Text(Fixture("chm/halibut/manual.chm")), Text(Out()), u"source");
+    ASSERT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildCompleted);
+    EXPECT_THAT(ReadUtf8Text(Out() / "whfiles/contentsdata.js"), HasSubstr("var gInitURL = \"source/Contents.html\""));
+    EXPECT_TRUE(fs::is_regular_file(Out() / "source/Contents.html"));
+}
+
+TEST_F(BuildTest, AMissingPageTemplateEndsTheBuildBeforeAnythingIsWritten) {
+    const fs::path app = folder.path / "app";
+    fs::create_directories(app / "whtemplates");
+    fs::copy(SourceDir() / "app" / "whtemplates" / "default", app / "whtemplates" / "default", fs::copy_options::recursive);
+    fs::remove(app / "whtemplates" / "default" / "whnavc.tmpl");
+    fs::remove(app / "whtemplates" / "default" / "whindex.tmpl");
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(Text(Fixture("chm/plain/plain.hhp"))), 0);
+    CWebHelpHelper helper;
+    helper.SetAppRunPath(Text(app));
+    CWebHelpHelper::m_WebHelpSettings.nTemplate = 1;
+    helper.CreateWebHelpFromProject(&manager, Text(Out()));
+    EXPECT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildEndedEarly);
+    const std::string why = ToUtf8(helper.GetLastBuildError().View());
+    EXPECT_THAT(why, HasSubstr((app / "whtemplates/default/whnavc.tmpl").string()));
+    EXPECT_THAT(why, HasSubstr((app / "whtemplates/default/whindex.tmpl").string()));
+    EXPECT_FALSE(fs::exists(Out()));
+
+    // Without the index view its page templates are not needed.
+    fs::copy_file(SourceDir() / "app/whtemplates/default/whnavc.tmpl", app / "whtemplates/default/whnavc.tmpl");
+    CWebHelpHelper::m_WebHelpSettings.bIndex = 0;
+    helper.CreateWebHelpFromCHMFile(Text(Fixture("chm/plain/plain.chm")), Text(Out()), u"source");
+    EXPECT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildCompleted) << ToUtf8(helper.GetLastBuildError().View());
+    EXPECT_TRUE(helper.GetMissingFiles().IsEmpty());
+    EXPECT_TRUE(fs::is_regular_file(Out() / "whnavc.html"));
+    helper.InitWebHelpSettings();
 }
 
 TEST_F(BuildTest, WorkerSendsStartBeforeRunningAndPostsEndLast) {

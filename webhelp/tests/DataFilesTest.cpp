@@ -86,6 +86,26 @@ TEST_F(DataFilesTest, StartPageIsTheFirstItemWithATopic) {
     EXPECT_THAT(Contents({{0, u"No topic", u""}, {0, u"First", u"first.htm"}, {0, u"Second", u"second.htm"}}),
                 HasSubstr("var gInitURL = \"source/first.htm\""));
     EXPECT_THAT(Contents({{0, u"None", u""}}), HasSubstr("var gInitURL = \"\""));
+    // A bare fragment names no page: it would open the topic folder itself.
+    EXPECT_THAT(Contents({{0, u"Intro", u"#Introduction"}, {1, u"Query", u"?x"}, {0, u"First", u"first.htm#top"}}),
+                HasSubstr("var gInitURL = \"source/first.htm#top\""));
+}
+
+TEST_F(DataFilesTest, TheHelpsDefaultTopicIsTheStartPage) {
+    const struct {
+        const char16_t* defaultTopic;
+        const char* start;
+    } cases[] = {{u"book\\start.htm#here", "source/book/start.htm#here"},
+                 {u"#only-a-fragment", "source/first.htm"},
+                 {u"", "source/first.htm"}};
+    for (const auto& c : cases) {
+        const auto toc = MakeNode(u"TOC", {{0, u"Intro", u"#Introduction"}, {0, u"First", u"first.htm"}});
+        if (*c.defaultTopic) toc->SetAttr(u"DefaultTopic", c.defaultTopic);
+        const fs::path file = folder.path / "contentsdata.js";
+        Access::OutputToc(helper, toc.get(), Text(file));
+        EXPECT_THAT(ReadUtf8Text(file), HasSubstr(std::string("var gInitURL = \"") + c.start + "\""))
+            << ToUtf8(std::u16string_view(c.defaultTopic));
+    }
 }
 
 TEST_F(DataFilesTest, LocalNetworkAndWebTopicsAreNotPutInTheTopicFolder) {

@@ -227,6 +227,12 @@ TEST_F(PagesTest, BrokenTemplatesLeaveOutOnlyWhatTheyBreak) {
     EXPECT_FALSE(Has("whfiles/wh_home.gif"));
     EXPECT_TRUE(Has("whfiles/wh_prev.gif"));
     for (const char* file : kRuntime) EXPECT_TRUE(Has(std::string("whfiles/") + file)) << file;
+    // The page templates are noted as missing, with where they were looked for; an image is optional.
+    std::string missing;
+    for (const CString& what : helper.GetMissingFiles()) missing += ToUtf8(what.View()) + "\n";
+    EXPECT_THAT(missing, HasSubstr((own / "whheader_js.tmpl").string()));
+    EXPECT_THAT(missing, HasSubstr((own / "whindex.tmpl").string()));
+    EXPECT_THAT(missing, Not(HasSubstr("wh_home.gif")));
 
     // Without the button template no header page is written; the others still are.
     fs::remove(own / "whheaderbtn.tmpl");
@@ -252,6 +258,8 @@ TEST_F(PagesTest, OddTemplateFilesAreReadInTheirEncodingOrLeftOut) {
     CWebHelpHelper::m_WebHelpSettings.strTitle = u"T";
     Access::PagesAndImages(helper);
     EXPECT_FALSE(Has("whnavc.html"));
+    ASSERT_EQ(helper.GetMissingFiles().GetSize(), 1);
+    EXPECT_THAT(ToUtf8(helper.GetMissingFiles()[0].View()), HasSubstr("whnavc.tmpl"));
     EXPECT_EQ(Page("whcontents.html"), "<title>T</title>\r\n<p>\xC3\xA9t\xC3\xA9</p>");
     EXPECT_TRUE(Has("whsearch.html"));
     EXPECT_TRUE(fs::is_directory(out / "whfiles" / "whtree.js"));

@@ -1,4 +1,6 @@
-// The application's texts, which every build logs, are loaded before the tests run.
+// The application's texts, which every build logs, are loaded before the tests
+// run, with the source tree's app/ as the application's folder: the builds
+// find the shipped page templates there.
 
 #include "app/lang/StringTable.h"
 #include "WebHelpTestSupport.h"
@@ -9,8 +11,8 @@ namespace {
 
 struct TextsEnvironment : ::testing::Environment {
     void SetUp() override {
-        ASSERT_TRUE(lumora::lang::LoadApplicationTexts(lumora::webhelp::testing::Text(fs::temp_directory_path()),
-                                                       u"webhelp tests"));
+        using namespace lumora::webhelp::testing;
+        ASSERT_TRUE(lumora::lang::LoadApplicationTexts(Text(SourceDir() / "app"), u"webhelp tests"));
     }
 };
 

@@ -134,13 +134,14 @@ TEST(ChmSitemapReader, SitemapsWithoutACharsetAreReadInTheLanguagesCodePage) {
     EXPECT_EQ(ItemsOf(*Read(big5, SitemapKind::Index)), (std::vector<Item>{{0, -9, u"關鍵字", u"topic2.htm"}}));
 }
 
-std::string SystemFile(const std::string& contents, const std::string& index) {
+std::string SystemFile(const std::string& contents, const std::string& index, const std::string& defaultTopic = {}) {
     std::string bytes("\3\0\0\0", 4);  // version
     const auto record = [&](char code, const std::string& text) {
         bytes += std::string{code, '\0', static_cast<char>(text.size() + 1), '\0'} + text + '\0';
     };
     record(0, contents);
     record(1, index);
+    if (!defaultTopic.empty()) record(2, defaultTopic);
     return bytes;
 }
 
@@ -150,6 +151,26 @@ std::string SitemapEntry(const std::string& params) { return "<LI><OBJECT type=\
 
 std::string Param(const std::string& name, const std::string& value) {
     return "<param name=\"" + name + "\" value=\"" + value + "\">";
+}
+
+TEST(ChmSitemapReader, TheContentsCarryTheDefaultTopicThatTheFileStores) {
+    const struct {
+        const char* defaultTopic;
+        const char16_t* expected;  // empty: no attribute
+    } cases[] = {{"Sub\\Page.htm#part", u"sub/page.htm#part"}, {"/sub/page.htm", u"sub/page.htm"},
+                 {"missing.htm", u""},                        {"#part", u""},
+                 {"http://example.org/", u""}};
+    for (const auto& c : cases) {
+        TempFolder box;
+        WriteBytes(box.path / "help.chm",
+                   WriteUncompressedChm({{"/#SYSTEM", SystemFile("toc.hhc", "", c.defaultTopic)},
+                                         {"/toc.hhc", Sitemap(SitemapEntry(Param("Name", "first") + Param("Local", "a.htm")))},
+                                         {"/a.htm", "a"},
+                                         {"/sub/page.htm", "page"}}));
+        const auto toc = Read(box.path / "help.chm", SitemapKind::Contents);
+        EXPECT_EQ(toc->GetAttr(u"DefaultTopic"), c.expected) << c.defaultTopic;
+        EXPECT_FALSE(Read(box.path / "help.chm", SitemapKind::Index)->HasAttr(u"DefaultTopic"));
+    }
 }
 
 TEST(ChmSystemInfo, TextsAreInTheLanguagesCodePageElseTheAnsiOne) {

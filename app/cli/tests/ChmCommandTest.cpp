@@ -31,7 +31,7 @@ TEST(ChmCommand, CatWritesOneStoredFile) {
 TEST(ChmCommand, PrintsContentsIndexAndStorageAsXml) {
     const Result r = RunCli({"chm", Fixture("plain/plain.chm"), "--toc", "--index", "--storage"});
     EXPECT_EQ(r.code, 0) << r.err;
-    for (const char* text : {"<TOC>", "<Index>", "<CHMInfo>", "Name=\"First steps\" Local=\"topics/intro/first.htm\"",
+    for (const char* text : {"<TOC DefaultTopic=\"topics/welcome.htm\">", "<Index>", "<CHMInfo>", "Name=\"First steps\" Local=\"topics/intro/first.htm\"",
                              "Name=\"really first\"", "Local=\"/topics/intro/\""})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }

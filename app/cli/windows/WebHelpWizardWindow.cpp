@@ -60,9 +60,11 @@ int ReportOutcome(const CWebHelpHelper& helper, Streams& s) {
         default:
             break;
     }
+    const CStringArray missing = helper.GetMissingFiles();
+    for (const CString& what : missing) s.err << "lumora webhelp: cannot read " << ToFileSystemPath(what.View()) << "\n";
     const CStringArray unwritten = helper.GetUnwrittenFiles();
-    for (int i = 0; i < unwritten.GetSize(); ++i) s.err << "lumora webhelp: not written: " << ToFileSystemPath(unwritten[i].View()) << "\n";
-    if (unwritten.GetSize() > 0) return kExitJobFailed;
+    for (const CString& file : unwritten) s.err << "lumora webhelp: not written: " << ToFileSystemPath(file.View()) << "\n";
+    if (!missing.IsEmpty() || !unwritten.IsEmpty()) return kExitJobFailed;
     s.out << "\nWebHelp written to " << ToFileSystemPath(CWebHelpHelper::m_WebHelpSettings.strOutputFolder.View()) << "\n";
     return kExitSuccess;
 }
