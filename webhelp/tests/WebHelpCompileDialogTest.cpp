@@ -88,6 +88,32 @@ TEST_F(WebHelpCompileDialog, RealBuildShowsItsLinesRefusesToCloseWhileRunningThe
     EXPECT_FALSE(debugLines.empty());
 }
 
+TEST_F(WebHelpCompileDialog, AFailedBuildSaysWhyAndOffersNoResult) {
+    CWebHelpHelper helper;
+    helper.SetAppRunPath(Path("no-application-here"));
+    tagWebHelpSettings& settings = CWebHelpHelper::m_WebHelpSettings;
+    settings.nMode = 0;
+    settings.strCHMFile = CString(lumora::FromUtf8(SourceDir() + "/testdata/chm/plain/plain.chm"));
+    settings.strOutputFolder = Path("out");
+    CDlgWebHelpCompile dialog(&helper);
+    FromTimer([&] {
+        QWidget* root = dialog.GetSafeHwnd();
+        ASSERT_TRUE(WaitForEnd(dialog));
+        ProcessEvents();
+        const QString log = Log(root);
+        EXPECT_TRUE(log.contains(QStringLiteral("The build ended early: the template files"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("no-application-here/whtemplates/default/whnavc.tmpl"))) << log.toStdString();
+        EXPECT_TRUE(log.trimmed().endsWith(QStringLiteral("The WebHelp build failed."))) << log.toStdString();
+        EXPECT_FALSE(Control(root, IDC_VIEW_RESULT)->isEnabled());
+        EXPECT_TRUE(Control(root, IDC_CLOSE)->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), Control(root, IDC_CLOSE));
+        SaveScreenshot(root, QStringLiteral("webhelp-progress-failed"));
+        Click(root, IDC_CLOSE);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out"));
+}
+
 TEST_F(WebHelpCompileDialog, BannerTextsFollowTheBuildModeAndTheDialogTakesItsTexts) {
     CWebHelpHelper helper;
     tagWebHelpSettings& settings = CWebHelpHelper::m_WebHelpSettings;
