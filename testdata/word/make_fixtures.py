@@ -447,6 +447,27 @@ def outline():
                      "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml")
 
 
+def unnumbered():
+    """Heading 1 and Heading 2 without numbering, as most documents are written: a
+    manual line break and a tab in headings, the same text twice, a heading of no
+    ASCII letter, an empty heading."""
+    d = docx.Document()
+    d.add_paragraph("Before any heading")
+    d.add_heading("Getting started", level=1)
+    d.add_paragraph("Start body")
+    h = d.add_heading("Install", level=2)
+    h.add_run().add_break()
+    h.add_run("and\tset up")
+    d.add_paragraph("Install body")
+    d.add_heading("Getting started", level=1)
+    d.add_paragraph("Again body")
+    d.add_heading("\u6982\u8981", level=1)
+    d.add_paragraph("Summary body")
+    d.add_heading("", level=1)
+    d.add_paragraph("After the empty heading")
+    save(d, "unnumbered.docx")
+
+
 def multilevel(abstract_id, levels):
     lvls = "".join(f'<w:lvl w:ilvl="{i}"><w:start w:val="{start}"/><w:numFmt w:val="{fmt}"/><w:lvlText w:val="{text}"/></w:lvl>'
                    for i, (fmt, text, start) in enumerate(levels))
@@ -508,6 +529,7 @@ if __name__ == "__main__":
     notes_and_pictures()
     symbols()
     outline()
+    unnumbered()
     list_numbers()
     escaped_picture()
     bad_inputs()
