@@ -144,6 +144,25 @@ TEST_F(ImportProject, TypeLibraryProjectGroupsTheTypesAndIndexesEveryName) {
     EXPECT_THAT(index.out, Not(HasSubstr(out.string())));  // relative to the project
 }
 
+// A library whose names hold control characters (a type name with U+0001, a
+// help string with U+000B, patched into a fixture) still gives a well-formed
+// typelib.xml, and names without controls in its project.
+TEST_F(ImportProject, ControlCharactersInALibrarysNamesLeaveTheXmlWellFormed) {
+    std::string bytes = ReadFileBytes(lumora::test::TestData("typelib/pages.tlb"));
+    bytes[bytes.find("Shade") + 2] = '\x01';
+    bytes[bytes.find("Less <than>") + 4] = '\x0b';
+    std::ofstream(folder / "controls.tlb", std::ios::binary) << bytes;
+    const Result r = RunCli({"typelib", (folder / "controls.tlb").string(), "-o", (folder / "doc").string(), "--project", "c.hhp"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string tree = ReadFileBytes(folder / "doc" / "typelib.xml");
+    EXPECT_EQ(lumora::test::StrictXmlError(tree), "");
+    EXPECT_THAT(tree, HasSubstr("name=\"Sh\xEF\xBF\xBD" "de\""));
+    const Result toc = RunCli({"project", (folder / "doc" / "c.hhp").string(), "--toc"});
+    ASSERT_EQ(toc.code, 0) << toc.err;
+    EXPECT_EQ(lumora::test::StrictXmlError(toc.out), "");
+    EXPECT_THAT(toc.out, HasSubstr("Name=\"Shde\""));
+}
+
 TEST_F(ImportProject, WebHelpStraightFromADocumentOrALibrary) {
     const fs::path doc = Copied("word/unnumbered.docx", "Guide.docx");
     const Result word = RunCli({"webhelp", doc.string(), "--level", "2", "--quiet", "--title", "The Guide"});
