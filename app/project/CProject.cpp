@@ -7,6 +7,7 @@
 #include "host/CTOC.h"
 #include "host/CXML.h"
 #include "host/MergeFolder.h"
+#include "platform/core/FileSystemPath.h"
 #include "text/CPath.h"
 
 #include <filesystem>
@@ -60,6 +61,7 @@ struct CProject::Data {
 
     std::vector<CString> MergedFilePaths() const;
     CString SitemapFileToSave(const WCHAR* option, std::size_t windowField, const WCHAR* extension);
+    CString CheckedSitemapFile(const WCHAR* option, std::size_t windowField, const WCHAR* extension, CString* error);
     static void PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths);
 
     // A sitemap named by the project: its full path and the prefix of its folder for topic paths.
@@ -132,10 +134,33 @@ CString CProject::Data::SitemapFileToSave(const WCHAR* option, std::size_t windo
     return CString(lumora::FromStdPath((folder / lumora::ToStdPath(ReferencePath(name.View()))).lexically_normal()).Str());
 }
 
+// The file to save a contents or index to; empty, with the reason in error,
+// when it lies outside the project's folder or is a link, which are not written.
+CString CProject::Data::CheckedSitemapFile(const WCHAR* option, std::size_t windowField, const WCHAR* extension,
+                                           CString* error) {
+    const CString path = SitemapFileToSave(option, windowField, extension);
+    std::error_code ec;
+    const fs::path onDisk = lumora::ToStdPath(path.View());
+    const bool link = fs::is_symlink(fs::symlink_status(onDisk, ec));
+    const fs::path resolved = fs::weakly_canonical(onDisk, ec);
+    const fs::path inside = fs::weakly_canonical(folder, ec);
+    if (!link && !ec && lumora::IsAtOrBelow(resolved, inside)) return path;
+    if (error)
+        error->Format(u"the %s %s is %s; it is not written", option, path.GetString(),
+                      link ? u"a symbolic link" : u"outside the project's folder");
+    return CString();
+}
+
 int CProject::Save(CString* error) {
     Data& d = *m_data;
-    if (d.toc.IsModified() && !d.toc.SaveToFile(d.SitemapFileToSave(u"Contents file", 1, u".hhc"), error)) return kSaveFailed;
-    if (d.index.IsModified() && !d.index.SaveToFile(d.SitemapFileToSave(u"Index file", 2, u".hhk"), error)) return kSaveFailed;
+    if (d.toc.IsModified()) {
+        const CString contents = d.CheckedSitemapFile(u"Contents file", 1, u".hhc", error);
+        if (contents.IsEmpty() || !d.toc.SaveToFile(contents, error)) return kSaveFailed;
+    }
+    if (d.index.IsModified()) {
+        const CString index = d.CheckedSitemapFile(u"Index file", 2, u".hhk", error);
+        if (index.IsEmpty() || !d.index.SaveToFile(index, error)) return kSaveFailed;
+    }
     if (d.modified) d.hhp.SetMapDataModified(TRUE);
     const int result = d.hhp.Save(error);
     if (result == 0) d.modified = false;
