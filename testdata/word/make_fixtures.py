@@ -508,6 +508,24 @@ def list_numbers():
                      "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml")
 
 
+def long_numbers():
+    """List numbers too long for a file name: a 300-character level text, twice, and
+    lower-letter numbering at 32,767 (1,261 letters)."""
+    numbering = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<w:numbering {W}>' +
+                 multilevel(0, [("decimal", "x" * 300 + "%1.", 1)]) +
+                 multilevel(1, [("lowerLetter", "%1.", 32767)]) +
+                 '<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num>'
+                 "</w:numbering>")
+    d = docx.Document()
+    link_heading_styles(d)
+    for text, num_id in (("Long one", 1), ("Long two", 1), ("Letters", 2), ("Letters again", 2)):
+        heading(d, text, 1, num_id, 0)
+        d.add_paragraph(text + " body")
+    save(d, "longnumbers.docx", {"word/numbering.xml": numbering.encode("utf-8")})
+    add_relationship(os.path.join(HERE, "longnumbers.docx"), "numbering", "numbering.xml",
+                     "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml")
+
+
 def escaped_picture():
     """A picture whose relationship target is percent-encoded: media/my%20pic.png names "my pic.png"."""
     drawing = ('<w:r><w:drawing><wp:inline><wp:extent cx="952500" cy="476250"/><wp:docPr id="1" name="Picture 1" descr="blue"/>'
@@ -531,5 +549,6 @@ if __name__ == "__main__":
     outline()
     unnumbered()
     list_numbers()
+    long_numbers()
     escaped_picture()
     bad_inputs()

@@ -129,6 +129,23 @@ TEST(OutlineSplit, UnnumberedHeadingsSplitAndNameTheirFilesFromTheirText) {
     EXPECT_THAT(one.FileText("Getting_started.htm"), HasSubstr("Install body"));
 }
 
+// List numbers of hundreds of characters: the import still ends well, every
+// topic in a file of its own that the file system takes.
+TEST(OutlineSplit, ListNumbersTooLongForAFileNameNeverFailTheImport) {
+    const Imported i = Import("longnumbers.docx", SPLIT_BY_OUTLINE, 1, "longnumbers");
+    ASSERT_TRUE(i.result) << (i.messages.empty() ? "" : Text(i.messages[0]));
+    std::vector<const CXML*> topics;
+    CollectTopics(*i.list, topics);
+    ASSERT_EQ(topics.size(), 4u);
+    std::set<std::string> files;
+    for (const CXML* topic : topics) {
+        const fs::path local = Attr(*topic, u"Local");
+        EXPECT_LE(local.filename().native().size(), 255u);
+        EXPECT_TRUE(files.insert(local.filename().string()).second) << local;
+        EXPECT_THAT(VisibleText(local), HasSubstr(Attr(*topic, u"Name") + " body"));
+    }
+}
+
 TEST(OutlineSplit, WithoutHeadingsSavesOneContinuousFile) {
     const Imported i = Import("pages.docx", SPLIT_BY_OUTLINE, 9, "outline-fallback");
     ASSERT_TRUE(i.result);
