@@ -31,7 +31,8 @@ bool IsWithin(const CXML* node, const CXML* top) {
     return false;
 }
 
-CString HeadingText(const CString& text) { return CString(lumora::ItemName(text.View())); }
+// A heading's or the document's name as an item's name.
+CString NameOf(const CString& text) { return CString(lumora::ItemName(text.View())); }
 
 std::unique_ptr<OutlineInfo> MakeHeading(const CString& text, const CWordRange& range, LONG level, const CWordListFormat& list) {
     auto heading = std::make_unique<OutlineInfo>();
@@ -58,7 +59,7 @@ CString CWordDocInfo::DocFileTitle() const { return CPath(m_strDocFile).GetFileT
 CXML* CWordDocInfo::AddDocumentItem(CXML* pFileList) const {
     if (!pFileList) return nullptr;
     CXML* document = AddFileItem(pFileList);
-    document->SetAttr(u"Name", DocFileTitle());
+    document->SetAttr(u"Name", NameOf(DocFileTitle()));
     document->SetAttr(u"Type", kItemDocument);
     return document;
 }
@@ -145,7 +146,7 @@ int CWordDocInfo::AnalyzeHeadings(int nOutlineLevel) {
         bool taken = false;
         // Every heading within the level starts a topic, numbered or not.
         if (level <= kDeepestOutlineLevel && level <= nOutlineLevel) {
-            const CString text = HeadingText(range.GetText());
+            const CString text = NameOf(range.GetText());
             if (!text.IsEmpty()) {
                 const CWordListFormat list = range.GetListFormat();
                 std::unique_ptr<OutlineInfo> heading = MakeHeading(text, range, level, list);
@@ -173,7 +174,7 @@ void CWordDocInfo::CollectHeadingsByItem(int nOutlineLevel, COutlineInfoArray& h
         const CWordRange range = paragraph.GetRange();
         const LONG level = paragraph.GetOutlineLevel();
         if (level <= kDeepestOutlineLevel && level <= nOutlineLevel) {
-            const CString text = HeadingText(range.GetText());
+            const CString text = NameOf(range.GetText());
             if (text.IsEmpty()) continue;
             std::unique_ptr<OutlineInfo> heading = MakeHeading(text, range, level, range.GetListFormat());
             current = heading.get();
@@ -310,6 +311,6 @@ void CWordDocInfo::SaveContinuous(CXML* pFileList, const CString& strFolder) {
     pFileList->SetAttr(u"PublicPath", strFolder);
     CXML* item = AddFileItem(pFileList);
     item->SetAttr(u"Type", kItemTopic);
-    item->SetAttr(u"Name", DocFileTitle());
+    item->SetAttr(u"Name", NameOf(DocFileTitle()));
     item->SetAttr(u"Local", file);
 }

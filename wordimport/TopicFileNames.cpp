@@ -106,9 +106,13 @@ CString CTopicFileNames::Fitted(CString stem, const CString& tail, const WCHAR* 
 CString CTopicFileNames::Claim(const CString& stem, const WCHAR* extension) {
     const CString folder = CPath::AddBackSlash(m_strFolder);
     CString path = folder + Fitted(stem, CString(), extension);
-    for (int n = 2; IsTaken(path); ++n) {
+    // The suffixes of a name go on from the last one given, so a thousand
+    // headings of one text cost a thousand tries, not half a million.
+    int& next = m_mapNextSuffix[Folded(path)];
+    if (next < 2) next = 2;
+    while (IsTaken(path)) {
         CString tail;
-        tail.Format(u"_%d", n);
+        tail.Format(u"_%d", next++);
         path = folder + Fitted(stem, tail, extension);
     }
     m_setTaken.insert(Folded(path));

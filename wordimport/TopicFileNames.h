@@ -7,6 +7,7 @@
 
 #include "platform/core/CString.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -46,4 +47,5 @@ private:
     CString m_strFolder;
     std::size_t m_nNameMax = 0;  // bytes of a file name in the folder; 0 until asked
     std::set<std::u16string> m_setTaken;
+    std::map<std::u16string, int> m_mapNextSuffix;  // the first name tried (folded) -> its next suffix
 };
