@@ -253,7 +253,7 @@ void AddImportDocCommand(CLI::App& app, Job& run) {
     const std::map<std::string, int> modes{
         {"outline", SPLIT_BY_OUTLINE}, {"page", SPLIT_BY_PAGE}, {"continuous", SPLIT_CONTINUOUS}};
     sub->add_option("--mode", options->mode,
-                    "outline: one topic per numbered heading down to --level; page: one per page; continuous: one file")
+                    "outline: one topic per heading (numbered or not) down to --level; page: one per page; continuous: one file")
         ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case))
         ->default_str("outline")
         ->excludes(wizard);
