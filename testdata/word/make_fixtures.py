@@ -450,8 +450,9 @@ def outline():
 def unnumbered():
     """Heading 1 and Heading 2 without numbering, as most documents are written: a
     manual line break and a tab in headings, the same text twice, a heading of no
-    ASCII letter, an empty heading."""
+    ASCII letter, an empty heading; a title property."""
     d = docx.Document()
+    d.core_properties.title = "A Guide \u00e0 la carte"
     d.add_paragraph("Before any heading")
     d.add_heading("Getting started", level=1)
     d.add_paragraph("Start body")

@@ -42,7 +42,7 @@ TEST_F(ImportProject, WordImportWritesAProjectThatTheProjectCommandAndWebHelpRea
     // The topics go into the project's folder; every path is relative to it.
     EXPECT_TRUE(fs::exists(folder / "P" / "Getting_started.htm"));
     const std::string project = ReadFileBytes(hhp);
-    for (const char* line : {"Title=Guide\r\n", "Contents file=guide.hhc\r\n", "Default topic=Getting_started.htm\r\n",
+    for (const char* line : {"Title=A Guide \xC3\xA0 la carte\r\n",  // the document's title property "Contents file=guide.hhc\r\n", "Default topic=Getting_started.htm\r\n",
                              "Language=0x409", "[FILES]\r\nGetting_started.htm\r\nInstall_and_set_up.htm\r\n"
                              "Getting_started_2.htm\r\noutline_c105.htm\r\n"})
         EXPECT_THAT(project, HasSubstr(line));
