@@ -38,7 +38,8 @@ LARGE = 4 << 20  # inputs above this get fewer mutations and skip the slowest co
 COMMANDS = {
     "chm": [["chm", "{in}"], ["chm", "{in}", "--toc"], ["chm", "{in}", "--index"], ["chm", "{in}", "--storage"],
             ["chm", "{in}", "--cat", "/#SYSTEM"], ["chm", "{in}", "--extract", "{out}"]],
-    "docx": [["docx", "{in}"], ["docx", "{in}", "--paragraphs"], ["docx", "{in}", "--save-html", "{out}/page.htm"]],
+    "docx": [["docx", "{in}"], ["docx", "{in}", "--paragraphs"], ["docx", "{in}", "--save-html", "{out}/page.htm"],
+             ["import-doc", "{in}", "--level", "9", "-o", "{out}", "--xml", "{out}/list.xml", "--project", "{out}/p.hhp"]],
     "tlb": [["typelib", "{in}", "--dump"]],
     "hhp": [["project", "{in}"], ["project", "{in}", "--toc"], ["project", "{in}", "--index"],
             ["project", "{in}", "--topics"], ["project", "{in}", "--maps"], ["project", "{in}", "--copy-to", "{out}"]],
@@ -407,6 +408,13 @@ def built_docx_cases():
     add("math", {"word/document.xml": document(b"<w:p>" + b"<m:oMath>" + b"<m:sup>" * 30000 + b"<m:r><m:t>x</m:t></m:r>" +
                                                b"</m:sup>" * 30000 + b"</m:oMath></w:p>")})
     add("stored-empty", {"word/document.xml": b""}, stored=True)
+    heading = b'<w:pPr><w:outlineLvl w:val="%d"/></w:pPr>'
+    add("many-headings", {"word/document.xml": document(b"".join(para(b"h", heading % (i % 9)) for i in range(20000)))})
+    add("control-headings", {"word/document.xml": document(b"".join(
+        para(b"a\x01b\x0bc\td" + bytes([c]), heading % 0) for c in range(1, 32) if c not in (9, 10, 13)))})
+    add("long-list-numbers", {"word/document.xml": document(para(b"a", LISTED) * 3 + para(b"b", heading % 0)),
+                              "word/numbering.xml": numbering(b'<w:lvl w:ilvl="0"><w:start w:val="32767"/><w:numFmt w:val="lowerLetter"/>'
+                                                              b'<w:lvlText w:val="' + b"x" * 400 + b'%1/.."/></w:lvl>')})
     return cases
 
 

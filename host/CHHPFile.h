@@ -23,6 +23,9 @@ public:
     // Reads the project file and its map headers. 0 on success, 259 when the
     // file cannot be read; `error` then says why.
     int Open(const CString& path, CString* error = nullptr);
+    // A new project that is to be saved at `path` (nothing is written yet):
+    // an empty [OPTIONS] section, written in UTF-8. 0 on success.
+    int Create(const CString& path);
     // Empties the project (notifying 38 when it had map data).
     void Close();
     // Writes the project back to its file: unchanged sections byte for byte,
@@ -41,6 +44,12 @@ public:
     const CStringArray& GetMergeFiles() const;
     // The window definitions of [WINDOWS] ("name=\"Title\",\"toc.hhc\",...").
     const CStringArray& GetWindows() const;
+
+    // Sets an [OPTIONS] value ("Title", "Default topic", ...), replacing the one of that key.
+    void SetOption(const CString& key, const CString& value);
+    // Adds the files to [FILES] that it does not list yet (compared ignoring
+    // case and separators), in order; how many were added.
+    int AddFiles(const CStringArray& files);
 
     // The map data node: one "MAP_FILE" child per map file (value: the
     // header's full path; children: one per identifier, tag = its name,

@@ -22,6 +22,13 @@ public:
     // index topic ("XPosition", "Name", "Local").
     void GetIndexData(CXML* index) const;
 
+    // Adds the items of `topics` ("XPosition", "Name", "Local", as GetIndexData gives them) at the end.
+    void InsertTopics(const CXML& topics);
+    int GetItemCount() const;
+    // Writes the index as a .hhk file, as CTOC::SaveToFile does.
+    BOOL SaveToFile(const CString& path, CString* error = nullptr);
+    BOOL IsModified() const;
+
     // As CTOC::GetTocDataFromCHMFile, for the index. Defined with the compiled help reader (app/chm).
     int GetIndexDataFromCHMFile(CString file, CXML* node, int mode);
 

@@ -27,7 +27,12 @@ public:
     // What the last Open found wrong without failing, a line each: a contents
     // or index file that the project names and that is not found or cannot be read.
     const std::vector<CString>& GetOpenWarnings() const;
-    // Writes the project file back (see CHHPFile::Save) and clears the modified mark.
+    // A new, empty project that Save writes at `hhpPath`. 0 on success.
+    int Create(const CString& hhpPath, CString* error = nullptr);
+    // Writes the project file back (see CHHPFile::Save), and the contents and
+    // index files when they changed (to the files the project names; a project
+    // that names none gets NAME.hhc and NAME.hhk beside it), and clears the
+    // modified mark. 0 on success, 259 when a file could not be written.
     int Save(CString* error = nullptr);
 
     // "TOC": "Topics" with one item per contents entry ("XPosition",

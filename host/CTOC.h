@@ -31,6 +31,17 @@ public:
     // The compiled help files that the contents merge, as written.
     void GetMergedFiles(CStringArray& files) const;
 
+    // Adds the items of `topics` (children with "XPosition", "ImageNumber",
+    // "Name", "Local" as GetTocData gives them, levels from 0) below item
+    // nParent after its last descendant, or at the end of the top level when
+    // nParent is -1 or no item. A page that gets children becomes a book.
+    void InsertTopics(const CXML& topics, int nParent = -1);
+    int GetItemCount() const;
+    // Writes the contents as a .hhc file; "Local" paths are written relative
+    // to the folder the contents were read from (see LoadFromFile). TRUE when written.
+    BOOL SaveToFile(const CString& path, CString* error = nullptr);
+    BOOL IsModified() const;
+
     // Fills `node` as GetTocData does, from a compiled help file; with mode 1
     // the "Local" paths are relative to the folder the file is extracted into.
     // The node's "DefaultTopic" is the file's default topic as a "Local",

@@ -309,7 +309,8 @@ void CVelWordHelper::SplitOutline(CString strDocFile, int nOutlineLevel) {
         if (info.OpenDocument(strDocFile)) {
             info.CollectHeadingsByItem(nOutlineLevel, m_arrOutlineInfo);
             CTopicFileNames names(folder, strDocFile);
-            for (const std::unique_ptr<OutlineInfo>& heading : m_arrOutlineInfo) info.SaveOutlinePiece(*heading, names);
+            CWordDocInfo::NameOutlineFiles(m_arrOutlineInfo, names);
+            for (const std::unique_ptr<OutlineInfo>& heading : m_arrOutlineInfo) info.SaveOutlinePiece(*heading);
         }
     } catch (const CWordCallError& e) {
         ShowImportError(u"Could not split the Word document %s:\r\n%s", strDocFile, e.GetDescription());

@@ -31,13 +31,17 @@ bool IsWithin(const CXML* node, const CXML* top) {
     return false;
 }
 
-CString HeadingText(CString text, bool onlyCarriageReturns) {
-    text.Remove(u'\r');
-    if (!onlyCarriageReturns) {
-        text.Remove(u'\n');
-        text.Remove(u'\f');
-    }
-    return text;
+// A heading's or the document's name as an item's name.
+CString NameOf(const CString& text) { return CString(lumora::ItemName(text.View())); }
+
+std::unique_ptr<OutlineInfo> MakeHeading(const CString& text, const CWordRange& range, LONG level, const CWordListFormat& list) {
+    auto heading = std::make_unique<OutlineInfo>();
+    heading->strText = text;
+    heading->nStart = range.GetStart();
+    heading->nEnd = range.GetEnd();
+    heading->nOutlineLevel = level;
+    heading->strListNumber = list.GetListString();
+    return heading;
 }
 
 }  // namespace
@@ -55,7 +59,7 @@ CString CWordDocInfo::DocFileTitle() const { return CPath(m_strDocFile).GetFileT
 CXML* CWordDocInfo::AddDocumentItem(CXML* pFileList) const {
     if (!pFileList) return nullptr;
     CXML* document = AddFileItem(pFileList);
-    document->SetAttr(u"Name", DocFileTitle());
+    document->SetAttr(u"Name", NameOf(DocFileTitle()));
     document->SetAttr(u"Type", kItemDocument);
     return document;
 }
@@ -140,21 +144,17 @@ int CWordDocInfo::AnalyzeHeadings(int nOutlineLevel) {
         const CWordRange range = paragraph.GetRange();
         const LONG level = paragraph.GetOutlineLevel();
         bool taken = false;
+        // Every heading within the level starts a topic, numbered or not.
         if (level <= kDeepestOutlineLevel && level <= nOutlineLevel) {
-            const CWordListFormat list = range.GetListFormat();
-            if (list.GetListType() == kOutlineNumbering) {
-                const CString text = HeadingText(range.GetText(), false);
-                if (!text.IsEmpty()) {
-                    auto heading = std::make_unique<OutlineInfo>();
-                    heading->strText = text;
-                    heading->nStart = range.GetStart();
-                    heading->nEnd = range.GetEnd();
-                    heading->nOutlineLevel = level;
-                    heading->strListNumber = list.GetListString();
-                    current = heading.get();
-                    m_arrHeadings.push_back(std::move(heading));
-                    taken = true;
-                }
+            const CString text = NameOf(range.GetText());
+            if (!text.IsEmpty()) {
+                const CWordListFormat list = range.GetListFormat();
+                std::unique_ptr<OutlineInfo> heading = MakeHeading(text, range, level, list);
+                heading->bOutlineNumbered = list.GetListType() == kOutlineNumbering;
+                if (!heading->bOutlineNumbered) heading->strListNumber.Empty();
+                current = heading.get();
+                m_arrHeadings.push_back(std::move(heading));
+                taken = true;
             }
         }
         // Every paragraph that does not start a topic belongs to the current one,
@@ -174,14 +174,9 @@ void CWordDocInfo::CollectHeadingsByItem(int nOutlineLevel, COutlineInfoArray& h
         const CWordRange range = paragraph.GetRange();
         const LONG level = paragraph.GetOutlineLevel();
         if (level <= kDeepestOutlineLevel && level <= nOutlineLevel) {
-            const CString text = HeadingText(range.GetText(), true);
+            const CString text = NameOf(range.GetText());
             if (text.IsEmpty()) continue;
-            auto heading = std::make_unique<OutlineInfo>();
-            heading->strText = text;
-            heading->nStart = range.GetStart();
-            heading->nEnd = range.GetEnd();
-            heading->nOutlineLevel = level;
-            heading->strListNumber = range.GetListFormat().GetListString();
+            std::unique_ptr<OutlineInfo> heading = MakeHeading(text, range, level, range.GetListFormat());
             current = heading.get();
             headings.push_back(std::move(heading));
         } else if (current) {
@@ -204,11 +199,21 @@ void CWordDocInfo::SavePiece(const CWordDocument& piece, const CString& file) {
     piece.Close();
 }
 
-void CWordDocInfo::SaveOutlinePiece(OutlineInfo& heading, CTopicFileNames& names) {
+void CWordDocInfo::NameOutlineFiles(COutlineInfoArray& headings, CTopicFileNames& names) {
+    // Numbered headings first, so that they keep the names they have without the others.
+    for (const bool numbered : {true, false}) {
+        for (const std::unique_ptr<OutlineInfo>& heading : headings) {
+            if (heading->bOutlineNumbered != numbered) continue;
+            heading->strHtmlFile = numbered ? names.OutlineFile(heading->strListNumber, heading->nStart)
+                                            : names.HeadingFile(heading->strText, heading->nStart);
+        }
+    }
+}
+
+void CWordDocInfo::SaveOutlinePiece(const OutlineInfo& heading) {
     const CWordDocument piece = CutPiece(heading.nStart, heading.nEnd);
     // The heading is saved without its number.
     piece.GetParagraphs().GetFirst().GetRange().GetListFormat().RemoveNumbers();
-    heading.strHtmlFile = names.OutlineFile(heading.strListNumber, heading.nStart);
     CString progress;
     progress.Format(u"Creating the html file:\r\n%s", heading.strHtmlFile);
     ShowPromptText(progress);
@@ -228,12 +233,13 @@ void CWordDocInfo::SplitByOutline(CXML* pFileList, const CString& strFolder, int
         return;
     }
     CTopicFileNames names(strFolder, m_strDocFile);
+    NameOutlineFiles(m_arrHeadings, names);
     CXML* document = AddDocumentItem(pFileList);
     if (document) document->SetAttr(u"OutlineLevel", 0);
     int previousLevel = 0;
     CXML* previous = document;
     for (const std::unique_ptr<OutlineInfo>& heading : m_arrHeadings) {
-        SaveOutlinePiece(*heading, names);
+        SaveOutlinePiece(*heading);
         if (!document) continue;
         auto topic = std::make_unique<CXML>();
         topic->SetTagName(u"FileItem");
@@ -305,6 +311,6 @@ void CWordDocInfo::SaveContinuous(CXML* pFileList, const CString& strFolder) {
     pFileList->SetAttr(u"PublicPath", strFolder);
     CXML* item = AddFileItem(pFileList);
     item->SetAttr(u"Type", kItemTopic);
-    item->SetAttr(u"Name", DocFileTitle());
+    item->SetAttr(u"Name", NameOf(DocFileTitle()));
     item->SetAttr(u"Local", file);
 }

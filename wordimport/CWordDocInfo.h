@@ -48,9 +48,11 @@ public:
     // Headings by Paragraphs.Item, for the standalone outline split: every
     // non-empty paragraph at a level of at most nOutlineLevel, numbered or not.
     void CollectHeadingsByItem(int nOutlineLevel, COutlineInfoArray& headings);
-    // Cuts out the heading's topic, removes its number and saves it under the
-    // next file name, which goes into heading.strHtmlFile.
-    void SaveOutlinePiece(OutlineInfo& heading, CTopicFileNames& names);
+    // Gives every heading its file (strHtmlFile): numbered ones by their list
+    // numbers, then the others by their text.
+    static void NameOutlineFiles(COutlineInfoArray& headings, CTopicFileNames& names);
+    // Cuts out the heading's topic, removes its number and saves it as heading.strHtmlFile.
+    void SaveOutlinePiece(const OutlineInfo& heading);
 
     static constexpr const WCHAR* kCreateFailedText = u"Coud not create the application object:\r\n%s";
 

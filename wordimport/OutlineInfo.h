@@ -7,8 +7,8 @@
 #include <vector>
 
 struct OutlineInfo {
-    // The heading paragraph's text, without carriage returns (the worker's
-    // analysis also removes line feeds and form feeds).
+    // The heading paragraph's text as a name (lumora::ItemName: breaks and tabs
+    // as spaces, no controls, trimmed).
     CString strText;
     // The number that Word shows in front of the heading.
     CString strListNumber;
@@ -19,6 +19,8 @@ struct OutlineInfo {
     int nEnd = 0;
     // 1 to 9.
     int nOutlineLevel = 0;
+    // False for a heading without outline numbering, whose file is named after its text.
+    bool bOutlineNumbered = true;
 };
 
 // Headings in document order; the array owns them.

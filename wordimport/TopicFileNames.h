@@ -2,10 +2,12 @@
 // The names of the topic files that one import writes into its output folder.
 // No two topics get the same file: a name already given (compared ignoring
 // case, as the help project's file systems may) gets a numbered suffix, and
-// the document itself is never a target.
+// the document itself is never a target. A name longer than the folder's file
+// system takes is shortened to fit, suffix and extension included.
 
 #include "platform/core/CString.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -25,6 +27,12 @@ public:
     CString PageFile(int page);
     // outline_<list number>.htm, or outline_c<start>.htm when the list number is empty after cutting.
     CString OutlineFile(const CString& listNumber, int start);
+    // A heading without a number: its text in ASCII letters and digits, every
+    // run of other characters as one '_', at most kHeadingStemLength long;
+    // outline_c<start>.htm when nothing is left.
+    CString HeadingFile(const CString& text, int start);
+    static CString HeadingStem(const CString& text);
+    static constexpr int kHeadingStemLength = 64;
     // <file title>.htm
     CString ContinuousFile(const CString& fileTitle);
 
@@ -32,7 +40,12 @@ private:
     // The folder joined with the first free name of `stem` + `extension`.
     CString Claim(const CString& stem, const WCHAR* extension);
     bool IsTaken(const CString& path) const;
+    // stem + tail + extension, the stem cut until the name fits the file system.
+    CString Fitted(CString stem, const CString& tail, const WCHAR* extension);
+    std::size_t NameMax();
 
     CString m_strFolder;
+    std::size_t m_nNameMax = 0;  // bytes of a file name in the folder; 0 until asked
     std::set<std::u16string> m_setTaken;
+    std::map<std::u16string, int> m_mapNextSuffix;  // the first name tried (folded) -> its next suffix
 };

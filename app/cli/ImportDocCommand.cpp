@@ -1,11 +1,14 @@
 #include "app/cli/ImportDocCommand.h"
 
+#include "app/cli/ImportProject.h"
 #include "app/cli/WindowCommands.h"
 #include "app/xml/XmlText.h"
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
+#include "platform/word/DocumentOpener.h"
 #include "wordimport/CVelWordHelper.h"
+#include "wordimport/TopicFileNames.h"
 
 #include <filesystem>
 #include <map>
@@ -25,8 +28,11 @@ struct ImportDocOptions {
     int level = 1;
     std::string outFolder;
     std::string xmlFile;
+    std::string project;
     bool wizard = false;
 };
+
+constexpr const char* kCommand = "lumora import-doc: ";
 
 // A message box's text on one line.
 std::string OneLine(const CString& text) {
@@ -62,10 +68,25 @@ void PrintTree(const CXML& node, int depth, std::ostream& out) {
 }
 
 bool WouldOverwrite(const std::string& xmlFile, const std::string& document, Streams& s) {
+    if (xmlFile.empty()) return false;
     std::error_code error;
-    if (xmlFile.empty() || !fs::equivalent(xmlFile, document, error)) return false;
-    s.err << "lumora import-doc: --xml " << xmlFile << " would overwrite the document\n";
+    // The list is written by path: a link would lead the write to whatever it names.
+    if (fs::is_symlink(fs::symlink_status(xmlFile, error))) {
+        s.err << kCommand << "--xml " << xmlFile << " is a symbolic link; it is not followed\n";
+        return true;
+    }
+    if (!fs::equivalent(xmlFile, document, error)) return false;
+    s.err << kCommand << "--xml " << xmlFile << " would overwrite the document\n";
     return true;
+}
+
+// True when `file` is one of the import's topics: the list is not written over it.
+bool IsOneOf(const std::string& file, const std::vector<std::string>& files) {
+    const fs::path wanted = fs::path(Absolute(file));
+    std::error_code error;
+    for (const std::string& topic : files)
+        if (fs::path(topic).lexically_normal() == wanted || fs::equivalent(topic, wanted, error)) return true;
+    return false;
 }
 
 // The files of an import that ended well, its file-list tree and, with --xml, the saved list.
@@ -77,22 +98,46 @@ int PrintImport(const CXML& list, const ImportDocOptions& o, Streams& s) {
     s.out << "File list:\n";
     PrintTree(list, 1, s.out);
     if (!o.xmlFile.empty()) {
+        if (IsOneOf(o.xmlFile, files)) {
+            s.err << kCommand << "--xml " << o.xmlFile << " is one of the topics just written; the list is not saved over it\n";
+            return kExitUsage;
+        }
         CString error;
         if (!xml::SaveXmlFile(list, FromFileSystemPath(o.xmlFile), &error)) {
-            s.err << "lumora import-doc: " << ToFileSystemPath(error.View()) << "\n";
+            s.err << kCommand << ToFileSystemPath(error.View()) << "\n";
             return kExitJobFailed;
         }
     }
     return kExitSuccess;
 }
 
-int RunImportDoc(const ImportDocOptions& o, Streams& s) {
-    if (o.file.empty()) {
-        s.err << "lumora import-doc: FILE is required (or --wizard, which asks for it)\n";
-        return kExitUsage;
-    }
-    const std::string document = Absolute(o.file);
-    if (WouldOverwrite(o.xmlFile, document, s)) return kExitUsage;
+// The project of an import: NAME.hhp goes with the topics (see ProjectFilePath);
+// its folder holds the topics when no -o says where they go.
+struct ImportPlace {
+    std::string topics;  // empty: beside the document
+    fs::path project;    // empty without --project
+};
+
+ImportPlace PlaceOf(const ImportDocOptions& o, const std::string& document) {
+    ImportPlace place{o.outFolder.empty() ? std::string() : Absolute(o.outFolder), {}};
+    if (o.project.empty()) return place;
+    if (place.topics.empty() && fs::path(o.project).has_parent_path()) place.topics = Absolute(fs::path(o.project).parent_path().string());
+    const fs::path topics = place.topics.empty()
+                                ? ToStdPath(CTopicFileNames::OutputFolderOf(FromFileSystemPath(document)).View())
+                                : fs::path(place.topics);
+    place.project = ProjectFilePath(o.project, topics);
+    return place;
+}
+
+CString DocumentTitleOf(const std::string& document) {
+    const std::u16string title = word::DocumentTitle(document);
+    return title.empty() ? FromStdPath(fs::path(document).stem()) : CString(title);
+}
+
+}  // namespace
+
+int ImportWordDocument(const std::string& document, int mode, int level, const std::string& outFolder, CXML& list,
+                       Streams& s) {
     // Failures reach the user as message boxes; here they become error lines.
     std::vector<CString> reasons;
     PlatformHooks capture;
@@ -101,17 +146,44 @@ int RunImportDoc(const ImportDocOptions& o, Streams& s) {
         return IDOK;
     };
     const ScopedHooks hooks(capture);
-    CXML list;
     list.SetTagName(u"FileList");
     CVelWordHelper helper;
-    const CString outFolder = o.outFolder.empty() ? CString() : FromFileSystemPath(Absolute(o.outFolder));
-    const BOOL imported = helper.ImportDocFileInMode(&list, FromFileSystemPath(document), o.mode, o.level, outFolder);
-    for (const CString& reason : reasons) s.err << "lumora import-doc: " << OneLine(reason) << "\n";
+    const CString out = outFolder.empty() ? CString() : FromFileSystemPath(outFolder);
+    const BOOL imported = helper.ImportDocFileInMode(&list, FromFileSystemPath(document), mode, level, out);
+    for (const CString& reason : reasons) s.err << kCommand << OneLine(reason) << "\n";
     if (!imported) {
-        if (reasons.empty()) s.err << "lumora import-doc: " << o.file << " was not imported\n";
+        if (reasons.empty()) s.err << kCommand << document << " was not imported\n";
         return kExitJobFailed;
     }
-    return PrintImport(list, o, s);
+    return kExitSuccess;
+}
+
+int SaveImportProject(const CXML& list, const std::string& document, const fs::path& project, Streams& s) {
+    return SaveWordImportProject(list, project, DocumentTitleOf(document), s, kCommand);
+}
+
+namespace {
+
+int RunImportDoc(const ImportDocOptions& o, Streams& s) {
+    if (o.file.empty()) {
+        s.err << kCommand << "FILE is required (or --wizard, which asks for it)\n";
+        return kExitUsage;
+    }
+    const std::string document = Absolute(o.file);
+    if (WouldOverwrite(o.xmlFile, document, s)) return kExitUsage;
+    const ImportPlace place = PlaceOf(o, document);
+    if (!place.project.empty()) {
+        const fs::path topics = place.topics.empty() ? place.project.parent_path() : fs::path(place.topics);
+        if (const std::string refused = RefuseProjectFile(place.project, topics); !refused.empty()) {
+            s.err << kCommand << refused << "\n";
+            return kExitUsage;
+        }
+    }
+    CXML list;
+    if (const int result = ImportWordDocument(document, o.mode, o.level, place.topics, list, s); result != kExitSuccess)
+        return result;
+    if (const int printed = PrintImport(list, o, s); printed != kExitSuccess) return printed;
+    return place.project.empty() ? kExitSuccess : SaveImportProject(list, document, place.project, s);
 }
 
 // The import through its dialogs: the open-file dialog without FILE, then the
@@ -181,7 +253,7 @@ void AddImportDocCommand(CLI::App& app, Job& run) {
     const std::map<std::string, int> modes{
         {"outline", SPLIT_BY_OUTLINE}, {"page", SPLIT_BY_PAGE}, {"continuous", SPLIT_CONTINUOUS}};
     sub->add_option("--mode", options->mode,
-                    "outline: one topic per numbered heading down to --level; page: one per page; continuous: one file")
+                    "outline: one topic per heading (numbered or not) down to --level; page: one per page; continuous: one file")
         ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case))
         ->default_str("outline")
         ->excludes(wizard);
@@ -193,6 +265,12 @@ void AddImportDocCommand(CLI::App& app, Job& run) {
                     "Folder for the topic files (default: beside the document, named after it: Guide.docx gives Guide/)")
         ->excludes(wizard);
     sub->add_option("--xml", options->xmlFile, "Also save the file list as XML");
+    sub->add_option("--project", options->project,
+                    "Also write a help project with the topics' contents and files: a bare NAME.hhp goes beside "
+                    "the topics; with a folder, the topics go into it unless -o says otherwise")
+        ->type_name("NAME.hhp")
+        ->check(NonEmpty())
+        ->excludes(wizard);
     RunWhenParsed<ImportDocOptions>(*sub, run, options, RunImportDocCommand);
 }
 

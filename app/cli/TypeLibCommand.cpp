@@ -1,5 +1,7 @@
 #include "app/cli/TypeLibCommand.h"
 
+#include "app/cli/ImportProject.h"
+
 #include "app/xml/XmlText.h"
 #include "host/CXML.h"
 #include "platform/core/CString.h"
@@ -27,6 +29,7 @@ struct TypeLibOptions {
     bool dump = false;
     std::string folder;
     std::string xml;
+    std::string project;
 };
 
 constexpr const char* kCommand = "lumora typelib: ";
@@ -183,6 +186,12 @@ private:
 
 int Document(const TypeLibOptions& o, Streams& s) {
     const CString file = FromFileSystemPath(o.file);
+    const fs::path project = o.project.empty() ? fs::path() : ProjectFilePath(o.project, fs::absolute(o.folder).lexically_normal());
+    if (!project.empty())
+        if (const std::string refused = RefuseProjectFile(project, fs::absolute(o.folder)); !refused.empty()) {
+            s.err << kCommand << refused << "\n";
+            return kExitUsage;
+        }
     // The toolbox that checked the file reads it: the library is loaded once.
     auto toolbox = std::make_unique<CVelCOMTlibToolbox>();
     if (!toolbox->IsContainTypeLib(file)) return ReportUnloadable(o.file, LoadResult(o.file), s);
@@ -233,8 +242,20 @@ int Document(const TypeLibOptions& o, Streams& s) {
         s.err << kCommand << failedPages << " pages could not be written\n";
         return kExitJobFailed;
     }
-    return kExitSuccess;
+    return project.empty() ? kExitSuccess : SaveTypeLibProject(parent, project, s, kCommand);
 }
+
+}  // namespace
+
+int DocumentTypeLibToProject(const std::string& file, const std::string& folder, const std::string& project, Streams& s) {
+    TypeLibOptions o;
+    o.file = file;
+    o.folder = folder;
+    o.project = project;
+    return Document(o, s);
+}
+
+namespace {
 
 int RunTypeLib(const TypeLibOptions& o, Streams& s) {
     if (o.dump) return DumpLibrary(o.file, s);
@@ -257,6 +278,12 @@ void AddTypeLibCommand(CLI::App& app, Job& run) {
             ->check(NonEmpty());
     sub->add_option("--xml", options->xml, "Write the XML type tree to TREE.xml instead of FOLDER/typelib.xml")
         ->type_name("TREE.xml")
+        ->check(NonEmpty())
+        ->needs(folder);
+    sub->add_option("--project", options->project,
+                    "Also write a help project of the pages: contents by kind of type, an index of every type and "
+                    "member name; a bare NAME.hhp goes into FOLDER")
+        ->type_name("NAME.hhp")
         ->check(NonEmpty())
         ->needs(folder);
     dump->excludes(folder);

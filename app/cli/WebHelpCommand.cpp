@@ -2,24 +2,32 @@
 
 #include "app/chm/ChmSystemInfo.h"
 #include "app/chm/StoredBytes.h"
+#include "app/cli/ImportDocCommand.h"
+#include "app/cli/TypeLibCommand.h"
 #include "app/cli/WindowCommands.h"
 #include "host/CCHMFileRW.h"
 #include "host/CDataBackboard.h"
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
+#include "host/CXML.h"
 #include "host/CVelHelper.h"
 #include "platform/core/FileSystemPath.h"
 #include "text/CFileHelper.h"
 #include "text/CPath.h"
 #include "webhelp/CWebHelpHelper.h"
+#include "wordimport/CVelWordHelper.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <ostream>
 #include <system_error>
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace lumora::cli {
@@ -46,6 +54,10 @@ struct WebHelpOptions {
     bool quiet = false;
     bool wizard = false;
     std::string project;
+    // A Word document or a type library goes through a scratch project first.
+    int mode = SPLIT_BY_OUTLINE;
+    int level = 1;
+    std::string keepProject;
 };
 
 // Printed texts name files by their native bytes.
@@ -176,6 +188,77 @@ std::string RefuseOutput(const fs::path& output, const fs::path& input, bool com
     return {};
 }
 
+// ---- Word documents and type libraries ----
+
+int RunWebHelp(const WebHelpOptions& o, Streams& s);
+
+// True for a Word document, false for a type library, nothing for other input (by the file's extension).
+std::optional<bool> ImportedKind(const fs::path& input) {
+    const CString extension = FromStdPath(input.extension());
+    for (const WCHAR* word : {u".docx", u".doc", u".rtf", u".odt"})
+        if (extension.CompareNoCase(word) == 0) return true;
+    for (const WCHAR* library : {u".tlb", u".olb", u".dll", u".ocx", u".exe"})
+        if (extension.CompareNoCase(library) == 0) return false;
+    return std::nullopt;
+}
+
+// The folder the import and its project go to: --keep-project's, else a new
+// scratch folder that is removed however the build ends.
+class ProjectFolder {
+public:
+    explicit ProjectFolder(const std::string& keep) {
+        std::error_code ec;
+        if (!keep.empty()) {
+            m_path = fs::absolute(keep, ec).lexically_normal();
+            fs::create_directories(m_path, ec);
+            return;
+        }
+        std::string pattern = (fs::temp_directory_path(ec) / "lumora-project-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            m_path = pattern;
+            m_scratch = true;
+        }
+    }
+    ~ProjectFolder() {
+        std::error_code ec;
+        if (m_scratch) fs::remove_all(m_path, ec);
+    }
+    ProjectFolder(const ProjectFolder&) = delete;
+    ProjectFolder& operator=(const ProjectFolder&) = delete;
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+    bool m_scratch = false;
+};
+
+int RunWebHelpFromImport(const WebHelpOptions& o, const fs::path& input, bool wordDocument, Streams& s) {
+    const ProjectFolder folder(o.keepProject);
+    std::error_code ec;
+    if (folder.Path().empty() || !fs::is_directory(folder.Path(), ec)) {
+        s.err << "lumora webhelp: cannot make a folder for the project of " << input.string() << "\n";
+        return kExitJobFailed;
+    }
+    const fs::path project = folder.Path() / (input.stem().string() + ".hhp");
+    std::ostringstream unused;  // the import's own report; the build's is what counts here
+    Streams importStreams{unused, s.err};
+    int made = kExitSuccess;
+    if (wordDocument) {
+        CXML list;
+        made = ImportWordDocument(input.string(), o.mode, o.level, folder.Path().string(), list, importStreams);
+        if (made == kExitSuccess) made = SaveImportProject(list, input.string(), project, importStreams);
+    } else {
+        made = DocumentTypeLibToProject(input.string(), folder.Path().string(), project.string(), importStreams);
+    }
+    if (made != kExitSuccess) return made;
+    WebHelpOptions build = o;
+    build.input = project.string();
+    build.output = o.output.empty() ? ProposedOutput(input, true).string() : o.output;
+    const int built = RunWebHelp(build, s);
+    if (!o.keepProject.empty()) s.out << "Project kept in " << project.string() << "\n";
+    return built;
+}
+
 // ---- The job ----
 
 int ReportEnd(const CWebHelpHelper& helper, const fs::path& output, const WebHelpOptions& o, Streams& s) {
@@ -214,9 +297,11 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
         return kExitJobFailed;
     }
     const CString inputText = FromStdPath(input);
+    if (const std::optional<bool> word = ImportedKind(input)) return RunWebHelpFromImport(o, input, *word, s);
     const bool compiledHelp = CFileHelper::IsCHMFile(inputText) != 0;
     if (!compiledHelp && Text(input.extension().string()).CompareNoCase(u".hhp") != 0) {
-        s.err << "lumora webhelp: " << o.input << " is neither a compiled help file (.chm) nor a help project (.hhp)\n";
+        s.err << "lumora webhelp: " << o.input
+              << " is neither a compiled help file (.chm), a help project (.hhp), a Word document nor a type library\n";
         return kExitUsage;
     }
     const fs::path output =
@@ -267,8 +352,11 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
 
 void AddWebHelpCommand(CLI::App& app, Job& run) {
     auto options = std::make_shared<WebHelpOptions>();
-    CLI::App* sub = app.add_subcommand("webhelp", "Convert a compiled help file (.chm) or a help project (.hhp) to WebHelp");
-    auto* input = sub->add_option("input", options->input, "The compiled help file (.chm) or help project (.hhp)")
+    CLI::App* sub = app.add_subcommand(
+        "webhelp", "Convert a compiled help file (.chm), a help project (.hhp), a Word document or a type library to WebHelp");
+    auto* input = sub->add_option("input", options->input,
+                                  "The compiled help file (.chm), help project (.hhp), Word document (.docx) or type "
+                                  "library (.tlb, .dll, .ocx)")
                       ->check(CLI::ExistingFile);
     auto* wizard = sub->add_flag("--wizard", options->wizard,
                                  "Set the build up in the WebHelp wizard and follow it in the progress window");
@@ -304,6 +392,21 @@ void AddWebHelpCommand(CLI::App& app, Job& run) {
     text("--next-tip", options->nextTip, "Tip of the Next button (default: Next Page)");
     text("--print-tip", options->printTip, "Tip of the Print button (default: Print Page)");
     sub->add_flag("--open", options->open, "Open index.html in the default browser afterwards");
+    const std::map<std::string, int> modes{
+        {"outline", SPLIT_BY_OUTLINE}, {"page", SPLIT_BY_PAGE}, {"continuous", SPLIT_CONTINUOUS}};
+    sub->add_option("--mode", options->mode, "A Word document's topics: one per heading down to --level, per page, or one")
+        ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case))
+        ->default_str("outline")
+        ->group("Word documents and type libraries");
+    sub->add_option("--level", options->level, "The deepest heading level that becomes a topic (outline mode)")
+        ->check(CLI::Range(1, 9))
+        ->default_str("1")
+        ->group("Word documents and type libraries");
+    sub->add_option("--keep-project", options->keepProject,
+                    "Keep the help project made from the document or library in DIR (default: it is removed)")
+        ->type_name("DIR")
+        ->check(NonEmpty())
+        ->group("Word documents and type libraries");
     auto* verbose = sub->add_flag("--verbose", options->verbose, "Print every progress line, each topic indexed included");
     sub->add_flag("--quiet", options->quiet, "Print no progress")->excludes(verbose);
     RunWhenParsed<WebHelpOptions>(*sub, run, options, RunWebHelp);

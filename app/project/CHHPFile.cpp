@@ -142,6 +142,18 @@ int CHHPFile::Open(const CString& path, CString* error) {
     return 0;
 }
 
+int CHHPFile::Create(const CString& path) {
+    Close();
+    Data& d = *m_data;
+    const fs::path fullPath = fs::absolute(lumora::ToStdPath(path.View())).lexically_normal();
+    d.path = CString(lumora::FromStdPath(fullPath).Str());
+    d.folder = fullPath.parent_path();
+    d.document = HhpDocument::NewProject();
+    d.mapData = std::make_unique<CXML>();
+    d.mapData->SetTagName(u"MAP_DATA");
+    return 0;
+}
+
 void CHHPFile::Close() {
     const bool hadMapData = m_data->mapData != nullptr;
     if (hadMapData) {
@@ -225,6 +237,30 @@ unsigned CHHPFile::GetCodePage() const { return m_data->document.CodePage(); }
 const CStringArray& CHHPFile::GetFiles() const { return m_data->files; }
 const CStringArray& CHHPFile::GetMergeFiles() const { return m_data->mergeFiles; }
 const CStringArray& CHHPFile::GetWindows() const { return m_data->windows; }
+
+void CHHPFile::SetOption(const CString& key, const CString& value) { m_data->document.SetOption(key.View(), value.View()); }
+
+int CHHPFile::AddFiles(const CStringArray& files) {
+    Data& d = *m_data;
+    const auto folded = [](const CString& file) {
+        CString key(file);
+        key.Replace(u'\\', u'/');
+        return key.MakeLower().Str();
+    };
+    std::unordered_set<std::u16string> listed;
+    for (const CString& file : d.files) listed.insert(folded(file));
+    int added = 0;
+    for (const CString& file : files) {
+        if (file.IsEmpty() || !listed.insert(folded(file)).second) continue;
+        d.files.Add(file);
+        ++added;
+    }
+    if (added == 0) return 0;
+    std::vector<std::u16string> entries;
+    for (const CString& file : d.files) entries.push_back(file.Str());
+    d.document.ReplaceEntries(u"FILES", entries);
+    return added;
+}
 
 CXML* CHHPFile::GetMapData() const { return m_data->mapData.get(); }
 BOOL CHHPFile::IsMapDataModified() const { return m_data->modified ? TRUE : FALSE; }

@@ -1,14 +1,17 @@
 #include "host/CIndex.h"
 
+#include "app/project/SitemapWriter.h"
 #include "app/project/SitemapXml.h"
 #include "app/project/TopicPaths.h"
+#include "host/CXML.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 
-
 struct CIndex::Data {
     bool loaded = false;
+    bool modified = false;
     std::vector<lumora::sitemap::IndexItem> items;
+    std::u16string localPrefix;
 };
 
 CIndex::CIndex() : m_data(std::make_unique<Data>()) {}
@@ -20,6 +23,7 @@ BOOL CIndex::LoadFromFile(const CString& path, unsigned fallbackCodePage, const 
     if (!bytes) return FALSE;
     m_data->items = lumora::sitemap::IndexItems(lumora::sitemap::Parse(*bytes, fallbackCodePage));
     for (auto& item : m_data->items) item.local = lumora::project::WithFolderPrefix(localPrefix.View(), item.local);
+    m_data->localPrefix = localPrefix.Str();
     m_data->loaded = true;
     return TRUE;
 }
@@ -29,3 +33,23 @@ void CIndex::Clear() { *m_data = Data{}; }
 BOOL CIndex::IsLoaded() const { return m_data->loaded ? TRUE : FALSE; }
 
 void CIndex::GetIndexData(CXML* index) const { lumora::sitemap::AddIndexData(index, m_data->items); }
+
+void CIndex::InsertTopics(const CXML& topics) {
+    for (int i = 0; i < topics.GetChildCount(); ++i) {
+        const CXML& topic = *topics.GetChildAt(i);
+        m_data->items.push_back({std::max(0, topic.GetAttrInt(u"XPosition")), topic.GetAttr(u"Name").Str(), topic.GetAttr(u"Local").Str()});
+        m_data->modified = true;
+    }
+}
+
+int CIndex::GetItemCount() const { return static_cast<int>(m_data->items.size()); }
+
+BOOL CIndex::SaveToFile(const CString& path, CString* error) {
+    std::vector<lumora::sitemap::IndexItem> items = m_data->items;
+    for (auto& item : items) item.local = lumora::project::WithoutFolderPrefix(m_data->localPrefix, item.local);
+    if (!lumora::sitemap::SaveSitemapFile(path, lumora::sitemap::WriteIndex(items), error)) return FALSE;
+    m_data->modified = false;
+    return TRUE;
+}
+
+BOOL CIndex::IsModified() const { return m_data->modified ? TRUE : FALSE; }

@@ -7,6 +7,7 @@
 #include "host/CTOC.h"
 #include "host/CXML.h"
 #include "host/MergeFolder.h"
+#include "platform/core/FileSystemPath.h"
 #include "text/CPath.h"
 
 #include <filesystem>
@@ -18,6 +19,8 @@ using namespace lumora;
 using namespace lumora::project;
 
 namespace {
+
+constexpr int kSaveFailed = 259;
 
 // The fields of a [WINDOWS] definition: name="Title","toc.hhc","index.hhk",...
 std::vector<std::u16string> WindowFields(std::u16string_view definition) {
@@ -57,6 +60,8 @@ struct CProject::Data {
     }
 
     std::vector<CString> MergedFilePaths() const;
+    CString SitemapFileToSave(const WCHAR* option, std::size_t windowField, const WCHAR* extension);
+    CString CheckedSitemapFile(const WCHAR* option, std::size_t windowField, const WCHAR* extension, CString* error);
     static void PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths);
 
     // A sitemap named by the project: its full path and the prefix of its folder for topic paths.
@@ -101,10 +106,64 @@ int CProject::Open(const CString& hhpPath, CString* error) {
 
 const std::vector<CString>& CProject::GetOpenWarnings() const { return m_data->warnings; }
 
+int CProject::Create(const CString& hhpPath, CString* error) {
+    Data& d = *m_data;
+    d.toc.Clear();
+    d.index.Clear();
+    d.warnings.clear();
+    if (const int result = d.hhp.Create(hhpPath)) {
+        if (error) error->Format(u"cannot create the project %s", hhpPath.GetString());
+        return result;
+    }
+    d.folder = lumora::ToStdPath(d.hhp.GetFolder().View());
+    d.modified = true;
+    return 0;
+}
+
+// The file a changed contents or index is saved to: the one the project names,
+// else NAME.hhc or NAME.hhk beside the project, which the project then names.
+CString CProject::Data::SitemapFileToSave(const WCHAR* option, std::size_t windowField, const WCHAR* extension) {
+    const CString written = SitemapOption(option, windowField);
+    CString path, prefix;
+    if (!written.IsEmpty() && SitemapFile(written, path, prefix)) return path;
+    CString name = written;
+    if (name.IsEmpty()) {
+        name = CPath(hhp.GetFilePath()).GetFileTitle() + extension;
+        hhp.SetOption(option, name);
+    }
+    return CString(lumora::FromStdPath((folder / lumora::ToStdPath(ReferencePath(name.View()))).lexically_normal()).Str());
+}
+
+// The file to save a contents or index to; empty, with the reason in error,
+// when it lies outside the project's folder or is a link, which are not written.
+CString CProject::Data::CheckedSitemapFile(const WCHAR* option, std::size_t windowField, const WCHAR* extension,
+                                           CString* error) {
+    const CString path = SitemapFileToSave(option, windowField, extension);
+    std::error_code ec;
+    const fs::path onDisk = lumora::ToStdPath(path.View());
+    const bool link = fs::is_symlink(fs::symlink_status(onDisk, ec));
+    const fs::path resolved = fs::weakly_canonical(onDisk, ec);
+    const fs::path inside = fs::weakly_canonical(folder, ec);
+    if (!link && !ec && lumora::IsAtOrBelow(resolved, inside)) return path;
+    if (error)
+        error->Format(u"the %s %s is %s; it is not written", option, path.GetString(),
+                      link ? u"a symbolic link" : u"outside the project's folder");
+    return CString();
+}
+
 int CProject::Save(CString* error) {
-    if (m_data->modified) m_data->hhp.SetMapDataModified(TRUE);
-    const int result = m_data->hhp.Save(error);
-    if (result == 0) m_data->modified = false;
+    Data& d = *m_data;
+    if (d.toc.IsModified()) {
+        const CString contents = d.CheckedSitemapFile(u"Contents file", 1, u".hhc", error);
+        if (contents.IsEmpty() || !d.toc.SaveToFile(contents, error)) return kSaveFailed;
+    }
+    if (d.index.IsModified()) {
+        const CString index = d.CheckedSitemapFile(u"Index file", 2, u".hhk", error);
+        if (index.IsEmpty() || !d.index.SaveToFile(index, error)) return kSaveFailed;
+    }
+    if (d.modified) d.hhp.SetMapDataModified(TRUE);
+    const int result = d.hhp.Save(error);
+    if (result == 0) d.modified = false;
     return result;
 }
 
@@ -226,4 +285,7 @@ void CProject::HHP_DelAMapFileNode(CXML* node) {
 }
 
 void CProject::SetModified(int modified) { m_data->modified = modified != 0; }
-int CProject::IsModified() const { return m_data->modified || m_data->hhp.IsMapDataModified() ? 1 : 0; }
+int CProject::IsModified() const {
+    const Data& d = *m_data;
+    return d.modified || d.hhp.IsMapDataModified() || d.toc.IsModified() || d.index.IsModified() ? 1 : 0;
+}

@@ -75,6 +75,24 @@ HhpDocument::HhpDocument(std::string_view bytes) {
     }
 }
 
+HhpDocument HhpDocument::NewProject() {
+    HhpDocument document("[OPTIONS]\r\n");
+    document.m_codePage = codepage::kUtf8;
+    return document;
+}
+
+void HhpDocument::SetOption(std::u16string_view key, std::u16string_view value) {
+    std::vector<std::u16string> entries = Entries(u"OPTIONS");
+    const std::u16string line = std::u16string(key) + u"=" + std::u16string(value);
+    const auto same = std::find_if(entries.begin(), entries.end(), [&](const std::u16string& entry) {
+        const std::size_t eq = entry.find(u'=');
+        return eq != std::u16string::npos && lumora::CompareNoCase(TrimBlanks(std::u16string_view(entry).substr(0, eq)), key) == 0;
+    });
+    if (same != entries.end()) *same = line;
+    else entries.push_back(line);
+    ReplaceEntries(u"OPTIONS", entries);
+}
+
 std::string HhpDocument::Bytes() const {
     std::string bytes = m_bom;
     for (const Section& section : m_sections)

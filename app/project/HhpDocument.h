@@ -17,6 +17,8 @@ class HhpDocument {
 public:
     HhpDocument() = default;
     explicit HhpDocument(std::string_view bytes);
+    // A new project file: an empty [OPTIONS] section, written in UTF-8 with CR LF.
+    static HhpDocument NewProject();
 
     std::string Bytes() const;
     // The code page the lines are read and written in: UTF-8 after a UTF-8
@@ -37,6 +39,8 @@ public:
     // its comment lines and the blank lines at its end; appends the section
     // at the end of the file when there is none.
     void ReplaceEntries(std::u16string_view section, const std::vector<std::u16string>& entries);
+    // Sets "key=value" in [OPTIONS]: the line of that key (ignoring case) is replaced, else one is added.
+    void SetOption(std::u16string_view key, std::u16string_view value);
 
 private:
     struct Line {

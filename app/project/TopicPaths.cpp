@@ -155,6 +155,12 @@ std::u16string WithFolderPrefix(std::u16string_view prefix, const std::u16string
     return std::u16string(prefix) + local;
 }
 
+std::u16string WithoutFolderPrefix(std::u16string_view prefix, const std::u16string& local) {
+    if (prefix.empty() || local.size() < prefix.size() || lumora::CompareNoCase(std::u16string_view(local).substr(0, prefix.size()), prefix) != 0)
+        return local;
+    return local.substr(prefix.size());
+}
+
 std::optional<fs::path> FindProjectFile(const fs::path& projectFolder, std::u16string_view written) {
     std::u16string path(TrimBlanks(written));
     if (path.size() >= 2 && path.front() == u'"' && path.back() == u'"') path = path.substr(1, path.size() - 2);

@@ -64,6 +64,8 @@ std::optional<std::u16string> RelativeToFolder(const std::filesystem::path& fold
 // A relative local topic path with `prefix` (a folder, "" or ending with '/')
 // in front of it; other paths unchanged.
 std::u16string WithFolderPrefix(std::u16string_view prefix, const std::u16string& local);
+// The reverse: `local` without `prefix` when it starts with it (ignoring case), else as it is.
+std::u16string WithoutFolderPrefix(std::u16string_view prefix, const std::u16string& local);
 
 // The files that a [FILES] entry with '*' or '?' in its name matches
 // (ignoring case, in name order), as project-relative '/'-separated paths;

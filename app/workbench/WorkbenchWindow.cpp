@@ -1,11 +1,13 @@
 #include "app/workbench/WorkbenchWindow.h"
 
+#include "app/project/ProjectImport.h"
 #include "app/workbench/CDlgImportMode.h"
 #include "app/workbench/TopicSourceTree.h"
 #include "contextmap/CViewContextIDMapper.h"
 #include "host/CDataBackboard.h"
 #include "host/CHHPFile.h"
 #include "host/CProject.h"
+#include "host/CTOC.h"
 #include "host/CXML.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
@@ -30,6 +32,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -62,6 +65,18 @@ private:
 };
 
 namespace {
+
+// The contents rows in tree order, each its depth and text.
+QStringList ContentsOutline(QTreeWidget* tree) {
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = 0;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+        rows << QString::number(depth) + QLatin1Char(' ') + (*it)->text(0);
+    }
+    return rows;
+}
+
 
 // The icon the desktop entry names, for the window when the desktop's theme has none.
 constexpr UINT kIconBitmap = 1;
@@ -357,7 +372,42 @@ void WorkbenchWindow::CommandImportWordDocument() {
         AppendLog(line);
         return;
     }
+    if (CProject* project = GetProject()) {
+        const QStringList before = ContentsOutline(m_pContents);
+        project::AddFileListToProject(*project, fileList, SelectedContentsItem());
+        ShowAddedToProject(u"Word import of", document, before);
+        return;
+    }
     AddImportedFiles(fileList, document);
+}
+
+int WorkbenchWindow::SelectedContentsItem() const {
+    const QTreeWidgetItem* selected = m_pContents->currentItem();
+    if (!selected || !selected->isSelected()) return -1;
+    int index = 0;
+    for (QTreeWidgetItemIterator it(m_pContents); *it; ++it, ++index)
+        if (*it == selected) return index;
+    return -1;
+}
+
+void WorkbenchWindow::ShowAddedToProject(const WCHAR* what, const CString& source, const QStringList& before) {
+    FillPanes();
+    m_pPanes->setCurrentWidget(m_pContents);
+    // The first new row is shown and selected.
+    const QStringList after = ContentsOutline(m_pContents);
+    int row = 0;
+    for (QTreeWidgetItemIterator it(m_pContents); *it; ++it, ++row) {
+        if (row < before.size() && before[row] == after[row]) continue;
+        m_pContents->setCurrentItem(*it);
+        (*it)->setExpanded(true);
+        m_pContents->scrollToItem(*it);
+        break;
+    }
+    UpdateTitleAndActions();
+    CString line;
+    line.Format(u"%s %s: added to the project's contents and files (%d contents items); File > Save writes them",
+                what, source, GetProject()->GetTocObject()->GetItemCount());
+    AppendLog(line);
 }
 
 void WorkbenchWindow::AddImportedFiles(const CXML& fileList, const CString& document) {
@@ -415,6 +465,14 @@ void WorkbenchWindow::CommandDocumentTypeLibrary() {
     line.Format(u"Type library %s documented in %s (%d pages could not be written)", library, folder,
                 toolbox.GetFailedPageCount());
     AppendLog(line);
+    CProject* project = GetProject();
+    if (!project || !tree.GetChildByTagName(u"TypeLibInfo")) return;
+    CString inside = folder;
+    if (!project->AbsolutePathToRelativePath(inside) && inside != project->GetProjectFolder())
+        AppendLog(u"Warning: the pages lie outside the project's folder; WebHelp of the project may leave them out.");
+    const QStringList before = ContentsOutline(m_pContents);
+    project::AddTypeTreeToProject(*project, tree, SelectedContentsItem());
+    ShowAddedToProject(u"Type library", library, before);
 }
 
 int RunWorkbench(const CString& hhpPath) {

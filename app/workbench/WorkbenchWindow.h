@@ -9,6 +9,7 @@
 #include "platform/core/CString.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <memory>
 
@@ -56,7 +57,13 @@ private:
     void BuildMenus();
     void FillPanes();
     void FillSitemapPane(TopicSourceTree& pane, CXML& data);
+    // Without a project: the imported files in a group of the Files pane.
     void AddImportedFiles(const CXML& fileList, const CString& document);
+    // The flat index of the selected contents row, -1 when none is selected.
+    int SelectedContentsItem() const;
+    // After an import went into the project: the panes again with the first new
+    // row selected (`before`: the contents rows as they were), the title's mark, a log line.
+    void ShowAddedToProject(const WCHAR* what, const CString& source, const QStringList& before);
     void UpdateTitleAndActions();
     QString TopicFileOf(const CString& local);
     CString AskForFile(const WCHAR* filter, const CString& initialFolder);

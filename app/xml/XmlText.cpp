@@ -225,16 +225,30 @@ private:
         return true;
     }
 
-    // Escapes as pugixml does: & < and control characters always, " in
-    // attributes, > in text; tab, CR and LF stand as they are in text.
+    // Escapes as pugixml does: & < always, " in attributes, > in text; tab,
+    // CR and LF stand as they are in text and as references in attributes.
+    // What XML 1.0 does not allow at all (other C0 controls, U+FFFE, U+FFFF,
+    // lone surrogates) becomes U+FFFD, so the text always parses.
     template <typename Char>
     void AppendEscaped(std::basic_string_view<Char> text, bool attribute) {
         std::size_t run = 0;  // start of the units not yet written
         for (std::size_t i = 0; i < text.size(); ++i) {
             const auto c = static_cast<std::make_unsigned_t<Char>>(text[i]);
-            if (c >= 0x80 || !NeedsReference(static_cast<char16_t>(c), attribute)) continue;
+            if (c >= 0x80) {
+                const std::size_t units = AllowedUnitsAt(text, i);
+                if (units > 0) {
+                    i += units - 1;
+                    continue;
+                }
+            } else if (!NeedsReference(static_cast<char16_t>(c), attribute)) {
+                continue;
+            }
             AppendUtf8(text.substr(run, i - run));
             run = i + 1;
+            if (c >= 0x80 || IsForbiddenControl(static_cast<char16_t>(c))) {
+                m_out += kReplacementUtf8;
+                continue;
+            }
             switch (c) {
             case u'&': m_out += "&amp;"; break;
             case u'<': m_out += "&lt;"; break;
@@ -249,6 +263,20 @@ private:
             }
         }
         AppendUtf8(text.substr(run));
+    }
+
+    static constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
+    static bool IsForbiddenControl(char16_t c) { return c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n'; }
+
+    // How many units the character at text[i] (not ASCII) takes when XML allows it, else 0.
+    template <typename Char>
+    static std::size_t AllowedUnitsAt(std::basic_string_view<Char> text, std::size_t i) {
+        const auto c = static_cast<char16_t>(text[i]);
+        if (c == 0xFFFE || c == 0xFFFF || (c >= 0xDC00 && c <= 0xDFFF)) return 0;
+        if (c < 0xD800 || c > 0xDBFF) return 1;
+        const bool paired = i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        return paired ? 2 : 0;
     }
 
     static bool NeedsReference(char16_t c, bool attribute) {

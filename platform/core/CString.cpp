@@ -47,6 +47,18 @@ int CompareNoCase(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+std::u16string ItemName(std::u16string_view text) {
+    std::u16string name;
+    name.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c == 0x0B || c == 0x0C || c == u'\r' || c == 0x07 || c == u'\t') name += u' ';
+        else if (c >= 0x20) name += c;
+    }
+    const std::size_t first = name.find_first_not_of(u' ');
+    if (first == std::u16string::npos) return {};
+    return name.substr(first, name.find_last_not_of(u' ') - first + 1);
+}
+
 }  // namespace lumora
 
 namespace {

@@ -140,6 +140,10 @@ WCHAR ToUpper(WCHAR ch);
 WCHAR ToLower(WCHAR ch);
 // Case-insensitive comparison of two texts, as _wcsicmp does.
 int CompareNoCase(std::u16string_view a, std::u16string_view b);
+// A text as the name of an item: Word's break characters (U+000B, U+000C,
+// U+000D, U+0007) and tabs become spaces, other C0 controls go, and the ends
+// are trimmed of spaces.
+std::u16string ItemName(std::u16string_view text);
 }  // namespace lumora
 
 template <>

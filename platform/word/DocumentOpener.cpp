@@ -5,6 +5,8 @@
 
 #include "platform/word/DocxReader.h"
 
+#include <pugixml.hpp>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -126,6 +128,26 @@ std::string FindProgram(const std::string& name) {
     for (const std::string& folder : lumora::SplitSearchPath(path)) {
         const std::string candidate = folder + "/" + name;
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+std::u16string DocumentTitle(const std::string& path) {
+    try {
+        const std::unique_ptr<DocxPackage> package = DocxPackage::OpenFile(path, ReadLimits{});
+        const std::optional<std::string> core = package->Read("docProps/core.xml");
+        if (!core) return {};
+        pugi::xml_document document;
+        if (!document.load_buffer(core->data(), core->size())) return {};
+        for (pugi::xml_node child : document.document_element().children()) {
+            const std::string_view name = child.name();
+            if (name == "dc:title" || name.ends_with(":title") || name == "title") {
+                CString title(FromUtf8(child.text().get()));
+                return title.Trim().Str();
+            }
+        }
+    } catch (const std::exception&) {
+        // No title to be had; the caller falls back on the file's name.
     }
     return {};
 }

@@ -12,6 +12,10 @@ namespace lumora::word {
 // Throws DocxError with the reason when the file cannot be opened.
 DocContent OpenDocumentFile(const std::string& path, const ReadLimits& limits = {});
 
+// The title property of a .docx (docProps/core.xml dc:title), trimmed; empty
+// when it has none or cannot be read.
+std::u16string DocumentTitle(const std::string& path);
+
 // The path of a program on PATH, or empty.
 std::string FindProgram(const std::string& name);
 

@@ -66,9 +66,21 @@ int BlockStart(const Block& block) {
     return start;
 }
 
+// Where a block ends: its last paragraph's or row mark's end; -1 for a table without rows.
+int BlockEnd(const Block& block) {
+    if (const auto* paragraph = std::get_if<Paragraph>(&block.content)) return paragraph->end;
+    const Table& table = std::get<Table>(block.content);
+    return table.rows.empty() ? -1 : table.rows.back().endMark.end;
+}
+
 std::vector<Block> ExtractBlocks(const std::vector<Block>& blocks, int start, int end) {
     std::vector<Block> out;
-    for (const Block& block : blocks) {
+    // The blocks lie in document order: the piece's first one is found by halving,
+    // and the walk stops after its last one, so a cut costs what the piece holds.
+    const auto first = std::partition_point(blocks.begin(), blocks.end(), [start](const Block& b) { return BlockEnd(b) < start; });
+    for (auto it = first; it != blocks.end(); ++it) {
+        const Block& block = *it;
+        if (BlockStart(block) > end) break;
         if (const auto* paragraph = std::get_if<Paragraph>(&block.content)) {
             if (Overlaps(paragraph->start, paragraph->end, start, end))
                 out.emplace_back(TrimParagraph(*paragraph, start, end));

@@ -447,6 +447,28 @@ def outline():
                      "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml")
 
 
+def unnumbered():
+    """Heading 1 and Heading 2 without numbering, as most documents are written: a
+    manual line break and a tab in headings, the same text twice, a heading of no
+    ASCII letter, an empty heading; a title property."""
+    d = docx.Document()
+    d.core_properties.title = "A Guide \u00e0 la carte"
+    d.add_paragraph("Before any heading")
+    d.add_heading("Getting started", level=1)
+    d.add_paragraph("Start body")
+    h = d.add_heading("Install", level=2)
+    h.add_run().add_break()
+    h.add_run("and\tset up")
+    d.add_paragraph("Install body")
+    d.add_heading("Getting started", level=1)
+    d.add_paragraph("Again body")
+    d.add_heading("\u6982\u8981", level=1)
+    d.add_paragraph("Summary body")
+    d.add_heading("", level=1)
+    d.add_paragraph("After the empty heading")
+    save(d, "unnumbered.docx")
+
+
 def multilevel(abstract_id, levels):
     lvls = "".join(f'<w:lvl w:ilvl="{i}"><w:start w:val="{start}"/><w:numFmt w:val="{fmt}"/><w:lvlText w:val="{text}"/></w:lvl>'
                    for i, (fmt, text, start) in enumerate(levels))
@@ -487,6 +509,24 @@ def list_numbers():
                      "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml")
 
 
+def long_numbers():
+    """List numbers too long for a file name: a 300-character level text, twice, and
+    lower-letter numbering at 32,767 (1,261 letters)."""
+    numbering = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<w:numbering {W}>' +
+                 multilevel(0, [("decimal", "x" * 300 + "%1.", 1)]) +
+                 multilevel(1, [("lowerLetter", "%1.", 32767)]) +
+                 '<w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num><w:num w:numId="2"><w:abstractNumId w:val="1"/></w:num>'
+                 "</w:numbering>")
+    d = docx.Document()
+    link_heading_styles(d)
+    for text, num_id in (("Long one", 1), ("Long two", 1), ("Letters", 2), ("Letters again", 2)):
+        heading(d, text, 1, num_id, 0)
+        d.add_paragraph(text + " body")
+    save(d, "longnumbers.docx", {"word/numbering.xml": numbering.encode("utf-8")})
+    add_relationship(os.path.join(HERE, "longnumbers.docx"), "numbering", "numbering.xml",
+                     "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml")
+
+
 def escaped_picture():
     """A picture whose relationship target is percent-encoded: media/my%20pic.png names "my pic.png"."""
     drawing = ('<w:r><w:drawing><wp:inline><wp:extent cx="952500" cy="476250"/><wp:docPr id="1" name="Picture 1" descr="blue"/>'
@@ -508,6 +548,8 @@ if __name__ == "__main__":
     notes_and_pictures()
     symbols()
     outline()
+    unnumbered()
     list_numbers()
+    long_numbers()
     escaped_picture()
     bad_inputs()

@@ -241,7 +241,7 @@ TEST_F(ImportDialogs, ASecondImportShowsTheModeAndLevelChosenLast) {
     });
     helper.ImportDocFile(&first, Path(document));
     ASSERT_TRUE(script.Done());
-    EXPECT_EQ(first.GetChildAt(0)->GetChildCount(), 3);
+    EXPECT_EQ(first.GetChildAt(0)->GetChildCount(), 4);  // the level-1 headings, the unnumbered one too
 
     std::vector<bool> checked;
     QString level;
@@ -331,13 +331,13 @@ TEST_F(ImportDialogs, TheProgressDialogShowsTheWorkersTextsInOrder) {
     std::vector<std::string> expected{"Splitting the word document, please wait...",
                                       "Reading paragraphs information of the word document..."};
     for (int i = 1; i <= 19; ++i) expected.push_back("Analyzing paragraph information of the word document: " + std::to_string(i));
-    for (int i = 1; i <= 3; ++i)
-        expected.push_back("Creating the html file:\n" + (document.parent_path() / "outline" / ("outline_" + std::to_string(i) + ".htm")).string());
+    for (const char* file : {"outline_1.htm", "Unnumbered.htm", "outline_2.htm", "outline_3.htm"})
+        expected.push_back("Creating the html file:\n" + (document.parent_path() / "outline" / file).string());
     expected.push_back("Split finished.");
     expected.push_back("(end message posted)");
     expected.push_back("(progress dialog returned)");
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(list.GetChildAt(0)->GetChildCount(), 3);
+    EXPECT_EQ(list.GetChildAt(0)->GetChildCount(), 4);
     EXPECT_EQ(VisibleWindow(IDD_SPLIT_DOC_PROGRESS), nullptr);
 }
 
@@ -351,7 +351,7 @@ TEST_F(ImportDialogs, AProgressDialogWhoseLoopIsEndedFromOutsideLetsTheSplitFini
     CVelWordHelper helper;
     ASSERT_TRUE(ImportWithFinish(helper, list, document));
     EXPECT_EQ(helper.m_bThreadDone, 1);
-    EXPECT_EQ(list.GetChildAt(0)->GetChildCount(), 3);
+    EXPECT_EQ(list.GetChildAt(0)->GetChildCount(), 4);
     // The worker went on writing to the window that had gone, and the dialog
     // object stayed until the worker's last message to it.
     ASSERT_GE(shown.size(), 3u);

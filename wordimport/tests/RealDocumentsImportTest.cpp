@@ -1,12 +1,15 @@
 // The Word documents that Debian ships (scripts/fetch-samples.sh), imported in
 // every mode: no word from the first heading on is missing from the pieces,
-// in order, and the file list has one topic per numbered heading within the level.
+// in order, the file list has one topic per heading within the level, no two
+// topics share a file, and the list is well-formed XML with plain names.
 #include "wordimport/CVelWordHelper.h"
 #include "wordimport/tests/ImportTestSupport.h"
 
 #include "platform/core/Hooks.h"
 #include "platform/word/DocumentOpener.h"
 #include "platform/word/WordDocument.h"
+#include "app/xml/XmlText.h"
+#include "testsupport/StrictXml.h"
 #include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +55,24 @@ std::vector<std::string> WordsFrom(const WordDocument& document, int from) {
     return words;
 }
 
+// A heading within the level with a name, numbered or not.
 bool IsTopicHeading(const Paragraph& paragraph, int level) {
-    if (paragraph.outlineLevel > level || paragraph.list.type != 4) return false;
+    if (paragraph.outlineLevel > level) return false;
+    std::u16string text;
     for (const Inline& item : paragraph.inlines)
-        if (item.kind == InlineKind::Text && !item.text.empty()) return true;
-    return false;
+        if (item.kind == InlineKind::Text) text += item.text;
+    return !lumora::ItemName(text).empty();
+}
+
+// Every name of the list free of control characters.
+void ExpectNamesWithoutControls(const CXML& node) {
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        const CXML& child = *node.GetChildAt(i);
+        const CString name = child.GetAttr(u"Name");
+        EXPECT_TRUE(std::none_of(name.View().begin(), name.View().end(), [](char16_t c) { return c < 0x20; }))
+            << Text(name);
+        ExpectNamesWithoutControls(child);
+    }
 }
 
 // The pieces' text in the order of the file list.
@@ -74,7 +90,7 @@ struct Mode {
     const char* name;
 };
 
-TEST(RealDocumentsImport, NoTextIsLostAndEveryNumberedHeadingIsATopic) {
+TEST(RealDocumentsImport, NoTextIsLostAndEveryHeadingIsATopic) {
     const std::vector<fs::path> documents = SampleDocuments();
     if (documents.empty()) GTEST_SKIP() << "no sample Word documents; run scripts/fetch-samples.sh";
     int index = 0;
@@ -112,6 +128,9 @@ TEST(RealDocumentsImport, NoTextIsLostAndEveryNumberedHeadingIsATopic) {
                 EXPECT_EQ(list.GetChildCount(), 1);
                 EXPECT_EQ(topics.size(), 1u);
             }
+            ExpectNamesWithoutControls(list);
+            const std::string xml = lumora::xml::ToXmlText(list);
+            EXPECT_EQ(lumora::test::StrictXmlError(xml), "");
             const std::vector<std::string> missing = MissingInOrder(WordsFrom(source, from), PiecesText(list));
             EXPECT_TRUE(missing.empty()) << missing.size() << " words missing, the first: " << missing.front();
         }

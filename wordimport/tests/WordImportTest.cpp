@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <set>
 
 namespace wordimport::test {
 namespace {
@@ -49,10 +50,11 @@ TEST(OutlineSplit, NestsTopicsByLevelAndNamesThemByListNumber) {
     ASSERT_TRUE(i.result) << (i.messages.empty() ? "" : Text(i.messages[0]));
     EXPECT_TRUE(i.messages.empty());
     // 1, 2, 2, 3, 1 and 1, 3, 2: the level-2 heading after a level-3 one that skipped
-    // level 2 goes directly below the document item.
+    // level 2 goes directly below the document item. The unnumbered heading is a
+    // topic of its own, named after its text; the numbered ones keep their names.
     EXPECT_EQ(i.Tree(),
               "outline(1)[Intro(20 outline_1.htm)[Alpha(19 outline_1.1.htm) Beta(20 outline_1.2.htm)"
-              "[Gamma(19 outline_1.2.a).htm)]] Closing(19 outline_2.htm) Jump(20 outline_3.htm)"
+              "[Gamma(19 outline_1.2.a).htm)]] Unnumbered(19 Unnumbered.htm) Closing(19 outline_2.htm) Jump(20 outline_3.htm)"
               "[Deep(19 outline_3.0.a).htm)] Back(19 outline_3.1.htm)]");
     EXPECT_EQ(Attr(*i.list, u"PublicPath"), i.folder.string());  // no trailing separator
     const CXML& document = *i.list->GetChildAt(0);
@@ -64,12 +66,13 @@ TEST(OutlineSplit, NestsTopicsByLevelAndNamesThemByListNumber) {
     EXPECT_THAT(i.FileText("outline_1.htm"), ::testing::ContainsRegex("^[[:space:]]*Intro "));
     EXPECT_THAT(i.FileText("outline_1.htm"), HasSubstr("Intro body"));
     EXPECT_THAT(i.FileText("outline_1.htm"), ::testing::Not(HasSubstr("Alpha")));
-    // The cover before the first heading is in no topic; the unnumbered heading
-    // stays with the topic before it instead of being lost.
+    // The cover before the first heading is in no topic; the heading without
+    // text starts none and stays in the topic before it.
     std::string all;
     for (const auto& entry : fs::directory_iterator(i.folder)) all += VisibleText(entry.path());
     EXPECT_THAT(all, ::testing::Not(HasSubstr("Cover page text")));
-    EXPECT_THAT(i.FileText("outline_1.2.a).htm"), HasSubstr("Unnumbered"));
+    EXPECT_THAT(i.FileText("Unnumbered.htm"), HasSubstr("Unnumbered"));
+    EXPECT_THAT(i.FileText("outline_1.2.a).htm"), ::testing::Not(HasSubstr("Unnumbered")));
     EXPECT_THAT(i.FileText("outline_3.1.htm"), HasSubstr("After the empty heading"));
 }
 
@@ -78,7 +81,7 @@ TEST(OutlineSplit, DeeperHeadingsStayInsideTheirParentsTopic) {
     ASSERT_TRUE(i.result);
     EXPECT_EQ(i.Tree(),
               "outline(1)[Intro(20 outline_1.htm)[Alpha(19 outline_1.1.htm) Beta(19 outline_1.2.htm)]"
-              " Closing(19 outline_2.htm) Jump(20 outline_3.htm)[Back(19 outline_3.1.htm)]]");
+              " Unnumbered(19 Unnumbered.htm) Closing(19 outline_2.htm) Jump(20 outline_3.htm)[Back(19 outline_3.1.htm)]]");
     EXPECT_THAT(i.FileText("outline_1.2.htm"), HasSubstr("Gamma body"));
     EXPECT_THAT(i.FileText("outline_3.htm"), HasSubstr("Deep body"));
 }
@@ -103,11 +106,50 @@ TEST(OutlineSplit, FileNamesFromListNumbersAreDistinctAndStayInTheFolder) {
     EXPECT_THAT(i.FileText("outline_1_3.htm"), HasSubstr("Section again"));
 }
 
-TEST(OutlineSplit, WithoutNumberedHeadingsSavesOneContinuousFile) {
-    const Imported i = Import("basic.docx", SPLIT_BY_OUTLINE, 9, "outline-fallback");
+// Headings as most documents have them, without numbers: each one a topic of
+// its own, named after its text, nested by level, its name free of breaks.
+TEST(OutlineSplit, UnnumberedHeadingsSplitAndNameTheirFilesFromTheirText) {
+    const Imported two = Import("unnumbered.docx", SPLIT_BY_OUTLINE, 2, "unnumbered2");
+    ASSERT_TRUE(two.result);
+    EXPECT_EQ(two.Tree(),
+              "unnumbered(1)[Getting started(20 Getting_started.htm)[Install and set up(19 Install_and_set_up.htm)]"
+              " Getting started(19 Getting_started_2.htm) \u6982\u8981(19 outline_c105.htm)]");
+    EXPECT_THAT(two.FileText("Getting_started.htm"), HasSubstr("Start body"));
+    EXPECT_THAT(two.FileText("Getting_started.htm"), ::testing::Not(HasSubstr("Install body")));
+    EXPECT_THAT(two.FileText("Install_and_set_up.htm"), HasSubstr("Install body"));
+    EXPECT_THAT(two.FileText("Getting_started_2.htm"), HasSubstr("Again body"));
+    // The empty heading starts no topic; what follows it stays in the one before.
+    EXPECT_THAT(two.FileText("outline_c105.htm"), HasSubstr("After the empty heading"));
+
+    const Imported one = Import("unnumbered.docx", SPLIT_BY_OUTLINE, 1, "unnumbered1");
+    ASSERT_TRUE(one.result);
+    EXPECT_EQ(one.Tree(),
+              "unnumbered(1)[Getting started(19 Getting_started.htm) Getting started(19 Getting_started_2.htm)"
+              " \u6982\u8981(19 outline_c105.htm)]");
+    EXPECT_THAT(one.FileText("Getting_started.htm"), HasSubstr("Install body"));
+}
+
+// List numbers of hundreds of characters: the import still ends well, every
+// topic in a file of its own that the file system takes.
+TEST(OutlineSplit, ListNumbersTooLongForAFileNameNeverFailTheImport) {
+    const Imported i = Import("longnumbers.docx", SPLIT_BY_OUTLINE, 1, "longnumbers");
+    ASSERT_TRUE(i.result) << (i.messages.empty() ? "" : Text(i.messages[0]));
+    std::vector<const CXML*> topics;
+    CollectTopics(*i.list, topics);
+    ASSERT_EQ(topics.size(), 4u);
+    std::set<std::string> files;
+    for (const CXML* topic : topics) {
+        const fs::path local = Attr(*topic, u"Local");
+        EXPECT_LE(local.filename().native().size(), 255u);
+        EXPECT_TRUE(files.insert(local.filename().string()).second) << local;
+        EXPECT_THAT(VisibleText(local), HasSubstr(Attr(*topic, u"Name") + " body"));
+    }
+}
+
+TEST(OutlineSplit, WithoutHeadingsSavesOneContinuousFile) {
+    const Imported i = Import("pages.docx", SPLIT_BY_OUTLINE, 9, "outline-fallback");
     ASSERT_TRUE(i.result);
-    EXPECT_EQ(i.Tree(), "basic(19 basic.htm)");
-    EXPECT_THAT(i.FileText("basic.htm"), HasSubstr("Introduction"));
+    EXPECT_EQ(i.Tree(), "pages(19 pages.htm)");
 }
 
 TEST(PageSplit, OneFilePerPageBelowTheDocumentItem) {
@@ -214,6 +256,33 @@ TEST(FileNames, CutDotsAndCommaAndNeverRepeat) {
     EXPECT_EQ(Text(names.OutlineFile(u"...", 12)), "/out/outline_c12.htm");
     EXPECT_EQ(Text(names.OutlineFile(u"a", 14)), "/out/outline_a_2.htm");  // the document itself is no target
     EXPECT_EQ(Text(CTopicFileNames(u"C:\\Out", u"").PageFile(3)), "C:\\Out\\page3.htm");
+
+    EXPECT_EQ(Text(CTopicFileNames::HeadingStem(u"  \"Location\" tab \u00e9t\u00e9 -- 2 ")), "Location_tab_t_2");
+    EXPECT_EQ(Text(CTopicFileNames::HeadingStem(u"\u6982\u8981")), "");
+    EXPECT_EQ(CTopicFileNames::HeadingStem(CString(std::u16string(500, u'x'))).GetLength(), CTopicFileNames::kHeadingStemLength);
+    EXPECT_EQ(Text(names.HeadingFile(u"...", 7)), "/out/outline_c7.htm");
+    EXPECT_EQ(Text(names.HeadingFile(u"Outline 1", 8)), "/out/Outline_1_3.htm");  // outline_1 and outline_1_2 are taken
+}
+
+// A list number of hundreds of characters, or lower-letter numbering far up,
+// gives names the file system does not take: they are cut to fit and stay distinct.
+TEST(FileNames, NamesTooLongForTheFileSystemAreCutAndStayDistinct) {
+    const fs::path folder = lumora::word::test::OutputFolder("import/long-names");
+    CTopicFileNames names(Path(folder), u"");
+    std::set<std::string> files;
+    const std::u16string letters(1300, u'a');  // lower-letter numbering at 32,767 and beyond
+    const std::u16string wide(300, u'\u4E00');  // three bytes each in UTF-8
+    for (const std::u16string& number : {letters, letters, letters + u"b", wide, wide, std::u16string(300, u'7') + u"."}) {
+        const fs::path file = Text(names.OutlineFile(CString(number), 0));
+        EXPECT_EQ(file.parent_path(), folder);
+        EXPECT_LE(file.filename().native().size(), 255u);
+        EXPECT_GT(file.filename().native().size(), 240u);
+        EXPECT_EQ(file.extension(), ".htm");
+        EXPECT_TRUE(files.insert(file.filename().string()).second) << file;
+        std::ofstream(file) << "x";
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
+    EXPECT_EQ(Text(names.ContinuousFile(CString(std::u16string(300, u'd')))).size(), folder.string().size() + 1 + 255);
 }
 
 // The windows of an interactive import, driven the way the dialogs drive them:
@@ -292,7 +361,7 @@ TEST_F(ImportSequence, ProgressTextsComeInOrderBetweenTheTwoMessages) {
     EXPECT_EQ(helper.m_bThreadDone, 1);
     EXPECT_EQ(helper.m_pWordDocInfo, nullptr);
     const std::vector<std::string>& e = ScriptedWindows::Events();
-    ASSERT_EQ(e.size(), 5u + 19u + 3u + 2u);  // 19 paragraphs, 3 numbered level-1 topics
+    ASSERT_EQ(e.size(), 5u + 19u + 4u + 2u);  // 19 paragraphs, 4 level-1 topics
     EXPECT_THAT(std::vector(e.begin(), e.begin() + 6),
                 ElementsAre("load prompt", "load finished", "wizard", "progress dialog",
                             "Reading paragraphs information of the word document...",
@@ -300,7 +369,7 @@ TEST_F(ImportSequence, ProgressTextsComeInOrderBetweenTheTwoMessages) {
     EXPECT_EQ(e[5 + 18], "Analyzing paragraph information of the word document: 19");
     EXPECT_EQ(e[5 + 19], "Creating the html file:\r\n" + (document.parent_path() / "outline" / "outline_1.htm").string());
     EXPECT_THAT(std::vector(e.end() - 2, e.end()), ElementsAre("Split finished.", "split finished"));
-    EXPECT_EQ(list.GetChildAt(0)->GetChildCount(), 3);
+    EXPECT_EQ(list.GetChildAt(0)->GetChildCount(), 4);
 }
 
 TEST_F(ImportSequence, CancelMakesNothingAndWordStillCloses) {
@@ -372,13 +441,13 @@ TEST(StandaloneSplits, WriteTheFilesAndKeepTheHeadings) {
 
     const fs::path outline = CopyFixture("outline.docx", "standalone-outline");
     helper.SplitOutline(Path(outline), 1);
-    // Every level-1 paragraph with text, numbered or not.
+    // Every level-1 paragraph with text, numbered or not; a page break is no text.
     std::vector<std::string> headings;
     for (const auto& h : helper.m_arrOutlineInfo) {
         headings.push_back(Text(h->strText) + "@" + std::to_string(h->nStart) + "-" + std::to_string(h->nEnd));
         EXPECT_TRUE(fs::exists(Text(h->strHtmlFile))) << Text(h->strHtmlFile);
     }
-    EXPECT_THAT(headings, ElementsAre("Intro@16-82", "Unnumbered@82-93", "Closing@93-114", "Jump@114-149", "\f@149-175"));
+    EXPECT_THAT(headings, ElementsAre("Intro@16-82", "Unnumbered@82-93", "Closing@93-114", "Jump@114-175"));
 }
 
 }  // namespace

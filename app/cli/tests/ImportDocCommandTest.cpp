@@ -29,10 +29,10 @@ TEST(ImportDocCommand, PrintsTheFilesAndTheTreeAndSavesTheList) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "Files written to " + (doc.parent_path() / "outline").string() +
-                         ":\n  outline_1.htm\n  outline_1.1.htm\n  outline_1.2.htm\n  outline_2.htm\n  outline_3.htm\n"
-                         "  outline_3.1.htm\nFile list:\n  outline\n    Intro  [outline_1.htm]\n      Alpha  [outline_1.1.htm]\n"
-                         "      Beta  [outline_1.2.htm]\n    Closing  [outline_2.htm]\n    Jump  [outline_3.htm]\n"
-                         "      Back  [outline_3.1.htm]\n");
+                         ":\n  outline_1.htm\n  outline_1.1.htm\n  outline_1.2.htm\n  Unnumbered.htm\n  outline_2.htm\n"
+                         "  outline_3.htm\n  outline_3.1.htm\nFile list:\n  outline\n    Intro  [outline_1.htm]\n"
+                         "      Alpha  [outline_1.1.htm]\n      Beta  [outline_1.2.htm]\n    Unnumbered  [Unnumbered.htm]\n"
+                         "    Closing  [outline_2.htm]\n    Jump  [outline_3.htm]\n      Back  [outline_3.1.htm]\n");
     const std::string saved = lumora::word::test::ReadAll(xml);
     EXPECT_THAT(saved, HasSubstr("<FileList PublicPath="));
     EXPECT_THAT(saved, HasSubstr("<FileItem Type=\"20\" Name=\"Intro\" Local="));

@@ -240,12 +240,31 @@ private:
     lumora::ui::CommonDialogHooks m_saved;
 };
 
-TEST_F(WorkbenchTest, AWordDocumentIsImportedIntoTheProjectFolderAndItsTopicsCanBeDragged) {
+// The contents rows in tree order, indented two spaces a level, with their topic's file name.
+QStringList ContentsRows(QTreeWidget& tree) {
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        int depth = 0;
+        for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+        const QString file = QFileInfo(TopicSourceTree::TopicFileOf(*it)).fileName();
+        rows << QString(2 * depth, QLatin1Char(' ')) + (*it)->text(0) + (file.isEmpty() ? QString() : QStringLiteral(" [") + file + QStringLiteral("]"));
+    }
+    return rows;
+}
+
+// Imported under the selected contents item, the topics are in the project:
+// its contents and files, marked changed, written by Save into the .hhc and
+// .hhp, and read back from them by the next opening.
+TEST_F(WorkbenchTest, AWordDocumentIsImportedUnderTheSelectedContentsItemAndSavedIntoTheProject) {
     WorkbenchWindow bench;
     ASSERT_TRUE(bench.OpenProject(Native(m_hhp)));
-    const fs::path document = lumora::test::TestData("word/basic.docx");
-    fs::copy_file(document, m_folder / "basic.docx");
-    AnsweredDialogs dialogs({Native(m_folder / "basic.docx")}, CString());
+    bench.resize(1100, 700);
+    const QStringList before = ContentsRows(bench.GetContentsPane());
+    QTreeWidgetItem* parent = bench.GetContentsPane().topLevelItem(0);
+    ASSERT_NE(parent, nullptr);
+    bench.GetContentsPane().setCurrentItem(parent);
+    fs::copy_file(lumora::test::TestData("word/unnumbered.docx"), m_folder / "Guide.docx");
+    AnsweredDialogs dialogs({Native(m_folder / "Guide.docx")}, CString());
     WhenModal([] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
@@ -253,21 +272,59 @@ TEST_F(WorkbenchTest, AWordDocumentIsImportedIntoTheProjectFolderAndItsTopicsCan
         Click(dialog, IDOK);  // by headings, down to level 2
     });
     bench.CommandImportWordDocument();
-    const int rowsBefore = 17;  // the project's [FILES]
-    ASSERT_GT(bench.GetFilesPane().topLevelItemCount(), rowsBefore - 1);
-    QTreeWidgetItem* group = bench.GetFilesPane().topLevelItem(bench.GetFilesPane().topLevelItemCount() - 1);
-    EXPECT_EQ(group->text(0), QStringLiteral("Imported from basic.docx"));
-    ASSERT_GT(group->childCount(), 0);
-    QStringList topics;
-    for (QTreeWidgetItemIterator it(group); *it; ++it)
-        if (!TopicSourceTree::TopicFileOf(*it).isEmpty()) topics << TopicSourceTree::TopicFileOf(*it);
-    ASSERT_FALSE(topics.isEmpty());
-    for (const QString& topic : topics) {
-        EXPECT_TRUE(QFileInfo(topic).isFile()) << topic.toStdString();
-        EXPECT_EQ(QFileInfo(topic).absolutePath(), QString::fromStdString(m_folder.string())) << topic.toStdString();
+
+    // Below the first item's own children: the document, its headings nested inside.
+    const QStringList after = ContentsRows(bench.GetContentsPane());
+    parent = bench.GetContentsPane().topLevelItem(0);  // the panes are filled again
+    const int children = parent->childCount();
+    ASSERT_GE(children, 1);
+    QTreeWidgetItem* guide = parent->child(children - 1);
+    EXPECT_EQ(guide->text(0), QStringLiteral("Guide"));
+    ASSERT_EQ(guide->childCount(), 3);
+    EXPECT_EQ(guide->child(0)->text(0), QStringLiteral("Getting started"));
+    EXPECT_EQ(guide->child(0)->child(0)->text(0), QStringLiteral("Install and set up"));
+    const QString topic = TopicSourceTree::TopicFileOf(guide->child(0));
+    EXPECT_EQ(QFileInfo(topic).absoluteFilePath(), QString::fromStdString((m_folder / "Getting_started.htm").string()));
+    EXPECT_TRUE(QFileInfo(topic).isFile());
+    EXPECT_EQ(after.size(), before.size() + 5);
+    EXPECT_TRUE(FindRow(bench.GetFilesPane(), QStringLiteral("Install_and_set_up.htm")));
+    EXPECT_TRUE(bench.windowTitle().startsWith(QStringLiteral("lumora.hhp*")));
+    EXPECT_TRUE(bench.findChild<QPlainTextEdit*>(QStringLiteral("outputLog"))->toPlainText().contains(QStringLiteral("added to the project")));
+    EXPECT_EQ(ReadFileBytes(m_hhp), m_original);  // nothing is written before Save
+    SaveScreenshot(&bench, QStringLiteral("workbench-imported-into-contents"));
+
+    ASSERT_TRUE(bench.SaveProject());
+    const std::string saved = ReadFileBytes(m_hhp);
+    EXPECT_NE(Section(saved, "FILES").find("\r\nGetting_started.htm\r\nInstall_and_set_up.htm\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(Section(saved, "OPTIONS"), Section(m_original, "OPTIONS"));
+    EXPECT_NE(ReadFileBytes(m_folder / "lumora.hhc").find("<param name=\"Local\" value=\"Install_and_set_up.htm\">"), std::string::npos);
+    WorkbenchWindow reopened;
+    ASSERT_TRUE(reopened.OpenProject(Native(m_hhp)));
+    EXPECT_EQ(ContentsRows(reopened.GetContentsPane()), after);
+    EXPECT_EQ(ContentsRows(reopened.GetIndexPane()), ContentsRows(bench.GetIndexPane()));
+}
+
+TEST_F(WorkbenchTest, ATypeLibraryDocumentedWithAProjectOpenGoesAtTheEndOfItsContents) {
+    WorkbenchWindow bench;
+    ASSERT_TRUE(bench.OpenProject(Native(m_hhp)));
+    const int topLevel = bench.GetContentsPane().topLevelItemCount();
+    const int indexRows = bench.GetIndexPane().topLevelItemCount();
+    const fs::path pages = m_folder / "library";
+    fs::create_directories(pages);
+    {
+        AnsweredDialogs dialogs({Native(lumora::test::TestData("typelib/pages.tlb"))}, Native(pages));
+        bench.CommandDocumentTypeLibrary();
     }
-    EXPECT_TRUE(bench.findChild<QPlainTextEdit*>(QStringLiteral("outputLog"))->toPlainText().contains(QStringLiteral("Word import of")));
-    EXPECT_EQ(ReadFileBytes(m_hhp), m_original);  // the project file itself is not touched
+    ASSERT_EQ(bench.GetContentsPane().topLevelItemCount(), topLevel + 1);
+    QTreeWidgetItem* library = bench.GetContentsPane().topLevelItem(topLevel);
+    EXPECT_EQ(library->text(0), QStringLiteral("pages.tlb Type Library"));
+    ASSERT_GT(library->childCount(), 0);  // the groups, each with its types
+    EXPECT_GT(library->child(0)->childCount(), 0);
+    EXPECT_TRUE(QFileInfo(TopicSourceTree::TopicFileOf(library)).isFile());
+    EXPECT_GT(bench.GetIndexPane().topLevelItemCount(), indexRows);
+    EXPECT_TRUE(bench.windowTitle().startsWith(QStringLiteral("lumora.hhp*")));
+    ASSERT_TRUE(bench.SaveProject());
+    EXPECT_NE(Section(ReadFileBytes(m_hhp), "FILES").find("library/other_1.htm"), std::string::npos);
 }
 
 TEST_F(WorkbenchTest, ATypeLibraryIsDocumentedIntoTheChosenFolder) {

@@ -1,4 +1,5 @@
 #include "app/xml/XmlText.h"
+#include "testsupport/StrictXml.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -75,7 +76,25 @@ TEST(XmlText, RoundTripsTreesIncludingAwkwardValuesAndNames) {
     }
 }
 
-// The tree as pugixml writes it, built node by node: what the writer must match byte for byte.
+// The text with what XML 1.0 forbids (C0 controls but tab, CR and LF;
+// U+FFFE, U+FFFF; lone surrogates) as U+FFFD, one per unit.
+std::u16string Allowed(std::u16string_view text) {
+    std::u16string out(text.substr(0, text.find(u'\0')));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i];
+        const bool high = c >= 0xD800 && c <= 0xDBFF;
+        if (high && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF) {
+            ++i;
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c == 0xFFFE || c == 0xFFFF || (c >= 0xD800 && c <= 0xDFFF))
+            out[i] = 0xFFFD;
+    }
+    return out;
+}
+
+// The tree as pugixml writes it, built node by node, with the characters XML
+// forbids replaced first: what the writer must match byte for byte.
 std::string PugixmlText(const CXML& root, bool indent, bool declaration) {
     pugi::xml_document document;
     if (declaration) {
@@ -90,10 +109,10 @@ std::string PugixmlText(const CXML& root, bool indent, bool declaration) {
         element.set_name(lumora::ToUtf8(EncodeXmlName(CString(node->GetTagName()).View())).c_str());
         for (int i = 0; i < node->GetAttrCount(); ++i) {
             element.append_attribute(lumora::ToUtf8(EncodeXmlName(node->GetAttrNameAt(i).View())).c_str())
-                .set_value(lumora::ToUtf8(node->GetAttrValueAt(i).View()).c_str());
+                .set_value(lumora::ToUtf8(Allowed(node->GetAttrValueAt(i).View())).c_str());
         }
         if (*node->GetValueString())
-            element.append_child(pugi::node_pcdata).set_value(lumora::ToUtf8(node->GetValueString()).c_str());
+            element.append_child(pugi::node_pcdata).set_value(lumora::ToUtf8(Allowed(node->GetValueString())).c_str());
         std::vector<std::pair<const CXML*, pugi::xml_node>> children;
         for (long i = 0; i < node->GetChildCount(); ++i)
             children.emplace_back(node->GetChildAt(static_cast<int>(i)), element.append_child(pugi::node_element));
@@ -138,7 +157,9 @@ TEST(XmlText, WritesWhatPugixmlWritesForTheSameTree) {
         for (const bool indent : {true, false}) {
             for (const bool declaration : {true, false}) {
                 const std::string expected = PugixmlText(*tree, indent, declaration);
-                ASSERT_EQ(ToXmlText(*tree, {.indent = indent, .declaration = declaration}), expected);
+                const std::string text = ToXmlText(*tree, {.indent = indent, .declaration = declaration});
+                ASSERT_EQ(text, expected);
+                ASSERT_EQ(lumora::test::StrictXmlError(text), "") << text;
             }
         }
     }
@@ -162,6 +183,27 @@ TEST(XmlText, LargeTreesWrittenSideBySideMatchPugixml) {
     EXPECT_EQ(ToXmlText(flat), PugixmlText(flat, true, true));
     flat.SetValue(u"root text");
     EXPECT_EQ(ToXmlText(flat), PugixmlText(flat, true, true));
+}
+
+// Word's manual line break in a heading, controls in a type library's
+// names: a strict parser takes the text, which holds U+FFFD in their place.
+TEST(XmlText, CharactersXmlForbidsBecomeReplacementCharacters) {
+    CXML root;
+    root.SetTagName(u"FileList");
+    CXML* item = root.AddChild(u"FileItem", u"");
+    item->SetAttr(u"Name", u"\"Location\" tab\x0B");
+    item->SetAttr(u"Other", CString(u"a\x01\x07\x1F b\xFFFE\xFFFF c\xD800 d\xDC00\xD83D\xDE00 \t\r\n"));
+    root.AddChild(u"Value", u"x\x02y\x0Cz\t\r\n");
+    const std::string text = ToXmlText(root, {.indent = false, .declaration = false});
+    EXPECT_EQ(text,
+              "<FileList><FileItem Name=\"&quot;Location&quot; tab\xEF\xBF\xBD\" "
+              "Other=\"a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD b\xEF\xBF\xBD\xEF\xBF\xBD c\xEF\xBF\xBD "
+              "d\xEF\xBF\xBD\xF0\x9F\x98\x80 &#09;&#13;&#10;\"/>"
+              "<Value>x\xEF\xBF\xBDy\xEF\xBF\xBDz\t\r\n</Value></FileList>");
+    EXPECT_EQ(lumora::test::StrictXmlError(text), "");
+    const std::unique_ptr<CXML> back = ParseXmlText(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(CString(back->GetChildAt(0)->GetAttr(u"Name")), CString(u"\"Location\" tab\xFFFD"));
 }
 
 TEST(XmlText, NameEscapes) {

@@ -117,4 +117,20 @@ TEST(CString, FromAnsiUsesTheAnsiCodePage) {
     EXPECT_EQ(CString("plain"), u"plain");
 }
 
+TEST(CString, ItemNameTurnsBreaksIntoSpacesAndDropsControls) {
+    const struct {
+        std::u16string_view text;
+        std::u16string_view name;
+    } cases[] = {
+        {u"\"Location\" tab\x0B", u"\"Location\" tab"},
+        {u"Annex 1 : List\r", u"Annex 1 : List"},
+        {u"a\x0B" u"b\x0C" u"c\r" u"d\x07" u"e\tf", u"a b c d e f"},
+        {u"x\ny\x01z\x1F", u"xyz"},
+        {u"  \t\x0B padded \r ", u"padded"},
+        {u"\r\n\x0C", u""},
+        {u"caf\u00e9 \U0001F600", u"caf\u00e9 \U0001F600"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(lumora::ItemName(c.text), c.name) << lumora::ToUtf8(c.text);
+}
+
 }  // namespace
