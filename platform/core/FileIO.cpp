@@ -237,6 +237,7 @@ Expected<void> WriteFileAtomically(const fs::path& named, const FileContentWrite
 
 Expected<OutputFolder> OutputFolder::Open(const fs::path& root, bool create) {
     if (root.empty()) return Error{EINVAL, "cannot create folder: the name is empty"};
+    if (const std::optional<OutputRoute> route = FindOutputRoute(root)) return route->sink->OpenFolder(route->relative);
     if (create) {
         std::error_code error;
         fs::create_directories(root, error);
@@ -245,6 +246,19 @@ Expected<OutputFolder> OutputFolder::Open(const fs::path& root, bool create) {
     UniqueFd fd(OpenNoIntr(AT_FDCWD, root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.IsOpen()) return FolderError(errno, root);
     return OutputFolder(std::move(fd), root);
+}
+
+Expected<OutputFolder> OutputFolder::Below(OutputFolder& parent, const fs::path& relative) {
+    UniqueFd fd(::fcntl(parent.m_root.Get(), F_DUPFD_CLOEXEC, 0));
+    if (!relative.empty()) {
+        Expected<UniqueFd> folder = parent.MakeFolder(relative);
+        if (!folder) return folder.GetError();
+        fd = std::move(*folder);
+    }
+    if (!fd.IsOpen()) return FolderError(errno, parent.m_rootPath);
+    OutputFolder below(std::move(fd), relative.empty() ? parent.m_rootPath : parent.m_rootPath / relative);
+    below.m_protected = parent.m_protected;
+    return below;
 }
 
 void OutputFolder::Protect(const fs::path& file) {

@@ -124,7 +124,11 @@ private:
 class OutputFolder {
 public:
     // Opens `root`, creating it and its missing parents first when `create`.
+    // Below a job's output route the folder is opened through the job's sink:
+    // from the job's folder down, no link is followed.
     static Expected<OutputFolder> Open(const std::filesystem::path& root, bool create = true);
+    // The folder `relative` below `parent` (made as needed), reached without following links.
+    static Expected<OutputFolder> Below(OutputFolder& parent, const std::filesystem::path& relative);
 
     const std::filesystem::path& Root() const { return m_rootPath; }
     int Descriptor() const { return m_root.Get(); }

@@ -125,6 +125,13 @@ Expected<std::unique_ptr<OutputFile>> FolderSink::DoCreateFile(const fs::path& r
     return std::unique_ptr<OutputFile>(std::make_unique<FolderFile>(*this, relative, std::move(*file)));
 }
 
+Expected<OutputFolder> FolderSink::OpenFolder(const fs::path& relative) {
+    if (relative.empty() || relative == ".") return OutputFolder::Below(m_folder, {});
+    Expected<OutputFolder> folder = OutputFolder::Below(m_folder, relative);
+    if (!folder) NoteFailure(relative, folder.GetError());
+    return folder;
+}
+
 Expected<void> FolderSink::DoMakeFolder(const fs::path& relative) {
     Expected<UniqueFd> folder = m_folder.MakeFolder(relative);
     if (!folder) return folder.GetError();
@@ -188,6 +195,12 @@ bool MemoryOutputSink::Take(std::size_t count) {
 Expected<std::unique_ptr<OutputFile>> MemoryOutputSink::DoCreateFile(const fs::path& relative) {
     if (Expected<void> inside = CheckOutputPath(relative, m_root); !inside) return inside.GetError();
     return std::unique_ptr<OutputFile>(std::make_unique<File>(*this, relative));
+}
+
+Expected<OutputFolder> MemoryOutputSink::OpenFolder(const fs::path& relative) {
+    Error error{ENOTSUP, "cannot write below " + (m_root / relative).native() + ": the output is kept in memory"};
+    NoteFailure(relative, error);
+    return error;
 }
 
 Expected<void> MemoryOutputSink::DoMakeFolder(const fs::path& relative) {

@@ -74,6 +74,9 @@ public:
     Expected<void> WriteFile(const std::filesystem::path& relative, std::string_view bytes);
     // A copy of the regular file `source` (read through links: the caller chose it).
     Expected<void> CopyFile(const std::filesystem::path& source, const std::filesystem::path& relative);
+    // The folder at `relative` as an OutputFolder of its own, for writers
+    // that make many files with it; reached without following links.
+    virtual Expected<OutputFolder> OpenFolder(const std::filesystem::path& relative) = 0;
 
     // The report so far; safe from any thread.
     OutputReport Report() const;
@@ -101,7 +104,7 @@ public:
     static Expected<std::unique_ptr<FolderSink>> Open(const std::filesystem::path& root);
 
     const std::filesystem::path& Root() const override { return m_folder.Root(); }
-    OutputFolder& Folder() { return m_folder; }
+    Expected<OutputFolder> OpenFolder(const std::filesystem::path& relative) override;
 
 protected:
     Expected<std::unique_ptr<OutputFile>> DoCreateFile(const std::filesystem::path& relative) override;
@@ -119,6 +122,8 @@ public:
     explicit MemoryOutputSink(std::filesystem::path root) : m_root(std::move(root)) {}
 
     const std::filesystem::path& Root() const override { return m_root; }
+    // Refused: the files of an OutputFolder go to the disk.
+    Expected<OutputFolder> OpenFolder(const std::filesystem::path& relative) override;
 
     // The committed files and their bytes, by '/'-separated relative path.
     std::map<std::string, std::string> Files() const;

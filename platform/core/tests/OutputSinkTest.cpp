@@ -165,4 +165,27 @@ TEST_F(OutputSinkTest, ACFileThatFailsOrIsAbortedLeavesNothingUnderItsName) {
     EXPECT_TRUE(sink.Files().empty());
 }
 
+// A writer that opens a folder of its own below the job's folder reaches it without following links.
+TEST_F(OutputSinkTest, AnOutputFolderOpenedBelowARouteFollowsNoLink) {
+    fs::create_directories(m_dir / "outside");
+    auto sink = OpenSink(m_dir / "out");
+    ASSERT_TRUE(sink);
+    fs::create_directory_symlink(m_dir / "outside", m_dir / "out" / "source");
+    const ScopedOutputRoute route(*sink);
+    const Expected<lumora::OutputFolder> linked = lumora::OutputFolder::Open(m_dir / "out" / "source" / "merge");
+    ASSERT_FALSE(linked);
+    EXPECT_EQ(linked.GetError().code, ELOOP);
+    EXPECT_FALSE(fs::exists(m_dir / "outside" / "merge"));
+
+    Expected<lumora::OutputFolder> topics = lumora::OutputFolder::Open(m_dir / "out" / "topics");
+    ASSERT_TRUE(topics) << topics.GetError().message;
+    EXPECT_EQ(topics->Root(), m_dir / "out" / "topics");
+    EXPECT_TRUE(topics->WriteFile("a.htm", "a"));
+    EXPECT_EQ(Get(m_dir / "out" / "topics" / "a.htm"), "a");
+
+    MemoryOutputSink memory(m_dir / "memory");
+    const ScopedOutputRoute inMemory(memory);
+    EXPECT_FALSE(lumora::OutputFolder::Open(m_dir / "memory" / "x"));
+}
+
 }  // namespace
