@@ -78,4 +78,22 @@ std::optional<OutputRoute> FindOutputRoute(const fs::path& path) {
     return best;
 }
 
+Expected<std::unique_ptr<JobOutput>> JobOutput::Open(const fs::path& folder) {
+    std::unique_ptr<JobOutput> job(new JobOutput());
+    if (std::optional<OutputRoute> route = FindOutputRoute(folder)) {
+        if (Expected<void> made = route->sink->MakeFolder(route->relative); !made) return made.GetError();
+        job->m_sink = route->sink;
+        job->m_below = std::move(route->relative);
+        return job;
+    }
+    Expected<std::unique_ptr<FolderSink>> sink = FolderSink::Open(folder);
+    if (!sink) return sink.GetError();
+    job->m_ownSink = std::move(*sink);
+    job->m_sink = job->m_ownSink.get();
+    job->m_route = std::make_unique<ScopedOutputRoute>(*job->m_sink);
+    return job;
+}
+
+JobOutput::~JobOutput() = default;
+
 }  // namespace lumora

@@ -6,7 +6,10 @@
 // file, and a test's in-memory sink receives them. Paths outside every route
 // are written as before.
 
+#include "platform/core/Expected.h"
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace lumora {
@@ -32,5 +35,29 @@ struct OutputRoute {
 // The route that takes `path` (made absolute and normalised by name), the
 // innermost when routes nest; nothing when none does.
 std::optional<OutputRoute> FindOutputRoute(const std::filesystem::path& path);
+
+// The output of one job into a folder, for the job's life: a folder sink of
+// its own with its route, or, when a route takes the folder already (the job
+// runs inside its caller's), the caller's sink.
+class JobOutput {
+public:
+    // Opens (and creates) the folder; an error when it cannot be made or
+    // reached without following a link from the caller's folder.
+    static Expected<std::unique_ptr<JobOutput>> Open(const std::filesystem::path& folder);
+    ~JobOutput();
+    JobOutput(const JobOutput&) = delete;
+    JobOutput& operator=(const JobOutput&) = delete;
+
+    OutputSink& Sink() const { return *m_sink; }
+    // `folder`'s path below the sink's root ("" for the root itself).
+    const std::filesystem::path& Below() const { return m_below; }
+
+private:
+    JobOutput() = default;
+    std::unique_ptr<OutputSink> m_ownSink;
+    std::unique_ptr<ScopedOutputRoute> m_route;
+    OutputSink* m_sink = nullptr;
+    std::filesystem::path m_below;
+};
 
 }  // namespace lumora
