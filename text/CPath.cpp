@@ -2,6 +2,8 @@
 
 #include "platform/core/CFile.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/OutputRoute.h"
+#include "platform/core/OutputSink.h"
 
 #include <climits>
 #include <fcntl.h>
@@ -537,6 +539,9 @@ CString CPath::GetDriveLabel(int) {
 int CPath::CreateDir(const WCHAR* folder) {
     std::u16string chain(folder ? folder : u"");
     if (chain.empty()) return 0;
+    // Below a job's output its sink makes the folders, following no link.
+    if (const std::optional<lumora::OutputRoute> route = lumora::FindOutputRoute(lumora::ToStdPath(chain)))
+        return route->sink->MakeFolder(route->relative) ? 1 : 0;
     if (!IsSeparator(chain.back())) chain += IsPosixText(chain) ? u'/' : u'\\';
     std::size_t at = chain.find_first_of(u"\\/");
     if (at > 0 && chain[at - 1] == u':') at = chain.find_first_of(u"\\/", at + 1);

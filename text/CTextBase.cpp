@@ -476,7 +476,9 @@ int CTextBase::CloseOutputTextFile() {
     if (IsOutputFileOpen()) {
         FlushPendingSurrogate();
         WriteOutputBufferToFile();
-        m_pOutputFile->Close();
+        // A file that was not written whole is dropped where its writer can (a routed file leaves nothing).
+        if (m_bWriteFailed) m_pOutputFile->Abort();
+        else if (!m_pOutputFile->Commit()) m_bWriteFailed = true;
     }
     // A caller's file is forgotten too, so that nothing touches it once it is closed.
     m_pOwnedOutputFile.reset();

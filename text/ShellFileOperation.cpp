@@ -2,6 +2,8 @@
 
 #include "platform/core/Hooks.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/OutputRoute.h"
+#include "platform/core/OutputSink.h"
 #include "text/Trash.h"
 
 #include <algorithm>
@@ -153,6 +155,10 @@ public:
 
 private:
     static void CopyOne(const Step& step, std::error_code& error) {
+        if (const std::optional<lumora::OutputRoute> route = lumora::FindOutputRoute(step.to)) {
+            CopyThrough(*route, step.from, error);
+            return;
+        }
         fs::create_directories(step.to.parent_path(), error);
         if (error) return;
         if (IsFolder(step.from)) {
@@ -163,6 +169,24 @@ private:
         } else {
             fs::copy(step.from, step.to, fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks,
                      error);
+        }
+    }
+
+    // A copy into a job's output goes through its sink: files and folders
+    // only, a link in a copied folder is refused.
+    static void CopyThrough(const lumora::OutputRoute& route, const fs::path& from, std::error_code& error) {
+        const auto failed = [&error](const lumora::Error& e) { error.assign(e.code ? e.code : EIO, std::generic_category()); };
+        if (!IsFolder(from)) {
+            if (const lumora::Expected<void> copied = route.sink->CopyFile(from, route.relative); !copied) failed(copied.GetError());
+            return;
+        }
+        if (const lumora::Expected<void> made = route.sink->MakeFolder(route.relative); !made) return failed(made.GetError());
+        for (auto it = fs::recursive_directory_iterator(from, error); !error && it != fs::end(it); it.increment(error)) {
+            const fs::path target = route.relative / it->path().lexically_relative(from);
+            if (it->is_symlink(error)) return failed(lumora::Error{ELOOP, "cannot copy " + it->path().native() + ": a symbolic link"});
+            const lumora::Expected<void> done =
+                it->is_directory(error) ? route.sink->MakeFolder(target) : route.sink->CopyFile(it->path(), target);
+            if (!done) return failed(done.GetError());
         }
     }
 

@@ -4,6 +4,7 @@
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/OutputRoute.h"
 #include "platform/core/Thread.h"
 #include "text/CPath.h"
 
@@ -116,7 +117,12 @@ CVelCOMTlibToolbox::~CVelCOMTlibToolbox() {
 }
 
 int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile, CString strOutputFolder, CXML* pParent) {
-    if (ParseTypelibInfoFromFile(strFile) == 0) TLib2XMLByGroup(strOutputFolder, pParent);
+    if (ParseTypelibInfoFromFile(strFile) != 0) return 0;
+    // The pages go through the folder's sink (the caller's, when it has one): a
+    // link in the folder is refused, never followed. A folder that cannot be
+    // made fails every page, which is counted.
+    const auto output = lumora::JobOutput::Open(lumora::ToStdPath(strOutputFolder.View()));
+    TLib2XMLByGroup(strOutputFolder, pParent);
     return 0;
 }
 

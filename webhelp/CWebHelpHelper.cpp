@@ -9,6 +9,8 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/OutputRoute.h"
+#include "platform/core/OutputSink.h"
 #include "platform/core/WindowMessageRoute.h"
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
@@ -103,13 +105,31 @@ void CWebHelpHelper::BeginBuild() {
     m_nBuildOutcome.store(kBuildRunning);
 }
 
+void CWebHelpHelper::CloseOutput() {
+    if (!m_pOutput) return;
+    // What the sink could not write joins the files the stages noted, each once.
+    const lumora::OutputReport report = m_pOutput->Sink().Report();
+    std::lock_guard lock(m_unwrittenMutex);
+    for (const lumora::OutputReport::Failure& failure : report.notWritten) {
+        const CString path = lumora::FromStdPath(m_pOutput->Sink().Root() / failure.file);
+        bool noted = false;
+        for (const CString& file : m_arrUnwrittenFiles) noted = noted || file == path;
+        if (!noted) m_arrUnwrittenFiles.Add(path);
+    }
+    m_pOutput.reset();
+}
+
 void CWebHelpHelper::EndBuildEarly(const CString& strReason) {
     m_pPagesAhead.reset();  // nothing is written once the build has ended
+    CloseOutput();
     m_strLastBuildError = strReason;
     m_nBuildOutcome.store(kBuildEndedEarly);
 }
 
-void CWebHelpHelper::EndBuildCompleted() { m_nBuildOutcome.store(kBuildCompleted); }
+void CWebHelpHelper::EndBuildCompleted() {
+    CloseOutput();
+    m_nBuildOutcome.store(kBuildCompleted);
+}
 
 // ---- Template files and output folder ----
 
@@ -129,11 +149,13 @@ bool CWebHelpHelper::WebHelp_CreateOutputFolder(CString strOutputFolder, CString
     m_strSourceFolderName = strSourceFolderName;
     m_strSourceFolder = CPath::AddBackSlash(m_strOutputFolder, 1) + strSourceFolderName;
     m_strWHFilesFolder = CPath::AddBackSlash(m_strOutputFolder, 1) + u"whfiles";
-    if (const std::optional<std::filesystem::path> link = lumora::FindLinkBelow(lumora::ToStdPath(m_strOutputFolder.View()))) {
-        EndBuildEarly(u"cannot write " + lumora::FromStdPath(*link) + u": a symbolic link is in the way");
+    // Every file of the build goes through the folder's sink: a link in the folder is refused, never followed.
+    lumora::Expected<std::unique_ptr<lumora::JobOutput>> output = lumora::JobOutput::Open(lumora::ToStdPath(m_strOutputFolder.View()));
+    if (!output) {
+        EndBuildEarly(lumora::FromFileSystemPath(output.GetError().message));
         return false;
     }
-    CPath::CreateDir(m_strOutputFolder);
+    m_pOutput = std::move(*output);
     CPath::CreateDir(m_strSourceFolder);
     CPath::CreateDir(m_strWHFilesFolder);
     return true;

@@ -28,6 +28,9 @@
 #include <vector>
 
 class CWnd;
+namespace lumora {
+class JobOutput;
+}
 namespace lumora::webhelp {
 struct SearchPageResult;
 class KeywordNumbers;
@@ -147,8 +150,8 @@ private:
     // False, with the build ended early and nothing written, when the chosen
     // template lacks a page template that the settings ask for.
     bool WebHelp_CheckTemplateFiles();
-    // False, with the build ended early, when the folder holds a symbolic link: the
-    // build writes by path and would follow it out of the folder.
+    // Creates the output folder and routes every file of the build through its
+    // sink; false, with the build ended early, when the folder cannot be made.
     bool WebHelp_CreateOutputFolder(CString strOutputFolder, CString strSourceFolderName);
     void LogMessageForWebHelp(CString strMessage);
     // "\r\n", then the entry's text.
@@ -166,6 +169,8 @@ private:
     void BeginBuild();
     void EndBuildEarly(const CString& strReason);
     void EndBuildCompleted();
+    // Ends the build's writing: what its sink could not write is noted as unwritten.
+    void CloseOutput();
 
     // ---- Files written by the stages ----
     // The path of a file of the chosen template.
@@ -302,6 +307,8 @@ private:
     CStringArray m_arrUnwrittenFiles;
     CStringArray m_arrMissingFiles;
     mutable std::mutex m_unwrittenMutex;  // guards both lists
-    // Last: its extraction uses m_CHMFileRW, and ends before that closes.
+    // Where the build writes, from the output folder's creation to the build's end.
+    std::unique_ptr<lumora::JobOutput> m_pOutput;
+    // Last: its extraction uses m_CHMFileRW and writes through m_pOutput, and ends before either goes.
     std::unique_ptr<PagesAhead, PagesAheadDelete> m_pPagesAhead;
 };

@@ -20,7 +20,9 @@ BOOL CXResource::ExtractTo(const CString& path) const {
     const DWORD size = SizeofResource(module, resource);
     CFile file;
     if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) return FALSE;
-    const BOOL written = file.Write(data, size) ? TRUE : FALSE;
-    file.Close();
-    return written;
+    if (!file.Write(data, size)) {
+        file.Abort();
+        return FALSE;
+    }
+    return file.Commit();
 }

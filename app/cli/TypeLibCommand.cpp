@@ -8,6 +8,8 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/OutputRoute.h"
+#include "platform/core/OutputSink.h"
 #include "platform/oleaut/TypeLibDump.h"
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 #include "typelibdoc/ContentsPage.h"
@@ -133,6 +135,12 @@ bool WouldOverwriteInput(const fs::path& input, const OutputPaths& paths) {
 }
 
 bool MakeFolder(const fs::path& folder, Streams& s) {
+    // Inside the job's folder its sink makes it, following no link.
+    if (const std::optional<OutputRoute> route = FindOutputRoute(folder)) {
+        const Expected<void> made = route->sink->MakeFolder(route->relative);
+        if (!made) s.err << kCommand << made.GetError().message << "\n";
+        return made.HasValue();
+    }
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
@@ -156,6 +164,20 @@ void WritePages(CVelCOMTlibToolbox& toolbox, const CString& file, const CString&
     const DebugOutputRecorder capture;
     toolbox.ParseTypelibInfoFromFile(file, pagesFolder, &parent);
     messages += ToFileSystemPath(capture.Text());
+}
+
+// The reader's messages without its lines for pages it could not write: the
+// output's report names those, with why.
+std::string WithoutUnwrittenPages(const std::string& messages) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < messages.size()) {
+        const std::size_t end = std::min(messages.find('\n', start), messages.size() - 1) + 1;
+        const std::string_view line(messages.data() + start, end - start);
+        if (!line.starts_with("Type library: cannot write ")) kept += line;
+        start = end;
+    }
+    return kept;
 }
 
 // Frees on a thread of its own, which the command does not wait for: the
@@ -200,9 +222,10 @@ int Document(const TypeLibOptions& o, Streams& s) {
         s.err << kCommand << "the output would overwrite " << o.file << "; choose another folder\n";
         return kExitJobFailed;
     }
-    // The pages are written by path: a link left in the folder would lead them out of it.
-    if (const std::optional<fs::path> link = FindLinkBelow(paths.folder)) {
-        s.err << kCommand << "cannot write " << link->string() << ": a symbolic link is in the way\n";
+    // Every file of the job goes through the folder's sink: a link in the folder is refused, never followed.
+    const Expected<std::unique_ptr<JobOutput>> output = JobOutput::Open(paths.folder);
+    if (!output) {
+        s.err << kCommand << output.GetError().message << "\n";
         return kExitJobFailed;
     }
     if (!MakeFolders(paths, s)) return kExitJobFailed;
@@ -216,7 +239,7 @@ int Document(const TypeLibOptions& o, Streams& s) {
     const int failedPages = toolbox->GetFailedPageCount();
     // The records are freed while the tree is saved.
     FreeInTheBackground(std::move(toolbox));
-    s.err << messages;
+    s.err << WithoutUnwrittenPages(messages);
     const CXML* library = parent.GetChildAt(0);
     if (!library) {
         s.err << kCommand << "cannot read the types of " << o.file << "\n";
@@ -234,6 +257,9 @@ int Document(const TypeLibOptions& o, Streams& s) {
         s.err << kCommand << (error.IsEmpty() ? "cannot write " + paths.tree.string() : ToFileSystemPath(error.View())) << "\n";
         return kExitJobFailed;
     }
+    // What the folder's sink could not write, each with why.
+    for (const OutputReport::Failure& failure : (*output)->Sink().Report().notWritten)
+        s.err << kCommand << failure.error.message << "\n";
     if (!contentsWritten) {
         s.err << kCommand << "cannot write the contents page or style sheet in " << paths.folder.string() << "\n";
         return kExitJobFailed;

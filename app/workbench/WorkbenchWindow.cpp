@@ -12,6 +12,8 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/OutputRoute.h"
+#include "platform/core/OutputSink.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/GuiHooks.h"
 #include "platform/ui/ImageResources.h"
@@ -452,9 +454,10 @@ void WorkbenchWindow::CommandDocumentTypeLibrary() {
         m_pFrame->MessageBox(line, u"Lumora Workbench", MB_OK | MB_ICONERROR);
         return;
     }
-    // The pages are written by path: a link left in the folder would lead them out of it.
-    if (const std::optional<std::filesystem::path> link = FindLinkBelow(ToStdPath(folder.View()))) {
-        line.Format(u"Nothing was written: %s is a symbolic link inside %s.", FromStdPath(*link), folder);
+    // The pages go through the folder's sink: a link in the folder is refused, never followed.
+    const lumora::Expected<std::unique_ptr<lumora::JobOutput>> output = lumora::JobOutput::Open(ToStdPath(folder.View()));
+    if (!output) {
+        line = u"Nothing was written: " + FromFileSystemPath(output.GetError().message);
         AppendLog(line);
         m_pFrame->MessageBox(line, u"Lumora Workbench", MB_OK | MB_ICONERROR);
         return;
@@ -465,6 +468,13 @@ void WorkbenchWindow::CommandDocumentTypeLibrary() {
     line.Format(u"Type library %s documented in %s (%d pages could not be written)", library, folder,
                 toolbox.GetFailedPageCount());
     AppendLog(line);
+    const lumora::OutputReport report = (*output)->Sink().Report();
+    for (const lumora::OutputReport::Failure& failure : report.notWritten) AppendLog(FromFileSystemPath(failure.error.message));
+    if (!report.Complete()) {
+        line.Format(u"%d files could not be written; the first: %s", static_cast<int>(report.notWritten.size()),
+                    FromFileSystemPath(report.notWritten.front().error.message));
+        m_pFrame->MessageBox(line, u"Lumora Workbench", MB_OK | MB_ICONERROR);
+    }
     CProject* project = GetProject();
     if (!project || !tree.GetChildByTagName(u"TypeLibInfo")) return;
     CString inside = folder;

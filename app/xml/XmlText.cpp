@@ -522,12 +522,12 @@ std::string ToXmlText(const CXML& root, const WriteOptions& options) {
 }
 
 bool SaveXmlFile(const CXML& root, const CString& path, CString* error, const WriteOptions& options) {
-    const auto write = [&](int fd, const std::filesystem::path& name) -> Expected<void> {
+    const auto write = [&](const BytesOut& out) -> Expected<void> {
         Expected<void> result;
         std::string piece;
         piece.reserve(TreeWriter::kPiece + 4096);
         TreeWriter writer(piece, options.indent, [&](std::string_view bytes) {
-            result = WriteAll(fd, bytes, name);
+            result = out(bytes);
             return result.HasValue();
         });
         WriteTree(writer, root, options);

@@ -2,6 +2,8 @@
 
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/OutputRoute.h"
+#include "platform/core/OutputSink.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -48,12 +50,18 @@ void FillStatus(const struct stat& st, CFileStatus& status) {
 
 }  // namespace
 
+CFile::CFile() = default;
+
 CFile::CFile(const WCHAR* path, UINT openFlags) { Open(path, openFlags); }
 
 CFile::~CFile() { Close(); }
 
 BOOL CFile::Open(const WCHAR* path, UINT openFlags) {
     Close();
+    const bool replaces = (openFlags & 3) == modeWrite && (openFlags & modeCreate) && !(openFlags & modeNoTruncate);
+    if (replaces)
+        if (const std::optional<lumora::OutputRoute> route = lumora::FindOutputRoute(lumora::ToStdPath(path ? path : u"")))
+            return OpenRouted(*route, path);
     const std::string native = NativePath(path);
     int flags = O_CLOEXEC;
     switch (openFlags & 3) {
@@ -98,11 +106,42 @@ BOOL CFile::Open(const WCHAR* path, UINT openFlags) {
     return TRUE;
 }
 
-void CFile::Close() {
+BOOL CFile::OpenRouted(const lumora::OutputRoute& route, const WCHAR* path) {
+    lumora::Expected<std::unique_ptr<lumora::OutputFile>> file = route.sink->CreateFile(route.relative);
+    if (!file) {
+        SetLastError(static_cast<DWORD>(file.GetError().code));
+        return FALSE;
+    }
+    m_pRouted = std::move(*file);
+    m_nRoutedLength = 0;
+    m_strFileName = FullPath(NativePath(path), path);
+    return TRUE;
+}
+
+void CFile::Close() { static_cast<void>(Commit()); }
+
+void CFile::Abort() {
+    m_pRouted.reset();
     if (m_hFile != hFileNull) {
-        ::close(m_hFile);  // releases the lock too
+        ::close(m_hFile);
         m_hFile = hFileNull;
     }
+}
+
+BOOL CFile::Commit() {
+    if (m_pRouted) {
+        const lumora::Expected<void> committed = m_pRouted->Commit();
+        m_pRouted.reset();
+        if (!committed) SetLastError(static_cast<DWORD>(committed.GetError().code));
+        return committed ? TRUE : FALSE;
+    }
+    if (m_hFile == hFileNull) return TRUE;
+    const int fd = std::exchange(m_hFile, hFileNull);
+    if (::close(fd) != 0 && errno != EINTR) {  // releases the lock too
+        SetLastError(static_cast<DWORD>(errno));
+        return FALSE;
+    }
+    return TRUE;
 }
 
 UINT CFile::Read(void* buffer, UINT count) {
@@ -123,6 +162,15 @@ UINT CFile::Read(void* buffer, UINT count) {
 }
 
 BOOL CFile::Write(const void* buffer, UINT count) {
+    if (m_pRouted) {
+        const lumora::Expected<void> written = m_pRouted->Write(std::string_view(static_cast<const char*>(buffer), count));
+        if (!written) {
+            SetLastError(static_cast<DWORD>(written.GetError().code));
+            return FALSE;
+        }
+        m_nRoutedLength += count;
+        return TRUE;
+    }
     if (m_hFile == hFileNull) return FALSE;
     const auto* in = static_cast<const char*>(buffer);
     UINT done = 0;
@@ -154,12 +202,14 @@ ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
 }
 
 ULONGLONG CFile::GetPosition() const {
+    if (m_pRouted) return m_nRoutedLength;
     if (m_hFile == hFileNull) return 0;
     const off_t at = ::lseek(m_hFile, 0, SEEK_CUR);
     return at < 0 ? 0 : static_cast<ULONGLONG>(at);
 }
 
 ULONGLONG CFile::GetLength() const {
+    if (m_pRouted) return m_nRoutedLength;
     struct stat st {};
     if (m_hFile == hFileNull || ::fstat(m_hFile, &st) != 0) return 0;
     return static_cast<ULONGLONG>(st.st_size);

@@ -6,10 +6,22 @@
 // The share flags are kept among processes and handles with flock():
 // shareDenyWrite takes a shared lock, shareExclusive (and shareCompat) an
 // exclusive one, shareDenyNone none; a conflicting lock makes Open fail.
+//
+// A file created for writing below a job's output route (OutputRoute.h) is
+// written through the job's sink instead: it appears under its name only when
+// it is closed (Close, Commit), Abort leaves nothing, and a link or ".." on
+// its way is refused. Such a file can only be written in order.
 
 #include "platform/core/CString.h"
 #include "platform/core/CTime.h"
 #include "platform/core/WinTypes.h"
+
+#include <memory>
+
+namespace lumora {
+class OutputFile;
+struct OutputRoute;
+}
 
 struct CFileStatus {
     CTime m_ctime;  // the last status change (POSIX keeps no creation time)
@@ -50,7 +62,7 @@ public:
 
     static constexpr int hFileNull = -1;
 
-    CFile() = default;
+    CFile();
     CFile(const WCHAR* path, UINT openFlags);  // check m_hFile != hFileNull
     virtual ~CFile();
     CFile(const CFile&) = delete;
@@ -58,8 +70,12 @@ public:
 
     virtual BOOL Open(const WCHAR* path, UINT openFlags);
     virtual void Close();
-    void Abort() { Close(); }
-    bool IsOpen() const { return m_hFile != hFileNull; }
+    // Closes without finishing: a routed file is dropped (an older file of its name stays whole).
+    virtual void Abort();
+    // Closes; FALSE, with the error in GetLastError(), when what was written
+    // did not all reach the file (a routed file is put in place only here).
+    BOOL Commit();
+    bool IsOpen() const { return m_hFile != hFileNull || m_pRouted; }
 
     virtual UINT Read(void* buffer, UINT count);
     virtual BOOL Write(const void* buffer, UINT count);  // FALSE when not all was written
@@ -81,4 +97,10 @@ public:
 
 protected:
     CString m_strFileName;
+
+private:
+    BOOL OpenRouted(const lumora::OutputRoute& route, const WCHAR* path);
+
+    std::unique_ptr<lumora::OutputFile> m_pRouted;
+    ULONGLONG m_nRoutedLength = 0;
 };

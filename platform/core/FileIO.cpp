@@ -1,5 +1,8 @@
 #include "platform/core/FileIO.h"
 
+#include "platform/core/OutputRoute.h"
+#include "platform/core/OutputSink.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -59,7 +62,7 @@ Expected<std::string> WriteTemporary(int folder, const std::string& name,
         if (!fd.IsOpen() && errno != EEXIST) return WriteError(errno, nameForErrors);
     }
     if (!fd.IsOpen()) return WriteError(EEXIST, nameForErrors);
-    Expected<void> done = write(fd.Get(), nameForErrors);
+    Expected<void> done = write([&](std::string_view bytes) { return WriteAll(fd.Get(), bytes, nameForErrors); });
     if (done && sync && ::fsync(fd.Get()) != 0) done = WriteError(errno, nameForErrors);
     if (done) done = fd.Close(nameForErrors);
     if (!done) {
@@ -93,6 +96,12 @@ Expected<std::vector<std::string>> NamesOf(const fs::path& relative, const fs::p
 }
 
 }  // namespace
+
+Expected<void> CheckOutputPath(const fs::path& relative, const fs::path& root) {
+    Expected<std::vector<std::string>> names = NamesOf(relative, root);
+    if (!names) return names.GetError();
+    return {};
+}
 
 Error ErrorFromErrno(int code, std::string what) {
     return Error{code, std::move(what) + ": " + std::strerror(code)};
@@ -188,11 +197,16 @@ Expected<void> WriteAll(int fd, std::string_view bytes, const fs::path& nameForE
 }
 
 Expected<void> WriteFileAtomically(const fs::path& named, std::string_view bytes, bool sync) {
-    return WriteFileAtomically(
-        named, [bytes](int fd, const fs::path& shown) { return WriteAll(fd, bytes, shown); }, sync);
+    return WriteFileAtomically(named, [bytes](const BytesOut& out) { return out(bytes); }, sync);
 }
 
 Expected<void> WriteFileAtomically(const fs::path& named, const FileContentWriter& write, bool sync) {
+    if (const std::optional<OutputRoute> route = FindOutputRoute(named)) {
+        Expected<std::unique_ptr<OutputFile>> file = route->sink->CreateFile(route->relative);
+        if (!file) return file.GetError();
+        if (Expected<void> done = write([&](std::string_view bytes) { return (*file)->Write(bytes); }); !done) return done;
+        return (*file)->Commit();
+    }
     // A link named by the caller stays a link: the file it leads to is replaced.
     std::error_code linkError;
     const bool link = fs::symlink_status(named, linkError).type() == fs::file_type::symlink;
@@ -223,6 +237,7 @@ Expected<void> WriteFileAtomically(const fs::path& named, const FileContentWrite
 
 Expected<OutputFolder> OutputFolder::Open(const fs::path& root, bool create) {
     if (root.empty()) return Error{EINVAL, "cannot create folder: the name is empty"};
+    if (const std::optional<OutputRoute> route = FindOutputRoute(root)) return route->sink->OpenFolder(route->relative);
     if (create) {
         std::error_code error;
         fs::create_directories(root, error);
@@ -231,6 +246,19 @@ Expected<OutputFolder> OutputFolder::Open(const fs::path& root, bool create) {
     UniqueFd fd(OpenNoIntr(AT_FDCWD, root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.IsOpen()) return FolderError(errno, root);
     return OutputFolder(std::move(fd), root);
+}
+
+Expected<OutputFolder> OutputFolder::Below(OutputFolder& parent, const fs::path& relative) {
+    UniqueFd fd(::fcntl(parent.m_root.Get(), F_DUPFD_CLOEXEC, 0));
+    if (!relative.empty()) {
+        Expected<UniqueFd> folder = parent.MakeFolder(relative);
+        if (!folder) return folder.GetError();
+        fd = std::move(*folder);
+    }
+    if (!fd.IsOpen()) return FolderError(errno, parent.m_rootPath);
+    OutputFolder below(std::move(fd), relative.empty() ? parent.m_rootPath : parent.m_rootPath / relative);
+    below.m_protected = parent.m_protected;
+    return below;
 }
 
 void OutputFolder::Protect(const fs::path& file) {
@@ -336,9 +364,8 @@ Expected<void> OutputFolder::WriteFileIn(int folder, const std::string& name, co
         if (S_ISLNK(st.st_mode)) return WriteError(ELOOP, shown);
         if (!S_ISREG(st.st_mode)) return WriteError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, shown);
     }
-    Expected<std::string> temporary = WriteTemporary(
-        folder, name, [bytes](int fd, const fs::path& shownName) { return WriteAll(fd, bytes, shownName); }, 0666, false,
-        shown);
+    Expected<std::string> temporary =
+        WriteTemporary(folder, name, [bytes](const BytesOut& out) { return out(bytes); }, 0666, false, shown);
     if (!temporary) return temporary.GetError();
     // Should a link appear meanwhile, renameat replaces it rather than writing where it leads.
     if (::renameat(folder, temporary->c_str(), folder, name.c_str()) != 0) {
@@ -346,6 +373,80 @@ Expected<void> OutputFolder::WriteFileIn(int folder, const std::string& name, co
         ::unlinkat(folder, temporary->c_str(), 0);
         return WriteError(code, shown);
     }
+    return {};
+}
+
+Expected<PendingFile> OutputFolder::BeginFile(const fs::path& relative) {
+    auto parent = ParentOf(relative);
+    if (!parent) return parent.GetError();
+    auto& [folder, name] = *parent;
+    const fs::path shown = m_rootPath / relative;
+    if (!IsOneName(name)) return Error{EINVAL, "cannot write " + Shown(shown) + ": not one file name"};
+    if (UniqueFd fresh = CreateNew(folder.Get(), name, 0666); fresh.IsOpen())
+        return PendingFile(*this, std::move(folder), std::move(name), {}, std::move(fresh), relative);
+    if (errno != EEXIST) return WriteError(errno, shown);
+    struct stat st {};
+    if (::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (Expected<void> allowed = RefuseProtected(st, relative); !allowed) return allowed.GetError();
+        if (S_ISLNK(st.st_mode)) return WriteError(ELOOP, shown);
+        if (!S_ISREG(st.st_mode)) return WriteError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, shown);
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temporary = TemporaryName(name);
+        UniqueFd fd(OpenNoIntr(folder.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (fd.IsOpen())
+            return PendingFile(*this, std::move(folder), std::move(name), std::move(temporary), std::move(fd), relative);
+        if (errno != EEXIST) return WriteError(errno, shown);
+    }
+    return WriteError(EEXIST, shown);
+}
+
+PendingFile::PendingFile(const OutputFolder& owner, UniqueFd folder, std::string name, std::string temporary,
+                         UniqueFd file, fs::path relative)
+    : m_owner(&owner), m_folder(std::move(folder)), m_name(std::move(name)), m_temporary(std::move(temporary)),
+      m_file(std::move(file)), m_relative(std::move(relative)), m_shown(owner.Root() / m_relative) {}
+
+PendingFile::~PendingFile() {
+    if (!m_committed) Discard();
+}
+
+void PendingFile::Discard() {
+    if (!m_folder.IsOpen()) return;
+    m_file = UniqueFd();
+    ::unlinkat(m_folder.Get(), (m_temporary.empty() ? m_name : m_temporary).c_str(), 0);
+    m_folder = UniqueFd();
+}
+
+Expected<void> PendingFile::Write(std::string_view bytes) {
+    if (!m_file.IsOpen()) return WriteError(EBADF, m_shown);
+    return WriteAll(m_file.Get(), bytes, m_shown);
+}
+
+Expected<void> PendingFile::Commit() {
+    if (!m_file.IsOpen()) return WriteError(EBADF, m_shown);
+    if (Expected<void> closed = m_file.Close(m_shown); !closed) {
+        Discard();
+        return closed;
+    }
+    if (!m_temporary.empty()) {
+        struct stat st {};
+        if (::fstatat(m_folder.Get(), m_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+            Discard();
+            return WriteError(S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EISDIR : EINVAL, m_shown);
+        }
+        if (Expected<void> allowed = m_owner->RefuseProtected(m_folder.Get(), m_name, m_relative); !allowed) {
+            Discard();
+            return allowed;
+        }
+        // renameat replaces whatever holds the name, a link included, and never writes through it.
+        if (::renameat(m_folder.Get(), m_temporary.c_str(), m_folder.Get(), m_name.c_str()) != 0) {
+            const int code = errno;
+            Discard();
+            return WriteError(code, m_shown);
+        }
+    }
+    m_committed = true;
+    m_folder = UniqueFd();
     return {};
 }
 

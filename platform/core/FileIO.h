@@ -68,15 +68,54 @@ Expected<std::string> ReadWholeFile(const std::filesystem::path& path, std::uint
 // renames it over `path`: a failure at any step leaves the old file whole.
 // A file that is replaced keeps its permissions; a link keeps leading to it.
 // Without sync (output that is rebuilt, not edited) nothing is forced to disk.
+// Below a job's output route the file goes through the job's sink instead.
 Expected<void> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, bool sync = true);
-// The same with the content written piece by piece: `write` gets the open
-// temporary file and the name for its errors (as WriteAll takes them); an
-// error it returns leaves the old file whole.
-using FileContentWriter = std::function<Expected<void>(int fd, const std::filesystem::path& nameForErrors)>;
+// The same with the content written piece by piece: `write` hands each piece
+// to `out`, and stops at its first error; an error it returns leaves the old
+// file whole.
+using BytesOut = std::function<Expected<void>(std::string_view bytes)>;
+using FileContentWriter = std::function<Expected<void>(const BytesOut& out)>;
 Expected<void> WriteFileAtomically(const std::filesystem::path& path, const FileContentWriter& write, bool sync = true);
 
 // Writes `bytes` to an open descriptor, all of them or an error.
 Expected<void> WriteAll(int fd, std::string_view bytes, const std::filesystem::path& nameForErrors);
+
+// Success when `relative` names a file below `root`: not absolute, no "..",
+// not empty; the error says which, naming the file under `root`.
+Expected<void> CheckOutputPath(const std::filesystem::path& relative, const std::filesystem::path& root);
+
+class OutputFolder;
+
+// A file being written below an output folder. A name that nothing holds is
+// written in place; a file already there is written under a temporary name
+// and replaced only by Commit. A file that is not committed is removed, so a
+// failed write leaves no half file and the old one whole.
+class PendingFile {
+public:
+    PendingFile(PendingFile&&) noexcept = default;
+    PendingFile& operator=(PendingFile&&) noexcept = default;
+    ~PendingFile();
+
+    Expected<void> Write(std::string_view bytes);
+    // Closes the file and puts it in place: a link, a folder or an input of
+    // the run that took the name meanwhile is refused, never written through.
+    Expected<void> Commit();
+
+private:
+    friend class OutputFolder;
+    PendingFile(const OutputFolder& owner, UniqueFd folder, std::string name, std::string temporary, UniqueFd file,
+                std::filesystem::path relative);
+    void Discard();
+
+    const OutputFolder* m_owner;
+    UniqueFd m_folder;
+    std::string m_name;
+    std::string m_temporary;  // empty: written in place under m_name
+    UniqueFd m_file;
+    std::filesystem::path m_relative;  // below the output folder
+    std::filesystem::path m_shown;     // for messages
+    bool m_committed = false;
+};
 
 // A folder chosen for output. Folders and files are made below it one name at
 // a time (openat), and a symbolic link in the way is refused, never followed:
@@ -85,7 +124,11 @@ Expected<void> WriteAll(int fd, std::string_view bytes, const std::filesystem::p
 class OutputFolder {
 public:
     // Opens `root`, creating it and its missing parents first when `create`.
+    // Below a job's output route the folder is opened through the job's sink:
+    // from the job's folder down, no link is followed.
     static Expected<OutputFolder> Open(const std::filesystem::path& root, bool create = true);
+    // The folder `relative` below `parent` (made as needed), reached without following links.
+    static Expected<OutputFolder> Below(OutputFolder& parent, const std::filesystem::path& relative);
 
     const std::filesystem::path& Root() const { return m_rootPath; }
     int Descriptor() const { return m_root.Get(); }
@@ -103,6 +146,8 @@ public:
     // output is rebuilt, not edited). A name that is free is created and written
     // in place; a file already there is replaced through a temporary name.
     Expected<void> WriteFile(const std::filesystem::path& relative, std::string_view bytes);
+    // A file to be written piece by piece and committed (see PendingFile).
+    Expected<PendingFile> BeginFile(const std::filesystem::path& relative);
 
     // CreateFile and WriteFile for the file `name` (one name, no separator)
     // directly in `folder`, a descriptor that MakeFolder gave or Descriptor();
@@ -114,6 +159,7 @@ public:
                                std::string_view bytes);
 
 private:
+    friend class PendingFile;
     OutputFolder(UniqueFd root, std::filesystem::path rootPath) : m_root(std::move(root)), m_rootPath(std::move(rootPath)) {}
     // The folder that holds `relative` and its last name; checks the path.
     Expected<std::pair<UniqueFd, std::string>> ParentOf(const std::filesystem::path& relative);

@@ -2,7 +2,9 @@
 
 #include "platform/core/Hooks.h"
 #include "StringPrinters.h"
-#include "TempFolder.h"
+#include "testsupport/TempFolder.h"
+#include "platform/core/OutputRoute.h"
+#include "platform/core/OutputSink.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +240,23 @@ TEST(CFileHelper, KindsOfFile) {
     EXPECT_EQ(CFileHelper::IsHTMLFile(std::u16string(u"a\\b.htm")), 1);
     EXPECT_EQ(CFileHelper::IsCHMFile(CString(u"x.chm")), 1);
     EXPECT_EQ(CFileHelper::IsCHMFile(std::u16string(u"x.chw")), 0);
+}
+
+// A copy into a job's output goes through its sink, which refuses a link in the way.
+TEST_F(FileHelperTest, CopiesBelowAnOutputRouteGoThroughTheSink) {
+    m_folder.Write(u"image.gif", "GIF89a");
+    m_folder.Write(u"outside/victim.gif", "keep");
+    fs::create_directories(m_folder.Native(u"out"));
+    fs::create_directory_symlink(m_folder.Native(u"outside"), m_folder.Native(u"out/linked"));
+    lumora::Expected<std::unique_ptr<lumora::FolderSink>> sink = lumora::FolderSink::Open(m_folder.Native(u"out"));
+    ASSERT_TRUE(sink);
+    const lumora::ScopedOutputRoute route(**sink);
+    EXPECT_EQ(CFileHelper::Copy(P(u"image.gif"), P(u"out/whfiles/image.gif"), FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR), 1);
+    EXPECT_EQ(m_folder.Read(u"out/whfiles/image.gif"), "GIF89a");
+    EXPECT_EQ(CFileHelper::Copy(P(u"image.gif"), P(u"out/linked/victim.gif"), FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR), 0);
+    EXPECT_EQ(m_folder.Read(u"outside/victim.gif"), "keep");
+    EXPECT_EQ((*sink)->Report().written, std::vector<fs::path>{"whfiles/image.gif"});
+    EXPECT_EQ((*sink)->Report().notWritten.size(), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "text/CPath.h"
 
 #include "StringPrinters.h"
-#include "TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 

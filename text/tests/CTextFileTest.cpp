@@ -2,7 +2,9 @@
 #include "text/CTextFileWriter.h"
 
 #include "StringPrinters.h"
-#include "TempFolder.h"
+#include "testsupport/TempFolder.h"
+#include "platform/core/OutputRoute.h"
+#include "platform/core/OutputSink.h"
 #include "TextBytes.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +254,25 @@ TEST_F(TextFileTest, BytesThatDoNotReachTheFileAreReported) {
     CText source;
     source.SetTextWithoutBOM(reinterpret_cast<const BYTE*>(bytes.data()), 100, ENC_ASCII);
     EXPECT_EQ(source.WriteToFile(u"/dev/full", ENC_ASCII), TEXT_ERR_WRITE_FAILED);
+}
+
+// Below a job's output route the writer's file goes through the job's sink:
+// complete files land, a failed one leaves nothing and is reported.
+TEST_F(TextFileTest, AWriterBelowAnOutputRouteWritesThroughTheSink) {
+    lumora::MemoryOutputSink sink(m_folder.Root() / "out");
+    sink.FailWhen([](const std::filesystem::path& relative) { return relative == "full.js"; });
+    const lumora::ScopedOutputRoute route(sink);
+    CTextFileWriter writer;
+    ASSERT_EQ(writer.OpenTextFile(m_folder.Path(u"out/whfiles/data.js"), ENC_UTF8, 0, 1), 0);
+    writer.WriteUTF16LETextToFile(u"var x = 1;\n");
+    EXPECT_EQ(writer.CloseTextFile(), 0);
+    ASSERT_EQ(writer.OpenTextFile(m_folder.Path(u"out/full.js"), ENC_UTF8, 0, 1), 0);
+    writer.WriteUTF16LETextToFile(std::u16string(5000, u'y').c_str());
+    EXPECT_EQ(writer.CloseTextFile(), TEXT_ERR_WRITE_FAILED);
+    EXPECT_EQ(sink.Files(), (std::map<std::string, std::string>{{"whfiles/data.js", "\xEF\xBB\xBFvar x = 1;\r\n"}}));
+    ASSERT_EQ(sink.Report().notWritten.size(), 1u);
+    EXPECT_EQ(sink.Report().notWritten[0].file, "full.js");
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Root() / "out"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "text/CText.h"
 
 #include "StringPrinters.h"
-#include "TempFolder.h"
+#include "testsupport/TempFolder.h"
 #include "TextBytes.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "text/CTextFileWriter.h"
 
 #include "StringPrinters.h"
-#include "TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 

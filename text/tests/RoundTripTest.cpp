@@ -6,7 +6,7 @@
 #include "text/CTextFileWriter.h"
 
 #include "StringPrinters.h"
-#include "TempFolder.h"
+#include "testsupport/TempFolder.h"
 #include "TextBytes.h"
 
 #include <gtest/gtest.h>

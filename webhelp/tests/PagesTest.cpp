@@ -3,6 +3,8 @@
 // escaped for where they stand.
 
 #include "WebHelpTestSupport.h"
+#include "platform/core/OutputRoute.h"
+#include "platform/core/OutputSink.h"
 
 #include "platform/core/Resources.h"
 
@@ -278,20 +280,22 @@ TEST_F(PagesTest, PagesOverwriteAnEarlierBuildAndLeaveOtherFiles) {
     EXPECT_EQ(ReadFileBytes(out / "mine.txt"), "kept");
 }
 
-TEST_F(PagesTest, AnUnwritableFolderIsNotedNotFatal) {
-    Access::CreateOutputFolder(helper, Text(out));
-    fs::permissions(out / "whfiles", fs::perms::owner_read | fs::perms::owner_exec);
-    Access::TocImages(helper).SetAt(10, nullptr);
-    Access::PagesAndImages(helper);
-    fs::permissions(out / "whfiles", fs::perms::owner_all);
-    EXPECT_TRUE(Has("whcontents.html"));
+// Write failures come from an in-memory output: each file that fails is noted, the others are all there.
+TEST_F(PagesTest, FilesThatCannotBeWrittenAreNotedAndTheRestIsWritten) {
+    lumora::MemoryOutputSink sink(out);
+    sink.FailWhen([](const fs::path& file) { return file == "whfiles/whtree.js" || file == "whfiles/11.gif"; });
+    const lumora::ScopedOutputRoute route(sink);
+    Build();
     const CStringArray unwritten = helper.GetUnwrittenFiles();
-    std::string all;
-    for (int i = 0; i < unwritten.GetSize(); ++i) all += ToUtf8(unwritten[i].View()) + "\n";
-    if (::geteuid() != 0) {
-        EXPECT_THAT(all, HasSubstr("whfiles/whtree.js"));
-        EXPECT_THAT(all, HasSubstr("whfiles/11.gif"));
-    }
+    std::vector<std::string> all;
+    for (const CString& file : unwritten) all.push_back(ToUtf8(file.View()));
+    EXPECT_EQ(all, (std::vector<std::string>{(out / "whfiles/whtree.js").string(), (out / "whfiles/11.gif").string()}));
+    const std::map<std::string, std::string> files = sink.Files();
+    EXPECT_EQ(files.count("whfiles/whtree.js") + files.count("whfiles/11.gif"), 0u);
+    for (const char* page : kContentsPages) EXPECT_EQ(files.count(page), 1u) << page;
+    for (const char* file : kRuntime)
+        EXPECT_EQ(files.count(std::string("whfiles/") + file), std::string(file) == "whtree.js" ? 0u : 1u) << file;
+    EXPECT_FALSE(fs::exists(out));  // nothing reached the disk
 }
 
 }  // namespace

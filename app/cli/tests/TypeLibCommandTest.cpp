@@ -127,7 +127,7 @@ TEST_F(TypeLibDocumentation, AFileInTheWayOfTheFolderIsAnError) {
     std::ofstream(m_folder / "pages") << "not a folder";
     const Result r = RunCli({"typelib", Fixture("pages.tlb"), "-o", m_folder.string()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("cannot create the folder"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot create folder"), std::string::npos) << r.err;
 }
 
 TEST_F(TypeLibDocumentation, AFolderNameThatIsNotUtf8IsWrittenAsItIs) {

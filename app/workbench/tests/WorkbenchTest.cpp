@@ -351,8 +351,8 @@ TEST_F(WorkbenchTest, ATypeLibraryIsDocumentedIntoTheChosenFolder) {
     EXPECT_EQ(errors.Texts().size(), 1u);
     EXPECT_TRUE(fs::is_empty(empty));
 
-    // A folder holding a link (here where the library's page goes, to a file
-    // outside) is refused before anything is written.
+    // A link in the folder (here where the library's page goes, to a file
+    // outside) is refused where it stands, never written through; the rest is written.
     const fs::path outside = m_folder / "outside.txt";
     const fs::path linked = m_folder / "linked pages";
     std::ofstream(outside) << "keep";
@@ -363,9 +363,11 @@ TEST_F(WorkbenchTest, ATypeLibraryIsDocumentedIntoTheChosenFolder) {
         bench.CommandDocumentTypeLibrary();
     }
     ASSERT_EQ(errors.Texts().size(), 2u);
-    EXPECT_NE(lumora::ToUtf8(errors.Texts()[1].View()).find("symbolic link"), std::string::npos);
+    EXPECT_NE(lumora::ToUtf8(errors.Texts()[1].View()).find("other_1.htm: a symbolic link is in the way"), std::string::npos)
+        << lumora::ToUtf8(errors.Texts()[1].View());
     EXPECT_EQ(ReadFileBytes(outside), "keep");
-    EXPECT_EQ(std::distance(fs::directory_iterator(linked), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_symlink(linked / "other_1.htm"));
+    EXPECT_GT(std::distance(fs::directory_iterator(linked), fs::directory_iterator()), 1);
 }
 
 }  // namespace
