@@ -343,10 +343,21 @@ for (const template of ['default', 'xpblue']) {
                 await open('?x=1&page=source%2Ftopics%2Freference.htm');
                 await help.waitForContent('source/topics/reference.htm');
                 await done();
+                // dot segments that stay inside the help are followed
+                await open('?page=source/topics/./install/%2E%2E/reference/options.htm');
+                await help.waitForContent('source/topics/reference/options.htm');
+                await done();
                 const hostile = ['javascript:window.top.pwned=%22page%22', 'JaVaScRiPt%3Awindow.top.pwned%3D1',
                     'data:text/html,%3Cscript%3Etop.pwned=1%3C/script%3E', '%22%3E%3Cscript%3Ewindow.top.pwned%3D1%3C/script%3E',
                     "x'+(top.pwned=1)+'", '../../../../etc/passwd', '/etc/passwd', '//example.org/x', 'source/../../x.htm',
-                    'vbscript:msgbox(1)', '%E0%A4%A'];
+                    'vbscript:msgbox(1)', '%E0%A4%A',
+                    // every spelling of a dot segment, decoded once, twice or by the browser
+                    '%252E%252E/%252E%252E/%252E%252E/%252E%252E/%252E%252E/etc/passwd', '.%252E/.%252E/.%252E/.%252E/etc/passwd',
+                    '%2E%2E/%2E%2E/%2E%2E/etc/passwd', '%2e%2e/%2e%2e/%2e%2e/etc/passwd', '.%2e/.%2e/.%2e/etc/passwd',
+                    '%2e./%2e./%2e./etc/passwd', '%25252e%25252e/%25252e%25252e/etc/passwd', '..%5C..%5C..%5Cetc%5Cpasswd',
+                    '..\\..\\..\\etc\\passwd', '%255C..%255C..%255Cetc', 'source/%252e%252E/%252E./%2e%2E/x.htm',
+                    'source%252F..%252F..%252F..%252Fetc%252Fpasswd', 'source/x%253F/../../../etc/passwd',
+                    '%2F%2Fexample.org/x', '%252F%252Fexample.org/x', 'source/%252E%252E%255C%252E%252E%255Cx.htm'];
                 for (const value of hostile) {
                     await open('?page=' + value);
                     await help.waitForContent('source/topics/welcome.htm');
