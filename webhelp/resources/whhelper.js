@@ -311,7 +311,7 @@ function whHubNavDelta(step) {
     }
     var direction = step < 0 ? -1 : 1;
     var k = current + direction;
-    while (k >= 0 && k < files.length && !files[k]) k += direction;
+    while (k >= 0 && k < files.length && (!files[k] || whIsScriptUrl(files[k]))) k += direction;
     if (k < 0 || k >= files.length) return;
     window.pagenum = k;
     window.pageid = files[k];

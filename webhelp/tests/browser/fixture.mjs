@@ -114,6 +114,22 @@ export function writeProject(folder) {
     return path.join(folder, 'help.hhp');
 }
 
+// A project whose contents are a start page, an item whose address would run
+// script, and one chain of depth books above one topic.
+export function writeDeepProject(folder, depth) {
+    fs.mkdirSync(folder, { recursive: true });
+    fs.writeFileSync(path.join(folder, 'deep.htm'), topicPage('Deep', 'The deepest topic.'));
+    fs.writeFileSync(path.join(folder, 'start.htm'), topicPage('Start', 'The start page.'));
+    let chain = '';
+    for (let n = 1; n <= depth; n++) chain += sitemapItem(`Level ${n}`, n === depth ? 'deep.htm' : null) + '<UL>\n';
+    chain += '</UL>\n'.repeat(depth);
+    fs.writeFileSync(path.join(folder, 'deep.hhc'), '<HTML><BODY>\n<UL>\n' +
+        sitemapItem('Start', 'start.htm') + sitemapItem('Refused', 'javascript:window.top.pwned=1') + chain + '</UL>\n</BODY></HTML>\n');
+    fs.writeFileSync(path.join(folder, 'deep.hhp'), '[OPTIONS]\r\nContents file=deep.hhc\r\nDefault topic=start.htm\r\n' +
+        'Title=Deep\r\n\r\n[FILES]\r\nstart.htm\r\ndeep.htm\r\n');
+    return path.join(folder, 'deep.hhp');
+}
+
 export function lumoraExecutable() {
     const candidates = [process.env.LUMORA, path.join(repository, 'build', 'asan', 'bin', 'lumora'),
         path.join(repository, 'build', 'release', 'bin', 'lumora')].filter(Boolean);

@@ -8,7 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { buildWebHelp, contentsOrder, hostileName as hostileSource, hostileTitle, hostileTopicTitle as hostileTopicSource,
+import { execFileSync } from 'node:child_process';
+import { buildWebHelp, contentsOrder, lumoraExecutable, writeDeepProject, hostileName as hostileSource, hostileTitle, hostileTopicTitle as hostileTopicSource,
     indexKeywords } from './fixture.mjs';
 
 // Names and titles as the data files carry them: each double quote becomes a single one.
@@ -383,6 +384,51 @@ for (const template of ['default', 'xpblue']) {
         });
     }
 }
+
+describe('contents of any depth', () => {
+    const depth = 300;
+    let folder;
+    before(() => {
+        folder = path.join(work, 'deep');
+        execFileSync(lumoraExecutable(), ['webhelp', writeDeepProject(path.join(work, 'deep-project'), depth), '--out', folder,
+            '--quiet'], { stdio: ['ignore', 'inherit', 'inherit'] });
+    });
+
+    it(`shows all ${depth} levels and reveals the deepest topic`, async () => {
+        const help = await HelpWindow.open(session.browser.context, pathToFileURL(folder).href + '/', '?page=source/deep.htm');
+        await help.waitForContent('source/deep.htm');
+        const main = help.frame('navmain');
+        const deepest = await until(() => main.evaluate(() => {
+            const item = document.querySelector('[role=treeitem][aria-selected=true]');
+            return item && { level: item.getAttribute('aria-level'), name: item.textContent.trim(),
+                shown: item.getBoundingClientRect().height > 0, lines: item.querySelectorAll('.whline').length };
+        }), 'the deepest item selected');
+        assert.deepEqual(deepest, { level: String(depth), name: `Level ${depth}`, shown: true, lines: 48 });
+        assert.equal(await main.evaluate(() => contree.nodes.length), depth + 2);
+        assert.equal(await help.page.evaluate(() => ContentFiles.length), depth + 2);
+        assert.deepEqual(help.errors, []);
+        await help.close();
+    });
+
+    it('opens nothing for an item whose address was refused, by click or Enter', async () => {
+        const help = await HelpWindow.open(session.browser.context, pathToFileURL(folder).href + '/');
+        await help.waitForContent('source/start.htm');
+        const main = help.frame('navmain');
+        const refused = main.locator('a.t0i', { hasText: 'Refused' });
+        assert.equal(await refused.getAttribute('href'), null);
+        await refused.click();
+        await help.page.keyboard.press('Enter');
+        await help.page.keyboard.press(' ');
+        await help.page.waitForTimeout(300);
+        assert.equal(help.contentPath(), 'source/start.htm');
+        assert.equal(await help.page.evaluate(() => window.pwned), undefined);
+        // Next passes over it as over a book without a topic
+        await help.frame('header').click('#btnnext');
+        await help.waitForContent('source/deep.htm');
+        assert.deepEqual(help.errors, []);
+        await help.close();
+    });
+});
 
 describe('a WebHelp without its data files', () => {
     it('shows empty views without a script error', async () => {
