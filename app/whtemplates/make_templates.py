@@ -223,14 +223,13 @@ MakeTree(typeof ContentItems === "undefined" ? [] : ContentItems, false);
 <form name="indexform" onsubmit="ShowMatch(); return false;">
 <label for="indexinput">Type in the keyword to find:</label>
 <input type="text" id="indexinput" name="indexinput" autocomplete="off" spellcheck="false">
-<select id="indexlist" name="indexlist" size="20" aria-label="Keywords"></select>
+<div id="indexlist" class="whlist" role="listbox" tabindex="0" aria-label="Keywords"></div>
 <div class="whbuttons"><button type="submit">Display</button></div>
 </form>
 </body>
 </html>
 '''
-    return head + '''<script type="text/javascript" src="whfiles/searchdata.js"></script>
-<script type="text/javascript" src="whfiles/whsearch.js"></script>
+    return head + '''<script type="text/javascript" src="whfiles/whsearch.js"></script>
 </head>
 <body class="whpanel">
 <form name="searchform" id="searchform">

@@ -157,7 +157,7 @@ function whDeliverState(state) {
     }
 }
 
-/* Stores values in the hub's state: pageid, pagenum, indexquery, searchquery, view. */
+/* Stores values in the hub's state: pageid, pagenum, indexquery, indexsel, indextop, searchquery, view. */
 function whSetState(values) {
     whSend('set', values);
 }
@@ -170,11 +170,71 @@ window.addEventListener('message', function (event) {
         if (whHubIsOwnFrame(event.source)) whHubHandle(data, event.source);
         return;
     }
-    if (data.cmd !== 'state' || !data.state || typeof data.state !== 'object') return;
     if (whHub ? event.source !== whHub : whAncestors().indexOf(event.source) < 0) return;
+    if (data.cmd === 'reply') {
+        whDeliverReply(data);
+        return;
+    }
+    if (data.cmd !== 'state' || !data.state || typeof data.state !== 'object') return;
     whHub = event.source;
     whDeliverState(data.state);
 });
+
+/* ---- questions to the hub, answered by a reply ---- */
+
+var whReplyHandlers = {};
+var whLastQuestion = 0;
+
+/* Sends a command whose answer the hub sends back; reply(answer) runs once. */
+function whAsk(cmd, data, reply) {
+    var id = ++whLastQuestion;
+    whReplyHandlers[id] = reply;
+    var message = { id: id };
+    for (var key in data) if (Object.prototype.hasOwnProperty.call(data, key)) message[key] = data[key];
+    whSend(cmd, message);
+    return id;
+}
+
+function whDeliverReply(data) {
+    var reply = whReplyHandlers[data.id];
+    if (!reply) return;
+    delete whReplyHandlers[data.id];
+    reply(data);
+}
+
+/* Loads scripts into this page in their order, once each; done() runs when all have
+ * loaded or failed. */
+var whScriptsLoaded = {};
+
+function whLoadScripts(sources, done) {
+    var waiting = 0;
+    function settled() {
+        if (--waiting === 0) done();
+    }
+    waiting++;
+    for (var i = 0; i < sources.length; i++) {
+        var source = sources[i];
+        var entry = whScriptsLoaded[source];
+        if (entry === true) continue;
+        waiting++;
+        if (entry) {
+            entry.push(settled);
+            continue;
+        }
+        var callbacks = whScriptsLoaded[source] = [settled];
+        var script = document.createElement('script');
+        script.async = false;
+        script.src = source;
+        script.onload = script.onerror = (function (name, list) {
+            return function () {
+                whScriptsLoaded[name] = true;
+                for (var k = 0; k < list.length; k++) list[k]();
+            };
+        })(source, callbacks);
+        (document.head || document.documentElement).appendChild(script);
+    }
+    settled();
+}
 
 /* Asks the hub for the state; its answer also tells which ancestor it is. */
 if (window.parent !== window) whSend('hello');
@@ -222,6 +282,8 @@ function whHubState() {
         pagenum: Number(window.pagenum) || 0,
         indexquery: String(window.indexquery || ''),
         searchquery: String(window.searchquery || ''),
+        indexsel: typeof window.whindexsel === 'number' ? window.whindexsel : -1,
+        indextop: Number(window.whindextop) || 0,
         gbShow: document.gbShow !== false,
         view: Number(window.whcurview) || 0
     };
@@ -271,6 +333,18 @@ function whHubHandle(data, source) {
     case 'print':
         whHubPrint();
         break;
+    case 'prepareSearch':
+        whHubLoadSearch(function () {});
+        break;
+    case 'search':
+        whHubLoadSearch(function () {
+            var words = [];
+            if (data.words && typeof data.words.length === 'number') {
+                for (var i = 0; i < data.words.length && i < 256; i++) words.push(String(data.words[i]));
+            }
+            whHubReply(source, data.id, { topics: whFindTopics(words) });
+        });
+        break;
     case 'sync':
         whOpenInFrame('whheaderc.html', 'header');
         whOpenInFrame('whnavc.html', 'toc');
@@ -280,12 +354,29 @@ function whHubHandle(data, source) {
     }
 }
 
+function whHubReply(source, id, answer) {
+    var message = { whmsg: 1, cmd: 'reply', id: id };
+    for (var key in answer) if (Object.prototype.hasOwnProperty.call(answer, key)) message[key] = answer[key];
+    if (source === window) {
+        whDeliverReply(message);
+        return;
+    }
+    try { source.postMessage(message, whTargetOrigin()); } catch (e) { /* gone */ }
+}
+
+/* The search data and its evaluation, loaded into the hub once for the window. */
+function whHubLoadSearch(done) {
+    whLoadScripts(['whfiles/searchdata.js', 'whfiles/whsearch.js'], done);
+}
+
 function whHubSet(data) {
     if (typeof data.pageid === 'string') window.pageid = data.pageid;
     if (typeof data.pagenum === 'number' && data.pagenum >= 0) window.pagenum = Math.floor(data.pagenum);
     if (typeof data.indexquery === 'string') window.indexquery = data.indexquery;
     if (typeof data.searchquery === 'string') window.searchquery = data.searchquery;
     if (typeof data.view === 'number' && data.view >= 0 && data.view <= 2) window.whcurview = data.view;
+    if (typeof data.indexsel === 'number' && data.indexsel >= -1) window.whindexsel = Math.floor(data.indexsel);
+    if (typeof data.indextop === 'number' && data.indextop >= 0) window.whindextop = data.indextop;
 }
 
 /* Paths compare without regard to case, slashes and a leading "./". */

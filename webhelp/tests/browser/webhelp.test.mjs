@@ -20,11 +20,17 @@ import { browserSession, HelpWindow, serveFolder, until } from './harness.mjs';
 const session = browserSession('lumora-webhelp-browser-');
 const work = session.work;
 
+// The selected entry of a <select> or of the index's listbox.
 async function selectedOption(main, list) {
     return main.evaluate(id => {
-        const select = document.getElementById(id);
-        const option = select.options[select.selectedIndex];
-        return option ? { index: select.selectedIndex, text: option.textContent, value: option.value } : null;
+        const element = document.getElementById(id);
+        if (element.options) {
+            const option = element.options[element.selectedIndex];
+            return option ? { index: element.selectedIndex, text: option.textContent, value: option.value } : null;
+        }
+        const row = element.querySelector('[role=option][aria-selected=true]');
+        return row ? { index: Number(row.getAttribute('aria-posinset')) - 1, text: row.textContent,
+            active: element.getAttribute('aria-activedescendant') === row.id } : null;
     }, list);
 }
 
@@ -36,7 +42,8 @@ async function search(help, text) {
     const main = help.frame('navmain');
     await main.fill('#searchinput', text);
     await main.press('#searchinput', 'Enter');
-    return { titles: await resultTitles(main), status: await main.textContent('#searchstatus') };
+    const status = await until(async () => await main.textContent('#searchstatus'), `the search for ${text}`);
+    return { titles: await resultTitles(main), status };
 }
 
 async function switchView(help, view) {
@@ -167,7 +174,9 @@ for (const template of ['default', 'xpblue']) {
                 await open();
                 const main = await switchView(help, 'index');
                 assert.match(help.frame('header').url(), /whheaderi\.html$/);
-                assert.equal(await main.$eval('#indexlist', s => s.options.length), indexKeywords.length);
+                const rows = await main.$$eval('#indexlist [role=option]', r => r.map(o => o.getAttribute('aria-setsize')));
+                assert.ok(rows.length > 10 && rows.length < indexKeywords.length, `only the rows in view are drawn (${rows.length})`);
+                assert.ok(rows.every(n => n === String(indexKeywords.length)), 'every row tells the size of the list');
                 await main.fill('#indexinput', 'keyword14');
                 const selected = await selectedOption(main, 'indexlist');
                 assert.equal(selected.text, 'keyword140');
@@ -286,6 +295,23 @@ for (const template of ['default', 'xpblue']) {
                 assert.equal((await selectedOption(index, 'indexlist')).text, 'keyword121');
                 await keys.press('Enter');
                 await help.waitForContent('source/topics/reference/options.htm');
+                // the listbox's own keys: a page, the ends, typed letters
+                await keys.press('PageDown');
+                assert.ok((await selectedOption(index, 'indexlist')).index > 130);
+                await keys.press('End');
+                assert.equal((await selectedOption(index, 'indexlist')).text, 'zebra');
+                await keys.press('Home');
+                assert.equal((await selectedOption(index, 'indexlist')).text, 'apple');
+                await keys.type('keyword07');
+                assert.deepEqual(await selectedOption(index, 'indexlist'), { index: 71, text: 'keyword070', active: true });
+                await keys.press('ArrowDown');
+                // the view comes back as it was left
+                const scrolled = await index.$eval('#indexlist', l => l.scrollTop);
+                assert.ok(scrolled > 0);
+                await switchView(help, 'contents');
+                const back = await switchView(help, 'index');
+                await until(async () => (await selectedOption(back, 'indexlist'))?.text === 'keyword071', 'keyword071 kept');
+                assert.equal(await back.$eval('#indexlist', l => l.scrollTop), scrolled);
 
                 const found = await switchView(help, 'search');
                 await found.focus('#searchinput');
