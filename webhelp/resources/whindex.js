@@ -244,8 +244,7 @@ function ShowMatch() {
 }
 
 function whIndexOpen(topic) {
-    whOpenInFrame(new URL(topic, document.baseURI).href, 'content');
-    whSetState({ pageid: topic });
+    whOpenTopic(new URL(topic, document.baseURI).href, topic);
 }
 
 whWhenReady(function () {

@@ -184,8 +184,7 @@ function OpenFoundDoc() {
     if (!list || list.selectedIndex < 0) return;
     var topic = list.options[list.selectedIndex].value;
     var url = new URL(topic, document.baseURI).href;
-    whOpenInFrame(url, 'content');
-    whSetState({ pageid: topic });
+    whOpenTopic(url, topic);
     whHighlightWhenLoaded(url, whSearchWords.slice());
 }
 

@@ -152,12 +152,11 @@ WhTree.prototype.createNode = function (node) {
     link.appendChild(icon);
     link.appendChild(document.createTextNode('\u00a0' + node.name));
     link.addEventListener('click', function (event) {
-        tree.select(node.num, true);
+        /* a click that asks for another tab or window is the browser's */
+        if (node.path && (event.button !== 0 || event.ctrlKey || event.shiftKey || event.metaKey || event.altKey)) return;
+        event.preventDefault();
         tree.focus(node.num);
-        if (!node.path) {
-            event.preventDefault();
-            tree.toggle(node.num);
-        }
+        tree.activate(node.num);
     });
     link.addEventListener('dblclick', function (event) {
         event.preventDefault();
@@ -313,7 +312,7 @@ WhTree.prototype.activate = function (num) {
     var node = this.nodes[num];
     if (!node) return;
     this.select(num, true);
-    if (node.path) whOpenInFrame(document.getElementById('i_txt' + num).href, 'content');
+    if (node.path) whOpenTopic(document.getElementById('i_txt' + num).href, node.path, num);
     else this.toggle(num);
 };
 

@@ -182,6 +182,21 @@ export class HelpWindow {
         }, name);
     }
 
+    // The topic that the top window's address names (?page=), or null.
+    async addressPage() {
+        const search = new URL(this.page.url()).searchParams;
+        return search.has('page') ? search.get('page') : null;
+    }
+
+    // The selected contents item's name, or null.
+    async selectedTreeItem() {
+        const main = this.frame('navmain');
+        return main.evaluate(() => {
+            const item = document.querySelector('[role=treeitem][aria-selected=true]');
+            return item ? item.querySelector(':scope > table a.t0i').textContent.trim() : null;
+        });
+    }
+
     async screenshot(name) {
         fs.mkdirSync(screenshotFolder, { recursive: true });
         await this.page.waitForTimeout(150);

@@ -392,6 +392,116 @@ for (const template of ['default', 'xpblue']) {
                 }
             });
 
+            it('names the topic shown in the address after every kind of navigation, and reopens it', async () => {
+                await open();
+                const main = help.frame('navmain');
+                const shows = async topic => {
+                    await help.waitForContent(topic);
+                    await until(async () => (await help.addressPage()) === topic, `the address naming ${topic}`);
+                };
+                await main.locator('a.t0i', { hasText: 'Reference' }).click();
+                await shows('source/topics/reference.htm');
+                await help.frame('header').click('#btnnext');
+                await shows('source/topics/reference/options.htm');
+                const index = await switchView(help, 'index');
+                await index.fill('#indexinput', 'linux');
+                await index.press('#indexinput', 'Enter');
+                await shows('source/topics/install/linux.htm');
+                await switchView(help, 'search');
+                await search(help, 'zebra');
+                await help.frame('navmain').click('#founddocslist option:first-child');
+                await shows('source/topics/hostile.htm');
+                await help.page.evaluate(() => history.back());
+                await shows('source/topics/install/linux.htm');
+                await help.page.evaluate(() => history.back());
+                await shows('source/topics/reference/options.htm');
+                await help.page.evaluate(() => history.forward());
+                await shows('source/topics/install/linux.htm');
+                if (scheme === 'http') {
+                    // a link inside a topic, where the help can read the topic's address
+                    await switchView(help, 'search');
+                    await search(help, 'penguin');
+                    await help.frame('navmain').selectOption('#founddocslist', { label: 'Searching' });
+                    await help.frame('navmain').press('#founddocslist', 'Enter');
+                    await shows('source/topics/usage/search.htm');
+                    await help.frame('content').click('a');
+                    await shows('source/topics/welcome.htm');
+                }
+                const copied = help.page.url();
+                await done();
+
+                await open(new URL(copied).search);
+                await help.waitForContent(new URL(copied).searchParams.get('page'));
+                await done();
+                // an address outside the help is still refused
+                await open('?page=' + encodeURIComponent('%252E%252E/%252E%252E/etc/passwd'));
+                await help.waitForContent('source/topics/welcome.htm');
+                await done();
+            });
+
+            it('selects the topic shown in the contents after Back and Forward, without moving the focus', async () => {
+                await open();
+                const main = help.frame('navmain');
+                await (await help.treeItem('Reference')).locator(':scope > table img.whjunction').click();
+                await main.locator('a.t0i', { hasText: 'Options' }).click();
+                await help.waitForContent('source/topics/reference/options.htm');
+                await main.locator('a.t0i', { hasText: 'Files' }).click();
+                await help.waitForContent('source/topics/reference/files.htm');
+                await help.page.evaluate(() => history.back());
+                await help.waitForContent('source/topics/reference/options.htm');
+                await until(async () => (await help.selectedTreeItem()) === 'Options', 'Options selected after Back');
+                await help.page.evaluate(() => history.forward());
+                await help.waitForContent('source/topics/reference/files.htm');
+                await until(async () => (await help.selectedTreeItem()) === 'Files', 'Files selected after Forward');
+                if (scheme === 'http') {
+                    // a topic reached by a link inside a topic is revealed in the contents; the focus stays in the topic
+                    for (let k = 0; k < 4; k++) await help.frame('header').click('#btnprev');
+                    await help.waitForContent('source/topics/usage/search.htm');
+                    await help.frame('content').click('a');
+                    await help.waitForContent('source/topics/welcome.htm');
+                    await until(async () => (await help.selectedTreeItem()) === 'Welcome', 'Welcome selected');
+                    assert.equal(await help.frame('navmain').evaluate(() => document.hasFocus()), false);
+                    await help.page.evaluate(() => history.back());
+                    await help.waitForContent('source/topics/usage/search.htm');
+                    await until(async () => (await help.selectedTreeItem()) === 'Searching', 'Searching selected after Back');
+                    assert.equal((await help.treeState('Using the help')).expanded, 'true');
+                }
+                await done();
+            });
+
+            it('collapses the navigation behind the menu button in a narrow window', async () => {
+                const page = await session.browser.context.newPage();
+                await page.setViewportSize({ width: 400, height: 700 });
+                help = new HelpWindow(page, base);
+                await page.goto(base + 'index.html');
+                await help.waitForView('contents');
+                await help.waitForContent('source/topics/welcome.htm');
+                const header = help.frame('header');
+                const contentWidth = () => page.$eval('frame[name=content]', f => f.getBoundingClientRect().width);
+                await until(async () => await contentWidth() > 380, 'the topic over the whole width');
+                assert.ok(await header.isVisible('#btnmenu'));
+                assert.equal(await header.getAttribute('#btnmenu', 'aria-expanded'), 'false');
+                await help.screenshot(`${template}-${scheme}-narrow`);
+                // the keyboard reaches the menu button first
+                await header.focus('#btncontents');
+                await page.keyboard.press('Shift+Tab');
+                assert.equal(await header.evaluate(() => document.activeElement.id), 'btnmenu');
+                await page.keyboard.press('Enter');
+                await until(async () => (await header.getAttribute('#btnmenu', 'aria-expanded')) === 'true', 'the menu open');
+                await until(async () => await page.$eval('frame[name=toc]', f => f.getBoundingClientRect().width) > 380,
+                    'the navigation over the whole width');
+                await help.screenshot(`${template}-${scheme}-narrow-open`);
+                await help.frame('navmain').locator('a.t0i', { hasText: 'Reference' }).click();
+                await help.waitForContent('source/topics/reference.htm');
+                await until(async () => await contentWidth() > 380, 'the navigation collapsed again');
+                assert.equal(await header.getAttribute('#btnmenu', 'aria-expanded'), 'false');
+                // a wide window brings back the pane beside the topic
+                await page.setViewportSize({ width: 1024, height: 640 });
+                await until(async () => (await page.getAttribute('#whPfset', 'cols')) === '250,*', 'the pane beside the topic');
+                assert.equal(await header.isVisible('#btnmenu'), false);
+                await done();
+            });
+
             it('shows hostile names and titles as text', async () => {
                 await open();
                 assert.equal(await help.page.title(), hostileTitle);
