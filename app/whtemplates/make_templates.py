@@ -38,7 +38,7 @@ SCHEMES = {
     },
     'xpblue': {
         'name': 'XP Blue',
-        'header_bg': '#2f6fe0', 'header_text': '#ffffff', 'header_edge': '#0f3a9e', 'hover': 'rgba(255,255,255,0.22)',
+        'header_bg': '#2a64d0', 'header_text': '#ffffff', 'header_edge': '#0f3a9e', 'hover': 'rgba(255,255,255,0.22)',
         'tab': ('#2a50a8', '#d7e4fb', '#0c2e7a'), 'tab_selected': ('#f2a83a', '#ffffff', '#0a2a72'),
         'pane_bg': '#f1f5fd', 'pane_text': '#10275e', 'accent': '#1f5bd6', 'select_bg': '#c4d6fa',
         'select_text': '#06205c', 'hover_bg': '#dde7fb', 'border': '#7f9ddb', 'bar_bg': '#d7e4fb',
@@ -46,7 +46,7 @@ SCHEMES = {
     },
     'xpgreen': {
         'name': 'XP Green',
-        'header_bg': '#94ad5f', 'header_text': '#ffffff', 'header_edge': '#5a7128', 'hover': 'rgba(255,255,255,0.25)',
+        'header_bg': '#547024', 'header_text': '#ffffff', 'header_edge': '#5a7128', 'hover': 'rgba(255,255,255,0.25)',
         'tab': ('#6b8236', '#eef2dc', '#3b4a17'), 'tab_selected': ('#e39b32', '#ffffff', '#2e3b0f'),
         'pane_bg': '#f7f9ee', 'pane_text': '#2c3712', 'accent': '#5d7a2a', 'select_bg': '#dde7bc',
         'select_text': '#24300a', 'hover_bg': '#edf2d9', 'border': '#a9bb7d', 'bar_bg': '#e9eed3',

@@ -15,7 +15,7 @@ import { buildWebHelp, contentsOrder, lumoraExecutable, writeDeepProject, hostil
 // Names and titles as the data files carry them: each double quote becomes a single one.
 const hostileName = hostileSource.replace(/"/g, "'");
 const hostileTopicTitle = hostileTopicSource.replace(/"/g, "'");
-import { browserSession, HelpWindow, serveFolder, until } from './harness.mjs';
+import { browserSession, contrastRatio, HelpWindow, serveFolder, textColours, until } from './harness.mjs';
 
 const session = browserSession('lumora-webhelp-browser-');
 const work = session.work;
@@ -590,8 +590,81 @@ describe('a WebHelp without its data files', () => {
     });
 });
 
+// Text that must stand out from what lies behind it, per view.
+const contrastChecks = {
+    header: { title: '.whtitle', 'selected tab': '#btncontents', tab: '#btnindex' },
+    contents: { item: 'a.t0i:not(.whselected)', 'selected item': 'a.t0i.whselected' },
+    index: { label: 'label', keyword: '.whoption[aria-selected=false]', 'selected keyword': '.whoption[aria-selected=true]',
+        field: '#indexinput', button: 'button[type=submit]' },
+    search: { label: 'label', hint: '.whhint', status: '#searchstatus', 'found topic': '#founddocslist option', field: '#searchinput' },
+};
+
+async function contrastFailures(help, view, prefix) {
+    const frame = view === 'header' ? help.frame('header') : help.frame('navmain');
+    const colours = await textColours(frame, contrastChecks[view]);
+    const failures = [];
+    for (const [name, { fg, bg }] of Object.entries(colours)) {
+        const ratio = contrastRatio(fg, bg);
+        if (ratio < 4.5) failures.push(`${prefix} ${view} ${name}: ${ratio.toFixed(2)} (${fg.map(Math.round)} on ${bg.map(Math.round)})`);
+    }
+    assert.deepEqual(Object.keys(colours).sort(), Object.keys(contrastChecks[view]).sort(), `${prefix} ${view}: every element found`);
+    return failures;
+}
+
+function luminanceOf([r, g, b]) {
+    return contrastRatio([r, g, b], [0, 0, 0]);
+}
+
 describe('every template', () => {
     for (const template of ['general', 'default', 'xpblue', 'xpgreen', 'xpsilver']) {
+        it(`${template}: text and selection stand out (WCAG AA) in the light and the dark scheme`, async () => {
+            let folder = path.join(work, 'webhelp-' + template);
+            if (!fs.existsSync(path.join(folder, 'index.html'))) folder = buildWebHelp(work, template);
+            const failures = [];
+            for (const colorScheme of ['light', 'dark']) {
+                const page = await session.browser.context.newPage();
+                await page.emulateMedia({ colorScheme });
+                const help = new HelpWindow(page, pathToFileURL(folder).href + '/');
+                await page.goto(help.base + 'index.html');
+                await help.waitForView('contents');
+                await until(async () => (await help.selectedTreeItem()) === 'Welcome', 'the start page selected');
+                const pane = await textColours(help.frame('navmain'), { pane: 'body' });
+                const header = await textColours(help.frame('header'), { header: 'body' });
+                if (colorScheme === 'dark') {
+                    assert.ok(luminanceOf(pane.pane.bg) < 2, `the navigation pane is dark (${pane.pane.bg})`);
+                    assert.ok(luminanceOf(header.header.bg) < 3, `the header is dark (${header.header.bg})`);
+                } else {
+                    assert.ok(luminanceOf(pane.pane.bg) > 10, `the navigation pane is light (${pane.pane.bg})`);
+                }
+                failures.push(...await contrastFailures(help, 'header', colorScheme));
+                failures.push(...await contrastFailures(help, 'contents', colorScheme));
+                await help.screenshot(`all-${template}-${colorScheme}-contents`);
+                const index = await switchView(help, 'index');
+                await index.fill('#indexinput', 'keyword1');
+                failures.push(...await contrastFailures(help, 'index', colorScheme));
+                await index.focus('#indexlist');
+                const focused = await textColours(index, { 'focused keyword': '.whoption[aria-selected=true]' });
+                const ratio = contrastRatio(focused['focused keyword'].fg, focused['focused keyword'].bg);
+                if (ratio < 4.5) failures.push(`${colorScheme} index focused keyword: ${ratio.toFixed(2)}`);
+                await help.screenshot(`all-${template}-${colorScheme}-index`);
+                await switchView(help, 'search');
+                await search(help, 'penguin OR window');
+                failures.push(...await contrastFailures(help, 'search', colorScheme));
+                await help.screenshot(`all-${template}-${colorScheme}-search`);
+                // narrow, the navigation shown over the topic
+                await page.setViewportSize({ width: 400, height: 700 });
+                await until(async () => (await page.getAttribute('#whPfset', 'cols')) === '0,*', 'the navigation collapsed');
+                await help.screenshot(`all-${template}-${colorScheme}-narrow`);
+                await help.frame('header').click('#btnmenu');
+                await until(async () => (await page.getAttribute('#whPfset', 'cols')) === '*,0', 'the navigation shown');
+                await help.screenshot(`all-${template}-${colorScheme}-narrow-open`);
+                assert.deepEqual(help.errors, []);
+                await help.close();
+            }
+            assert.deepEqual(failures, []);
+        });
+
+
         it(`${template}: each view loads without script errors`, async () => {
             let folder = path.join(work, 'webhelp-' + template);
             if (!fs.existsSync(path.join(folder, 'index.html'))) folder = buildWebHelp(work, template);
