@@ -256,9 +256,16 @@ var whHubStarted = false;
 
 function whStartHub() {
     whHubStarted = true;
+    /* a frameset that Back or Forward loaded again takes up the queries of its step */
+    var kept = null;
+    try { kept = history.state && history.state.whquery; } catch (e) { kept = null; }
+    if (kept && typeof kept === 'object') {
+        if (typeof kept.indexquery === 'string') window.indexquery = kept.indexquery;
+        if (typeof kept.searchquery === 'string') window.searchquery = kept.searchquery;
+    }
     try {
-        history.replaceState({ whpage: String(window.pageid || ''), whnum: whIndexOfPath(window.ContentFiles || [], window.pageid) },
-            '', window.location.href);
+        history.replaceState({ whpage: String(window.pageid || ''), whnum: whIndexOfPath(window.ContentFiles || [], window.pageid),
+            whquery: whHubQueries() }, '', window.location.href);
     } catch (e) { /* the address stays as it is */ }
     window.addEventListener('resize', whHubLayout);
     window.addEventListener('load', function () {
@@ -402,7 +409,28 @@ function whHubLoadSearch(done) {
     whLoadScripts(['whfiles/searchdata.js', 'whfiles/whsearch.js'], done);
 }
 
+function whHubQueries() {
+    return { indexquery: String(window.indexquery || ''), searchquery: String(window.searchquery || '') };
+}
+
+/* The queries go with the history step, for a frameset that the browser loads again on Back. */
+function whHubKeepQueries() {
+    try {
+        var state = history.state && typeof history.state === 'object' ? history.state : {};
+        var copy = {};
+        for (var key in state) if (Object.prototype.hasOwnProperty.call(state, key)) copy[key] = state[key];
+        copy.whquery = whHubQueries();
+        history.replaceState(copy, '', window.location.href);
+    } catch (e) { /* kept for this page only */ }
+}
+
 function whHubSet(data) {
+    var queries = String(window.indexquery || '') + '\n' + String(window.searchquery || '');
+    whHubApply(data);
+    if (String(window.indexquery || '') + '\n' + String(window.searchquery || '') !== queries) whHubKeepQueries();
+}
+
+function whHubApply(data) {
     if (typeof data.pageid === 'string') window.pageid = data.pageid;
     if (typeof data.pagenum === 'number' && data.pagenum >= 0) window.pagenum = Math.floor(data.pagenum);
     if (typeof data.indexquery === 'string') window.indexquery = data.indexquery;
@@ -462,7 +490,7 @@ function whHubPageAddress(path) {
 /* Makes path the topic of the history step: a new step when push is set. */
 function whHubRecordTopic(path, num, push) {
     var address = whHubPageAddress(path);
-    var state = { whpage: path, whnum: num };
+    var state = { whpage: path, whnum: num, whquery: whHubQueries() };
     var current = null;
     try { current = history.state; } catch (e) { current = null; }
     if (push && current && current.whpage === path) push = false;

@@ -466,6 +466,19 @@ for (const template of ['default', 'xpblue']) {
                     await until(async () => (await help.selectedTreeItem()) === 'Searching', 'Searching selected after Back');
                     assert.equal((await help.treeState('Using the help')).expanded, 'true');
                 }
+                // the queries of the views come back with the step
+                const index = await switchView(help, 'index');
+                await index.fill('#indexinput', 'zebra');
+                await index.press('#indexinput', 'Enter');
+                await help.waitForContent('source/topics/hostile.htm');
+                await switchView(help, 'search');
+                await search(help, 'kernel');
+                await help.frame('navmain').click('#founddocslist option:first-child');
+                await help.waitForContent('source/topics/install/linux.htm');
+                await help.page.evaluate(() => history.back());
+                await help.waitForContent('source/topics/hostile.htm');
+                const again = await switchView(help, 'index');
+                await until(async () => (await again.inputValue('#indexinput')) === 'zebra', 'the index query kept');
                 await done();
             });
 
