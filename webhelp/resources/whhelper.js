@@ -8,6 +8,18 @@
  * name, which every origin may do. Over HTTP the same code path runs.
  */
 
+/* Data files that the page loaded, by file name: one that loaded but left
+ * its variable undefined could not be run (a contents nested deeper than the
+ * browser's parser goes, a damaged file). */
+var whLoadedData = {};
+
+document.addEventListener('load', function (event) {
+    var target = event.target;
+    if (!target || target.tagName !== 'SCRIPT') return;
+    var match = /(\w+data\.js)$/.exec(String(target.src || '').replace(/[?#].*$/, ''));
+    if (match) whLoadedData[match[1]] = true;
+}, true);
+
 /* The topmost frame whose name this script may read. */
 var webhelptop = whFindReadableTop();
 

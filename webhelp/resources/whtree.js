@@ -387,6 +387,13 @@ WhTree.prototype.onState = function (state) {
 function MakeTree(items, expandAll) {
     contree = new WhTree(items || []);
     contree.write(!!expandAll);
+    if (!contree.nodes.length && whLoadedData['contentsdata.js'] && typeof ContentItems === 'undefined') {
+        var note = document.createElement('p');
+        note.className = 'whnote';
+        note.setAttribute('role', 'status');
+        note.textContent = 'This browser could not read the contents (whfiles/contentsdata.js).';
+        contree.element.appendChild(note);
+    }
     whOnState(function (state) { contree.onState(state); });
     return contree;
 }

@@ -559,6 +559,22 @@ describe('contents of any depth', () => {
         await help.close();
     });
 
+    it('says so when the browser cannot read a contents nested deeper than its parser goes', async () => {
+        const copy = path.join(work, 'too-deep');
+        fs.cpSync(folder, copy, { recursive: true });
+        const levels = 20000;
+        fs.writeFileSync(path.join(copy, 'whfiles', 'contentsdata.js'), 'var ContentItems = [' +
+            '["Level", null, "1",'.repeat(levels) + '["Deep", "source/deep.htm", "11"]' + ']'.repeat(levels) + '];\n');
+        const help = new HelpWindow(await session.browser.context.newPage(), pathToFileURL(copy).href + '/');
+        await help.page.goto(help.base + 'index.html');
+        const main = await until(async () => {
+            const frame = help.frame('navmain');
+            return frame && frame.url().endsWith('whcontents.html') && await frame.$('.whnote') ? frame : null;
+        }, 'the note');
+        assert.match(await main.textContent('#whtree'), /could not read the contents/);
+        await help.close();
+    });
+
     it('opens nothing for an item whose address was refused, by click or Enter', async () => {
         const help = await HelpWindow.open(session.browser.context, pathToFileURL(folder).href + '/');
         await help.waitForContent('source/start.htm');
