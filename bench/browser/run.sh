@@ -11,16 +11,16 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 chm="${LUMORA_SAMPLES:-$HOME/.cache/lumora-samples}/lazarus-doc-2.2/usr/share/doc/lazarus/2.2.6/lcl.chm"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/lumora-ccache}"
 [ -f "$root/build/release/build.ninja" ] || cmake -S "$root" --preset release >/dev/null
-cmake --build "$root/build/release" --target lumora lumora_whtemplates >/dev/null
+cmake --build "$root/build/release" -j "${LUMORA_JOBS:-6}" --target lumora lumora_whtemplates >/dev/null
 [ -d "$root/webhelp/tests/browser/node_modules/playwright-core" ] || (cd "$root/webhelp/tests/browser" && npm ci --silent)
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 folders=()
 if [ -n "${LUMORA_BEFORE:-}" ]; then
-  "$LUMORA_BEFORE" webhelp "$chm" -o "$work/before" --quiet
+  "$LUMORA_BEFORE" webhelp "$chm" -o "$work/before" --quiet >/dev/null
   folders+=("before=$work/before")
 fi
-"$root/build/release/bin/lumora" webhelp "$chm" -o "$work/now" --quiet
+"$root/build/release/bin/lumora" webhelp "$chm" -o "$work/now" --quiet >/dev/null
 folders+=("now=$work/now")
 node "$root/bench/browser/webhelp_views.mjs" "$@" "${folders[@]}"
