@@ -1,5 +1,6 @@
 // A small help project written for the browser tests and converted with
-// `lumora webhelp`: books with and without topics, more than a hundred index
+// `lumora webhelp`: books with and without topics, a topic in the contents
+// twice, more than a hundred index
 // keywords, a cross reference, words to search for, and hostile names.
 
 import { execFileSync } from 'node:child_process';
@@ -28,6 +29,7 @@ export const contents = [
     ['Reference', 'topics/reference.htm', [
         ['Options', 'topics/reference/options.htm'],
         ['Files', 'topics/reference/files.htm'],
+        ['Welcome again', 'topics/welcome.htm'],
     ]],
     [hostileName, 'topics/hostile.htm'],
 ];

@@ -515,6 +515,23 @@ for (const template of ['default', 'xpblue']) {
                 await done();
             });
 
+            it('selects the first of two contents items of a topic that the index opens, and the clicked one', async () => {
+                await open();
+                const main = help.frame('navmain');
+                await (await help.treeItem('Reference')).locator(':scope > table img.whjunction').click();
+                await main.locator('a.t0i', { hasText: 'Welcome again' }).click();
+                await until(async () => (await help.selectedTreeItem()) === 'Welcome again', 'the clicked item selected');
+                await main.locator('a.t0i', { hasText: 'Options' }).click();
+                await help.waitForContent('source/topics/reference/options.htm');
+                const index = await switchView(help, 'index');
+                await index.fill('#indexinput', 'apple');
+                await index.press('#indexinput', 'Enter');
+                await help.waitForContent('source/topics/welcome.htm');
+                await switchView(help, 'contents');
+                await until(async () => (await help.selectedTreeItem()) === 'Welcome', 'the first item selected');
+                await done();
+            });
+
             it('shows hostile names and titles as text', async () => {
                 await open();
                 assert.equal(await help.page.title(), hostileTitle);
