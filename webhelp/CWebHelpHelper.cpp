@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -167,26 +168,46 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     // What an earlier compiled-help build of this object merged is not this project's.
     ClearMergeCHMFilesMap();
 
+    // The contents and index data files are written while the build goes on
+    // (each only reads its tree); both are done before anything ends the build.
     LogStageLine(lumora::webhelp::kReadTocEntry);
     CXML toc;
     toc.SetTagName(u"TOC");
     WebHelp_GetTocFromProject(project, &toc);
     LogStageLine(lumora::webhelp::kWriteTocEntry);
-    if (WebHelp_Create_Toc_DataFile(&toc) != 0) return EndBuildEarly(u"the contents data file stage failed");
+    std::future<int> tocWritten = std::async(std::launch::async, [&] { return WebHelp_Create_Toc_DataFile(&toc); });
 
     LogStageLine(lumora::webhelp::kReadIndexEntry);
     CXML index;
     index.SetTagName(u"Index");
     WebHelp_GetIndexFromProject(project, &index);
-    LogStageLine(lumora::webhelp::kWriteIndexEntry);
-    if (WebHelp_Create_Index_DataFile(&index) != 0) return EndBuildEarly(u"the index data file stage failed");
+    // Without the index view the index is read only for the topics it names.
+    std::future<int> indexWritten;
+    if (m_WebHelpSettings.bIndex) {
+        LogStageLine(lumora::webhelp::kWriteIndexEntry);
+        indexWritten = std::async(std::launch::async, [&] { return WebHelp_Create_Index_DataFile(&index); });
+    }
+    const auto dataFilesWritten = [&]() -> bool {
+        if (tocWritten.valid() && tocWritten.get() != 0) {
+            EndBuildEarly(u"the contents data file stage failed");
+            return false;
+        }
+        if (indexWritten.valid() && indexWritten.get() != 0) {
+            EndBuildEarly(u"the index data file stage failed");
+            return false;
+        }
+        return true;
+    };
 
-    CXML topics;
-    topics.SetTagName(u"Topics");
-    AddTopicsListToTopicsList(toc.GetChildByTagName(u"Topics"), &topics, 0);
-    AddTopicsListToTopicsList(index.GetChildByTagName(u"Topics"), &topics, 0);
     pProjectManager->ResetManager();
-    pProjectManager->ParseTopicsList(&topics);
+    {
+        // The topics in use, once: the list is not kept beside the trees.
+        CXML topics;
+        topics.SetTagName(u"Topics");
+        AddTopicsListToTopicsList(toc.GetChildByTagName(u"Topics"), &topics, 0);
+        AddTopicsListToTopicsList(index.GetChildByTagName(u"Topics"), &topics, 0);
+        pProjectManager->ParseTopicsList(&topics);
+    }
 
     CStringArray mergedFiles;
     if (const CXML* merged = toc.GetChildByTagName(u"MergedFiles")) {
@@ -198,6 +219,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
             const CString target = m_strSourceFolder + u"/merge/" + lumora::MergeFolderName(file);
             if (!m_CHMFileRW.OpenCHMFile(file)) {
                 const CString why = m_CHMFileRW.GetLastErrorText();
+                if (!dataFilesWritten()) return;
                 return EndBuildEarly(u"the merged compiled help file " + file + u" cannot be opened" +
                                      (why.IsEmpty() ? CString() : u": " + why));
             }
@@ -208,18 +230,24 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         }
     }
 
-    CStringArray searchFiles;
-    pProjectManager->GetAllUsedHTMLTopicsFileName(searchFiles);
-    searchFiles.Append(mergedFiles);
-    // The topics are copied into the topic folder while they are read for the
-    // search: neither stage writes what the other reads, and nothing can end
-    // the build between them.
+    // The topics are read once, for the copy into the topic folder and for the
+    // search together; without the search view they are only copied.
     int copied = 0;
-    std::thread copying([&] { copied = pProjectManager->CopyHelpElementsTo(m_strSourceFolder); });
-    CreateSearchDataFileFromFiles(searchFiles, project);
+    if (m_WebHelpSettings.bSearch) {
+        CStringArray searchFiles;
+        pProjectManager->GetAllUsedHTMLTopicsFileName(searchFiles);
+        searchFiles.Append(mergedFiles);
+        LogStageLine(lumora::webhelp::kReadSearchEntry);
+        copied = CopyTopicsReadingSearchData(searchFiles, project, pProjectManager);
+        LogStageLine(lumora::webhelp::kWriteSearchEntry);
+        WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
+        LogMessageForWebHelp(u"\r\n");
+    } else {
+        copied = pProjectManager->CopyHelpElementsTo(m_strSourceFolder, m_nSearchThreads);
+    }
 
+    if (!dataFilesWritten()) return;
     LogStageLine(lumora::webhelp::kPagesEntry);
-    copying.join();
     if (copied < 0) NoteUnwrittenFile(m_strSourceFolder);
     WebHelp_OutputPagesAndImages();
     LogMessageForWebHelp(u"\r\n");

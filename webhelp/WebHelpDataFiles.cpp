@@ -107,6 +107,8 @@ int CWebHelpHelper::CreateIndexDataFileFromCHMFile(CString strCHMFile) {
     CIndex reader;
     reader.GetIndexDataFromCHMFile(strCHMFile, &index, 1);
     FeatchMergedFilesFromTocIndexData(&index);
+    // Without the index view the index is read only for the files it merges.
+    if (!m_WebHelpSettings.bIndex) return 0;
     LogStageLine(lumora::webhelp::kWriteIndexEntry);
     WebHelp_Output_Index_DataFile(&index, m_strWHFilesFolder + u"/indexdata.js");
     return 0;

@@ -11,6 +11,7 @@
 #include "text/CFileHelper.h"
 
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace fs = std::filesystem;
@@ -48,8 +49,14 @@ struct CProjectManager::Data {
         if (!project) return;
         bool checkable = false;
         const std::unordered_set<std::u16string> mergedFolders = project->MergedFolderNames();
-        for (const std::u16string& local : topics)
-            if (auto found = FindTopic(local, mergedFolders, checkable)) use(*found);
+        // Items name the same pages with many #fragments: each path is looked up once.
+        std::unordered_map<std::u16string, std::optional<ResolvedReference>> byPath;
+        for (const std::u16string& local : topics) {
+            if (IsExternalReference(local)) continue;
+            auto [known, added] = byPath.try_emplace(ReferencePath(local));
+            if (added) known->second = FindTopic(local, mergedFolders, checkable);
+            if (known->second) use(*known->second);
+        }
         const fs::path folder = lumora::ToStdPath(project->GetProjectFolder().View());
         for (const CString& file : project->GetHHPFile()->GetFiles())
             for (const std::u16string& match : ExpandWildcards(folder, file.View()))
@@ -94,10 +101,13 @@ void CProjectManager::ParseTopicsList(CXML* topics) {
 
 void CProjectManager::GetAllUsedHTMLTopicsFileName(CStringArray& files) {
     files.RemoveAll();
+    if (!m_data->project) return;
     std::unordered_set<std::u16string> seen;
+    const ProjectBounds bounds(lumora::ToStdPath(m_data->project->GetProjectFolder().View()));
     m_data->ForEachTopicFound([&](const ResolvedReference& topic) {
         std::u16string path = lumora::FromStdPath(topic.onDisk).Str();
-        if (CFileHelper::IsHTMLFile(path) && seen.insert(path).second) files.Add(CString(std::move(path)));
+        if (CFileHelper::IsHTMLFile(path) && bounds.Admits(topic.onDisk, topic.relative) && seen.insert(path).second)
+            files.Add(CString(std::move(path)));
     });
 }
 
@@ -111,7 +121,7 @@ void CProjectManager::GetMissingTopics(CStringArray& locals) {
     }
 }
 
-HelpElementsReport CProjectManager::CopyHelpElements(const CString& folder) {
+HelpElementsReport CProjectManager::CopyHelpElements(const CString& folder, unsigned threads, TopicTextSink* texts) {
     HelpElementsReport report;
     if (!m_data->project) {
         report.error = u"no project is open";
@@ -130,11 +140,11 @@ HelpElementsReport CProjectManager::CopyHelpElements(const CString& folder) {
         const std::optional<std::u16string> actual = RelativeToFolder(projectFolder, topic.onDisk);
         if (actual && *actual != topic.relative) copier.Add(*actual, topic.onDisk);
     });
-    return copier.CopyTo(*target);
+    return copier.CopyTo(*target, threads, texts);
 }
 
-int CProjectManager::CopyHelpElementsTo(CString folder) {
-    const HelpElementsReport report = CopyHelpElements(folder);
+int CProjectManager::CopyHelpElementsTo(CString folder, unsigned threads, TopicTextSink* texts) {
+    const HelpElementsReport report = CopyHelpElements(folder, threads, texts);
     if (!report.error.IsEmpty()) return -1;
     if (report.longNames > 0) CDataBackboard::Instance()->SetFoundLongFilename(1);
     for (const CString& line : report.leftOut) OutputDebugStringW((line + u"\n").GetString());

@@ -12,13 +12,17 @@
 // where a file lies is decided on its path with links resolved, and links
 // already in the target are never followed.
 
+#include "app/project/TopicPaths.h"
 #include "host/HelpElementsReport.h"
 #include "platform/core/FileIO.h"
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+class TopicTextSink;
 
 namespace lumora::project {
 
@@ -31,8 +35,10 @@ public:
     // spells it. False when the file is outside the project and no web
     // resource, spelt so or reached through a link (such a link is reported).
     bool Add(std::u16string relative, std::filesystem::path onDisk);
-    // Copies everything into `target`, never outside it; every file left out is in the report.
-    HelpElementsReport CopyTo(OutputFolder& target);
+    // Copies everything into `target`, never outside it, reading on `threads`
+    // threads (0: WorkerThreadCount()); every file left out is in the report.
+    // `texts`, when given, receives the text of the pages it wants as they are read.
+    HelpElementsReport CopyTo(OutputFolder& target, unsigned threads = 0, TopicTextSink* texts = nullptr);
 
 private:
     struct Item {
@@ -45,19 +51,24 @@ private:
         std::string bytes;
         std::vector<Item> references;  // the local files it refers to, in order
     };
-    // Reads a file and, for a page or style sheet, follows its links (on any thread: it changes nothing).
-    Prepared Prepare(const Item& item) const;
+    // Reads a file and, for a page or style sheet, follows its links, in one
+    // pass that also gives `texts` a page's text when it wants it (on any
+    // thread: it changes nothing but the caches).
+    Prepared Prepare(const Item& item, TopicTextSink* texts);
     // The page or style sheet with the links to files outside the project
-    // rewritten; `references` receives every local file it refers to.
-    std::string FollowReferences(const Item& item, const std::string& bytes, bool page, std::vector<Item>& references) const;
-    // Writes one prepared item and queues what it refers to.
-    void Finish(const Item& item, Prepared prepared, OutputFolder& target, HelpElementsReport& report);
-
-    // Where a file really lies allows it: in the project, or a web resource at most two levels above.
-    bool LiesWhereAllowed(const std::filesystem::path& onDisk, std::u16string_view relative) const;
+    // rewritten, from its links; `references` receives every local file it refers to.
+    std::string FollowReferences(const Item& item, const std::string& bytes, unsigned codePage,
+                                 const std::vector<std::u16string>& links, std::vector<Item>& references);
+    // The links of a page, and its text for `texts` when it wants it; `codePage` is the one it was read in.
+    std::vector<std::u16string> ReadPage(const Item& item, const std::string& bytes, TopicTextSink* texts, unsigned& codePage) const;
+    // Writes one prepared item; false when what it refers to is not to be followed.
+    bool Finish(const Item& item, Prepared& prepared, OutputFolder& target, HelpElementsReport& report);
+    // Queues what a written item refers to.
+    void AddReferences(Prepared& prepared);
 
     std::filesystem::path m_projectFolder;
-    std::filesystem::path m_realProjectFolder;  // with links resolved
+    ProjectBounds m_bounds;
+    FoundFiles m_found;
     unsigned m_codePage;
     std::vector<CString> m_refused;  // files reached through links that lead where they may not
     std::vector<Item> m_queue;
