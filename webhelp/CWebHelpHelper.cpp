@@ -170,17 +170,19 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
 
     // The contents and index data files are written while the build goes on
     // (each only reads its tree); both are done before anything ends the build.
+    // The contents and the index are read side by side.
     LogStageLine(lumora::webhelp::kReadTocEntry);
     CXML toc;
     toc.SetTagName(u"TOC");
+    CXML index;
+    index.SetTagName(u"Index");
+    std::future<int> indexRead = std::async(std::launch::async, [&] { return WebHelp_GetIndexFromProject(project, &index); });
     WebHelp_GetTocFromProject(project, &toc);
     LogStageLine(lumora::webhelp::kWriteTocEntry);
     std::future<int> tocWritten = std::async(std::launch::async, [&] { return WebHelp_Create_Toc_DataFile(&toc); });
 
     LogStageLine(lumora::webhelp::kReadIndexEntry);
-    CXML index;
-    index.SetTagName(u"Index");
-    WebHelp_GetIndexFromProject(project, &index);
+    indexRead.get();
     // Without the index view the index is read only for the topics it names.
     std::future<int> indexWritten;
     if (m_WebHelpSettings.bIndex) {
@@ -199,15 +201,10 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         return true;
     };
 
+    // The topics in use, those of the contents first: taken from the trees, not from a copy of their lists.
     pProjectManager->ResetManager();
-    {
-        // The topics in use, once: the list is not kept beside the trees.
-        CXML topics;
-        topics.SetTagName(u"Topics");
-        AddTopicsListToTopicsList(toc.GetChildByTagName(u"Topics"), &topics, 0);
-        AddTopicsListToTopicsList(index.GetChildByTagName(u"Topics"), &topics, 0);
-        pProjectManager->ParseTopicsList(&topics);
-    }
+    pProjectManager->ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    pProjectManager->ParseTopicsList(index.GetChildByTagName(u"Topics"));
 
     CStringArray mergedFiles;
     if (const CXML* merged = toc.GetChildByTagName(u"MergedFiles")) {

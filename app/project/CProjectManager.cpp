@@ -42,25 +42,35 @@ struct CProjectManager::Data {
         return ResolveReference(lumora::ToStdPath(project->GetProjectFolder().View()), u"", local, kMaxLevelsAboveProject);
     }
 
+    // The topics in use that are found, as ForEachTopicFound gives them; looked
+    // up once for a topics list (a build asks for them twice).
+    mutable std::optional<std::vector<ResolvedReference>> found;
+
     // Calls `use` with the project-relative spelling and the file on disk of
     // every topic in use that is found: the list's topics, then [FILES].
     template <typename Use>
     void ForEachTopicFound(Use use) const {
         if (!project) return;
+        if (!found) found = FindTopics();
+        for (const ResolvedReference& topic : *found) use(topic);
+    }
+
+    std::vector<ResolvedReference> FindTopics() const {
+        std::vector<ResolvedReference> all;
         bool checkable = false;
         const std::unordered_set<std::u16string> mergedFolders = project->MergedFolderNames();
-        // Items name the same pages with many #fragments: each path is looked up once.
-        std::unordered_map<std::u16string, std::optional<ResolvedReference>> byPath;
+        // Items name the same pages with many #fragments: each path is looked up,
+        // and given to the callers, once; a second time would change nothing for them.
+        std::unordered_set<std::u16string> paths;
         for (const std::u16string& local : topics) {
-            if (IsExternalReference(local)) continue;
-            auto [known, added] = byPath.try_emplace(ReferencePath(local));
-            if (added) known->second = FindTopic(local, mergedFolders, checkable);
-            if (known->second) use(*known->second);
+            if (IsExternalReference(local) || !paths.insert(ReferencePath(local)).second) continue;
+            if (auto topic = FindTopic(local, mergedFolders, checkable)) all.push_back(std::move(*topic));
         }
         const fs::path folder = lumora::ToStdPath(project->GetProjectFolder().View());
         for (const CString& file : project->GetHHPFile()->GetFiles())
             for (const std::u16string& match : ExpandWildcards(folder, file.View()))
-                if (auto found = ResolveReference(folder, u"", match, kMaxLevelsAboveProject)) use(*found);
+                if (auto topic = ResolveReference(folder, u"", match, kMaxLevelsAboveProject)) all.push_back(std::move(*topic));
+        return all;
     }
 };
 
@@ -86,10 +96,14 @@ CString CProjectManager::GetActiveProjectPath() {
     return m_data->project ? m_data->project->GetProjectFolder() : CString();
 }
 
-void CProjectManager::ResetManager() { m_data->topics.clear(); }
+void CProjectManager::ResetManager() {
+    m_data->topics.clear();
+    m_data->found.reset();
+}
 
 void CProjectManager::ParseTopicsList(CXML* topics) {
     if (!topics) return;
+    m_data->found.reset();
     std::unordered_set<std::u16string> seen(m_data->topics.begin(), m_data->topics.end());
     for (int i = 0; i < topics->GetChildCount(); ++i) {
         const CXML* item = topics->GetChildAt(i);

@@ -60,9 +60,9 @@ void ReplaceReference(std::string& bytes, const std::string& from, const std::st
     }
 }
 
-// Prepared items a worker may be ahead of the writer, per worker: enough to
-// keep every worker busy, few enough that the pages held stay few.
-constexpr std::size_t kItemsAheadPerWorker = 8;
+// Items a worker may be ahead of the one recording them, per worker: enough
+// to keep every worker busy, few enough that what they hold stays little.
+constexpr std::size_t kItemsAheadPerWorker = 64;
 
 // A file queued under two spellings fails the same way twice: said once.
 void AddOnce(std::vector<CString>& lines, CString line) {
@@ -88,15 +88,26 @@ namespace {
 bool IsCopyable(std::u16string_view relative) { return !IsOutsideProject(relative) || IsWebResourceName(relative); }
 }  // namespace
 
-bool HelpElementsCopier::Add(std::u16string relative, fs::path onDisk) {
+bool HelpElementsCopier::Add(std::u16string relative, fs::path onDisk) { return Admit(std::move(relative), std::move(onDisk), m_queue); }
+
+bool HelpElementsCopier::IsQueued(const std::u16string& relative) const {
+    const std::shared_lock lock(m_seenMutex);
+    return m_seen.count(relative) != 0;
+}
+
+bool HelpElementsCopier::Admit(std::u16string relative, fs::path onDisk, std::vector<Item>& queue) {
     if (!IsCopyable(relative)) return false;
-    if (!m_seen.insert(relative).second) return true;
+    if (m_seen.count(relative)) return true;  // only this thread adds to it
+    {
+        const std::unique_lock lock(m_seenMutex);
+        m_seen.insert(relative);
+    }
     if (!m_bounds.Admits(onDisk, relative)) {
         m_refused.push_back(CString(u"not copied " + FromStdPath(onDisk).Str() + u": a symbolic link leads it outside the project, to " +
                                  FromStdPath(m_bounds.RealPath(onDisk).value_or(fs::path())).Str()));
         return false;
     }
-    m_queue.push_back(Item{std::move(relative), std::move(onDisk)});
+    queue.push_back(Item{std::move(relative), std::move(onDisk)});
     return true;
 }
 
@@ -109,7 +120,9 @@ std::vector<std::u16string> HelpElementsCopier::ReadPage(const Item& item, const
     if (!wantsText) return std::move(page.references);
     // The text as a page read on its own gives it: in the ANSI code page when the page does not say.
     unsigned textCodePage = codePage;
-    const std::string_view text = html::PageAsUtf8(bytes, codepage::kAnsi, buffer, textCodePage);
+    const std::string_view text = codepage::Resolve(m_codePage) == codepage::Resolve(codepage::kAnsi)
+                                      ? std::string_view()
+                                      : html::PageAsUtf8(bytes, codepage::kAnsi, buffer, textCodePage);
     if (textCodePage != codePage) {
         html::PageReading own;
         html::ReadPage(text, own, true);
@@ -126,12 +139,17 @@ std::string HelpElementsCopier::FollowReferences(const Item& item, const std::st
     const std::u16string targetFolder = FolderOf(TargetRelativePath(item.relative));
     const bool rewritable = codePage != codepage::kUtf16LE && codePage != codepage::kUtf16BE;
     std::string rewritten = bytes;
+    // A page names the same style sheets, images and pages again and again: each is followed once.
+    std::unordered_set<std::u16string_view> followed;
     for (const std::u16string& reference : references) {
-        std::optional<ResolvedReference> found = ResolveReference(m_projectFolder, folder, reference, kMaxLevelsAboveProject, &m_found);
+        if (!followed.insert(reference).second) continue;
+        std::optional<std::pair<std::u16string, const fs::path*>> found =
+            ResolveReferenceIn(m_found, m_projectFolder, folder, reference, kMaxLevelsAboveProject);
         if (!found) continue;
-        const std::u16string target = TargetRelativePath(found->relative);
-        if (!IsCopyable(found->relative)) continue;
-        queued.push_back(Item{std::move(found->relative), std::move(found->onDisk)});
+        const std::u16string target = TargetRelativePath(found->first);
+        if (!IsCopyable(found->first)) continue;
+        // A file queued already would be refused as such.
+        if (!IsQueued(found->first)) queued.push_back(Item{std::move(found->first), *found->second});
         // A link keeps working unless its file moved into a "_parent/" folder.
         const std::optional<std::u16string> followed =
             NormalizeRelative(targetFolder + PercentDecoded(ReferencePath(reference)), kMaxLevelsAboveProject);
@@ -147,76 +165,72 @@ std::string HelpElementsCopier::FollowReferences(const Item& item, const std::st
     return rewritten;
 }
 
-HelpElementsCopier::Prepared HelpElementsCopier::Prepare(const Item& item, TopicTextSink* texts) {
-    Prepared prepared;
+HelpElementsCopier::Copied HelpElementsCopier::Copy(const Item& item, OutputFolder& target, TopicTextSink* texts) {
+    Copied result;
+    const std::optional<std::u16string> relative = NormalizeRelative(TargetRelativePath(item.relative));
+    if (!relative) return result;  // never outside the target
+    const fs::path relativePath = ToStdPath(*relative);
+    if (!FitsFileSystem(target.Root(), relativePath)) {
+        ++result.longNames;
+        return result;
+    }
     Expected<std::string> bytes = ReadWholeFile(item.onDisk);
     if (!bytes) {
-        prepared.readError = FromFileSystemPath(bytes.GetError().message);
-        return prepared;
+        result.leftOut = FromFileSystemPath(bytes.GetError().message);
+        return result;
     }
-    prepared.bytes = std::move(*bytes);
     const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(FromStdPath(item.onDisk).Str());
     if (page) {
         unsigned codePage = 0;
-        const std::vector<std::u16string> links = ReadPage(item, prepared.bytes, texts, codePage);
-        prepared.bytes = FollowReferences(item, prepared.bytes, codePage, links, prepared.references);
+        const std::vector<std::u16string> links = ReadPage(item, *bytes, texts, codePage);
+        *bytes = FollowReferences(item, *bytes, codePage, links, result.references);
     } else if (IsStyleSheetName(item.relative)) {
-        const html::DecodedPage decoded = html::DecodePage(prepared.bytes, m_codePage);
-        prepared.bytes = FollowReferences(item, prepared.bytes, decoded.codePage, html::CssReferences(decoded.text), prepared.references);
+        const html::DecodedPage decoded = html::DecodePage(*bytes, m_codePage);
+        *bytes = FollowReferences(item, *bytes, decoded.codePage, html::CssReferences(decoded.text), result.references);
     }
-    return prepared;
-}
-
-bool HelpElementsCopier::Finish(const Item& item, Prepared& prepared, OutputFolder& target, HelpElementsReport& report) {
-    const std::optional<std::u16string> relative = NormalizeRelative(TargetRelativePath(item.relative));
-    if (!relative) return false;  // never outside the target
-    const fs::path relativePath = ToStdPath(*relative);
-    if (!FitsFileSystem(target.Root(), relativePath)) {
-        ++report.longNames;
-        return false;
-    }
-    if (!prepared.readError.IsEmpty()) {
-        AddOnce(report.leftOut, std::move(prepared.readError));
-        return false;
-    }
+    result.follow = true;
     std::error_code ec;
     if (fs::equivalent(item.onDisk, target.Root() / relativePath, ec)) {
-        ++report.copied;  // a project copied onto itself stays as it is
-        return true;
+        ++result.copied;  // a project copied onto itself stays as it is
+        return result;
     }
-    const Expected<void> written = target.WriteFile(relativePath, prepared.bytes);
-    if (written) ++report.copied;
-    else if (written.GetError().code == ENAMETOOLONG) ++report.longNames;
-    else AddOnce(report.leftOut, FromFileSystemPath(written.GetError().message));
-    return true;
+    const Expected<void> written = target.WriteFile(relativePath, *bytes);
+    if (written) ++result.copied;
+    else if (written.GetError().code == ENAMETOOLONG) ++result.longNames;
+    else result.leftOut = FromFileSystemPath(written.GetError().message);
+    return result;
 }
 
-void HelpElementsCopier::AddReferences(Prepared& prepared) {
+void HelpElementsCopier::Record(Copied& copied, HelpElementsReport& report, std::vector<Item>& queue) {
+    report.copied += copied.copied;
+    report.longNames += copied.longNames;
+    if (!copied.leftOut.IsEmpty()) AddOnce(report.leftOut, std::move(copied.leftOut));
     // Only what a copied file refers to is copied in turn.
-    for (Item& reference : prepared.references) Add(std::move(reference.relative), std::move(reference.onDisk));
+    if (!copied.follow) return;
+    for (Item& reference : copied.references) Admit(std::move(reference.relative), std::move(reference.onDisk), queue);
 }
 
 HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned threads, TopicTextSink* texts) {
     HelpElementsReport report;
     if (threads == 0) threads = WorkerThreadCount();
     // The queue grows while it is walked: each page adds what it refers to.
-    // Items are read and their links followed on a fixed pool of workers, at
-    // most a window ahead; they are written, and what they refer to queued, in
-    // queue order on this thread, so the result is that of a walk one item
-    // after another.
+    // Items are read, their links followed and written on a fixed pool of
+    // workers, at most a window ahead; they are recorded, and what they refer
+    // to queued, in queue order on this thread, so the result is that of a
+    // walk one item after another.
     if (threads <= 1) {
         for (std::size_t done = 0; done < m_queue.size(); ++done) {
-            const Item item = m_queue[done];  // AddReferences may grow the queue
-            Prepared prepared = Prepare(item, texts);
-            if (Finish(item, prepared, target, report)) AddReferences(prepared);
+            const Item item = m_queue[done];  // Record may grow the queue
+            Copied copied = Copy(item, target, texts);
+            Record(copied, report, m_queue);
         }
     } else {
         std::mutex mutex;
         std::condition_variable workToDo;
         std::condition_variable itemReady;
-        std::unordered_map<std::size_t, Prepared> ready;
-        std::size_t next = 0;  // the next item to prepare
-        std::size_t done = 0;  // items written
+        std::unordered_map<std::size_t, Copied> ready;
+        std::size_t next = 0;  // the next item to copy
+        std::size_t done = 0;  // items recorded
         bool stopping = false;
         const std::size_t window = static_cast<std::size_t>(threads) * kItemsAheadPerWorker;
         const auto work = [&] {
@@ -227,26 +241,29 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
                 const std::size_t index = next++;
                 const Item item = m_queue[index];
                 lock.unlock();
-                Prepared prepared = Prepare(item, texts);
+                Copied copied = Copy(item, target, texts);
                 lock.lock();
-                ready.emplace(index, std::move(prepared));
+                ready.emplace(index, std::move(copied));
                 if (index == done) itemReady.notify_one();
             }
         };
         std::vector<std::jthread> workers;
         workers.reserve(threads);
         for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+        // Recorded outside the lock; only the queue grows under it.
+        std::vector<Item> added;
         std::unique_lock lock(mutex);
         while (done < m_queue.size()) {
             itemReady.wait(lock, [&] { return ready.count(done) != 0; });
-            auto found = ready.find(done);
-            Prepared prepared = std::move(found->second);
+
+            const auto found = ready.find(done);
+            Copied copied = std::move(found->second);
             ready.erase(found);
-            const Item item = m_queue[done];
             lock.unlock();
-            const bool follow = Finish(item, prepared, target, report);
+            added.clear();
+            Record(copied, report, added);
             lock.lock();
-            if (follow) AddReferences(prepared);
+            m_queue.insert(m_queue.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
             ++done;
             workToDo.notify_all();
         }

@@ -197,36 +197,61 @@ std::u16string PercentDecoded(std::u16string_view text) {
     return lumora::FromUtf8(lumora::PercentDecode(lumora::ToUtf8(text)));
 }
 
-std::optional<fs::path> FoundFiles::Find(const fs::path& projectFolder, const std::u16string& relative) {
+const fs::path* FoundFiles::Find(const fs::path& projectFolder, const std::u16string& relative) {
     {
         const std::shared_lock lock(m_mutex);
-        if (const auto known = m_found.find(relative); known != m_found.end()) return known->second;
+        if (const auto known = m_found.find(relative); known != m_found.end()) return known->second ? &*known->second : nullptr;
     }
     std::optional<fs::path> found = FindIgnoringCase(projectFolder, relative);
     std::error_code ec;
     if (found && !fs::is_regular_file(*found, ec)) found.reset();
     const std::unique_lock lock(m_mutex);
-    return m_found.emplace(relative, std::move(found)).first->second;
+    const auto known = m_found.emplace(relative, std::move(found)).first;
+    return known->second ? &*known->second : nullptr;
 }
 
-std::optional<ResolvedReference> ResolveReference(const fs::path& projectFolder, std::u16string_view referrerFolder,
-                                                  std::u16string_view reference, int maxParents, FoundFiles* found) {
+namespace {
+
+// Calls `tryFile` with the normalized spellings of a reference in turn, the
+// %-decoded one first, until it gives something.
+template <typename Result, typename TryFile>
+std::optional<Result> FirstSpellingFound(std::u16string_view referrerFolder, std::u16string_view reference, int maxParents,
+                                         TryFile tryFile) {
     if (IsExternalReference(reference)) return std::nullopt;
     const std::u16string path = ReferencePath(reference);
     if (path.empty() || path.front() == u'/') return std::nullopt;
     const std::u16string decoded = PercentDecoded(path);
     for (const std::u16string& spelling : {decoded, path}) {
-        const std::optional<std::u16string> relative = NormalizeRelative(std::u16string(referrerFolder) + spelling, maxParents);
-        if (!relative) continue;
-        if (found) {
-            if (std::optional<fs::path> file = found->Find(projectFolder, *relative)) return ResolvedReference{*relative, std::move(*file)};
-        } else if (std::optional<fs::path> file = FindIgnoringCase(projectFolder, *relative)) {
-            std::error_code ec;
-            if (fs::is_regular_file(*file, ec)) return ResolvedReference{*relative, *file};
-        }
+        std::optional<std::u16string> relative = NormalizeRelative(std::u16string(referrerFolder) + spelling, maxParents);
+        if (relative)
+            if (std::optional<Result> found = tryFile(std::move(*relative))) return found;
         if (decoded == path) break;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ResolvedReference> ResolveReference(const fs::path& projectFolder, std::u16string_view referrerFolder,
+                                                  std::u16string_view reference, int maxParents) {
+    return FirstSpellingFound<ResolvedReference>(referrerFolder, reference, maxParents,
+                                                 [&](std::u16string relative) -> std::optional<ResolvedReference> {
+        std::optional<fs::path> file = FindIgnoringCase(projectFolder, relative);
+        std::error_code ec;
+        if (!file || !fs::is_regular_file(*file, ec)) return std::nullopt;
+        return ResolvedReference{std::move(relative), std::move(*file)};
+    });
+}
+
+std::optional<std::pair<std::u16string, const fs::path*>> ResolveReferenceIn(FoundFiles& found, const fs::path& projectFolder,
+                                                                             std::u16string_view referrerFolder,
+                                                                             std::u16string_view reference, int maxParents) {
+    using Found = std::pair<std::u16string, const fs::path*>;
+    return FirstSpellingFound<Found>(referrerFolder, reference, maxParents, [&](std::u16string relative) -> std::optional<Found> {
+        const fs::path* file = found.Find(projectFolder, relative);
+        if (!file) return std::nullopt;
+        return Found{std::move(relative), file};
+    });
 }
 
 std::u16string LowerExtension(std::u16string_view name) {

@@ -57,12 +57,12 @@ struct ResolvedReference {
 // Safe to use from several threads at once.
 class FoundFiles {
 public:
-    // FindIgnoringCase of the relative path, when it is a regular file.
-    std::optional<std::filesystem::path> Find(const std::filesystem::path& projectFolder, const std::u16string& relative);
+    // FindIgnoringCase of the relative path, when it is a regular file; it stays here.
+    const std::filesystem::path* Find(const std::filesystem::path& projectFolder, const std::u16string& relative);
 
 private:
     std::shared_mutex m_mutex;
-    std::unordered_map<std::u16string, std::optional<std::filesystem::path>> m_found;
+    std::unordered_map<std::u16string, std::optional<std::filesystem::path>> m_found;  // nodes stay where they are
 };
 
 // A reference made in a file of `referrerFolder` (relative to the project,
@@ -72,7 +72,11 @@ private:
 // project's folder and missing files. `found`, when given, keeps what was looked up.
 std::optional<ResolvedReference> ResolveReference(const std::filesystem::path& projectFolder,
                                                   std::u16string_view referrerFolder, std::u16string_view reference,
-                                                  int maxParents = 0, FoundFiles* found = nullptr);
+                                                  int maxParents = 0);
+// The same, looked up in `found`: the normalized spelling and the file, which stays in `found`.
+std::optional<std::pair<std::u16string, const std::filesystem::path*>> ResolveReferenceIn(
+    FoundFiles& found, const std::filesystem::path& projectFolder, std::u16string_view referrerFolder,
+    std::u16string_view reference, int maxParents = 0);
 
 // The extension of a file name in lower case, without the dot; empty when it has none.
 std::u16string LowerExtension(std::u16string_view name);
