@@ -18,6 +18,7 @@
 #include <atomic>
 #include <filesystem>
 #include <future>
+#include <latch>
 #include <optional>
 #include <thread>
 
@@ -184,11 +185,16 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     LogStageLine(lumora::webhelp::kReadIndexEntry);
     indexRead.get();
     // Without the index view the index is read only for the topics it names.
-    std::future<int> indexWritten;
-    if (m_WebHelpSettings.bIndex) {
-        LogStageLine(lumora::webhelp::kWriteIndexEntry);
-        indexWritten = std::async(std::launch::async, [&] { return WebHelp_Create_Index_DataFile(&index); });
-    }
+    // Its tree, the build's largest, goes as soon as its file is written and its topics are taken.
+    const bool writeIndex = m_WebHelpSettings.bIndex != 0;
+    if (writeIndex) LogStageLine(lumora::webhelp::kWriteIndexEntry);
+    std::latch indexTopicsTaken(1);
+    std::future<int> indexWritten = std::async(std::launch::async, [&] {
+        const int result = writeIndex ? WebHelp_Create_Index_DataFile(&index) : 0;
+        indexTopicsTaken.wait();
+        index.DeleteAllChildren();
+        return result;
+    });
     const auto dataFilesWritten = [&]() -> bool {
         if (tocWritten.valid() && tocWritten.get() != 0) {
             EndBuildEarly(u"the contents data file stage failed");
@@ -205,6 +211,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     pProjectManager->ResetManager();
     pProjectManager->ParseTopicsList(toc.GetChildByTagName(u"Topics"));
     pProjectManager->ParseTopicsList(index.GetChildByTagName(u"Topics"));
+    indexTopicsTaken.count_down();
 
     CStringArray mergedFiles;
     if (const CXML* merged = toc.GetChildByTagName(u"MergedFiles")) {

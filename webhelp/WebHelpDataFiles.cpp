@@ -10,6 +10,7 @@
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
 #include "text/CTextFileWriter.h"
+#include "webhelp/DataFileText.h"
 #include "webhelp/JavaScriptString.h"
 #include "webhelp/WebHelpTexts.h"
 
@@ -178,6 +179,7 @@ void CWebHelpHelper::WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile) {
             CString icon;
             icon.Format(u", \"%d\"", image + 1);
             text += icon.View();
+            lumora::webhelp::WriteWhenFull(text, writer);
         }
         for (std::size_t j = 0; j < openLevels.size(); ++j) {
             if (j > 0) --indent;
@@ -186,7 +188,7 @@ void CWebHelpHelper::WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile) {
     }
     text += u"];\r\n\r\nvar gInitURL = ";
     AppendQuoted(text, startPage.View());
-    writer.WriteUTF16LETextToFile(text.c_str());
+    lumora::webhelp::WriteWhenFull(text, writer, true);
     CloseDataFile(writer, strFile);
 }
 
@@ -215,9 +217,10 @@ void CWebHelpHelper::WebHelp_Output_Index_DataFile(CXML* pIndex, CString strFile
             text += u", ";
             AppendQuoted(text, local.View());
             text += u']';
+            lumora::webhelp::WriteWhenFull(text, writer);
         }
     }
     text += u"];\r\n\r\n";
-    writer.WriteUTF16LETextToFile(text.c_str());
+    lumora::webhelp::WriteWhenFull(text, writer, true);
     CloseDataFile(writer, strFile);
 }

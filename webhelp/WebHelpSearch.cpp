@@ -18,6 +18,7 @@
 #include "text/CStringHelper.h"
 #include "text/CTextFileWriter.h"
 #include "text/CVelString.h"
+#include "webhelp/DataFileText.h"
 #include "webhelp/JavaScriptString.h"
 #include "webhelp/KeywordNumbers.h"
 #include "webhelp/SearchPagePipeline.h"
@@ -40,14 +41,7 @@ namespace {
 constexpr int kStorageFolder = 0;
 constexpr int kStoragePage = 3;
 
-// The writers hand text to the file writer in pieces of about this many units.
-constexpr std::size_t kWriteChunk = 1 << 20;
-
-void FlushWhenFull(std::u16string& text, CTextFileWriter& writer, bool force = false) {
-    if (!force && text.size() < kWriteChunk) return;
-    writer.WriteUTF16LETextToFile(text.c_str());
-    text.clear();
-}
+using lumora::webhelp::WriteWhenFull;
 
 // One quoted string a line, each behind `prefix`, separated by commas.
 void WriteStringList(CTextFileWriter& writer, const WCHAR* head, const CStringArray& list, const CString& prefix) {
@@ -59,10 +53,10 @@ void WriteStringList(CTextFileWriter& writer, const WCHAR* head, const CStringAr
         lumora::webhelp::AppendJavaScriptStringText(text, list[i].View());
         text += u'"';
         if (i + 1 < count) text += u",\r\n";
-        FlushWhenFull(text, writer);
+        WriteWhenFull(text, writer);
     }
     text += u"];\r\n\r\n";
-    FlushWhenFull(text, writer, true);
+    WriteWhenFull(text, writer, true);
 }
 
 void AppendNumber(std::u16string& out, DWORD number) {
@@ -603,8 +597,8 @@ void CWebHelpHelper::WriteSearchKeywordsToFile(CTextFileWriter* pWriter) {
             AppendNumber(text, number);
         }
         text += --remaining > 0 ? u"]],\r\n" : u"]]\r\n";
-        FlushWhenFull(text, *pWriter);
+        WriteWhenFull(text, *pWriter);
     }
     text += u"];\r\n";
-    FlushWhenFull(text, *pWriter, true);
+    WriteWhenFull(text, *pWriter, true);
 }
