@@ -261,18 +261,15 @@ void InitializeParser() {
 
 }  // namespace
 
-void ReadPage(std::string_view utf8, PageReading& page, bool withText) {
-    page.title.clear();
-    page.body.clear();
-    page.references.clear();
+namespace {
+
+// Runs the parser over the page with the events' callbacks.
+void ParseWith(std::string_view utf8, PageTextEvents& events) {
     InitializeParser();
     if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return;
     // An empty page gives no parser; a tree of it has no title and no body either.
     htmlParserCtxtPtr ctxt = htmlCreateMemoryParserCtxt(utf8.empty() ? " " : utf8.data(), utf8.empty() ? 1 : static_cast<int>(utf8.size()));
     if (!ctxt) return;
-    PageTextEvents events;
-    events.withText = withText;
-    events.references = &page.references;
     std::memset(ctxt->sax, 0, sizeof(*ctxt->sax));
     ctxt->sax->initialized = 1;
     ctxt->sax->startElement = &PageTextEvents::Start;
@@ -284,15 +281,25 @@ void ReadPage(std::string_view utf8, PageReading& page, bool withText) {
     xmlSwitchEncoding(ctxt, XML_CHAR_ENCODING_UTF8);
     htmlParseDocument(ctxt);
     htmlFreeParserCtxt(ctxt);
+}
+
+}  // namespace
+
+void ReadPage(std::string_view utf8, PageReading& page, bool withText) {
+    page.references.clear();
+    PageTextEvents events;
+    events.withText = withText;
+    events.references = &page.references;
+    ParseWith(utf8, events);
     page.title = events.title.Take();
     page.body = events.body.Take();
 }
 
 void ReadTitleAndBodyText(std::string_view utf8, std::u16string& title, std::u16string& body) {
-    PageReading page;
-    ReadPage(utf8, page, true);
-    title = std::move(page.title);
-    body = std::move(page.body);
+    PageTextEvents events;
+    ParseWith(utf8, events);
+    title = events.title.Take();
+    body = events.body.Take();
 }
 
 void HtmlDocument::DocFree::operator()(_xmlDoc* doc) const { xmlFreeDoc(doc); }
