@@ -169,9 +169,9 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     // What an earlier compiled-help build of this object merged is not this project's.
     ClearMergeCHMFilesMap();
 
-    // The contents and index data files are written while the build goes on
-    // (each only reads its tree); both are done before anything ends the build.
-    // The contents and the index are read side by side.
+    // The contents and the index are read side by side, and their data files
+    // written while the build goes on (each only reads its tree); both are
+    // done before anything ends the build.
     LogStageLine(lumora::webhelp::kReadTocEntry);
     CXML toc;
     toc.SetTagName(u"TOC");
