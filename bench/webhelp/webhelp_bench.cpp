@@ -16,23 +16,28 @@
 // synthetic one (make_synthetic_project.py) and runs all three. The machine's
 // load average is printed with the figures: compare runs at a like load.
 //
-// Last figures (release build, 15 cores shared with two other engineers' builds;
-// the load average is the one `uptime` gave around the run):
+// Last figures (release build, 15 cores shared with four other engineers'
+// builds; the load average is the one the driver printed around the run; the
+// build before this round of work, run by the same driver in turns):
 //
-//   webhelp_bench chm --runs 7, lcl.chm (20,115 files), load 5.8 -> 2.9:
-//     lumora webhelp   0.723 s median (min 0.670), peak 165.8 MB
-//     7z x             0.998 s median (min 0.988)
-//     archmage -x      6.861 s median (min 6.812)
-//     goals met: 0.72x 7z x, 9.5x faster than archmage, under 200 MB.
-//   Again at load 6.5 -> 4.5: 0.861 s (min 0.723), 7z 1.034 s, archmage 7.241 s,
-//     168.0 MB: 0.83x 7z x, 8.4x faster than archmage.
-//   webhelp_bench project --runs 1, the doxygen project (5,507 topics), load 4.2-5.8:
-//     1 thread 21.65 s (254 topics/s), 2: 1.69x, 4: 2.33x, 8: 2.79x, 15: 2.99x
-//     (7.25 s, 760 topics/s); peak 0.8-1.3 GB, as before this work.
-//   The build before this work, in turns with this one (5 runs each, load
-//   5.4-6.8): 1.486 -> 0.739 s median. With the whole test suite running
-//   beside it (load 15) lumora took 1.8-3.9 s and 7z 1.0-3.3 s: the build
-//   wants free cores, so measure it when the load is low.
+//   webhelp_bench chm --runs 3, lcl.chm, load 12.6 -> 10.3:
+//                          before     now
+//     lumora webhelp       0.896 s    1.066 s (min 0.851 / 0.841), 147 / 142 MB
+//     --no-search          0.872 s    0.385 s: 97% -> 36% of a full build
+//     7z x                 0.807 s    0.895 s
+//     one core             4.936 s    4.132 s; 7z x on one core 0.862 / 0.843 s: 5.7x -> 4.9x
+//     archmage -x          4.991 s    5.016 s
+//   webhelp_bench project --runs 2, the doxygen project (5,507 topics), load 10.1 -> 19.8:
+//     before: 1 thread 32.75 s, 15 threads 10.38 s (3.16x), peak 1,370 MB
+//     now:    1 thread  9.53 s, 15 threads  2.92 s (3.26x), peak 373 MB; --no-search 2.13 s (73%)
+//   webhelp_bench project --runs 2, the synthetic project (10,000 topics), load 19.8 -> 12.9:
+//     before: 1 thread 3.30 s, 15 threads 3.48 s (0.95x), peak 382 MB
+//     now:    1 thread 4.30 s, 15 threads 2.31 s (1.86x), peak 243 MB; --no-search 1.82 s (79%)
+//   The goals of 8x and 6x from one thread to 15 and 3x of 7z on one core are
+//   missed: at one thread the build is now 3.4x faster, and what is left on
+//   one core before the pages are read (the contents and index parsed and
+//   turned into trees, about 1.5 s of the doxygen build) caps the speed-up;
+//   at a load of 10 to 20 there are few free cores to show it either way.
 
 #include "bench/BenchTools.h"
 
