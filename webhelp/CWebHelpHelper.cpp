@@ -19,6 +19,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <future>
+#include <latch>
 #include <optional>
 #include <thread>
 
@@ -204,29 +206,55 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     // What an earlier compiled-help build of this object merged is not this project's.
     ClearMergeCHMFilesMap();
 
+    // The contents and the index are read side by side, and their data files
+    // written while the build goes on (each only reads its tree); both are
+    // done before anything ends the build.
     LogStageLine(lumora::webhelp::kReadTocEntry);
     CXML toc;
     toc.SetTagName(u"TOC");
-    WebHelp_GetTocFromProject(project, &toc);
-    LogStageLine(lumora::webhelp::kWriteTocEntry);
-    if (WebHelp_Create_Toc_DataFile(&toc) != 0) return EndBuildEarly(u"the contents data file stage failed");
-
-    LogStageLine(lumora::webhelp::kReadIndexEntry);
     CXML index;
     index.SetTagName(u"Index");
-    WebHelp_GetIndexFromProject(project, &index);
-    LogStageLine(lumora::webhelp::kWriteIndexEntry);
-    if (WebHelp_Create_Index_DataFile(&index) != 0) return EndBuildEarly(u"the index data file stage failed");
+    std::future<int> indexRead = std::async(std::launch::async, [&] { return WebHelp_GetIndexFromProject(project, &index); });
+    WebHelp_GetTocFromProject(project, &toc);
+    LogStageLine(lumora::webhelp::kWriteTocEntry);
+    std::future<int> tocWritten = std::async(std::launch::async, [&] { return WebHelp_Create_Toc_DataFile(&toc); });
 
-    CXML topics;
-    topics.SetTagName(u"Topics");
-    AddTopicsListToTopicsList(toc.GetChildByTagName(u"Topics"), &topics, 0);
-    AddTopicsListToTopicsList(index.GetChildByTagName(u"Topics"), &topics, 0);
-    // The start page goes with the topics even when neither the contents nor the index name it.
-    if (const CString start = toc.GetAttr(u"DefaultTopic"); !start.IsEmpty())
-        topics.AddChild(u"Item", u"")->SetAttr(u"Local", start.GetString());
+    LogStageLine(lumora::webhelp::kReadIndexEntry);
+    indexRead.get();
+    // Without the index view the index is read only for the topics it names.
+    // Its tree, the build's largest, goes as soon as its file is written and its topics are taken.
+    const bool writeIndex = m_WebHelpSettings.bIndex != 0;
+    if (writeIndex) LogStageLine(lumora::webhelp::kWriteIndexEntry);
+    std::latch indexTopicsTaken(1);
+    std::future<int> indexWritten = std::async(std::launch::async, [&] {
+        const int result = writeIndex ? WebHelp_Create_Index_DataFile(&index) : 0;
+        indexTopicsTaken.wait();
+        index.DeleteAllChildren();
+        return result;
+    });
+    const auto dataFilesWritten = [&]() -> bool {
+        if (tocWritten.valid() && tocWritten.get() != 0) {
+            EndBuildEarly(u"the contents data file stage failed");
+            return false;
+        }
+        if (indexWritten.valid() && indexWritten.get() != 0) {
+            EndBuildEarly(u"the index data file stage failed");
+            return false;
+        }
+        return true;
+    };
+
+    // The topics in use, those of the contents first: taken from the trees, not from a copy of their lists.
     pProjectManager->ResetManager();
-    pProjectManager->ParseTopicsList(&topics);
+    pProjectManager->ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    pProjectManager->ParseTopicsList(index.GetChildByTagName(u"Topics"));
+    indexTopicsTaken.count_down();
+    // The start page goes with the topics even when neither the contents nor the index name it.
+    if (const CString start = toc.GetAttr(u"DefaultTopic"); !start.IsEmpty()) {
+        CXML startTopic;
+        startTopic.AddChild(u"Item", u"")->SetAttr(u"Local", start.GetString());
+        pProjectManager->ParseTopicsList(&startTopic);
+    }
 
     CStringArray mergedFiles;
     if (const CXML* merged = toc.GetChildByTagName(u"MergedFiles")) {
@@ -238,6 +266,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
             const CString target = m_strSourceFolder + u"/merge/" + lumora::MergeFolderName(file);
             if (!m_CHMFileRW.OpenCHMFile(file)) {
                 const CString why = m_CHMFileRW.GetLastErrorText();
+                if (!dataFilesWritten()) return;
                 return EndBuildEarly(u"the merged compiled help file " + file + u" cannot be opened" +
                                      (why.IsEmpty() ? CString() : u": " + why));
             }
@@ -248,18 +277,24 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         }
     }
 
-    CStringArray searchFiles;
-    pProjectManager->GetAllUsedHTMLTopicsFileName(searchFiles);
-    searchFiles.Append(mergedFiles);
-    // The topics are copied into the topic folder while they are read for the
-    // search: neither stage writes what the other reads, and nothing can end
-    // the build between them.
+    // The topics are read once, for the copy into the topic folder and for the
+    // search together; without the search view they are only copied.
     int copied = 0;
-    std::thread copying([&] { copied = pProjectManager->CopyHelpElementsTo(m_strSourceFolder); });
-    CreateSearchDataFileFromFiles(searchFiles, project);
+    if (m_WebHelpSettings.bSearch) {
+        CStringArray searchFiles;
+        pProjectManager->GetAllUsedHTMLTopicsFileName(searchFiles);
+        searchFiles.Append(mergedFiles);
+        LogStageLine(lumora::webhelp::kReadSearchEntry);
+        copied = CopyTopicsReadingSearchData(searchFiles, project, pProjectManager);
+        LogStageLine(lumora::webhelp::kWriteSearchEntry);
+        WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
+        LogMessageForWebHelp(u"\r\n");
+    } else {
+        copied = pProjectManager->CopyHelpElementsTo(m_strSourceFolder, m_nSearchThreads);
+    }
 
+    if (!dataFilesWritten()) return;
     LogStageLine(lumora::webhelp::kPagesEntry);
-    copying.join();
     if (copied < 0) NoteUnwrittenFile(m_strSourceFolder);
     WebHelp_OutputPagesAndImages();
     LogMessageForWebHelp(u"\r\n");

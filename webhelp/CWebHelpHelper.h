@@ -205,6 +205,9 @@ private:
 
     // ---- Full-text search data ----
     int CreateSearchDataFileFromFiles(CStringArray& arrFiles, CProject* pProject);
+    // A project build's search data read while its topics are copied: the copy
+    // reads each topic page once, for both. The result of CopyHelpElementsTo.
+    int CopyTopicsReadingSearchData(CStringArray& arrFiles, CProject* pProject, CProjectManager* pProjectManager);
     int CreateSearchDataFileFromCHMFile(CString strCHMFile);
     int ReadSearchDataFromCHMFile(CString strCHMFile, int bRestart);
     void ReadSearchDataFromCHMNode(CXML* pNode, CString strOwnerFile);

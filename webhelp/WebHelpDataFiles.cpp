@@ -10,6 +10,7 @@
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
 #include "text/CTextFileWriter.h"
+#include "webhelp/DataFileText.h"
 #include "webhelp/JavaScriptString.h"
 #include "webhelp/WebHelpTexts.h"
 
@@ -113,6 +114,8 @@ int CWebHelpHelper::CreateIndexDataFileFromCHMFile(CString strCHMFile) {
     CIndex reader;
     reader.GetIndexDataFromCHMFile(strCHMFile, &index, 1);
     FeatchMergedFilesFromTocIndexData(&index);
+    // Without the index view the index is read only for the files it merges.
+    if (!m_WebHelpSettings.bIndex) return 0;
     LogStageLine(lumora::webhelp::kWriteIndexEntry);
     WebHelp_Output_Index_DataFile(&index, m_strWHFilesFolder + u"/indexdata.js");
     return 0;
@@ -188,6 +191,7 @@ void CWebHelpHelper::WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile) {
             CString icon;
             icon.Format(u", \"%d\"", image + 1);
             text += icon.View();
+            lumora::webhelp::WriteWhenFull(text, writer);
         }
         for (std::size_t j = 0; j < openLevels.size(); ++j) {
             if (j > 0) --indent;
@@ -196,7 +200,7 @@ void CWebHelpHelper::WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile) {
     }
     text += u"];\r\n\r\nvar gInitURL = ";
     AppendQuoted(text, startPage.View());
-    writer.WriteUTF16LETextToFile(text.c_str());
+    lumora::webhelp::WriteWhenFull(text, writer, true);
     CloseDataFile(writer, strFile);
 }
 
@@ -225,9 +229,10 @@ void CWebHelpHelper::WebHelp_Output_Index_DataFile(CXML* pIndex, CString strFile
             text += u", ";
             AppendQuoted(text, local.View());
             text += u']';
+            lumora::webhelp::WriteWhenFull(text, writer);
         }
     }
     text += u"];\r\n\r\n";
-    writer.WriteUTF16LETextToFile(text.c_str());
+    lumora::webhelp::WriteWhenFull(text, writer, true);
     CloseDataFile(writer, strFile);
 }

@@ -11,6 +11,7 @@
 #include "text/CPath.h"
 
 #include <filesystem>
+#include <future>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -48,15 +49,16 @@ struct CProject::Data {
     bool modified = false;
     std::vector<CString> warnings;
 
-    // Loads the contents or index file that the project names into `sitemap`, saying what went wrong.
+    // Loads the contents or index file that the project names into `sitemap`; what went wrong, else empty.
     template <typename Sitemap>
-    void LoadSitemap(Sitemap& sitemap, const CString& written, const char16_t* what) {
-        if (written.IsEmpty()) return;
+    CString LoadSitemap(Sitemap& sitemap, const CString& written, const char16_t* what) const {
+        if (written.IsEmpty()) return CString();
         CString path, prefix;
         if (!SitemapFile(written, path, prefix))
-            warnings.push_back(CString(std::u16string(what) + u" " + written.Str() + u" named by the project is not found"));
-        else if (!sitemap.LoadFromFile(path, hhp.GetCodePage(), prefix))
-            warnings.push_back(CString(u"cannot read the " + std::u16string(what) + u" " + path.Str()));
+            return CString(std::u16string(what) + u" " + written.Str() + u" named by the project is not found");
+        if (!sitemap.LoadFromFile(path, hhp.GetCodePage(), prefix))
+            return CString(u"cannot read the " + std::u16string(what) + u" " + path.Str());
+        return CString();
     }
 
     std::vector<CString> MergedFilePaths() const;
@@ -99,8 +101,12 @@ int CProject::Open(const CString& hhpPath, CString* error) {
     d.warnings.clear();
     if (const int result = d.hhp.Open(hhpPath, error)) return result;
     d.folder = lumora::ToStdPath(d.hhp.GetFolder().View());
-    d.LoadSitemap(d.toc, d.SitemapOption(u"Contents file", 1), u"contents file");
-    d.LoadSitemap(d.index, d.SitemapOption(u"Index file", 2), u"index file");
+    // The contents and the index are read side by side.
+    const CString tocFile = d.SitemapOption(u"Contents file", 1);
+    const CString indexFile = d.SitemapOption(u"Index file", 2);
+    std::future<CString> indexLoaded = std::async(std::launch::async, [&] { return d.LoadSitemap(d.index, indexFile, u"index file"); });
+    for (CString warning : {d.LoadSitemap(d.toc, tocFile, u"contents file"), indexLoaded.get()})
+        if (!warning.IsEmpty()) d.warnings.push_back(std::move(warning));
     return 0;
 }
 

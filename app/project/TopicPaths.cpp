@@ -203,22 +203,134 @@ std::u16string PercentDecoded(std::u16string_view text) {
     return lumora::FromUtf8(lumora::PercentDecode(lumora::ToUtf8(text)));
 }
 
-std::optional<ResolvedReference> ResolveReference(const fs::path& projectFolder, std::u16string_view referrerFolder,
-                                                  std::u16string_view reference, int maxParents) {
+const fs::path* FoundFiles::Find(const fs::path& projectFolder, const std::u16string& relative) {
+    {
+        const std::shared_lock lock(m_mutex);
+        if (const auto known = m_found.find(relative); known != m_found.end()) return known->second ? &*known->second : nullptr;
+    }
+    std::optional<fs::path> found = FindIgnoringCase(projectFolder, relative);
+    std::error_code ec;
+    if (found && !fs::is_regular_file(*found, ec)) found.reset();
+    const std::unique_lock lock(m_mutex);
+    const auto known = m_found.emplace(relative, std::move(found)).first;
+    return known->second ? &*known->second : nullptr;
+}
+
+namespace {
+
+// Calls `tryFile` with the normalized spellings of a reference in turn, the
+// %-decoded one first, until it gives something.
+template <typename Result, typename TryFile>
+std::optional<Result> FirstSpellingFound(std::u16string_view referrerFolder, std::u16string_view reference, int maxParents,
+                                         TryFile tryFile) {
     if (IsExternalReference(reference)) return std::nullopt;
     const std::u16string path = ReferencePath(reference);
     if (path.empty() || path.front() == u'/') return std::nullopt;
     const std::u16string decoded = PercentDecoded(path);
     for (const std::u16string& spelling : {decoded, path}) {
-        const std::optional<std::u16string> relative = NormalizeRelative(std::u16string(referrerFolder) + spelling, maxParents);
-        if (!relative) continue;
-        if (std::optional<fs::path> found = FindIgnoringCase(projectFolder, *relative)) {
-            std::error_code ec;
-            if (fs::is_regular_file(*found, ec)) return ResolvedReference{*relative, *found};
-        }
+        std::optional<std::u16string> relative = NormalizeRelative(std::u16string(referrerFolder) + spelling, maxParents);
+        if (relative)
+            if (std::optional<Result> found = tryFile(std::move(*relative))) return found;
         if (decoded == path) break;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ResolvedReference> ResolveReference(const fs::path& projectFolder, std::u16string_view referrerFolder,
+                                                  std::u16string_view reference, int maxParents) {
+    return FirstSpellingFound<ResolvedReference>(referrerFolder, reference, maxParents,
+                                                 [&](std::u16string relative) -> std::optional<ResolvedReference> {
+        std::optional<fs::path> file = FindIgnoringCase(projectFolder, relative);
+        std::error_code ec;
+        if (!file || !fs::is_regular_file(*file, ec)) return std::nullopt;
+        return ResolvedReference{std::move(relative), std::move(*file)};
+    });
+}
+
+std::optional<std::pair<std::u16string, const fs::path*>> ResolveReferenceIn(FoundFiles& found, const fs::path& projectFolder,
+                                                                             std::u16string_view referrerFolder,
+                                                                             std::u16string_view reference, int maxParents) {
+    using Found = std::pair<std::u16string, const fs::path*>;
+    return FirstSpellingFound<Found>(referrerFolder, reference, maxParents, [&](std::u16string relative) -> std::optional<Found> {
+        const fs::path* file = found.Find(projectFolder, relative);
+        if (!file) return std::nullopt;
+        return Found{std::move(relative), file};
+    });
+}
+
+std::u16string LowerExtension(std::u16string_view name) {
+    const std::size_t slash = name.find_last_of(u"/\\");
+    const std::size_t dot = name.rfind(u'.');
+    if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)) return {};
+    return Folded(name.substr(dot + 1));
+}
+
+bool IsWebResourceName(std::u16string_view name) {
+    static const char16_t* const kTypes[] = {u"htm", u"html", u"xhtml", u"css", u"js",  u"png",  u"gif",   u"jpg",
+                                             u"jpeg", u"bmp", u"svg",   u"ico", u"webp", u"woff", u"woff2", u"ttf",
+                                             u"otf",  u"eot"};
+    const std::u16string ext = LowerExtension(name);
+    return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char16_t* t) { return ext == t; });
+}
+
+namespace {
+
+// How many "../" the normalized path starts with.
+int LeadingParents(std::u16string_view relative) {
+    int parents = 0;
+    while (relative.substr(0, 3) == u"../") {
+        ++parents;
+        relative.remove_prefix(3);
+    }
+    return parents;
+}
+
+// How many levels above `folder` the path lies (0: inside it); nothing when farther than `maxLevels`.
+std::optional<int> LevelsAbove(const fs::path& folder, const fs::path& path, int maxLevels) {
+    fs::path base = folder;
+    for (int level = 0; level <= maxLevels; ++level) {
+        if (RelativeToFolder(base, path)) return level;
+        if (!base.has_relative_path()) break;
+        base = base.parent_path();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ProjectBounds::ProjectBounds(const fs::path& projectFolder) {
+    std::error_code error;
+    m_realProjectFolder = fs::weakly_canonical(projectFolder, error);
+    if (error) m_realProjectFolder = projectFolder.lexically_normal();
+}
+
+std::optional<fs::path> ProjectBounds::RealPath(const fs::path& onDisk) const {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(onDisk, error);
+    if (error || !fs::exists(status)) return std::nullopt;
+    const fs::path folder = onDisk.parent_path();
+    if (fs::is_symlink(status) || folder.empty()) {
+        fs::path real = fs::canonical(onDisk, error);
+        return error ? std::nullopt : std::optional<fs::path>(std::move(real));
+    }
+    // Not a link itself: it lies where its folder really lies, which many files share.
+    const std::lock_guard lock(m_mutex);
+    auto known = m_realFolders.find(folder.native());
+    if (known == m_realFolders.end()) {
+        fs::path real = fs::canonical(folder, error);
+        if (error) return std::nullopt;
+        known = m_realFolders.emplace(folder.native(), std::move(real)).first;
+    }
+    return known->second / onDisk.filename();
+}
+
+bool ProjectBounds::Admits(const fs::path& onDisk, std::u16string_view relative) const {
+    const std::optional<fs::path> real = RealPath(onDisk);
+    if (!real) return true;  // nothing there to read; reading it reports that
+    const std::optional<int> levels = LevelsAbove(m_realProjectFolder, *real, std::min(LeadingParents(relative), kMaxLevelsAboveProject));
+    return levels && (*levels == 0 || (IsWebResourceName(relative) && IsWebResourceName(FromStdPath(*real).Str())));
 }
 
 }  // namespace lumora::project

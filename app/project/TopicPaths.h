@@ -9,9 +9,12 @@
 #include "platform/core/FileSystemPath.h"
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace lumora::project {
@@ -49,14 +52,59 @@ struct ResolvedReference {
     std::filesystem::path onDisk;     // the file found
 };
 
+// The regular files found for project-relative paths of one project, kept
+// while a help is built: its pages refer to the same files again and again.
+// Safe to use from several threads at once.
+class FoundFiles {
+public:
+    // FindIgnoringCase of the relative path, when it is a regular file; it stays here.
+    const std::filesystem::path* Find(const std::filesystem::path& projectFolder, const std::u16string& relative);
+
+private:
+    std::shared_mutex m_mutex;
+    std::unordered_map<std::u16string, std::optional<std::filesystem::path>> m_found;  // nodes stay where they are
+};
+
 // A reference made in a file of `referrerFolder` (relative to the project,
 // "" or ending with '/'), resolved against the project's folder: the
 // %-decoded spelling first, then the literal one. Nothing for external
 // references, paths climbing more than `maxParents` levels above the
-// project's folder and missing files.
+// project's folder and missing files. `found`, when given, keeps what was looked up.
 std::optional<ResolvedReference> ResolveReference(const std::filesystem::path& projectFolder,
                                                   std::u16string_view referrerFolder, std::u16string_view reference,
                                                   int maxParents = 0);
+// The same, looked up in `found`: the normalized spelling and the file, which stays in `found`.
+std::optional<std::pair<std::u16string, const std::filesystem::path*>> ResolveReferenceIn(
+    FoundFiles& found, const std::filesystem::path& projectFolder, std::u16string_view referrerFolder,
+    std::u16string_view reference, int maxParents = 0);
+
+// The extension of a file name in lower case, without the dot; empty when it has none.
+std::u16string LowerExtension(std::u16string_view name);
+
+// What may be taken from above the project: files a browser loads for a page.
+bool IsWebResourceName(std::u16string_view name);
+
+// Whether a file is the project's to read, decided on where it really lies,
+// links resolved: inside the project's folder, or, for a path spelt with
+// leading "../", a web resource at most that many levels above it. So a page
+// that is a link to a file outside the project, or lies in a linked folder
+// that leads outside, is not the project's, however it is spelt. Used by
+// every reader of a project's files: the copy, the search, the topic lists.
+class ProjectBounds {
+public:
+    explicit ProjectBounds(const std::filesystem::path& projectFolder);
+
+    // `relative` is the normalized, '/'-separated spelling the file was found
+    // for. A file that does not exist is admitted: reading it fails on its own.
+    bool Admits(const std::filesystem::path& onDisk, std::u16string_view relative) const;
+    // The file with every link resolved; nothing when it does not exist.
+    std::optional<std::filesystem::path> RealPath(const std::filesystem::path& onDisk) const;
+
+private:
+    std::filesystem::path m_realProjectFolder;
+    mutable std::mutex m_mutex;
+    mutable std::unordered_map<std::string, std::filesystem::path> m_realFolders;  // folder -> with links resolved
+};
 
 // `path` relative to `folder` when it lies below it; nothing otherwise.
 std::optional<std::u16string> RelativeToFolder(const std::filesystem::path& folder, const std::filesystem::path& path);

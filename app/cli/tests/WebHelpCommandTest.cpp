@@ -151,3 +151,73 @@ TEST_F(WebHelpCommand, NamesThatAreNotUtf8AreKeptAndLinksFollowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plain project with two topics that links lead outside it: one a link to
+// a page elsewhere, one in a linked folder. Both land one level above the
+// project, where the pages of sibling projects may be shared.
+fs::path ProjectWithTopicsLinkedOutside(const fs::path& folder) {
+    fs::copy(Fixture("chm/plain"), folder / "proj", fs::copy_options::recursive);
+    fs::create_directories(folder / "elsewhere");
+    std::ofstream(folder / "elsewhere/private.htm") << "<title>Private Title</title><body>leakedword</body>";
+    fs::create_directory_symlink(folder / "elsewhere", folder / "proj/linked");
+    fs::create_symlink(folder / "elsewhere/private.htm", folder / "proj/topics/alias.htm");
+    std::ofstream(folder / "proj/plain.hhp", std::ios::app) << "linked\\private.htm\r\ntopics\\alias.htm\r\n";
+    return folder / "proj/plain.hhp";
+}
+
+}  // namespace
+
+TEST_F(WebHelpCommand, TopicsThatLinksLeadOutOfTheProjectReachNoOutput) {
+    const fs::path project = ProjectWithTopicsLinkedOutside(folder);
+    const fs::path out = folder / "out";
+    const Result r = RunCli({"webhelp", project.string(), "-o", out.string(), "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string search = ReadFileBytes(out / "whfiles/searchdata.js");
+    EXPECT_THAT(search, HasSubstr("source/topics/welcome.htm"));
+    for (const char* leaked : {"leakedword", "Private Title", "private.htm", "alias.htm"}) EXPECT_THAT(search, Not(HasSubstr(leaked)));
+    EXPECT_FALSE(fs::exists(out / "source/linked"));
+    EXPECT_FALSE(fs::exists(out / "source/topics/alias.htm"));
+    EXPECT_TRUE(fs::is_regular_file(out / "source/topics/welcome.htm"));
+    // The project's own topic list applies the same decision.
+    const Result topics = RunCli({"project", project.string(), "--topics"});
+    EXPECT_THAT(topics.out, Not(HasSubstr("private.htm")));
+    EXPECT_THAT(topics.out, Not(HasSubstr("alias.htm")));
+}
+
+// Without the search view no search data is built or written, without the
+// index view no index data; what is left is the same as in a full build.
+TEST_F(WebHelpCommand, LeftOutViewsLeaveOutTheirData) {
+    const fs::path chm = Fixture("chm/merged/main.chm");
+    fs::copy(Fixture("chm/plain"), folder / "plain", fs::copy_options::recursive);
+    const fs::path project = folder / "plain/plain.hhp";
+    for (const fs::path& input : {chm, project}) {
+        const fs::path full = folder / "full", none = folder / "none";
+        ASSERT_EQ(RunCli({"webhelp", input.string(), "-o", full.string(), "--quiet"}).code, 0);
+        const Result r = RunCli({"webhelp", input.string(), "-o", none.string(), "--no-search", "--no-index"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_THAT(r.err, Not(HasSubstr("full-text search")));
+        EXPECT_THAT(r.err, Not(HasSubstr("index data file")));
+        for (const char* file : {"whfiles/searchdata.js", "whfiles/indexdata.js", "whsearch.html", "whindex.html"}) {
+            EXPECT_TRUE(fs::exists(full / file)) << file;
+            EXPECT_FALSE(fs::exists(none / file)) << file;
+        }
+        for (const char* file : {"whfiles/contentsdata.js", "whcontents.html"})
+            EXPECT_EQ(ReadFileBytes(none / file), ReadFileBytes(full / file)) << file;
+        // No page that is written refers to the data left out.
+        for (const auto& entry : fs::recursive_directory_iterator(none)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".html") continue;
+            const std::string page = ReadFileBytes(entry.path());
+            EXPECT_THAT(page, Not(HasSubstr("searchdata.js"))) << entry.path();
+            EXPECT_THAT(page, Not(HasSubstr("indexdata.js"))) << entry.path();
+        }
+        // The topics are the same.
+        for (const auto& entry : fs::recursive_directory_iterator(full / "source")) {
+            if (!entry.is_regular_file()) continue;
+            EXPECT_EQ(ReadFileBytes(none / fs::relative(entry.path(), full)), ReadFileBytes(entry.path())) << entry.path();
+        }
+        fs::remove_all(full);
+        fs::remove_all(none);
+    }
+}
