@@ -13,6 +13,7 @@
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
 #include "host/MergeFolder.h"
+#include "webhelp/ProjectOutputCheck.h"
 #include "webhelp/WebHelpTexts.h"
 
 #include <atomic>
@@ -158,6 +159,9 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         EndBuildEarly(u"no help project is open");
         return;
     }
+    // The pages, data files and topics would overwrite the project's own files.
+    if (const CString refused = lumora::webhelp::RefuseOutputOverProject(strOutputFolder, *pProjectManager); !refused.IsEmpty())
+        return EndBuildEarly(refused);
     if (!WebHelp_CreateOutputFolder(strOutputFolder, u"source")) return;
     // A contents or index file that the project names but that cannot be read is left out, and said.
     for (const CString& warning : project->GetOpenWarnings()) {

@@ -166,13 +166,11 @@ fs::path ProposedOutput(const fs::path& input, bool compiledHelp) {
     return input.parent_path() / "WebHelp";
 }
 
-// A build writes index.html, whfiles/ and source/ into the folder; refused
-// where that would overwrite what the build reads.
-std::string RefuseOutput(const fs::path& output, const fs::path& input, bool compiledHelp) {
+// A build writes index.html, whfiles/ and source/ into a folder; a project
+// build refuses, before it writes anything, a folder that holds the project.
+std::string RefuseOutput(const fs::path& output) {
     std::error_code ec;
     if (fs::exists(output, ec) && !fs::is_directory(output, ec)) return "the output " + output.string() + " is a file, not a folder";
-    if (!compiledHelp && IsAtOrBelow(input.parent_path(), output))
-        return "the output folder " + output.string() + " holds the project itself; choose a folder of its own";
     return {};
 }
 
@@ -221,7 +219,7 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
     }
     const fs::path output =
         (o.output.empty() ? ProposedOutput(input, compiledHelp) : fs::absolute(fs::path(o.output), ec)).lexically_normal();
-    if (const std::string refused = RefuseOutput(output, input, compiledHelp); !refused.empty()) {
+    if (const std::string refused = RefuseOutput(output); !refused.empty()) {
         s.err << "lumora webhelp: " << refused << "\n";
         return kExitJobFailed;
     }

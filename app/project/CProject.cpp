@@ -56,7 +56,10 @@ struct CProject::Data {
             warnings.push_back(CString(u"cannot read the " + std::u16string(what) + u" " + path.Str()));
     }
 
-    std::vector<CString> MergedFilePaths() const;
+    std::vector<CString> mergedPaths;  // see CollectMergedFiles
+
+    void CollectMergedFiles();
+    const std::vector<CString>& MergedFilePaths() const { return mergedPaths; }
     static void PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths);
 
     // A sitemap named by the project: its full path and the prefix of its folder for topic paths.
@@ -90,12 +93,14 @@ int CProject::Open(const CString& hhpPath, CString* error) {
     Data& d = *m_data;
     d.toc.Clear();
     d.index.Clear();
+    d.mergedPaths.clear();
     d.modified = false;
     d.warnings.clear();
     if (const int result = d.hhp.Open(hhpPath, error)) return result;
     d.folder = lumora::ToStdPath(d.hhp.GetFolder().View());
     d.LoadSitemap(d.toc, d.SitemapOption(u"Contents file", 1), u"contents file");
     d.LoadSitemap(d.index, d.SitemapOption(u"Index file", 2), u"index file");
+    d.CollectMergedFiles();
     return 0;
 }
 
@@ -108,21 +113,33 @@ int CProject::Save(CString* error) {
     return result;
 }
 
-// The merged files of the project and of its contents, as full paths, each once.
-std::vector<CString> CProject::Data::MergedFilePaths() const {
+// The merged files of the project and of its contents, as full paths, each
+// once. Like the files its pages share, a merged file must lie in the
+// project's folder or at most two levels above it, where links lead it:
+// the others are left out, and said.
+void CProject::Data::CollectMergedFiles() {
     CStringArray merged, fromContents;
     merged.Copy(hhp.GetMergeFiles());
     toc.GetMergedFiles(fromContents);
     merged.Append(fromContents);
-    std::vector<CString> paths;
+    std::error_code error;
+    fs::path allowed = fs::weakly_canonical(folder, error);
+    if (error) allowed = folder.lexically_normal();
+    for (int level = 0; level < kMaxLevelsAboveProject && allowed.has_relative_path(); ++level) allowed = allowed.parent_path();
+    mergedPaths.clear();
     std::unordered_set<std::u16string> seen;  // in lower case
     for (const CString& file : merged) {
         const std::optional<fs::path> found = FindProjectFile(folder, file.View());
-        const fs::path full = found ? *found : folder / lumora::ToStdPath(ReferencePath(file.View()));
-        const CString path(lumora::FromStdPath(full.lexically_normal()).Str());
-        if (seen.insert(CString(path).MakeLower().Str()).second) paths.push_back(path);
+        const fs::path full = (found ? *found : folder / lumora::ToStdPath(ReferencePath(file.View()))).lexically_normal();
+        const CString path(lumora::FromStdPath(full).Str());
+        if (!seen.insert(CString(path).MakeLower().Str()).second) continue;
+        const fs::path real = fs::weakly_canonical(full, error);
+        if (error || !RelativeToFolder(allowed, real)) {
+            warnings.push_back(u"merged file " + file + u" left out: it lies outside the project (" + path + u")");
+            continue;
+        }
+        mergedPaths.push_back(path);
     }
-    return paths;
 }
 
 // Topics inside a merged compiled help file ("other.chm::/x.htm") point where
@@ -201,6 +218,18 @@ CString CProject::ResolveTopicPath(const CString& local) const {
     }
     const std::optional<ResolvedReference> resolved = ResolveReference(m_data->folder, u"", local.View());
     return resolved ? CString(lumora::FromStdPath(resolved->onDisk).Str()) : CString();
+}
+
+std::vector<CString> CProject::GetSourceFiles() const {
+    const Data& d = *m_data;
+    std::vector<CString> files{d.hhp.GetFilePath()};
+    for (const auto& [option, field] : {std::pair{u"Contents file", 1}, std::pair{u"Index file", 2}}) {
+        CString path, prefix;
+        const CString written = d.SitemapOption(option, field);
+        if (!written.IsEmpty() && d.SitemapFile(written, path, prefix)) files.push_back(path);
+    }
+    for (const CString& merged : d.MergedFilePaths()) files.push_back(merged);
+    return files;
 }
 
 CHHPFile* CProject::GetHHPFile() { return &m_data->hhp; }

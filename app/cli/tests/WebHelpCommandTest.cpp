@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -114,6 +115,42 @@ TEST_F(WebHelpCommand, OutputOntoTheInputIsRefusedAndTheInputKept) {
         EXPECT_THAT(r.err, HasSubstr("holds the project")) << out;
     }
     EXPECT_FALSE(fs::exists(folder / "plain/index.html"));
+}
+
+// Every file of a folder tree and its bytes.
+std::map<std::string, std::string> TreeBytes(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
+        tree[fs::relative(e.path(), root).string()] = e.is_regular_file() ? ReadFileBytes(e.path()) : std::string("<folder>");
+    return tree;
+}
+
+TEST_F(WebHelpCommand, NoSpellingOfTheProjectsFolderIsWrittenInto) {
+    fs::copy(Fixture("chm/plain"), folder / "plain", fs::copy_options::recursive);
+    const fs::path project = folder / "plain";
+    fs::create_directory_symlink(project, folder / "link");
+    fs::create_directory(project / "sub");
+    const std::map<std::string, std::string> before = TreeBytes(project);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(project);
+    for (const std::string& out : std::vector<std::string>{".", "./", "..", "sub/..", "./sub/../.", (folder / "link").string(), (folder / "link/").string(),
+                                  "topics", "topics/intro", (folder / "link/topics").string()}) {
+        const Result r = RunCli({"webhelp", "plain.hhp", "-o", out, "--quiet"});
+        EXPECT_EQ(r.code, 1) << out;
+        EXPECT_THAT(r.err, HasSubstr("choose a folder of its own")) << out;
+    }
+    fs::current_path(cwd);
+    EXPECT_EQ(TreeBytes(project), before);
+    // A contents file kept in a folder of its own is the project's too.
+    fs::create_directory(folder / "toc");
+    fs::rename(project / "plain.hhc", folder / "toc/plain.hhc");
+    std::string hhp = ReadFileBytes(project / "plain.hhp");
+    hhp.replace(hhp.find("Contents file=plain.hhc"), 23, "Contents file=../toc/plain.hhc");
+    std::ofstream(project / "plain.hhp", std::ios::binary) << hhp;
+    const Result r = RunCli({"webhelp", (project / "plain.hhp").string(), "-o", (folder / "toc").string(), "--quiet"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("plain.hhc, a file of the project"));
+    EXPECT_EQ(RunCli({"webhelp", (project / "plain.hhp").string(), "-o", (project / "sub").string(), "--quiet"}).code, 0);
 }
 
 TEST_F(WebHelpCommand, APipeIsRefusedNotWaitedFor) {
