@@ -135,7 +135,8 @@ void CProject::Data::CollectMergedFiles() {
         if (!seen.insert(CString(path).MakeLower().Str()).second) continue;
         const fs::path real = fs::weakly_canonical(full, error);
         if (error || !RelativeToFolder(allowed, real)) {
-            warnings.push_back(u"merged file " + file + u" left out: it lies outside the project (" + path + u")");
+            warnings.push_back(u"merged file " + file + u" left out: it lies outside the project, at " +
+                               lumora::FromStdPath(error ? full : real));
             continue;
         }
         mergedPaths.push_back(path);

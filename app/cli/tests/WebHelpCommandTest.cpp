@@ -153,6 +153,32 @@ TEST_F(WebHelpCommand, NoSpellingOfTheProjectsFolderIsWrittenInto) {
     EXPECT_EQ(RunCli({"webhelp", (project / "plain.hhp").string(), "-o", (project / "sub").string(), "--quiet"}).code, 0);
 }
 
+TEST_F(WebHelpCommand, MergedFilesOutsideTheProjectAreLeftOutAndNamed) {
+    // The project lies three levels down; a merged file may lie two levels above it at most.
+    const fs::path project = folder / "a/b/c";
+    fs::create_directories(project);
+    for (const char* file : {"main.hhp", "main.htm", "last.htm", "main.hhk"}) fs::copy_file(Fixture("chm/merged") / file, project / file);
+    std::ofstream(project / "main.hhc") << "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Main\">"
+                                           "<param name=\"Local\" value=\"main.htm\"></OBJECT></UL>";
+    fs::copy_file(Fixture("chm/merged/sub.chm"), folder / "far.chm");
+    fs::copy_file(Fixture("chm/merged/sub.chm"), folder / "far2.chm");
+    fs::copy_file(Fixture("chm/merged/sub.chm"), folder / "a/near.chm");
+    fs::create_symlink(folder / "far.chm", project / "linked.chm");
+    std::string hhp = ReadFileBytes(project / "main.hhp");
+    hhp.replace(hhp.find("sub.chm"), 7, (folder / "far.chm").string() + "\n../../../far2.chm\nlinked.chm\n..\\..\\near.chm");
+    std::ofstream(project / "main.hhp", std::ios::binary) << hhp;
+    const fs::path out = folder / "out";
+    const Result r = RunCli({"webhelp", (project / "main.hhp").string(), "-o", out.string(), "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const std::string& named : std::vector<std::string>{(folder / "far.chm").string(), "../../../far2.chm", "linked.chm"})
+        EXPECT_THAT(r.err, HasSubstr("merged file " + named + " left out: it lies outside the project")) << named;
+    EXPECT_FALSE(fs::exists(out / "source/merge/far"));
+    EXPECT_FALSE(fs::exists(out / "source/merge/far2"));
+    EXPECT_FALSE(fs::exists(out / "source/merge/linked"));
+    EXPECT_TRUE(fs::is_regular_file(out / "source/merge/near/subtopic.htm"));
+    EXPECT_THAT(ReadFileBytes(out / "whfiles/searchdata.js"), Not(HasSubstr("merge/far")));
+}
+
 TEST_F(WebHelpCommand, APipeIsRefusedNotWaitedFor) {
     const fs::path pipe = folder / "pipe.chm";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
