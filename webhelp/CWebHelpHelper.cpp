@@ -3,6 +3,7 @@
 
 #include "webhelp/CWebHelpHelper.h"
 
+#include "host/CDataBackboard.h"
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
 #include "host/CXML.h"
@@ -72,6 +73,14 @@ CString CWebHelpHelper::GetLastBuildError() const { return m_strLastBuildError; 
 
 CStringArray CWebHelpHelper::GetUnwrittenFiles() const { return m_arrUnwrittenFiles; }
 
+CStringArray CWebHelpHelper::GetBuildWarnings() const { return m_arrBuildWarnings; }
+
+void CWebHelpHelper::NoteBuildWarning(const CString& strLine) {
+    m_arrBuildWarnings.Add(strLine);
+    LogMessageForWebHelp(u"\r\n");
+    LogMessageForWebHelp(strLine);
+}
+
 CWinThread* CWebHelpHelper::GetCompileThread() const {
     return m_pCHM2WebHelpThread ? m_pCHM2WebHelpThread : m_pCreateWebHelpThread;
 }
@@ -97,6 +106,7 @@ void CWebHelpHelper::BeginBuild() {
     m_pPagesAhead.reset();
     m_strLastBuildError.Empty();
     m_arrUnwrittenFiles.RemoveAll();
+    m_arrBuildWarnings.RemoveAll();
     m_strExtractedCHMFolder.Empty();
     m_nBuildOutcome.store(kBuildRunning);
 }
@@ -164,10 +174,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         return EndBuildEarly(refused);
     if (!WebHelp_CreateOutputFolder(strOutputFolder, u"source")) return;
     // A contents or index file that the project names but that cannot be read is left out, and said.
-    for (const CString& warning : project->GetOpenWarnings()) {
-        LogMessageForWebHelp(u"\r\n");
-        LogMessageForWebHelp(warning);
-    }
+    for (const CString& warning : project->GetOpenWarnings()) NoteBuildWarning(warning);
     // What an earlier compiled-help build of this object merged is not this project's.
     ClearMergeCHMFilesMap();
 
@@ -191,6 +198,9 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     AddTopicsListToTopicsList(index.GetChildByTagName(u"Topics"), &topics, 0);
     pProjectManager->ResetManager();
     pProjectManager->ParseTopicsList(&topics);
+    CStringArray missing;
+    pProjectManager->GetMissingTopics(missing);
+    for (const CString& local : missing) NoteBuildWarning(u"topic " + local + u" left out: it is not found in the project");
 
     CStringArray mergedFiles;
     if (const CXML* merged = toc.GetChildByTagName(u"MergedFiles")) {
@@ -218,13 +228,13 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     // The topics are copied into the topic folder while they are read for the
     // search: neither stage writes what the other reads, and nothing can end
     // the build between them.
-    int copied = 0;
-    std::thread copying([&] { copied = pProjectManager->CopyHelpElementsTo(m_strSourceFolder); });
+    HelpElementsReport copied;
+    std::thread copying([&] { copied = pProjectManager->CopyHelpElements(m_strSourceFolder); });
     CreateSearchDataFileFromFiles(searchFiles, project);
 
     LogStageLine(lumora::webhelp::kPagesEntry);
     copying.join();
-    if (copied < 0) NoteUnwrittenFile(m_strSourceFolder);
+    NoteCopyReport(copied);
     WebHelp_OutputPagesAndImages();
     LogMessageForWebHelp(u"\r\n");
     LogMessageForWebHelp(CStringHelper::ML_GetStringEx(lumora::webhelp::kAllPagesEntry));
@@ -265,6 +275,13 @@ void CWebHelpHelper::CreateWebHelpFromCHMFile(CString strCHMFile, CString strOut
         LogMessageForWebHelp(u"\r\n");
     }
     EndBuildCompleted();
+}
+
+void CWebHelpHelper::NoteCopyReport(const HelpElementsReport& report) {
+    if (!report.error.IsEmpty()) NoteUnwrittenFile(m_strSourceFolder);
+    if (report.longNames > 0) CDataBackboard::Instance()->SetFoundLongFilename(1);
+    for (const CString& line : report.leftOut) NoteBuildWarning(line);
+    for (const CString& file : report.unwritten) NoteUnwrittenFile(file);
 }
 
 // ---- Worker threads ----

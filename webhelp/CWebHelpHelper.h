@@ -36,6 +36,7 @@ class CXML;
 class CProject;
 class CProjectManager;
 class CTextFileWriter;
+struct HelpElementsReport;
 
 // Sent (synchronously) to pDlgCompile just before a worker starts; posted by
 // the worker as its last action.
@@ -111,6 +112,8 @@ public:
     CString GetLastBuildError() const;
     // Files that the last build could not create or write completely, in the order met.
     CStringArray GetUnwrittenFiles() const;
+    // What the last build left out without failing (a file refused or not found), a line each.
+    CStringArray GetBuildWarnings() const;
 
     // ---- Shared settings and tables ----
     static tagWebHelpSettings m_WebHelpSettings;
@@ -159,6 +162,8 @@ private:
     void BeginBuild();
     void EndBuildEarly(const CString& strReason);
     void EndBuildCompleted();
+    // Notes what copying the project's files left out or could not write.
+    void NoteCopyReport(const HelpElementsReport& report);
 
     // ---- Files written by the stages ----
     // The path of a file of the chosen template.
@@ -170,6 +175,8 @@ private:
     BOOL WriteWebHelpTextFile(const CString& strPath, const CString& strText);
     // Notes a file the build could not create or write completely (from any thread).
     void NoteUnwrittenFile(const CString& strPath);
+    // Logs a line about what the build leaves out, and keeps it for GetBuildWarnings.
+    void NoteBuildWarning(const CString& strLine);
     // Closes a data file's writer and notes the file when not all of it was written.
     BOOL CloseDataFile(CTextFileWriter& writer, const CString& strPath);
 
@@ -286,6 +293,7 @@ private:
 
     std::atomic<int> m_nBuildOutcome{kBuildNotRun};
     CString m_strLastBuildError;
+    CStringArray m_arrBuildWarnings;
     CStringArray m_arrUnwrittenFiles;
     mutable std::mutex m_unwrittenMutex;
     // Last: its extraction uses m_CHMFileRW, and ends before that closes.

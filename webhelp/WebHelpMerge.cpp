@@ -29,9 +29,15 @@ void CWebHelpHelper::DecompileMergeCHMFiles(CString strFolder) {
         m_mapMergeCHMFiles.GetNextAssoc(pos, file, unused);
         if (file.IsEmpty()) continue;
         const CString target = CPath::AddBackSlash(strFolder, 1) + u"merge/" + lumora::MergeFolderName(file);
-        CPath::CreateDir(target);
         CCHMFileRW reader;
-        if (!reader.OpenCHMFile(file)) continue;
+        // Its contents and index entries lead nowhere: the build fails, naming it.
+        if (!reader.OpenCHMFile(file)) {
+            const CString why = reader.GetLastErrorText();
+            NoteBuildWarning(u"the merged compiled help file " + file + u" cannot be opened" + (why.IsEmpty() ? CString() : u": " + why));
+            NoteUnwrittenFile(target);
+            continue;
+        }
+        CPath::CreateDir(target);
         reader.CHM2Web_Decompile(target);
         reader.CloseCHMFile();
     }

@@ -177,6 +177,7 @@ std::string RefuseOutput(const fs::path& output) {
 // ---- The job ----
 
 int ReportEnd(const CWebHelpHelper& helper, const fs::path& output, const WebHelpOptions& o, Streams& s) {
+    for (const CString& warning : helper.GetBuildWarnings()) s.err << "lumora webhelp: warning: " << Utf8(warning) << "\n";
     if (helper.GetLastBuildOutcome() != CWebHelpHelper::kBuildCompleted) {
         const CString why = helper.GetLastBuildError();
         s.err << "lumora webhelp: the build ended early: " << (why.IsEmpty() ? "it did not run" : Utf8(why)) << "\n";
@@ -238,8 +239,6 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
             s.err << "lumora webhelp: " << Utf8(error) << "\n";
             return kExitJobFailed;
         }
-        for (const CString& warning : manager.GetActiveProject()->GetOpenWarnings())
-            s.err << "lumora webhelp: warning: " << Utf8(warning) << "\n";
         settings.strProjectPath = manager.GetActiveProjectPath();
         CDataBackboard::Instance()->SetProjectManagerObject(&manager);
     }

@@ -202,7 +202,10 @@ void HelpElementsCopier::Finish(const Item& item, Prepared prepared, OutputFolde
     const Expected<void> written = target.WriteFile(relativePath, prepared.bytes);
     if (written) ++report.copied;
     else if (written.GetError().code == ENAMETOOLONG) ++report.longNames;
-    else AddOnce(report.leftOut, FromFileSystemPath(written.GetError().message));
+    else {
+        AddOnce(report.leftOut, FromFileSystemPath(written.GetError().message));
+        report.unwritten.push_back(FromStdPath(target.Root() / relativePath));
+    }
 }
 
 HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target) {

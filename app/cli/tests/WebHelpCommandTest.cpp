@@ -198,6 +198,31 @@ TEST_F(WebHelpCommand, FilesThatCannotBeWrittenAreNamedAndFail) {
     EXPECT_EQ(ReadFileBytes(out / "whfiles"), "a file where the folder belongs");
 }
 
+TEST_F(WebHelpCommand, AMergedFileThatCannotBeOpenedFailsTheBuildNamingIt) {
+    fs::copy_file(Fixture("chm/merged/main.chm"), folder / "main.chm");
+    const std::string sub = ReadFileBytes(Fixture("chm/merged/sub.chm"));
+    for (const std::string& merged : {std::string(), sub.substr(0, 100), std::string("not a compiled help file")}) {
+        fs::remove(folder / "sub.chm");
+        if (!merged.empty()) std::ofstream(folder / "sub.chm", std::ios::binary) << merged;
+        const fs::path out = folder / "out";
+        const Result r = RunCli({"webhelp", (folder / "main.chm").string(), "-o", out.string(), "--quiet"});
+        EXPECT_EQ(r.code, 1) << merged.size();
+        EXPECT_THAT(r.err, HasSubstr("sub.chm cannot be opened")) << merged.size();
+        EXPECT_THAT(r.err, HasSubstr("not written: " + (out / "source/merge/sub").string())) << merged.size();
+        EXPECT_TRUE(fs::is_regular_file(out / "source/main.htm"));  // the rest is written
+    }
+}
+
+TEST_F(WebHelpCommand, ATopicThatCannotBeWrittenFailsTheBuildNamingIt) {
+    fs::copy(Fixture("chm/plain"), folder / "plain", fs::copy_options::recursive);
+    const fs::path out = folder / "out";
+    fs::create_directories(out / "source/topics/welcome.htm");
+    const Result r = RunCli({"webhelp", (folder / "plain/plain.hhp").string(), "-o", out.string(), "--quiet"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_THAT(r.err, HasSubstr("not written: " + (out / "source/topics/welcome.htm").string()));
+    EXPECT_TRUE(fs::is_regular_file(out / "source/topics/intro/first.htm"));
+}
+
 TEST_F(WebHelpCommand, NamesThatAreNotUtf8AreKeptAndLinksFollowed) {
     const fs::path odd = folder / "caf\xE9 help";  // Latin-1 bytes in the name
     fs::create_directories(odd);
