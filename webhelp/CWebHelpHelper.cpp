@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 
 namespace {
 
@@ -198,9 +199,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     AddTopicsListToTopicsList(index.GetChildByTagName(u"Topics"), &topics, 0);
     pProjectManager->ResetManager();
     pProjectManager->ParseTopicsList(&topics);
-    CStringArray missing;
-    pProjectManager->GetMissingTopics(missing);
-    for (const CString& local : missing) NoteBuildWarning(u"topic " + local + u" left out: it is not found in the project");
+    NoteMissingTopics(*pProjectManager);
 
     CStringArray mergedFiles;
     if (const CXML* merged = toc.GetChildByTagName(u"MergedFiles")) {
@@ -275,6 +274,17 @@ void CWebHelpHelper::CreateWebHelpFromCHMFile(CString strCHMFile, CString strOut
         LogMessageForWebHelp(u"\r\n");
     }
     EndBuildCompleted();
+}
+
+void CWebHelpHelper::NoteMissingTopics(CProjectManager& manager) {
+    CStringArray missing;
+    manager.GetMissingTopics(missing);
+    std::unordered_set<std::u16string> said;  // a file is named once, however many of its anchors are used
+    for (const CString& local : missing) {
+        const std::u16string_view view = local.View();
+        const std::u16string file(view.substr(0, view.find_first_of(u"#?")));
+        if (said.insert(file).second) NoteBuildWarning(u"topic " + CString(file) + u" left out: it is not found in the project");
+    }
 }
 
 void CWebHelpHelper::NoteCopyReport(const HelpElementsReport& report) {

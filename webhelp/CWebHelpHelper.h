@@ -162,6 +162,8 @@ private:
     void BeginBuild();
     void EndBuildEarly(const CString& strReason);
     void EndBuildCompleted();
+    // Notes each topic file of the contents and index that the project lacks.
+    void NoteMissingTopics(CProjectManager& manager);
     // Notes what copying the project's files left out or could not write.
     void NoteCopyReport(const HelpElementsReport& report);
 
