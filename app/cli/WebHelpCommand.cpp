@@ -275,7 +275,7 @@ void AddWebHelpCommand(CLI::App& app, Job& run) {
         ->excludes(input)
         ->type_name("FILE.hhp");
     sub->add_option("-o,--out", options->output,
-                    "The output folder (default: beside the input, <name>_WebHelp for a .chm, WebHelp for a project)")
+                    "The output folder (default, also for an empty FOLDER: beside the input, <name>_WebHelp for a .chm, WebHelp for a project)")
         ->type_name("FOLDER");
     std::vector<std::string> templates;
     for (const WCHAR* dir : CWebHelpHelper::m_strWHTemplateDir) templates.push_back(ToUtf8(std::u16string_view(dir)));
