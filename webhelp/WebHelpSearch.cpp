@@ -3,6 +3,7 @@
 
 #include "webhelp/CWebHelpHelper.h"
 
+#include "host/CHHPFile.h"
 #include "host/CHTMLHelper.h"
 #include "host/CProject.h"
 #include "host/CVelBase.h"
@@ -11,6 +12,7 @@
 #include "host/MergeFolder.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/PercentEncoding.h"
 #include "text/CFileHelper.h"
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
@@ -127,6 +129,9 @@ SearchPageResult ReadProjectPage(const CString& file, CProject* project, lumora:
     page.entry = file;
     if (project) project->AbsolutePathToRelativePath(page.entry);
     page.entry.Replace(u'\\', u'/');
+    // The address of the copy: a name in the project's legacy code page is copied decoded.
+    if (project) page.entry = lumora::DecodeLegacyNames(page.entry.View(), project->GetHHPFile()->GetCodePage());
+    page.entry = CString(lumora::AddressOfFileName(page.entry.View()));
     CString title;
     CString body;
     html.ParseTitleElement(title);

@@ -7,6 +7,7 @@
 #include "host/CTOC.h"
 #include "host/CXML.h"
 #include "host/MergeFolder.h"
+#include "platform/core/PercentEncoding.h"
 #include "text/CPath.h"
 
 #include <filesystem>
@@ -61,6 +62,7 @@ struct CProject::Data {
     void CollectMergedFiles();
     const std::vector<CString>& MergedFilePaths() const { return mergedPaths; }
     static void PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths);
+    void PointTopicsAtMarkedNames(CXML* data) const;
 
     // A sitemap named by the project: its full path and the prefix of its folder for topic paths.
     bool SitemapFile(const CString& written, CString& path, CString& prefix) const {
@@ -166,12 +168,29 @@ void CProject::Data::PointTopicsIntoMergedFiles(CXML* data, const std::vector<CS
     }
 }
 
+// A topic whose file name holds '#', '?' or '%' ("a#b.htm") is named by an
+// address that reaches that file, not a fragment, query or escape of another.
+void CProject::Data::PointTopicsAtMarkedNames(CXML* data) const {
+    const CXML* topics = data->GetChildByTagName(u"Topics");
+    for (int i = 0; topics && i < topics->GetChildCount(); ++i) {
+        CXML* item = topics->GetChildAt(i);
+        const CString local = item->GetAttr(u"Local");
+        if (local.View().find_first_of(u"#?%") == std::u16string_view::npos) continue;
+        const std::optional<ResolvedReference> found =
+            ResolveReference(folder, u"", local.View(), kMaxLevelsAboveProject, hhp.GetCodePage());
+        if (!found || found->relative.find_first_of(u"#?%") == std::u16string::npos) continue;
+        const std::u16string address = lumora::AddressOfFileName(found->relative) + found->suffix;
+        item->SetAttr(u"Local", address.c_str());
+    }
+}
+
 void CProject::GetTocData(CXML* toc) {
     if (!toc) return;
     m_data->toc.GetTocData(toc);
     if (CXML* fromContents = toc->GetChildByTagName(u"MergedFiles")) toc->DeleteChild(fromContents);
     const std::vector<CString> paths = m_data->MergedFilePaths();
     Data::PointTopicsIntoMergedFiles(toc, paths);
+    m_data->PointTopicsAtMarkedNames(toc);
     if (paths.empty()) return;
     CXML* node = toc->AddChild(u"MergedFiles", u"");
     for (const CString& path : paths) node->AddChild(u"MergedFile", u"")->SetAttr(u"FileName", path);
@@ -181,6 +200,7 @@ void CProject::GetIndexData(CXML* index) {
     if (!index) return;
     m_data->index.GetIndexData(index);
     Data::PointTopicsIntoMergedFiles(index, m_data->MergedFilePaths());
+    m_data->PointTopicsAtMarkedNames(index);
 }
 
 int CProject::IsMergedTopic(const CString& local) const { return IsMergedTopic(local, MergedFolderNames()); }
@@ -217,7 +237,8 @@ CString CProject::ResolveTopicPath(const CString& local) const {
         std::error_code ec;
         return fs::is_regular_file(lumora::ToStdPath(path), ec) ? CString(path) : CString();
     }
-    const std::optional<ResolvedReference> resolved = ResolveReference(m_data->folder, u"", local.View());
+    const std::optional<ResolvedReference> resolved =
+        ResolveReference(m_data->folder, u"", local.View(), 0, m_data->hhp.GetCodePage());
     return resolved ? CString(lumora::FromStdPath(resolved->onDisk).Str()) : CString();
 }
 

@@ -38,7 +38,8 @@ struct CProjectManager::Data {
             local.remove_prefix(start);
         }
         checkable = true;
-        return ResolveReference(lumora::ToStdPath(project->GetProjectFolder().View()), u"", local, kMaxLevelsAboveProject);
+        return ResolveReference(lumora::ToStdPath(project->GetProjectFolder().View()), u"", local, kMaxLevelsAboveProject,
+                                project->GetHHPFile()->GetCodePage());
     }
 
     // Calls `use` with the project-relative spelling and the file on disk of
@@ -53,7 +54,8 @@ struct CProjectManager::Data {
         const fs::path folder = lumora::ToStdPath(project->GetProjectFolder().View());
         for (const CString& file : project->GetHHPFile()->GetFiles())
             for (const std::u16string& match : ExpandWildcards(folder, file.View()))
-                if (auto found = ResolveReference(folder, u"", match, kMaxLevelsAboveProject)) use(*found);
+                if (auto found = ResolveReference(folder, u"", match, kMaxLevelsAboveProject, project->GetHHPFile()->GetCodePage()))
+                    use(*found);
     }
 };
 

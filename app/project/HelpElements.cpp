@@ -146,7 +146,8 @@ std::string HelpElementsCopier::FollowReferences(const Item& item, const std::st
     const bool rewritable = decoded.codePage != codepage::kUtf16LE && decoded.codePage != codepage::kUtf16BE;
     std::string rewritten = bytes;
     for (const std::u16string& reference : references) {
-        std::optional<ResolvedReference> found = ResolveReference(m_projectFolder, folder, reference, kMaxLevelsAboveProject);
+        std::optional<ResolvedReference> found =
+            ResolveReference(m_projectFolder, folder, reference, kMaxLevelsAboveProject, m_codePage);
         if (!found) continue;
         const std::u16string target = TargetRelativePath(found->relative);
         if (!IsCopyable(found->relative)) continue;
@@ -155,9 +156,7 @@ std::string HelpElementsCopier::FollowReferences(const Item& item, const std::st
         const std::optional<std::u16string> followed =
             NormalizeRelative(targetFolder + PercentDecoded(ReferencePath(reference)), kMaxLevelsAboveProject);
         if (!rewritable || (followed && *followed == target)) continue;
-        const std::size_t suffix = reference.find_first_of(u"#?");
-        const std::u16string link = LinkBetween(targetFolder, target) +
-                                    (suffix == std::u16string::npos ? std::u16string() : reference.substr(suffix));
+        const std::u16string link = LinkBetween(targetFolder, target) + found->suffix;
         std::string from, to;
         codepage::Encode(decoded.codePage, reference, from);
         codepage::Encode(decoded.codePage, link, to);

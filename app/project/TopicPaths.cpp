@@ -2,6 +2,7 @@
 
 #include "app/project/TextView.h"
 #include "platform/core/CString.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/PercentEncoding.h"
 #include "text/ShellFileOperation.h"
@@ -197,22 +198,50 @@ std::u16string PercentDecoded(std::u16string_view text) {
     return lumora::FromUtf8(lumora::PercentDecode(lumora::ToUtf8(text)));
 }
 
+namespace {
+
+// The name as a file made on Windows in that code page carries it; nothing when that is its UTF-8 spelling.
+std::optional<std::u16string> SpeltInCodePage(const std::u16string& relative, unsigned codePage) {
+    if (codePage == 0 || codePage == codepage::kUtf8) return std::nullopt;
+    if (std::all_of(relative.begin(), relative.end(), [](char16_t c) { return c < 0x80; })) return std::nullopt;
+    std::string bytes;
+    const codepage::EncodeResult encoded = codepage::Encode(codePage, relative, bytes);
+    if (!encoded.ok || encoded.replaced || bytes == ToUtf8(relative)) return std::nullopt;
+    return FromFileSystemPath(bytes).Str();
+}
+
+}  // namespace
+
 std::optional<ResolvedReference> ResolveReference(const fs::path& projectFolder, std::u16string_view referrerFolder,
-                                                  std::u16string_view reference, int maxParents) {
+                                                  std::u16string_view reference, int maxParents, unsigned nameCodePage) {
     if (IsExternalReference(reference)) return std::nullopt;
     const std::u16string path = ReferencePath(reference);
     if (path.empty() || path.front() == u'/') return std::nullopt;
-    const std::u16string decoded = PercentDecoded(path);
-    for (const std::u16string& spelling : {decoded, path}) {
+    const std::u16string trimmed(TrimBlanks(reference));
+    const std::size_t suffixAt = trimmed.find_first_of(u"#?");
+    const std::u16string suffix = suffixAt == std::u16string::npos ? std::u16string() : trimmed.substr(suffixAt);
+    std::vector<std::pair<std::u16string, std::u16string>> spellings{{PercentDecoded(path), suffix}};
+    if (spellings.front().first != path) spellings.emplace_back(path, suffix);
+    if (!suffix.empty()) {  // "a#b.htm" names a file of that name
+        std::u16string whole = trimmed;
+        std::replace(whole.begin(), whole.end(), u'\\', u'/');
+        spellings.emplace_back(std::move(whole), std::u16string());
+    }
+    const auto find = [&](const std::u16string& relative) -> std::optional<fs::path> {
+        std::optional<fs::path> found = FindIgnoringCase(projectFolder, relative);
+        if (!found)
+            if (const std::optional<std::u16string> legacy = SpeltInCodePage(relative, nameCodePage))
+                found = FindIgnoringCase(projectFolder, *legacy);
+        std::error_code ec;
+        return found && fs::is_regular_file(*found, ec) ? found : std::nullopt;
+    };
+    for (const auto& [spelling, after] : spellings) {
         const std::optional<std::u16string> relative = NormalizeRelative(std::u16string(referrerFolder) + spelling, maxParents);
         if (!relative) continue;
-        if (std::optional<fs::path> found = FindIgnoringCase(projectFolder, *relative)) {
-            std::error_code ec;
-            if (fs::is_regular_file(*found, ec)) return ResolvedReference{*relative, *found};
-        }
-        if (decoded == path) break;
+        if (std::optional<fs::path> found = find(*relative)) return ResolvedReference{*relative, *found, after};
     }
     return std::nullopt;
 }
+
 
 }  // namespace lumora::project

@@ -47,16 +47,21 @@ std::optional<std::filesystem::path> FindProjectFile(const std::filesystem::path
 struct ResolvedReference {
     std::u16string relative;          // normalized, '/'-separated, as the referrer spells it (%-escapes decoded)
     std::filesystem::path onDisk;     // the file found
+    std::u16string suffix;            // the #fragment or ?query behind the file's name, as written
 };
 
 // A reference made in a file of `referrerFolder` (relative to the project,
 // "" or ending with '/'), resolved against the project's folder: the
-// %-decoded spelling first, then the literal one. Nothing for external
-// references, paths climbing more than `maxParents` levels above the
-// project's folder and missing files.
+// %-decoded spelling first, then the literal one; then, for a file whose
+// name holds '#' or '?' ("a#b.htm"), the whole reference as its name; each
+// as the file system spells it, then, when `nameCodePage` is given, as that
+// code page spells it (names made on Windows in a legacy code page). Nothing
+// for external references, paths climbing more than `maxParents` levels
+// above the project's folder and missing files.
 std::optional<ResolvedReference> ResolveReference(const std::filesystem::path& projectFolder,
                                                   std::u16string_view referrerFolder, std::u16string_view reference,
-                                                  int maxParents = 0);
+                                                  int maxParents = 0, unsigned nameCodePage = 0);
+
 
 // `path` relative to `folder` when it lies below it; nothing otherwise.
 std::optional<std::u16string> RelativeToFolder(const std::filesystem::path& folder, const std::filesystem::path& path);

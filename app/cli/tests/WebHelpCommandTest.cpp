@@ -223,6 +223,45 @@ TEST_F(WebHelpCommand, ATopicThatCannotBeWrittenFailsTheBuildNamingIt) {
     EXPECT_TRUE(fs::is_regular_file(out / "source/topics/intro/first.htm"));
 }
 
+// Topics whose names a browser reads as fragment, query or escape, or that a
+// Windows project named in its code page, are copied, searched and reached.
+TEST_F(WebHelpCommand, TopicsNamedWithMarksOrInTheProjectsCodePageAreCopiedAndReached) {
+    const fs::path project = folder / "marks";
+    fs::create_directories(project);
+    const std::string cafe = "caf\xE9.htm";  // cp1252, as the contents name it
+    const std::pair<std::string, std::string> pages[] = {
+        {"a#b.htm", "hashword"}, {"a?b.htm", "queryword <a href=\"a%23b.htm#top\">h</a>"}, {"100%.htm", "percentword"},
+        {cafe, "cafeword"}, {"plain.htm", "plainword <a href=\"a#b.htm\">x</a>"}};
+    std::string contents = "<UL>";
+    for (const auto& [name, body] : pages) {
+        std::ofstream(project / name, std::ios::binary) << "<html><head><title>T</title></head><body>" << body << "</body></html>";
+        contents += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"N\"><param name=\"Local\" value=\"" + name + "\"></OBJECT>";
+    }
+    std::ofstream(project / "m.hhc", std::ios::binary) << contents << "</UL>";
+    std::ofstream(project / "m.hhp", std::ios::binary) << "[OPTIONS]\r\nContents file=m.hhc\r\nLanguage=0x409 English\r\n";
+    const fs::path out = folder / "out";
+    const Result r = RunCli({"webhelp", (project / "m.hhp").string(), "-o", out.string(), "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string data = ReadFileBytes(out / "whfiles/contentsdata.js");
+    const std::string search = ReadFileBytes(out / "whfiles/searchdata.js");
+    for (const auto& [copy, address] : std::vector<std::pair<std::string, std::string>>{
+             {"a#b.htm", "a%23b.htm"}, {"a?b.htm", "a%3Fb.htm"}, {"100%.htm", "100%25.htm"}, {"caf\xC3\xA9.htm", "caf\xC3\xA9.htm"}}) {
+        EXPECT_TRUE(fs::is_regular_file(out / "source" / copy)) << copy;
+        EXPECT_THAT(data, HasSubstr("\"source/" + address + "\"")) << address;
+        EXPECT_THAT(search, HasSubstr("\"source/" + address + "\"")) << address;
+    }
+    EXPECT_THAT(search, HasSubstr("cafeword"));
+    // Links between the pages reach the copies; a real fragment stays one.
+    EXPECT_THAT(ReadFileBytes(out / "source/plain.htm"), HasSubstr("href=\"a%23b.htm\""));
+    EXPECT_THAT(ReadFileBytes(out / "source/a?b.htm"), HasSubstr("href=\"a%23b.htm#top\""));
+    // A topic still not found is said.
+    std::ofstream(project / "m.hhc", std::ios::app) << "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Local\" value=\"gone.htm#x\"></OBJECT></UL>";
+    const Result again = RunCli({"webhelp", (project / "m.hhp").string(), "-o", out.string(), "--quiet"});
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_THAT(again.err, HasSubstr("warning: topic gone.htm left out: it is not found in the project"));
+}
+
 TEST_F(WebHelpCommand, NamesThatAreNotUtf8AreKeptAndLinksFollowed) {
     const fs::path odd = folder / "caf\xE9 help";  // Latin-1 bytes in the name
     fs::create_directories(odd);
