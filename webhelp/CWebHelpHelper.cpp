@@ -170,36 +170,38 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         EndBuildEarly(u"no help project is open");
         return;
     }
-    // The pages, data files and topics would overwrite the project's own files.
-    if (const CString refused = lumora::webhelp::RefuseOutputOverProject(strOutputFolder, *pProjectManager); !refused.IsEmpty())
-        return EndBuildEarly(refused);
-    if (!WebHelp_CreateOutputFolder(strOutputFolder, u"source")) return;
-    // A contents or index file that the project names but that cannot be read is left out, and said.
-    for (const CString& warning : project->GetOpenWarnings()) NoteBuildWarning(warning);
-    // What an earlier compiled-help build of this object merged is not this project's.
-    ClearMergeCHMFilesMap();
-
+    // The contents, the index and the topics they use are read before anything
+    // is written: the output folder must hold none of the project's files.
     LogStageLine(lumora::webhelp::kReadTocEntry);
     CXML toc;
     toc.SetTagName(u"TOC");
     WebHelp_GetTocFromProject(project, &toc);
-    LogStageLine(lumora::webhelp::kWriteTocEntry);
-    if (WebHelp_Create_Toc_DataFile(&toc) != 0) return EndBuildEarly(u"the contents data file stage failed");
-
     LogStageLine(lumora::webhelp::kReadIndexEntry);
     CXML index;
     index.SetTagName(u"Index");
     WebHelp_GetIndexFromProject(project, &index);
-    LogStageLine(lumora::webhelp::kWriteIndexEntry);
-    if (WebHelp_Create_Index_DataFile(&index) != 0) return EndBuildEarly(u"the index data file stage failed");
-
     CXML topics;
     topics.SetTagName(u"Topics");
     AddTopicsListToTopicsList(toc.GetChildByTagName(u"Topics"), &topics, 0);
     AddTopicsListToTopicsList(index.GetChildByTagName(u"Topics"), &topics, 0);
     pProjectManager->ResetManager();
     pProjectManager->ParseTopicsList(&topics);
+    CStringArray searchFiles;
+    pProjectManager->GetAllUsedHTMLTopicsFileName(searchFiles);
+    if (const CString refused = lumora::webhelp::RefuseOutputOverProject(strOutputFolder, *project, searchFiles); !refused.IsEmpty())
+        return EndBuildEarly(refused);
+
+    if (!WebHelp_CreateOutputFolder(strOutputFolder, u"source")) return;
+    // A contents or index file that the project names but that cannot be read is left out, and said.
+    for (const CString& warning : project->GetOpenWarnings()) NoteBuildWarning(warning);
     NoteMissingTopics(*pProjectManager);
+    // What an earlier compiled-help build of this object merged is not this project's.
+    ClearMergeCHMFilesMap();
+
+    LogStageLine(lumora::webhelp::kWriteTocEntry);
+    if (WebHelp_Create_Toc_DataFile(&toc) != 0) return EndBuildEarly(u"the contents data file stage failed");
+    LogStageLine(lumora::webhelp::kWriteIndexEntry);
+    if (WebHelp_Create_Index_DataFile(&index) != 0) return EndBuildEarly(u"the index data file stage failed");
 
     CStringArray mergedFiles;
     if (const CXML* merged = toc.GetChildByTagName(u"MergedFiles")) {
@@ -221,8 +223,6 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         }
     }
 
-    CStringArray searchFiles;
-    pProjectManager->GetAllUsedHTMLTopicsFileName(searchFiles);
     searchFiles.Append(mergedFiles);
     // The topics are copied into the topic folder while they are read for the
     // search: neither stage writes what the other reads, and nothing can end

@@ -40,19 +40,9 @@ private:
 };
 
 // Every file of the project that a build must leave as it is.
-std::vector<CString> ProjectFiles(CProjectManager& manager, CProject& project) {
+std::vector<CString> ProjectFiles(CProject& project, const CStringArray& pagesInUse) {
     std::vector<CString> files = project.GetSourceFiles();
-    CXML toc, index, topics;
-    project.GetTocData(&toc);
-    project.GetIndexData(&index);
-    for (const CXML* list : {toc.GetChildByTagName(u"Topics"), index.GetChildByTagName(u"Topics")})
-        for (int i = 0; list && i < list->GetChildCount(); ++i)
-            if (const CXML* item = list->GetChildAt(i)) topics.AddChild(item->Clone());
-    manager.ResetManager();
-    manager.ParseTopicsList(&topics);
-    CStringArray pages;
-    manager.GetAllUsedHTMLTopicsFileName(pages);
-    files.insert(files.end(), pages.begin(), pages.end());
+    files.insert(files.end(), pagesInUse.begin(), pagesInUse.end());
     for (const CString& entry : project.GetHHPFile()->GetFiles()) {
         const CString found = project.ResolveTopicPath(entry);
         if (!found.IsEmpty()) files.push_back(found);
@@ -62,19 +52,33 @@ std::vector<CString> ProjectFiles(CProjectManager& manager, CProject& project) {
 
 }  // namespace
 
-CString RefuseOutputOverProject(const CString& output, CProjectManager& manager) {
-    CProject* project = manager.GetActiveProject();
-    if (!project) return CString();
+CString RefuseOutputOverProject(const CString& output, CProject& project, const CStringArray& pagesInUse) {
     const fs::path folder = ResolvedFolder(output);
     const CString shown = FromStdPath(folder);
-    if (IsAtOrBelow(ResolvedFolder(project->GetProjectFolder()), folder))
+    if (IsAtOrBelow(ResolvedFolder(project.GetProjectFolder()), folder))
         return u"the output folder " + shown + u" holds the project itself; choose a folder of its own";
     FileResolver resolver;
-    for (const CString& file : ProjectFiles(manager, *project)) {
+    for (const CString& file : ProjectFiles(project, pagesInUse)) {
         if (IsAtOrBelow(resolver.Resolve(file), folder))
             return u"the output folder " + shown + u" holds " + file + u", a file of the project; choose a folder of its own";
     }
     return CString();
+}
+
+CString RefuseOutputOverProject(const CString& output, CProjectManager& manager) {
+    CProject* project = manager.GetActiveProject();
+    if (!project) return CString();
+    CXML toc, index, topics;
+    project->GetTocData(&toc);
+    project->GetIndexData(&index);
+    for (const CXML* list : {toc.GetChildByTagName(u"Topics"), index.GetChildByTagName(u"Topics")})
+        for (int i = 0; list && i < list->GetChildCount(); ++i)
+            if (const CXML* item = list->GetChildAt(i)) topics.AddChild(item->Clone());
+    manager.ResetManager();
+    manager.ParseTopicsList(&topics);
+    CStringArray pages;
+    manager.GetAllUsedHTMLTopicsFileName(pages);
+    return RefuseOutputOverProject(output, *project, pages);
 }
 
 }  // namespace lumora::webhelp

@@ -2,9 +2,11 @@
 // Where a project build may write: never over the project itself.
 
 #include "platform/core/CString.h"
+#include "platform/core/Collections.h"
 
 #include <filesystem>
 
+class CProject;
 class CProjectManager;
 
 namespace lumora::webhelp {
@@ -13,11 +15,14 @@ namespace lumora::webhelp {
 // ".", ".." and trailing separators gone.
 std::filesystem::path ResolvedFolder(const CString& folder);
 
-// Why a build of the open project may not write into `output`: it is the
+// Why a build of the project may not write into `output`: it is the
 // project's folder, or holds one of the project's files (the project file,
-// its contents and index files, merged files, the topics and other files it
-// uses). Empty when it may. Leaves the manager's topics list set to those of
-// the contents and the index.
+// its contents and index files, merged files, [FILES], and `pagesInUse`, the
+// topic files of its contents and index). Empty when it may.
+CString RefuseOutputOverProject(const CString& output, CProject& project, const CStringArray& pagesInUse);
+
+// The same for the open project, whose topics in use it finds first (leaving
+// the manager's topics list set to those of the contents and the index).
 CString RefuseOutputOverProject(const CString& output, CProjectManager& manager);
 
 }  // namespace lumora::webhelp
