@@ -60,6 +60,13 @@ TEST_F(WebHelpCommand, ProjectGoesBesideItWithOptionsApplied) {
     EXPECT_THAT(r.err, HasSubstr("  * "));  // --verbose: every topic
 }
 
+TEST_F(WebHelpCommand, AnEmptyOutputFolderIsTheDefault) {
+    fs::copy_file(Fixture("chm/plain/plain.chm"), folder / "plain.chm");
+    const Result r = RunCli({"webhelp", (folder / "plain.chm").string(), "-o", "", "--quiet"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(folder / "plain_WebHelp/index.html"));
+}
+
 TEST_F(WebHelpCommand, AProjectWhoseIndexFileIsMissingIsBuiltAndSaysSo) {
     fs::copy(Fixture("chm/plain"), folder / "plain", fs::copy_options::recursive);
     fs::remove(folder / "plain/plain.hhk");
