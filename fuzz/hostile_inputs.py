@@ -558,10 +558,13 @@ def built_generator_cases():
     # A merged compiled help file that is missing or damaged fails a compiled-help build, naming it.
     main = (merged_chm / "main.chm").read_bytes()
     sub = (merged_chm / "sub.chm").read_bytes()
-    for label, beside in (("missing", {}), ("cut", {"sub.chm": sub[:200]}), ("folder", {"sub.chm": lambda p: p.mkdir()}),
-                          ("fifo", {"sub.chm": lambda p: os.mkfifo(p)})):
+    for label, beside, why in (("missing", {"../sub.chm": sub}, "sub.chm is not found beside"),  # not the current folder's
+                               ("cut", {"sub.chm": sub[:200]}, "sub.chm cannot be opened"),
+                               ("folder", {"sub.chm": lambda p: p.mkdir()}, "sub.chm is not found beside"),
+                               ("fifo", {"sub.chm": lambda p: os.mkfifo(p)}, "sub.chm is not found beside")):
         add(f"merged-chm-{label}", main, [["webhelp", "{in}", "-o", "{out}", "--quiet"]],
-            expecting(1, "sub.chm cannot be opened", "not written: {out}/source/merge/sub"), beside, kind="chm", name="main.chm")
+            expecting(1, why, "not written: {out}/source/merge/sub", absent=["source/merge/sub/subtopic.htm"]), beside,
+            kind="chm", name="main.chm")
     # Unreadable libraries say why; a second library of a plain one is refused; an empty -o is a usage error.
     tlb = (ROOT / "testdata" / "typelib" / "pages.tlb").read_bytes()
     for label, beside, shown, why in (("missing", {}, "gone.tlb", "No such file or directory"),

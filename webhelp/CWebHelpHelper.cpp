@@ -269,6 +269,7 @@ void CWebHelpHelper::CreateWebHelpFromCHMFile(CString strCHMFile, CString strOut
 
     if (m_CHMFileRW.OpenCHMFile(strCHMFile)) {
         ExtractOpenCHMFileTo(m_strSourceFolder);
+        KeepMergedFilesBeside(strCHMFile, m_strSourceFolder);
         DecompileMergeCHMFiles(m_strSourceFolder);
         m_CHMFileRW.CloseCHMFile();
         LogMessageForWebHelp(u"\r\n");

@@ -254,6 +254,10 @@ private:
     void FeatchMergedFilesFromTocIndexData(CXML* pNode);
     void ClearMergeCHMFilesMap();
     void DecompileMergeCHMFiles(CString strFolder);
+    // Drops, as files not written below strFolder, the merged files that do not
+    // lie beside the compiled help file: the reader looks for them there only,
+    // and a name it did not find is not opened wherever it may lead.
+    void KeepMergedFilesBeside(const CString& strCHMFile, const CString& strFolder);
     void AddTopicsListToTopicsList(CXML* pSource, CXML* pDestination, int bDeleteSource);
 
     CMapStringToPtr m_mapMergeCHMFiles{10};

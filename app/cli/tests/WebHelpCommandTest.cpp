@@ -206,18 +206,27 @@ TEST_F(WebHelpCommand, FilesThatCannotBeWrittenAreNamedAndFail) {
 }
 
 TEST_F(WebHelpCommand, AMergedFileThatCannotBeOpenedFailsTheBuildNamingIt) {
-    fs::copy_file(Fixture("chm/merged/main.chm"), folder / "main.chm");
+    fs::create_directories(folder / "help");
+    fs::copy_file(Fixture("chm/merged/main.chm"), folder / "help/main.chm");
     const std::string sub = ReadFileBytes(Fixture("chm/merged/sub.chm"));
+    // One of the current folder is not taken for the missing one.
+    std::ofstream(folder / "sub.chm", std::ios::binary) << sub;
+    const fs::path cwd = fs::current_path();
+    fs::current_path(folder);
     for (const std::string& merged : {std::string(), sub.substr(0, 100), std::string("not a compiled help file")}) {
-        fs::remove(folder / "sub.chm");
-        if (!merged.empty()) std::ofstream(folder / "sub.chm", std::ios::binary) << merged;
+        fs::remove(folder / "help/sub.chm");
+        if (!merged.empty()) std::ofstream(folder / "help/sub.chm", std::ios::binary) << merged;
         const fs::path out = folder / "out";
-        const Result r = RunCli({"webhelp", (folder / "main.chm").string(), "-o", out.string(), "--quiet"});
+        const Result r = RunCli({"webhelp", (folder / "help/main.chm").string(), "-o", out.string(), "--quiet"});
         EXPECT_EQ(r.code, 1) << merged.size();
-        EXPECT_THAT(r.err, HasSubstr("sub.chm cannot be opened")) << merged.size();
+        EXPECT_THAT(r.err, HasSubstr(merged.empty() ? "sub.chm is not found beside " + (folder / "help/main.chm").string()
+                                                    : "sub.chm cannot be opened"))
+            << merged.size();
         EXPECT_THAT(r.err, HasSubstr("not written: " + (out / "source/merge/sub").string())) << merged.size();
         EXPECT_TRUE(fs::is_regular_file(out / "source/main.htm"));  // the rest is written
+        EXPECT_FALSE(fs::exists(out / "source/merge/sub/subtopic.htm"));
     }
+    fs::current_path(cwd);
 }
 
 TEST_F(WebHelpCommand, ATopicThatCannotBeWrittenFailsTheBuildNamingIt) {
