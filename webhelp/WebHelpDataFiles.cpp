@@ -14,6 +14,7 @@
 #include "webhelp/JavaScriptString.h"
 #include "webhelp/WebHelpTexts.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -21,6 +22,12 @@ namespace {
 // An icon number of -1 means none, written as icon 10.
 constexpr int kNoImage = -1;
 constexpr int kNoImageIcon = 10;
+
+// Items deeper than this are indented as deep as this: one more tab or space
+// per level would make the files grow with the square of the depth.
+constexpr int kMaxIndent = 64;
+
+int BoundedIndent(int indent) { return std::clamp(indent, 0, kMaxIndent); }
 
 bool HasUrlScheme(const CString& path) {
     const int colon = path.Find(u':');
@@ -142,7 +149,7 @@ void CWebHelpHelper::WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile) {
     bool startFound = NamesPage(startPage);
     if (startFound) startPage = startPageOf(startPage);
     const auto closeLine = [&text](int indent, bool sibling, bool ownLine) {
-        if (ownLine) text.append(static_cast<std::size_t>(indent > 0 ? indent : 0), u'\t');
+        if (ownLine) text.append(static_cast<std::size_t>(BoundedIndent(indent)), u'\t');
         text += sibling ? u"],\r\n" : u"]\r\n";
     };
 
@@ -182,7 +189,7 @@ void CWebHelpHelper::WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile) {
             }
             openLevels.push_back(level);
 
-            text.append(static_cast<std::size_t>(indent), u'\t');
+            text.append(static_cast<std::size_t>(BoundedIndent(indent)), u'\t');
             text += u'[';
             AppendQuoted(text, name.View());
             text += u", ";
@@ -219,7 +226,7 @@ void CWebHelpHelper::WebHelp_Output_Index_DataFile(CXML* pIndex, CString strFile
             if (!item) continue;
             const int level = item->GetAttrInt(u"XPosition");
             CString name = NameOf(*item);
-            AddSpace_Space(level, name);
+            AddSpace_Space(BoundedIndent(level), name);
             CString local = LocalOf(*item);
             if (!local.IsEmpty() && !IsOutsideTopicFolder(local)) local = folderPrefix + local;
             if (!first) text += u",\r\n";

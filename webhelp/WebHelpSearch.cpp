@@ -3,8 +3,10 @@
 
 #include "webhelp/CWebHelpHelper.h"
 
+#include "host/CHHPFile.h"
 #include "host/CHTMLHelper.h"
 #include "host/CProject.h"
+#include "host/HelpElementsReport.h"
 #include "host/CProjectManager.h"
 #include "host/TopicTextSink.h"
 #include "host/CVelBase.h"
@@ -13,6 +15,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/PercentEncoding.h"
 #include "text/CFileHelper.h"
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
@@ -125,6 +128,9 @@ SearchPageResult ProjectPageResult(const CString& file, CProject* project, CStri
     page.entry = file;
     if (project) project->AbsolutePathToRelativePath(page.entry);
     page.entry.Replace(u'\\', u'/');
+    // The address of the copy: a name in the project's legacy code page is copied decoded.
+    if (project) page.entry = lumora::DecodeLegacyNames(page.entry.View(), project->GetHHPFile()->GetCodePage());
+    page.entry = CString(lumora::AddressOfFileName(page.entry.View()));
     if (title.IsEmpty()) title = CPath(file).GetFileTitle();
     page.title = CleanTitle(title);
     page.keywords = lumora::webhelp::PageKeywords(body);
@@ -310,7 +316,8 @@ int CWebHelpHelper::CreateSearchDataFileFromCHMFile(CString strCHMFile) {
 
 void CWebHelpHelper::SetSearchThreadCount(unsigned nThreads) { m_nSearchThreads = nThreads; }
 
-int CWebHelpHelper::CopyTopicsReadingSearchData(CStringArray& arrFiles, CProject* pProject, CProjectManager* pProjectManager) {
+HelpElementsReport CWebHelpHelper::CopyTopicsReadingSearchData(CStringArray& arrFiles, CProject* pProject,
+                                                                 CProjectManager* pProjectManager) {
     ClearSearchFilesArray();
     ClearSearchTitlesArray();
     ClearSearchKeywordsMap();
@@ -321,12 +328,12 @@ int CWebHelpHelper::CopyTopicsReadingSearchData(CStringArray& arrFiles, CProject
         if (file.IsEmpty()) continue;
         (CFileHelper::IsCHMFile(file) ? compiled : pages).push_back(file);
     }
-    int copied = 0;
+    HelpElementsReport copied;
     {
         lumora::webhelp::KeywordNumbers numbers;
         PagesReadByTheCopy read(pages, pProject, numbers);
         std::thread copying([&] {
-            copied = pProjectManager->CopyHelpElementsTo(m_strSourceFolder, m_nSearchThreads, &read);
+            copied = pProjectManager->CopyHelpElements(m_strSourceFolder, m_nSearchThreads, &read);
             read.Finish();
         });
         for (std::size_t i = 0; i < pages.size(); ++i) {

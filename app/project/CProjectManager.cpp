@@ -39,7 +39,8 @@ struct CProjectManager::Data {
             local.remove_prefix(start);
         }
         checkable = true;
-        return ResolveReference(lumora::ToStdPath(project->GetProjectFolder().View()), u"", local, kMaxLevelsAboveProject);
+        return ResolveReference(lumora::ToStdPath(project->GetProjectFolder().View()), u"", local, kMaxLevelsAboveProject,
+                                project->GetHHPFile()->GetCodePage());
     }
 
     // The topics in use that are found, as ForEachTopicFound gives them; looked
@@ -69,7 +70,8 @@ struct CProjectManager::Data {
         const fs::path folder = lumora::ToStdPath(project->GetProjectFolder().View());
         for (const CString& file : project->GetHHPFile()->GetFiles())
             for (const std::u16string& match : ExpandWildcards(folder, file.View()))
-                if (auto topic = ResolveReference(folder, u"", match, kMaxLevelsAboveProject)) all.push_back(std::move(*topic));
+                if (auto topic = ResolveReference(folder, u"", match, kMaxLevelsAboveProject, project->GetHHPFile()->GetCodePage()))
+                    all.push_back(std::move(*topic));
         return all;
     }
 };

@@ -143,20 +143,18 @@ std::string HelpElementsCopier::FollowReferences(const Item& item, const std::st
     std::unordered_set<std::u16string_view> followed;
     for (const std::u16string& reference : references) {
         if (!followed.insert(reference).second) continue;
-        std::optional<std::pair<std::u16string, const fs::path*>> found =
-            ResolveReferenceIn(m_found, m_projectFolder, folder, reference, kMaxLevelsAboveProject);
+        std::optional<FoundReference> found =
+            ResolveReferenceIn(m_found, m_projectFolder, folder, reference, kMaxLevelsAboveProject, m_codePage);
         if (!found) continue;
-        const std::u16string target = TargetRelativePath(found->first);
-        if (!IsCopyable(found->first)) continue;
+        const std::u16string target = TargetRelativePath(found->relative);
+        if (!IsCopyable(found->relative)) continue;
         // A file queued already would be refused as such.
-        if (!IsQueued(found->first)) queued.push_back(Item{std::move(found->first), *found->second});
+        if (!IsQueued(found->relative)) queued.push_back(Item{found->relative, *found->onDisk});
         // A link keeps working unless its file moved into a "_parent/" folder.
         const std::optional<std::u16string> followed =
             NormalizeRelative(targetFolder + PercentDecoded(ReferencePath(reference)), kMaxLevelsAboveProject);
         if (!rewritable || (followed && *followed == target)) continue;
-        const std::size_t suffix = reference.find_first_of(u"#?");
-        const std::u16string link = LinkBetween(targetFolder, target) +
-                                    (suffix == std::u16string::npos ? std::u16string() : reference.substr(suffix));
+        const std::u16string link = LinkBetween(targetFolder, target) + found->suffix;
         std::string from, to;
         codepage::Encode(codePage, reference, from);
         codepage::Encode(codePage, link, to);
@@ -197,7 +195,10 @@ HelpElementsCopier::Copied HelpElementsCopier::Copy(const Item& item, OutputFold
     const Expected<void> written = target.WriteFile(relativePath, *bytes);
     if (written) ++result.copied;
     else if (written.GetError().code == ENAMETOOLONG) ++result.longNames;
-    else result.leftOut = FromFileSystemPath(written.GetError().message);
+    else {
+        result.leftOut = FromFileSystemPath(written.GetError().message);
+        result.unwritten = FromStdPath(target.Root() / relativePath);
+    }
     return result;
 }
 
@@ -205,6 +206,7 @@ void HelpElementsCopier::Record(Copied& copied, HelpElementsReport& report, std:
     report.copied += copied.copied;
     report.longNames += copied.longNames;
     if (!copied.leftOut.IsEmpty()) AddOnce(report.leftOut, std::move(copied.leftOut));
+    if (!copied.unwritten.IsEmpty()) report.unwritten.push_back(std::move(copied.unwritten));
     // Only what a copied file refers to is copied in turn.
     if (!copied.follow) return;
     for (Item& reference : copied.references) Admit(std::move(reference.relative), std::move(reference.onDisk), queue);

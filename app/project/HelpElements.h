@@ -53,6 +53,7 @@ private:
         int copied = 0;
         int longNames = 0;
         CString leftOut;               // why it was not copied
+        CString unwritten;             // the target's file that could not be written
         std::vector<Item> references;  // the local files it refers to, in order
     };
     // Reads a file, for a page or style sheet follows its links, in one pass

@@ -2,6 +2,7 @@
 
 #include "app/project/TextView.h"
 #include "platform/core/CString.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/PercentEncoding.h"
 #include "text/ShellFileOperation.h"
@@ -203,14 +204,36 @@ std::u16string PercentDecoded(std::u16string_view text) {
     return lumora::FromUtf8(lumora::PercentDecode(lumora::ToUtf8(text)));
 }
 
-const fs::path* FoundFiles::Find(const fs::path& projectFolder, const std::u16string& relative) {
+namespace {
+
+// The name as a file made on Windows in that code page carries it; nothing when that is its UTF-8 spelling.
+std::optional<std::u16string> SpeltInCodePage(const std::u16string& relative, unsigned codePage) {
+    if (codePage == 0 || codePage == codepage::kUtf8) return std::nullopt;
+    if (std::all_of(relative.begin(), relative.end(), [](char16_t c) { return c < 0x80; })) return std::nullopt;
+    std::string bytes;
+    const codepage::EncodeResult encoded = codepage::Encode(codePage, relative, bytes);
+    if (!encoded.ok || encoded.replaced || bytes == ToUtf8(relative)) return std::nullopt;
+    return FromFileSystemPath(bytes).Str();
+}
+
+// The regular file at a project-relative path, ignoring case, then as the legacy code page spells its name.
+std::optional<fs::path> FindFile(const fs::path& projectFolder, const std::u16string& relative, unsigned nameCodePage) {
+    std::optional<fs::path> found = FindIgnoringCase(projectFolder, relative);
+    if (!found)
+        if (const std::optional<std::u16string> legacy = SpeltInCodePage(relative, nameCodePage))
+            found = FindIgnoringCase(projectFolder, *legacy);
+    std::error_code ec;
+    return found && fs::is_regular_file(*found, ec) ? found : std::nullopt;
+}
+
+}  // namespace
+
+const fs::path* FoundFiles::Find(const fs::path& projectFolder, const std::u16string& relative, unsigned nameCodePage) {
     {
         const std::shared_lock lock(m_mutex);
         if (const auto known = m_found.find(relative); known != m_found.end()) return known->second ? &*known->second : nullptr;
     }
-    std::optional<fs::path> found = FindIgnoringCase(projectFolder, relative);
-    std::error_code ec;
-    if (found && !fs::is_regular_file(*found, ec)) found.reset();
+    std::optional<fs::path> found = FindFile(projectFolder, relative, nameCodePage);
     const std::unique_lock lock(m_mutex);
     const auto known = m_found.emplace(relative, std::move(found)).first;
     return known->second ? &*known->second : nullptr;
@@ -218,20 +241,30 @@ const fs::path* FoundFiles::Find(const fs::path& projectFolder, const std::u16st
 
 namespace {
 
-// Calls `tryFile` with the normalized spellings of a reference in turn, the
-// %-decoded one first, until it gives something.
+// Calls `tryFile` with the normalized spellings of a reference in turn, and
+// the #fragment or ?query that goes with each, until it gives something: the
+// %-decoded spelling, the literal one, then, for a name holding '#' or '?',
+// the whole reference as the file's name.
 template <typename Result, typename TryFile>
 std::optional<Result> FirstSpellingFound(std::u16string_view referrerFolder, std::u16string_view reference, int maxParents,
                                          TryFile tryFile) {
     if (IsExternalReference(reference)) return std::nullopt;
     const std::u16string path = ReferencePath(reference);
     if (path.empty() || path.front() == u'/') return std::nullopt;
-    const std::u16string decoded = PercentDecoded(path);
-    for (const std::u16string& spelling : {decoded, path}) {
+    const std::u16string trimmed(TrimBlanks(reference));
+    const std::size_t suffixAt = trimmed.find_first_of(u"#?");
+    const std::u16string suffix = suffixAt == std::u16string::npos ? std::u16string() : trimmed.substr(suffixAt);
+    std::vector<std::pair<std::u16string, std::u16string>> spellings{{PercentDecoded(path), suffix}};
+    if (spellings.front().first != path) spellings.emplace_back(path, suffix);
+    if (!suffix.empty()) {  // "a#b.htm" names a file of that name
+        std::u16string whole = trimmed;
+        std::replace(whole.begin(), whole.end(), u'\\', u'/');
+        spellings.emplace_back(std::move(whole), std::u16string());
+    }
+    for (auto& [spelling, after] : spellings) {
         std::optional<std::u16string> relative = NormalizeRelative(std::u16string(referrerFolder) + spelling, maxParents);
-        if (relative)
-            if (std::optional<Result> found = tryFile(std::move(*relative))) return found;
-        if (decoded == path) break;
+        if (!relative) continue;
+        if (std::optional<Result> found = tryFile(std::move(*relative), std::move(after))) return found;
     }
     return std::nullopt;
 }
@@ -239,24 +272,22 @@ std::optional<Result> FirstSpellingFound(std::u16string_view referrerFolder, std
 }  // namespace
 
 std::optional<ResolvedReference> ResolveReference(const fs::path& projectFolder, std::u16string_view referrerFolder,
-                                                  std::u16string_view reference, int maxParents) {
+                                                  std::u16string_view reference, int maxParents, unsigned nameCodePage) {
     return FirstSpellingFound<ResolvedReference>(referrerFolder, reference, maxParents,
-                                                 [&](std::u16string relative) -> std::optional<ResolvedReference> {
-        std::optional<fs::path> file = FindIgnoringCase(projectFolder, relative);
-        std::error_code ec;
-        if (!file || !fs::is_regular_file(*file, ec)) return std::nullopt;
-        return ResolvedReference{std::move(relative), std::move(*file)};
+                                                 [&](std::u16string relative, std::u16string suffix) -> std::optional<ResolvedReference> {
+        std::optional<fs::path> file = FindFile(projectFolder, relative, nameCodePage);
+        if (!file) return std::nullopt;
+        return ResolvedReference{std::move(relative), std::move(*file), std::move(suffix)};
     });
 }
 
-std::optional<std::pair<std::u16string, const fs::path*>> ResolveReferenceIn(FoundFiles& found, const fs::path& projectFolder,
-                                                                             std::u16string_view referrerFolder,
-                                                                             std::u16string_view reference, int maxParents) {
-    using Found = std::pair<std::u16string, const fs::path*>;
-    return FirstSpellingFound<Found>(referrerFolder, reference, maxParents, [&](std::u16string relative) -> std::optional<Found> {
-        const fs::path* file = found.Find(projectFolder, relative);
+std::optional<FoundReference> ResolveReferenceIn(FoundFiles& found, const fs::path& projectFolder, std::u16string_view referrerFolder,
+                                                 std::u16string_view reference, int maxParents, unsigned nameCodePage) {
+    return FirstSpellingFound<FoundReference>(referrerFolder, reference, maxParents,
+                                              [&](std::u16string relative, std::u16string suffix) -> std::optional<FoundReference> {
+        const fs::path* file = found.Find(projectFolder, relative, nameCodePage);
         if (!file) return std::nullopt;
-        return Found{std::move(relative), file};
+        return FoundReference{std::move(relative), file, std::move(suffix)};
     });
 }
 

@@ -50,6 +50,7 @@ std::optional<std::filesystem::path> FindProjectFile(const std::filesystem::path
 struct ResolvedReference {
     std::u16string relative;          // normalized, '/'-separated, as the referrer spells it (%-escapes decoded)
     std::filesystem::path onDisk;     // the file found
+    std::u16string suffix;            // the #fragment or ?query behind the file's name, as written
 };
 
 // The regular files found for project-relative paths of one project, kept
@@ -57,8 +58,10 @@ struct ResolvedReference {
 // Safe to use from several threads at once.
 class FoundFiles {
 public:
-    // FindIgnoringCase of the relative path, when it is a regular file; it stays here.
-    const std::filesystem::path* Find(const std::filesystem::path& projectFolder, const std::u16string& relative);
+    // FindIgnoringCase of the relative path (then of its spelling in
+    // `nameCodePage`, see ResolveReference), when it is a regular file; it stays here.
+    const std::filesystem::path* Find(const std::filesystem::path& projectFolder, const std::u16string& relative,
+                                      unsigned nameCodePage = 0);
 
 private:
     std::shared_mutex m_mutex;
@@ -67,16 +70,24 @@ private:
 
 // A reference made in a file of `referrerFolder` (relative to the project,
 // "" or ending with '/'), resolved against the project's folder: the
-// %-decoded spelling first, then the literal one. Nothing for external
-// references, paths climbing more than `maxParents` levels above the
-// project's folder and missing files. `found`, when given, keeps what was looked up.
+// %-decoded spelling first, then the literal one; then, for a file whose
+// name holds '#' or '?' ("a#b.htm"), the whole reference as its name; each
+// as the file system spells it, then, when `nameCodePage` is given, as that
+// code page spells it (names made on Windows in a legacy code page). Nothing
+// for external references, paths climbing more than `maxParents` levels
+// above the project's folder and missing files.
 std::optional<ResolvedReference> ResolveReference(const std::filesystem::path& projectFolder,
                                                   std::u16string_view referrerFolder, std::u16string_view reference,
-                                                  int maxParents = 0);
-// The same, looked up in `found`: the normalized spelling and the file, which stays in `found`.
-std::optional<std::pair<std::u16string, const std::filesystem::path*>> ResolveReferenceIn(
-    FoundFiles& found, const std::filesystem::path& projectFolder, std::u16string_view referrerFolder,
-    std::u16string_view reference, int maxParents = 0);
+                                                  int maxParents = 0, unsigned nameCodePage = 0);
+// The same, looked up in `found`: the file stays in `found`.
+struct FoundReference {
+    std::u16string relative;
+    const std::filesystem::path* onDisk;
+    std::u16string suffix;
+};
+std::optional<FoundReference> ResolveReferenceIn(FoundFiles& found, const std::filesystem::path& projectFolder,
+                                                 std::u16string_view referrerFolder, std::u16string_view reference,
+                                                 int maxParents = 0, unsigned nameCodePage = 0);
 
 // The extension of a file name in lower case, without the dot; empty when it has none.
 std::u16string LowerExtension(std::u16string_view name);
