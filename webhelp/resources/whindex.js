@@ -206,6 +206,10 @@ function whIndexFind(query) {
     for (var k = from; k <= to && k < count; k++) {
         if (whIndexText(k).toUpperCase().indexOf(query) === 0) return k;
     }
+    // An index that is not in that order (a hand-made one) is looked through whole.
+    for (var j = 0; j < count; j++) {
+        if ((j < from || j > to) && whIndexText(j).toUpperCase().indexOf(query) === 0) return j;
+    }
     return -1;
 }
 

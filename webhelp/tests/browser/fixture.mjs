@@ -78,7 +78,8 @@ function contentsFile() {
 // Sorted keywords: "apple", "keyword000".."keyword149", "linux" (with a sub-entry),
 // "see linux" (a cross reference to "linux"), "zebra".
 export const indexKeywords = (() => {
-    const entries = [['apple', 'topics/welcome.htm']];
+    // "yak" out of order, as hand-made indexes have their keywords.
+    const entries = [['apple', 'topics/welcome.htm'], ['yak', 'topics/install/windows.htm']];
     for (let i = 0; i < 150; i++) {
         const n = String(i).padStart(3, '0');
         entries.push([`keyword${n}`, i % 2 ? 'topics/reference/options.htm' : 'topics/reference/files.htm']);

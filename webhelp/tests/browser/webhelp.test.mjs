@@ -183,6 +183,8 @@ for (const template of ['default', 'xpblue']) {
                 assert.ok(selected.index > 100);
                 await main.fill('#indexinput', 'KEYWORD003');
                 assert.equal((await selectedOption(main, 'indexlist')).text, 'keyword003');
+                await main.fill('#indexinput', 'ya');
+                assert.equal((await selectedOption(main, 'indexlist')).text, 'yak', 'a keyword out of order is found too');
                 await main.fill('#indexinput', 'keyword149');
                 assert.equal((await selectedOption(main, 'indexlist')).text, 'keyword149');
                 await main.press('#indexinput', 'Enter');
@@ -303,7 +305,7 @@ for (const template of ['default', 'xpblue']) {
                 await keys.press('Home');
                 assert.equal((await selectedOption(index, 'indexlist')).text, 'apple');
                 await keys.type('keyword07');
-                assert.deepEqual(await selectedOption(index, 'indexlist'), { index: 71, text: 'keyword070', active: true });
+                assert.deepEqual(await selectedOption(index, 'indexlist'), { index: 72, text: 'keyword070', active: true });
                 await keys.press('ArrowDown');
                 // the view comes back as it was left
                 const scrolled = await index.$eval('#indexlist', l => l.scrollTop);
