@@ -259,10 +259,11 @@ void CProject::Data::PointTopicsAtMarkedNames(CXML* data) const {
 void CProject::GetTocData(CXML* toc) {
     if (!toc) return;
     m_data->toc.GetTocData(toc);
-    // The project's own start page, when it names a file of the project.
+    // The project's own start page, when it names a file of the project (one that no link leads outside).
     const CString defaultTopic = m_data->hhp.GetOption(u"Default topic").Trim();
-    if (const std::optional<ResolvedReference> topic =
-            ResolveReference(m_data->folder, u"", defaultTopic.View(), 0, m_data->hhp.GetCodePage())) {
+    const std::optional<ResolvedReference> topic =
+        ResolveReference(m_data->folder, u"", defaultTopic.View(), 0, m_data->hhp.GetCodePage());
+    if (topic && ProjectBounds(m_data->folder).Admits(topic->onDisk, topic->relative)) {
         const bool marked = topic->relative.find_first_of(u"#?%") != std::u16string::npos;
         const std::u16string address = (marked ? lumora::AddressOfFileName(topic->relative) : topic->relative) + topic->suffix;
         toc->SetAttr(u"DefaultTopic", address.c_str());

@@ -175,8 +175,10 @@ TEST_F(BuildTest, ProjectOpensOnItsDefaultTopicWhichIsCopiedAndSearched) {
 }
 
 TEST_F(BuildTest, ADefaultTopicThatIsNoFileOfTheProjectLeavesTheFirstContentsTopic) {
-    for (const char* topic : {"missing.htm", "../outside.htm", "/etc/passwd", "http://example.org/x.htm"}) {
-        std::ofstream(folder.path / "outside.htm") << "<title>Outside</title>secret";
+    std::ofstream(folder.path / "outside.htm") << "<title>Outside</title>secret";
+    fs::create_directories(folder.path / "project");
+    fs::create_symlink(folder.path / "outside.htm", folder.path / "project" / "linked.htm");
+    for (const char* topic : {"missing.htm", "../outside.htm", "/etc/passwd", "http://example.org/x.htm", "linked.htm"}) {
         CProjectManager manager;
         ASSERT_EQ(manager.OpenProject(Text(WriteProjectWithDefaultTopic(folder.path / "project", topic))), 0);
         CWebHelpHelper helper;
