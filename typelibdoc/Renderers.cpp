@@ -183,7 +183,5 @@ void CVelCOMTlibToolbox::CreateInterfaceFlagString_HTML(int flags, CString& text
 }
 
 void CVelCOMTlibToolbox::DisplayError(HRESULT hr) {
-    const CString text = CString(lumora::Format(u"Type library: 0x%08X ", static_cast<std::uint32_t>(hr))) +
-                         lumora::HResultMessage(hr) + u"\r\n";
-    OutputDebugStringW(text);
+    m_report.Warn(CString(lumora::Format(u"0x%08X ", static_cast<std::uint32_t>(hr))) + lumora::HResultMessage(hr));
 }

@@ -464,9 +464,10 @@ void WorkbenchWindow::CommandDocumentTypeLibrary() {
     }
     CXML tree;
     tree.SetTagName(u"TypeLibraries");
-    toolbox.ParseTypelibInfoFromFile(library, folder, &tree);
+    const lumora::JobReport pages = toolbox.DocumentTypeLib(library, folder, &tree);
+    for (const CString& warning : pages.warnings) AppendLog(u"Type library: " + warning);
     line.Format(u"Type library %s documented in %s (%d pages could not be written)", library, folder,
-                toolbox.GetFailedPageCount());
+                static_cast<int>(pages.output.notWritten.size()));
     AppendLog(line);
     const lumora::OutputReport report = (*output)->Sink().Report();
     for (const lumora::OutputReport::Failure& failure : report.notWritten) AppendLog(FromFileSystemPath(failure.error.message));
