@@ -209,14 +209,14 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     toc.SetTagName(u"TOC");
     WebHelp_GetTocFromProject(project, &toc);
     LogStageLine(lumora::webhelp::kWriteTocEntry);
-    if (WebHelp_Create_Toc_DataFile(&toc) != 0) return EndBuildEarly(u"the contents data file stage failed");
+    WebHelp_Create_Toc_DataFile(&toc);
 
     LogStageLine(lumora::webhelp::kReadIndexEntry);
     CXML index;
     index.SetTagName(u"Index");
     WebHelp_GetIndexFromProject(project, &index);
     LogStageLine(lumora::webhelp::kWriteIndexEntry);
-    if (WebHelp_Create_Index_DataFile(&index) != 0) return EndBuildEarly(u"the index data file stage failed");
+    WebHelp_Create_Index_DataFile(&index);
 
     CXML topics;
     topics.SetTagName(u"Topics");
@@ -276,8 +276,8 @@ void CWebHelpHelper::CreateWebHelpFromCHMFile(CString strCHMFile, CString strOut
     ClearMergeCHMFilesMap();
     StartReadingPagesAhead(strCHMFile);
 
-    if (CreateTocDataFileFromCHMFile(strCHMFile) != 0) return EndBuildEarly(u"the contents data file stage failed");
-    if (CreateIndexDataFileFromCHMFile(strCHMFile) != 0) return EndBuildEarly(u"the index data file stage failed");
+    CreateTocDataFileFromCHMFile(strCHMFile);
+    CreateIndexDataFileFromCHMFile(strCHMFile);
     switch (CreateSearchDataFileFromCHMFile(strCHMFile)) {
     case 0: break;
     case WEBHELP_ERR_CANNOT_OPEN: {
