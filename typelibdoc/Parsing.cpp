@@ -6,6 +6,7 @@
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/OutputRoute.h"
+#include "platform/oleaut/Bstr.h"
 #include "platform/core/Thread.h"
 #include "text/CPath.h"
 
@@ -30,12 +31,6 @@ std::filesystem::path PagesFolderOf(const CString& outputFolder) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-CString TakeBstr(BSTR text) {
-    CString value(text, text ? static_cast<int>(SysStringLen(text)) : 0);
-    SysFreeString(text);
-    return value;
-}
-
 struct Documentation {
     CString strName;
     CString strDoc;
@@ -47,8 +42,8 @@ Documentation ReadDocumentation(ITypeInfo* pTypeInfo, MEMBERID memid) {
     BSTR doc = nullptr;
     Documentation result;
     if (SUCCEEDED(pTypeInfo->GetDocumentation(memid, &name, &doc, &result.dwHelpContext, nullptr))) {
-        result.strName = TakeBstr(name);
-        result.strDoc = TakeBstr(doc);
+        result.strName = CString(lumora::TakeBstr(name));
+        result.strDoc = CString(lumora::TakeBstr(doc));
     } else {
         result.dwHelpContext = 0;
     }
@@ -229,9 +224,9 @@ int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile) {
     BSTR helpFile = nullptr;
     DWORD helpContext = 0;
     if (SUCCEEDED(m_pTypeLib2->GetDocumentation(-1, nullptr, &doc, &helpContext, &helpFile))) {
-        m_strLibDoc = TakeBstr(doc);
+        m_strLibDoc = CString(lumora::TakeBstr(doc));
         m_dwHelpContext = helpContext;
-        const CString helpPath = TakeBstr(helpFile);
+        const CString helpPath = CString(lumora::TakeBstr(helpFile));
         if (!helpPath.IsEmpty()) {
             CPath path;
             path.SetPath(helpPath);

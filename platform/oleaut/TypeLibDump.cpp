@@ -1,6 +1,7 @@
 #include "platform/oleaut/TypeLibDump.h"
 
 #include "platform/core/CString.h"
+#include "platform/oleaut/Bstr.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,11 +21,7 @@ std::string Printf(const char* format, Args... args) {
 
 std::string Hex(std::uint32_t value) { return Printf("0x%08x", value); }
 
-std::string TakeBstr(BSTR text) {
-    std::string result = text ? ToUtf8(std::u16string_view(text, SysStringLen(text))) : std::string();
-    SysFreeString(text);
-    return result;
-}
+std::string TakeUtf8(BSTR& text) { return ToUtf8(TakeBstr(text)); }
 
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
@@ -112,7 +109,7 @@ const char* BaseTypeName(VARTYPE vt) {
 std::string TypeName(ITypeInfo* info) {
     BSTR name = nullptr;
     if (FAILED(info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr))) return "?";
-    return TakeBstr(name);
+    return TakeUtf8(name);
 }
 
 class Dumper {
@@ -167,10 +164,10 @@ private:
         BSTR name = nullptr, doc = nullptr, file = nullptr;
         DWORD context = 0;
         if (SUCCEEDED(lib->GetDocumentation(-1, &name, &doc, &context, &file))) {
-            m_libName = TakeBstr(name);
-            if (doc) attrs.push_back("helpstring(" + Quoted(TakeBstr(doc)) + ")");
+            m_libName = TakeUtf8(name);
+            if (doc) attrs.push_back("helpstring(" + Quoted(TakeUtf8(doc)) + ")");
             if (context) attrs.push_back("helpcontext(" + Hex(context) + ")");
-            if (file) attrs.push_back("helpfile(" + Quoted(TakeBstr(file)) + ")");
+            if (file) attrs.push_back("helpfile(" + Quoted(TakeUtf8(file)) + ")");
         }
         ITypeLib2* lib2 = nullptr;
         if (SUCCEEDED(lib->QueryInterface(IID_ITypeLib2, reinterpret_cast<void**>(&lib2)))) {
@@ -178,7 +175,7 @@ private:
             DWORD stringContext = 0;
             if (SUCCEEDED(lib2->GetDocumentation2(-1, 0, nullptr, &stringContext, &dll))) {
                 if (stringContext) attrs.push_back("helpstringcontext(" + Hex(stringContext) + ")");
-                if (dll) attrs.push_back("helpstringdll(" + Quoted(TakeBstr(dll)) + ")");
+                if (dll) attrs.push_back("helpstringdll(" + Quoted(TakeUtf8(dll)) + ")");
             }
             CUSTDATA custom{};
             if (SUCCEEDED(lib2->GetAllCustData(&custom))) {
@@ -235,9 +232,9 @@ private:
             if (name) *name = "/* " + Failure(hr) + " */";
             return attrs;
         }
-        if (name) *name = TakeBstr(nameText);
+        if (name) *name = TakeUtf8(nameText);
         else SysFreeString(nameText);
-        if (doc) attrs.push_back("helpstring(" + Quoted(TakeBstr(doc)) + ")");
+        if (doc) attrs.push_back("helpstring(" + Quoted(TakeUtf8(doc)) + ")");
         if (context) attrs.push_back("helpcontext(" + Hex(context) + ")");
         return attrs;
     }
@@ -293,7 +290,7 @@ private:
                     info->ReleaseFuncDesc(func);
                 }
             }
-            if (dll) attrs.insert(attrs.begin(), "dllname(" + Quoted(TakeBstr(dll)) + ")");
+            if (dll) attrs.insert(attrs.begin(), "dllname(" + Quoted(TakeUtf8(dll)) + ")");
             Line(Bracket(attrs) + "module " + name + " {");
             DumpVars(info, *attr, false);
             DumpFuncs(info, *attr, true);
@@ -406,7 +403,7 @@ private:
             BSTR names[1] = {};
             UINT received = 0;
             if (FAILED(info->GetNames(var->memid, names, 1, &received)) || received != 1 ||
-                TakeBstr(names[0]) != name) {
+                TakeUtf8(names[0]) != name) {
                 attrs.push_back("/* GetNames disagrees */");
             }
             if (enumeration && var->varkind == VAR_CONST) {
@@ -468,7 +465,7 @@ private:
                 BSTR entry = nullptr;
                 WORD ordinal = 0;
                 if (SUCCEEDED(info->GetDllEntry(func->memid, func->invkind, nullptr, &entry, &ordinal))) {
-                    attrs.push_back(entry ? "entry(" + Quoted(TakeBstr(entry)) + ")" : Printf("entry(%u)", ordinal));
+                    attrs.push_back(entry ? "entry(" + Quoted(TakeUtf8(entry)) + ")" : Printf("entry(%u)", ordinal));
                 }
             }
             AddFlags(attrs, func->wFuncFlags,
@@ -485,7 +482,7 @@ private:
             UINT received = 0;
             info->GetNames(func->memid, names.data(), static_cast<UINT>(names.size()), &received);
             std::vector<std::string> nameTexts;
-            for (UINT n = 0; n < received; ++n) nameTexts.push_back(TakeBstr(names[n]));
+            for (UINT n = 0; n < received; ++n) nameTexts.push_back(TakeUtf8(names[n]));
             std::vector<std::string> params;
             for (SHORT j = 0; j < func->cParams; ++j) {
                 const std::string paramName = static_cast<UINT>(j) + 1 < received ? nameTexts[j + 1] : "/* unnamed */";
