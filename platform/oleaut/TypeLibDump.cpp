@@ -2,6 +2,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/oleaut/Bstr.h"
+#include "platform/oleaut/TypeDescText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,8 @@ std::string Printf(const char* format, Args... args) {
 }
 
 std::string Hex(std::uint32_t value) { return Printf("0x%08x", value); }
+
+std::string Failure(HRESULT hr) { return Hex(static_cast<std::uint32_t>(hr)) + " " + ToUtf8(HResultMessage(hr).View()); }
 
 std::string TakeUtf8(BSTR& text) { return ToUtf8(TakeBstr(text)); }
 
@@ -67,41 +70,41 @@ void AddFlags(std::vector<std::string>& out, unsigned flags, std::initializer_li
     if (flags) out.push_back(Printf("flags(0x%x)", flags));
 }
 
-const char* BaseTypeName(VARTYPE vt) {
+const char16_t* BaseTypeName(VARTYPE vt) {
     switch (vt) {
-    case VT_EMPTY: return "EMPTY";
-    case VT_NULL: return "NULL";
-    case VT_I2: return "short";
-    case VT_I4: return "long";
-    case VT_R4: return "float";
-    case VT_R8: return "double";
-    case VT_CY: return "CURRENCY";
-    case VT_DATE: return "DATE";
-    case VT_BSTR: return "BSTR";
-    case VT_DISPATCH: return "IDispatch*";
-    case VT_ERROR: return "SCODE";
-    case VT_BOOL: return "VARIANT_BOOL";
-    case VT_VARIANT: return "VARIANT";
-    case VT_UNKNOWN: return "IUnknown*";
-    case VT_DECIMAL: return "DECIMAL";
-    case VT_I1: return "char";
-    case VT_UI1: return "unsigned char";
-    case VT_UI2: return "unsigned short";
-    case VT_UI4: return "unsigned long";
-    case VT_I8: return "int64";
-    case VT_UI8: return "uint64";
-    case VT_INT: return "int";
-    case VT_UINT: return "unsigned int";
-    case VT_VOID: return "void";
-    case VT_HRESULT: return "HRESULT";
-    case VT_LPSTR: return "LPSTR";
-    case VT_LPWSTR: return "LPWSTR";
-    case VT_RECORD: return "RECORD";
-    case VT_INT_PTR: return "INT_PTR";
-    case VT_UINT_PTR: return "UINT_PTR";
-    case VT_FILETIME: return "FILETIME";
-    case VT_BLOB: return "BLOB";
-    case VT_CLSID: return "CLSID";
+    case VT_EMPTY: return u"EMPTY";
+    case VT_NULL: return u"NULL";
+    case VT_I2: return u"short";
+    case VT_I4: return u"long";
+    case VT_R4: return u"float";
+    case VT_R8: return u"double";
+    case VT_CY: return u"CURRENCY";
+    case VT_DATE: return u"DATE";
+    case VT_BSTR: return u"BSTR";
+    case VT_DISPATCH: return u"IDispatch*";
+    case VT_ERROR: return u"SCODE";
+    case VT_BOOL: return u"VARIANT_BOOL";
+    case VT_VARIANT: return u"VARIANT";
+    case VT_UNKNOWN: return u"IUnknown*";
+    case VT_DECIMAL: return u"DECIMAL";
+    case VT_I1: return u"char";
+    case VT_UI1: return u"unsigned char";
+    case VT_UI2: return u"unsigned short";
+    case VT_UI4: return u"unsigned long";
+    case VT_I8: return u"int64";
+    case VT_UI8: return u"uint64";
+    case VT_INT: return u"int";
+    case VT_UINT: return u"unsigned int";
+    case VT_VOID: return u"void";
+    case VT_HRESULT: return u"HRESULT";
+    case VT_LPSTR: return u"LPSTR";
+    case VT_LPWSTR: return u"LPWSTR";
+    case VT_RECORD: return u"RECORD";
+    case VT_INT_PTR: return u"INT_PTR";
+    case VT_UINT_PTR: return u"UINT_PTR";
+    case VT_FILETIME: return u"FILETIME";
+    case VT_BLOB: return u"BLOB";
+    case VT_CLSID: return u"CLSID";
     default: return nullptr;
     }
 }
@@ -111,6 +114,35 @@ std::string TypeName(ITypeInfo* info) {
     if (FAILED(info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr))) return "?";
     return TakeUtf8(name);
 }
+
+// The IDL words of the dump; what it cannot name is said in a comment.
+class IdlTypeNames final : public TypeDescNames {
+public:
+    const char16_t* Base(VARTYPE vt) const override { return BaseTypeName(vt); }
+    std::u16string UserDefined(ITypeInfo* info, HREFTYPE ref) const override {
+        ITypeInfo* target = nullptr;
+        const HRESULT hr = info->GetRefTypeInfo(ref, &target);
+        if (FAILED(hr)) return FromUtf8("/* unresolved " + Failure(hr) + " */");
+        std::u16string name = FromUtf8(TypeName(target));
+        target->Release();
+        return name;
+    }
+    std::u16string Dimensions(const ARRAYDESC& array) const override {
+        std::string dims;
+        for (USHORT d = 0; d < array.cDims; ++d) {
+            const SAFEARRAYBOUND& bound = array.rgbounds[d];
+            const long long last = static_cast<long long>(bound.lLbound) + bound.cElements - 1;
+            dims += bound.lLbound ? Printf("[%d..%lld]", bound.lLbound, last) : Printf("[%u]", bound.cElements);
+        }
+        return FromUtf8(dims);
+    }
+    std::u16string Unnamed(const TYPEDESC* type) const override {
+        return FromUtf8(type ? Printf("/* vt %u */", type->vt) : std::string("/* too deep */"));
+    }
+    bool DimensionsOnElement() const override { return true; }
+};
+
+const IdlTypeNames kIdlNames;
 
 class Dumper {
 public:
@@ -140,10 +172,6 @@ private:
         m_out.append(static_cast<std::size_t>(m_indent) * 4, ' ');
         m_out += text;
         m_out += '\n';
-    }
-
-    static std::string Failure(HRESULT hr) {
-        return Hex(static_cast<std::uint32_t>(hr)) + " " + ToUtf8(HResultMessage(hr).View());
     }
 
     void DumpLibraryHeader(ITypeLib* lib) {
@@ -193,34 +221,11 @@ private:
     }
 
     // The IDL text of a type; C arrays put their dimensions into `suffix`.
-    std::string TypeText(ITypeInfo* info, const TYPEDESC& type, std::string* suffix = nullptr, int depth = 0) {
-        if (depth > kMaxTypeDepth) return "/* too deep */";
-        switch (type.vt) {
-        case VT_PTR: return TypeText(info, *type.lptdesc, nullptr, depth + 1) + "*";
-        case VT_SAFEARRAY: return "SAFEARRAY(" + TypeText(info, *type.lptdesc, nullptr, depth + 1) + ")";
-        case VT_CARRAY: {
-            std::string dims;
-            for (USHORT d = 0; d < type.lpadesc->cDims; ++d) {
-                const SAFEARRAYBOUND& bound = type.lpadesc->rgbounds[d];
-                const long long last = static_cast<long long>(bound.lLbound) + bound.cElements - 1;
-                dims += bound.lLbound ? Printf("[%d..%lld]", bound.lLbound, last) : Printf("[%u]", bound.cElements);
-            }
-            if (suffix) *suffix += dims;
-            const std::string element = TypeText(info, type.lpadesc->tdescElem, nullptr, depth + 1);
-            return suffix ? element : element + dims;
-        }
-        case VT_USERDEFINED: {
-            ITypeInfo* target = nullptr;
-            const HRESULT hr = info->GetRefTypeInfo(type.hreftype, &target);
-            if (FAILED(hr)) return "/* unresolved " + Failure(hr) + " */";
-            std::string name = TypeName(target);
-            target->Release();
-            return name;
-        }
-        default:
-            if (const char* name = BaseTypeName(type.vt)) return name;
-            return Printf("/* vt %u */", type.vt);
-        }
+    std::string TypeText(ITypeInfo* info, const TYPEDESC& type, std::string* suffix = nullptr) {
+        std::u16string dimensions;
+        const std::string text = ToUtf8(TypeDescText(kIdlNames, info, &type, suffix ? &dimensions : nullptr));
+        if (suffix) *suffix += ToUtf8(dimensions);
+        return text;
     }
 
     std::vector<std::string> DocAttributes(ITypeInfo* info, MEMBERID memid, std::string* name) {
