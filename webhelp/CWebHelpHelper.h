@@ -137,7 +137,6 @@ public:
     static const WCHAR* const m_strCharset[kCharsetCount][2];
 
     // The folder that holds whtemplates/, ending with a separator.
-    CString GetAppRunPathValue() const { return m_strAppRunPath; }
     // Where a build looks for its templates instead (tests, a relocated installation).
     void SetAppRunPath(const CString& folder);
 

@@ -31,7 +31,6 @@ public:
     // Each does nothing when there is nothing to close or quit, and never throws.
     void CloseDocument();
     void QuitWordApplication();
-    bool IsDocumentOpen() const { return !m_dispDocument.IsEmpty(); }
 
     // The three splits fill the file-list node `pFileList` (null: files only) and
     // write into `strFolder` (no trailing separator). Word's failures throw CWordCallError.
@@ -43,7 +42,6 @@ public:
     // nLevel; null when there is none.
     static CXML* FindParentOfLevel(CXML* pNode, int nLevel);
     void ClearHeadings() { m_arrHeadings.clear(); }
-    const COutlineInfoArray& GetHeadings() const { return m_arrHeadings; }
 
     // Headings by Paragraphs.Item, for the standalone outline split: every
     // non-empty paragraph at a level of at most nOutlineLevel, numbered or not.
