@@ -45,7 +45,7 @@ struct BuildTest : ::testing::Test {
         std::lock_guard lock(g_linesMutex);
         g_lines.clear();
     }
-    fs::path Out(const std::string& name = "out") const { return folder.path / name; }
+    fs::path Out(const std::string& name = "out") const { return folder.Root() / name; }
 };
 
 TEST(MergeFolderName, IsAlwaysOneFolderInsideMerge) {
@@ -79,7 +79,7 @@ TEST_F(BuildTest, MergedCompiledHelpIsExtractedBelowMerge) {
 }
 
 TEST_F(BuildTest, UnopenableCompiledHelpEndsAfterTheDataFiles) {
-    const fs::path bad = folder.path / "bad.chm";
+    const fs::path bad = folder.Root() / "bad.chm";
     std::ofstream(bad) << "not a compiled help file";
     CWebHelpHelper helper;
     CWebHelpHelper::m_WebHelpSettings.strCHMFile = Text(bad);
@@ -101,7 +101,7 @@ TEST_F(BuildTest, UnopenableCompiledHelpEndsAfterTheDataFiles) {
 }
 
 TEST_F(BuildTest, ProjectWithAMissingMergedFileWritesOnlyContentsAndIndex) {
-    const fs::path project = folder.path / "project";
+    const fs::path project = folder.Root() / "project";
     fs::create_directories(project);
     std::ofstream(project / "p.hhp") << "[OPTIONS]\r\nContents file=p.hhc\r\n\r\n[FILES]\r\na.htm\r\n\r\n[MERGE FILES]\r\ngone.chm\r\n";
     std::ofstream(project / "p.hhc") << "<ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"A\">"
@@ -149,7 +149,7 @@ fs::path WriteProjectWithDefaultTopic(const fs::path& project, const std::string
 
 TEST_F(BuildTest, ProjectOpensOnItsDefaultTopicWhichIsCopiedAndSearched) {
     CProjectManager manager;
-    ASSERT_EQ(manager.OpenProject(Text(WriteProjectWithDefaultTopic(folder.path / "project", "book\\start.htm"))), 0);
+    ASSERT_EQ(manager.OpenProject(Text(WriteProjectWithDefaultTopic(folder.Root() / "project", "book\\start.htm"))), 0);
     CWebHelpHelper helper;
     helper.CreateWebHelpFromProject(&manager, Text(Out()));
     ASSERT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildCompleted) << ToUtf8(helper.GetLastBuildError().View());
@@ -160,9 +160,9 @@ TEST_F(BuildTest, ProjectOpensOnItsDefaultTopicWhichIsCopiedAndSearched) {
 
 TEST_F(BuildTest, ADefaultTopicThatIsNoFileOfTheProjectLeavesTheFirstContentsTopic) {
     for (const char* topic : {"missing.htm", "../outside.htm", "/etc/passwd", "http://example.org/x.htm"}) {
-        std::ofstream(folder.path / "outside.htm") << "<title>Outside</title>secret";
+        std::ofstream(folder.Root() / "outside.htm") << "<title>Outside</title>secret";
         CProjectManager manager;
-        ASSERT_EQ(manager.OpenProject(Text(WriteProjectWithDefaultTopic(folder.path / "project", topic))), 0);
+        ASSERT_EQ(manager.OpenProject(Text(WriteProjectWithDefaultTopic(folder.Root() / "project", topic))), 0);
         CWebHelpHelper helper;
         helper.CreateWebHelpFromProject(&manager, Text(Out()));
         ASSERT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildCompleted) << topic;
@@ -182,7 +182,7 @@ TEST_F(BuildTest, CompiledHelpOpensOnItsDefaultTopic) {
 }
 
 TEST_F(BuildTest, AMissingPageTemplateEndsTheBuildBeforeAnythingIsWritten) {
-    const fs::path app = folder.path / "app";
+    const fs::path app = folder.Root() / "app";
     fs::create_directories(app / "whtemplates");
     fs::copy(SourceDir() / "app" / "whtemplates" / "default", app / "whtemplates" / "default", fs::copy_options::recursive);
     fs::remove(app / "whtemplates" / "default" / "whnavc.tmpl");
@@ -369,9 +369,9 @@ TEST_F(BuildTest, MergedFilesAreCollectedOnceAndSameTitlesShareAFolder) {
     CXML toc;
     CXML* merged = toc.AddChild(u"MergedFiles", u"");
     const CString a = Text(Fixture("chm/merged/sub.chm"));
-    fs::create_directories(folder.path / "other");
-    fs::copy_file(Fixture("chm/plain/plain.chm"), folder.path / "other/sub.chm");
-    const CString b = Text(folder.path / "other/sub.chm");
+    fs::create_directories(folder.Root() / "other");
+    fs::copy_file(Fixture("chm/plain/plain.chm"), folder.Root() / "other/sub.chm");
+    const CString b = Text(folder.Root() / "other/sub.chm");
     for (const CString& file : {a, b, a}) merged->AddChild(u"MergedFile", u"")->SetAttr(u"FileName", file);
     merged->AddChild(u"MergedFile", u"");  // no file name: entered empty, skipped when extracting
     Access::FetchMerged(helper, &toc);

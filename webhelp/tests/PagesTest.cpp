@@ -36,8 +36,8 @@ const char* const kRuntime[] = {"whcontents.js", "whindex.js",  "whsearch.js",  
 struct PagesTest : ::testing::Test {
     TempFolder folder;
     CWebHelpHelper helper;
-    fs::path out = folder.path / "out";
-    fs::path templates = folder.path / "app";
+    fs::path out = folder.Root() / "out";
+    fs::path templates = folder.Root() / "app";
 
     void SetUp() override {
         helper.SetAppRunPath(Text(SourceDir() / "app"));
