@@ -195,14 +195,6 @@ lumora::JobReport CVelWordHelper::ImportDocument(CXML* pFileListXML, CString str
     return TakeReport();
 }
 
-BOOL CVelWordHelper::ImportDocFileInMode(CXML* pFileListXML, CString strDocFile, int nSplitMode, int nOutlineLevel,
-                                         CString strOutputFolder) {
-    const lumora::JobReport report = ImportDocument(pFileListXML, strDocFile, nSplitMode, nOutlineLevel, strOutputFolder);
-    for (const CString& text : report.warnings) AfxMessageBox(text, MB_OK | MB_ICONERROR);
-    if (report.error) AfxMessageBox(*report.error, MB_OK | MB_ICONERROR);
-    return report.error ? FALSE : TRUE;
-}
-
 void CVelWordHelper::RunImport(CXML* pFileListXML, const CString& strDocFile, std::unique_ptr<CWordImportWindows> windows) {
     if (m_bThreadDone.load() != 1) return;  // one import at a time
     m_pFileListXML = pFileListXML;

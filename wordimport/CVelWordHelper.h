@@ -66,10 +66,6 @@ public:
     // written through the folder's sink. Shows nothing.
     lumora::JobReport ImportDocument(CXML* pFileListXML, CString strDocFile, int nSplitMode, int nOutlineLevel,
                                      CString strOutputFolder = CString());
-    // ImportDocument with its failures shown in message boxes; TRUE when the
-    // document was opened and split.
-    BOOL ImportDocFileInMode(CXML* pFileListXML, CString strDocFile, int nSplitMode, int nOutlineLevel,
-                             CString strOutputFolder = CString());
     // The report of the last import through the dialogs, whose failures were
     // shown as they happened.
     lumora::JobReport TakeReport();

@@ -369,9 +369,12 @@ void WorkbenchWindow::CommandImportWordDocument() {
     fileList.SetTagName(u"FileList");
     CVelWordHelper helper;
     CString line;
-    if (!helper.ImportDocFileInMode(&fileList, document, mode.m_nSplitMode, mode.m_nOutlineLevel, folder)) {
-        line.Format(u"Word import of %s failed", document);
+    const lumora::JobReport report = helper.ImportDocument(&fileList, document, mode.m_nSplitMode, mode.m_nOutlineLevel, folder);
+    for (const CString& warning : report.warnings) AppendLog(warning);
+    if (report.error) {
+        line.Format(u"Word import of %s failed: %s", document, *report.error);
         AppendLog(line);
+        AfxMessageBox(*report.error, MB_OK | MB_ICONERROR);
         return;
     }
     if (CProject* project = GetProject()) {

@@ -42,8 +42,11 @@ Imported Import(const std::string& fixture, int mode, int level, const std::stri
     imported.list->SetTagName(u"FileList");
     lumora::MessageBoxRecorder boxes;
     CVelWordHelper helper;
-    imported.result = helper.ImportDocFileInMode(imported.list.get(), Path(imported.document), mode, level, outFolder);
-    imported.messages = boxes.Texts();
+    const lumora::JobReport report = helper.ImportDocument(imported.list.get(), Path(imported.document), mode, level, outFolder);
+    imported.result = report.Succeeded();
+    if (report.error) imported.messages.push_back(*report.error);
+    imported.messages.insert(imported.messages.end(), report.warnings.begin(), report.warnings.end());
+    EXPECT_TRUE(boxes.Texts().empty());  // the job shows nothing; its caller does
     return imported;
 }
 
@@ -441,7 +444,7 @@ TEST(ImportWithoutDialogs, SaysSoAndChangesNothing) {
 
 // ---- The import's report ----
 
-TEST(ImportReport, AFailureIsReportedWithoutABoxAndShownByTheWrapper) {
+TEST(ImportReport, AFailureIsReportedWithoutABox) {
     const fs::path document = CopyFixture("damaged.docx", "report-damaged");
     CXML list;
     lumora::MessageBoxRecorder boxes;
@@ -452,10 +455,6 @@ TEST(ImportReport, AFailureIsReportedWithoutABoxAndShownByTheWrapper) {
     EXPECT_THAT(Text(*report.error), HasSubstr(document.string()));
     EXPECT_FALSE(report.Succeeded());
     EXPECT_EQ(list.GetChildCount(), 0);
-
-    EXPECT_FALSE(helper.ImportDocFileInMode(&list, Path(document), SPLIT_BY_OUTLINE, 1));
-    ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_EQ(Text(boxes.Texts()[0]), Text(*report.error));
 }
 
 TEST(ImportReport, TopicsGoThroughTheCallersSinkAndAFailedOneLeavesNothing) {
