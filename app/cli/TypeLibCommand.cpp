@@ -228,13 +228,17 @@ int Document(const TypeLibOptions& o, Streams& s) {
     CString error;
     const bool saved = xml::SaveXmlFile(parent, FromStdPath(paths.tree), &error, {.sync = false});
     const bool contentsWritten = contents.get();
+    // What the folder's sink could not write, each with why; then the tree when it is not among them.
+    std::string unwritten;
+    for (const OutputReport::Failure& failure : (*output)->Sink().Report().notWritten) {
+        s.err << kCommand << failure.error.message << "\n";
+        unwritten += failure.error.message + "\n";
+    }
     if (!saved) {
-        s.err << kCommand << (error.IsEmpty() ? "cannot write " + paths.tree.string() : ToFileSystemPath(error.View())) << "\n";
+        const std::string why = error.IsEmpty() ? "cannot write " + paths.tree.string() : ToFileSystemPath(error.View());
+        if (unwritten.find(why + "\n") == std::string::npos) s.err << kCommand << why << "\n";
         return kExitJobFailed;
     }
-    // What the folder's sink could not write, each with why.
-    for (const OutputReport::Failure& failure : (*output)->Sink().Report().notWritten)
-        s.err << kCommand << failure.error.message << "\n";
     if (!contentsWritten) {
         s.err << kCommand << "cannot write the contents page or style sheet in " << paths.folder.string() << "\n";
         return kExitJobFailed;
