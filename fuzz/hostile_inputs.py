@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Hostile inputs for every inspecting `lumora` command, run under the asan build.
 
+Besides, hostile projects, compiled help and libraries for the generators
+(webhelp, typelib), each with what its run must give: the project left
+byte-identical, a failure named, a merged file outside the project left out.
+
 Makes truncations, bit flips, field bombs, deeply nested structures and
 decompression and size bombs of the compiled help files, Word documents, type
 libraries and help projects in testdata/ and in the cached real samples
@@ -61,10 +65,13 @@ class Case:
     with (copied first), and files beside it (bytes, or a callable that makes the
     entry: a link, a named pipe, a folder)."""
 
-    def __init__(self, kind, label, name, data, beside=None, copy_from=None, commands=None):
+    def __init__(self, kind, label, name, data, beside=None, copy_from=None, commands=None, expect=None):
         self.kind, self.label, self.name, self.data = kind, label, name, data
         self.beside, self.copy_from = beside or {}, copy_from
         self.commands = commands or COMMANDS[kind]
+        # expect(code, err, folder, out): what is wrong with a run, or None; it
+        # replaces the exit-code rule (a crash, a sanitizer report or a hang still fails).
+        self.expect = expect
 
     def materialise(self, folder):
         if self.copy_from:
@@ -473,6 +480,112 @@ def built_hhp_cases():
     return cases
 
 
+# ---- generators on hostile projects, compiled help and libraries ---------------
+
+def tree_bytes(folder):
+    """Every entry below the folder and its bytes (a link as its target's name)."""
+    tree = {}
+    for path in sorted(folder.rglob("*")):
+        rel = str(path.relative_to(folder))
+        if path.is_symlink():
+            tree[rel] = "-> " + os.readlink(path)
+        elif path.is_file():
+            tree[rel] = path.read_bytes()
+        else:
+            tree[rel] = "<folder>"
+    return tree
+
+
+def expecting(code, *texts, absent=(), present=()):
+    """A check: this exit code, these texts on stderr, none of the `absent` paths in the output folder, all the `present`."""
+    def check(got, err, folder, out):
+        if got != code:
+            return f"exit {got}, not {code}"
+        missing = [t for t in texts if t.replace("{dir}", str(folder)).replace("{out}", str(out)) not in err]
+        if missing:
+            return f"stderr lacks {missing[0]!r}"
+        written = [a for a in absent if (out / a).exists()]
+        if written:
+            return f"{written[0]} was written"
+        lacking = [a for a in present if not (out / a).is_file()]
+        return f"{lacking[0]} was not written" if lacking else None
+    return check
+
+
+def built_generator_cases():
+    page = b"<html><head><title>t</title></head><body>text <a href='b.htm'>b</a></body></html>"
+    toc = sitemap(b"<UL>" + item(b"a", b"a.htm") + item(b"b", b"b.htm") + b"</UL>")
+    normal = {"a.htm": page, "b.htm": page, "t.hhc": toc, "t.hhk": toc}
+    opts = b"Contents file=t.hhc\r\nIndex file=t.hhk\r\n"
+    merged_chm = ROOT / "testdata" / "chm" / "merged"
+    cases = []
+
+    def add(label, data, commands, expect, beside=None, kind="hhp", name="built.hhp"):
+        cases.append(Case(kind, f"generator:{label}", name, data, beside if beside is not None else dict(normal),
+                          commands=commands, expect=expect))
+
+    # The output folder is the project's, in every spelling: refused, the project byte-identical.
+    project = hhp(opts, b"a.htm\r\ntopics/c.htm")
+    files = {**normal, "topics/c.htm": page}
+    pristine = {**files, "built.hhp": project, "sub": "<folder>", "topics": "<folder>"}
+
+    def unchanged(got, err, folder, out):
+        if got != 1 or "choose a folder of its own" not in err:
+            return f"exit {got}: {err.strip()[-200:]!r}"
+        return "the project changed" if tree_bytes(folder) != pristine else None
+
+    spellings = ["in", "in/", "./in/.", "in/sub/..", "{dir}", "{dir}/../in", "{dir}/topics", "."]
+    add("output-onto-project", project, [["webhelp", "{in}", "-o", o, "--quiet"] for o in spellings], unchanged,
+        {**files, "sub": lambda p: p.mkdir()})
+    # Through a link to the project's folder, the link kept outside the project.
+    add("output-onto-project-link", project, [["webhelp", "in/built.hhp", "-o", "link", "--quiet"]],
+        expecting(1, "choose a folder of its own"), {**files, "../link": lambda p: os.symlink("in", p)})
+    # [MERGE FILES] outside the project (absolute, climbing, through a link) is left out and named.
+    add("merge-outside", hhp(opts, b"a.htm", b"[MERGE FILES]\r\n" + str(merged_chm / "sub.chm").encode() +
+                                         b"\r\n../../../../../../../../../etc/x.chm\r\nlinked.chm\r\n"),
+        [["webhelp", "{in}", "-o", "{out}", "--quiet"]],
+        expecting(0, "sub.chm left out: it lies outside the project", "linked.chm left out", absent=["source/merge/sub"]),
+        {**normal, "linked.chm": lambda p: os.symlink(merged_chm / "sub.chm", p)})
+    # 25,000 levels of contents and index: seconds, and data files a small multiple of the input.
+    deep = sitemap(b"".join(b"<UL>" + item(b"n", b"a.htm") for _ in range(25000)) + b"</UL>" * 25000)
+
+    def small_data(got, err, folder, out):
+        size = sum((out / "whfiles" / f).stat().st_size for f in ("contentsdata.js", "indexdata.js")) if got == 0 else 0
+        return f"exit {got}" if got != 0 else (f"data files of {size} bytes" if size > 6 * 2 * len(deep) else None)
+    add("deep-nesting", hhp(opts, b"a.htm"), [["webhelp", "{in}", "-o", "{out}", "--quiet"]], small_data,
+        {**normal, "t.hhc": deep, "t.hhk": deep})
+    # A topic that cannot be written into source/ fails the build, naming it.
+    add("topic-unwritable", hhp(opts, b"a.htm"), [["webhelp", "{in}", "-o", "{dir}/o", "--quiet"]],
+        expecting(1, "not written: {dir}/o/source/a.htm"), {**normal, "o/source/a.htm": lambda p: p.mkdir(parents=True)})
+    # Names a browser reads as fragment, query or escape, and a legacy code page's: copied under their names.
+    marks = sitemap(b"<UL>" + b"".join(item(b"m", n) for n in (b"a#b.htm", b"a?b.htm", b"100%.htm", b"caf\xe9.htm")) + b"</UL>")
+    add("marked-names", hhp(opts + b"Language=0x409\r\n", b""), [["webhelp", "{in}", "-o", "{out}", "--quiet"]],
+        expecting(0, present=["source/a#b.htm", "source/a?b.htm", "source/100%.htm", "source/caf\u00e9.htm"]),
+        {"a#b.htm": page, "a?b.htm": page, "100%.htm": page, "caf\udce9.htm": page, "t.hhc": marks, "t.hhk": marks,
+         "b.htm": page})
+    # A merged compiled help file that is missing or damaged fails a compiled-help build, naming it.
+    main = (merged_chm / "main.chm").read_bytes()
+    sub = (merged_chm / "sub.chm").read_bytes()
+    for label, beside, why in (("missing", {"../sub.chm": sub}, "sub.chm is not found beside"),  # not the current folder's
+                               ("cut", {"sub.chm": sub[:200]}, "sub.chm cannot be opened"),
+                               ("folder", {"sub.chm": lambda p: p.mkdir()}, "sub.chm is not found beside"),
+                               ("fifo", {"sub.chm": lambda p: os.mkfifo(p)}, "sub.chm is not found beside")):
+        add(f"merged-chm-{label}", main, [["webhelp", "{in}", "-o", "{out}", "--quiet"]],
+            expecting(1, why, "not written: {out}/source/merge/sub", absent=["source/merge/sub/subtopic.htm"]), beside,
+            kind="chm", name="main.chm")
+    # Unreadable libraries say why; a second library of a plain one is refused; an empty -o is a usage error.
+    tlb = (ROOT / "testdata" / "typelib" / "pages.tlb").read_bytes()
+    for label, beside, shown, why in (("missing", {}, "gone.tlb", "No such file or directory"),
+                                      ("folder", {"gone.tlb": lambda p: p.mkdir()}, "gone.tlb", "a folder, not a regular file"),
+                                      ("fifo", {"gone.tlb": lambda p: os.mkfifo(p)}, "gone.tlb", "a named pipe, not a regular file"),
+                                      ("second-of-one", {}, "lib.tlb\\2", "is one type library, with no library 2 in it")):
+        add(f"typelib-{label}", tlb, [["typelib", "{dir}/" + shown, "-o", "{out}"], ["typelib", "--dump", "{dir}/" + shown]],
+            expecting(1, why), beside, kind="tlb", name="lib.tlb")
+    add("typelib-empty-output", tlb, [["typelib", "{in}", "-o", ""]], expecting(2, "an empty FOLDER means the default"), {},
+        kind="tlb", name="lib.tlb")
+    return cases
+
+
 # ---- inputs ------------------------------------------------------------------
 
 def found(patterns, roots):
@@ -550,7 +663,7 @@ def all_cases(rng, quick):
         cases += generic("tlb", path, rng, quick, header_fields=0x100)
     for path in found(["*.hhp"], [SAMPLES]):
         cases += generic("hhp", path, rng, True, with_folder=True)  # the project's own files stay beside it
-    cases += built_chm_cases() + built_docx_cases() + built_hhp_cases()
+    cases += built_chm_cases() + built_docx_cases() + built_hhp_cases() + built_generator_cases()
     return cases
 
 
@@ -592,14 +705,17 @@ def run_case(case, lumora, timeout, keep):
         path = case.materialise(folder)
         for template in case.commands:
             out = work / f"out{runs}"
-            argv = [lumora] + [a.replace("{in}", str(path)).replace("{out}", str(out)) for a in template]
+            argv = [lumora] + [a.replace("{in}", str(path)).replace("{out}", str(out)).replace("{dir}", str(folder))
+                               for a in template]
             runs += 1
             started = time.monotonic()
             try:
                 done = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                       env=environment(), timeout=timeout, cwd=work)
-                problem = verdict(done.returncode, done.stderr.decode("utf-8", "replace"), False)
                 err = done.stderr.decode("utf-8", "replace")
+                problem = verdict(done.returncode, err, False)
+                if case.expect and (problem is None or problem.startswith("exit")):
+                    problem = case.expect(done.returncode, err, folder, out)
             except subprocess.TimeoutExpired as e:
                 problem, err = verdict(0, "", True), (e.stderr or b"").decode("utf-8", "replace")
             seconds = time.monotonic() - started

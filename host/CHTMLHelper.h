@@ -24,6 +24,9 @@ public:
     void ParseTitleAndBodyElements(const std::u16string& html, CString& title, CString& body);
     // The same for a page in well-formed UTF-8.
     void ParseTitleAndBodyOfUtf8(std::string_view utf8, CString& title, CString& body);
+    // The same for a page's bytes, decoded as CVelHTMLFile decodes a page
+    // (`fallbackCodePage` when nothing else tells the encoding).
+    void ParseTitleAndBodyOfPage(std::string_view bytes, unsigned fallbackCodePage, CString& title, CString& body);
     // As ParseCharsetElement, for the page's bytes in any encoding that keeps ASCII as it is.
     BOOL ParseCharsetOfBytes(std::string_view bytes, CString& out);
     // The charset named by <meta charset> or <meta http-equiv="Content-Type">.

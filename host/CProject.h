@@ -63,6 +63,10 @@ public:
     // The folders below merge/ of the merged compiled help files, in lower case.
     std::unordered_set<std::u16string> MergedFolderNames() const;
 
+    // The files the project is made of, as full paths, those found: the
+    // project file, its contents and index files, the compiled help files it merges.
+    std::vector<CString> GetSourceFiles() const;
+
     CHHPFile* GetHHPFile();
     CTOC* GetTocObject();
     CIndex* GetIndexObject();

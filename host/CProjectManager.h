@@ -9,6 +9,7 @@
 
 class CXML;
 class CProject;
+class TopicTextSink;
 
 class CProjectManager {
 public:
@@ -33,7 +34,8 @@ public:
     // The full paths of the HTML topic files in use, each once, in order: the
     // topics of the list, then the HTML files of the project's [FILES] (with
     // '*' and '?' wildcards expanded); only files found on disk (ignoring case
-    // when needed), in the project's folder or at most two levels above it.
+    // when needed) that are the project's, decided as the copy decides: in the
+    // project's folder, links resolved, or spelt at most two levels above it.
     void GetAllUsedHTMLTopicsFileName(CStringArray& files);
     // The topic paths of the list that name no file on disk.
     void GetMissingTopics(CStringArray& locals);
@@ -43,9 +45,11 @@ public:
     // `folder`; nothing is written outside it. Raises the long-file-name flag
     // of CDataBackboard for a name the file system cannot hold. The number of files copied, or
     // -1 when the folder cannot be created. The files left out go to the debug output.
-    int CopyHelpElementsTo(CString folder);
+    // The files are read on `threads` threads (0: as many as WorkerThreadCount
+    // says); `texts`, when given, takes the text of the pages it wants as they are read.
+    int CopyHelpElementsTo(CString folder, unsigned threads = 0, TopicTextSink* texts = nullptr);
     // The same copy, telling the caller what was copied and every file left out and why.
-    HelpElementsReport CopyHelpElements(const CString& folder);
+    HelpElementsReport CopyHelpElements(const CString& folder, unsigned threads = 0, TopicTextSink* texts = nullptr);
 
 private:
     struct Data;

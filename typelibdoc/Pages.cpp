@@ -238,8 +238,7 @@ constexpr std::size_t kPagesPerWorker = 32;
 
 unsigned PageWorkersFor(std::size_t pages) {
     const std::size_t wanted = std::max<std::size_t>(1, pages / kPagesPerWorker);
-    return static_cast<unsigned>(std::min<std::size_t>({wanted, std::max(1u, std::thread::hardware_concurrency()),
-                                                        kMaxPageWorkers}));
+    return static_cast<unsigned>(std::min<std::size_t>({wanted, lumora::WorkerThreadCount(), kMaxPageWorkers}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 
 #include "host/CXML.h"
+#include "platform/core/Thread.h"
 #include "text/CPath.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ constexpr std::size_t kTypesPerTreeWorker = 64;
 unsigned TreeWorkersFor(std::size_t types) {
     const std::size_t wanted = std::max<std::size_t>(1, types / kTypesPerTreeWorker);
     return static_cast<unsigned>(
-        std::min<std::size_t>({wanted, std::max(1u, std::thread::hardware_concurrency()), kMaxTreeWorkers}));
+        std::min<std::size_t>({wanted, lumora::WorkerThreadCount(), kMaxTreeWorkers}));
 }
 
 // Tag, "name", "link" (when given), "type", in this order.

@@ -1,5 +1,7 @@
 #include "webhelp/CDlgWebHelpWizard1.h"
 
+#include "host/CDataBackboard.h"
+#include "host/CProjectManager.h"
 #include "host/CVelHelper.h"
 #include "host/OFNHookProc.h"
 #include "platform/ui/CDataExchange.h"
@@ -8,6 +10,7 @@
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
 #include "webhelp/CWebHelpHelper.h"
+#include "webhelp/ProjectOutputCheck.h"
 #include "webhelp/WebHelpDialogResources.h"
 
 #include <array>
@@ -142,6 +145,15 @@ LRESULT CDlgWebHelpWizard1::OnWizardNext() {
         text.Format(u"\"%s\"%s", outputFolder, CStringHelper::ML_GetStringEx(kFolderNotLocalEntry));
         Refuse(text);
         return -1;
+    }
+    if (!compiledHelp) {
+        if (auto* manager = static_cast<CProjectManager*>(CDataBackboard::Instance()->GetProjectManagerObject())) {
+            const CString refused = lumora::webhelp::RefuseOutputOverProject(outputFolder, *manager);
+            if (!refused.IsEmpty()) {
+                Refuse(refused);
+                return -1;
+            }
+        }
     }
     if (compiledHelp) settings.strCHMFile = chmFile;
     settings.strOutputFolder = outputFolder;

@@ -3,8 +3,10 @@
 
 #include "webhelp/CWebHelpHelper.h"
 
+#include "host/CDataBackboard.h"
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
+#include "host/HelpElementsReport.h"
 #include "host/CXML.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
@@ -15,12 +17,16 @@
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
 #include "host/MergeFolder.h"
+#include "webhelp/ProjectOutputCheck.h"
 #include "webhelp/WebHelpTexts.h"
 
 #include <atomic>
 #include <filesystem>
+#include <future>
+#include <latch>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 
 namespace {
 
@@ -74,6 +80,13 @@ CString CWebHelpHelper::GetLastBuildError() const { return m_strLastBuildError; 
 CStringArray CWebHelpHelper::GetUnwrittenFiles() const { return m_arrUnwrittenFiles; }
 
 CStringArray CWebHelpHelper::GetMissingFiles() const { return m_arrMissingFiles; }
+CStringArray CWebHelpHelper::GetBuildWarnings() const { return m_arrBuildWarnings; }
+
+void CWebHelpHelper::NoteBuildWarning(const CString& strLine) {
+    m_arrBuildWarnings.Add(strLine);
+    LogMessageForWebHelp(u"\r\n");
+    LogMessageForWebHelp(strLine);
+}
 
 CWinThread* CWebHelpHelper::GetCompileThread() const {
     return m_pCHM2WebHelpThread ? m_pCHM2WebHelpThread : m_pCreateWebHelpThread;
@@ -101,6 +114,7 @@ void CWebHelpHelper::BeginBuild() {
     m_strLastBuildError.Empty();
     m_arrUnwrittenFiles.RemoveAll();
     m_arrMissingFiles.RemoveAll();
+    m_arrBuildWarnings.RemoveAll();
     m_strExtractedCHMFolder.Empty();
     m_nBuildOutcome.store(kBuildRunning);
 }
@@ -195,38 +209,56 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         return;
     }
     if (!WebHelp_CheckTemplateFiles()) return;
-    if (!WebHelp_CreateOutputFolder(strOutputFolder, u"source")) return;
-    // A contents or index file that the project names but that cannot be read is left out, and said.
-    for (const CString& warning : project->GetOpenWarnings()) {
-        LogMessageForWebHelp(u"\r\n");
-        LogMessageForWebHelp(warning);
-    }
-    // What an earlier compiled-help build of this object merged is not this project's.
-    ClearMergeCHMFilesMap();
-
+    // The contents, the index and the topics they use are read before anything
+    // is written: the output folder must hold none of the project's files. The
+    // contents and the index are read side by side.
     LogStageLine(lumora::webhelp::kReadTocEntry);
     CXML toc;
     toc.SetTagName(u"TOC");
-    WebHelp_GetTocFromProject(project, &toc);
-    LogStageLine(lumora::webhelp::kWriteTocEntry);
-    WebHelp_Create_Toc_DataFile(&toc);
-
-    LogStageLine(lumora::webhelp::kReadIndexEntry);
     CXML index;
     index.SetTagName(u"Index");
-    WebHelp_GetIndexFromProject(project, &index);
-    LogStageLine(lumora::webhelp::kWriteIndexEntry);
-    WebHelp_Create_Index_DataFile(&index);
-
-    CXML topics;
-    topics.SetTagName(u"Topics");
-    AddTopicsListToTopicsList(toc.GetChildByTagName(u"Topics"), &topics, 0);
-    AddTopicsListToTopicsList(index.GetChildByTagName(u"Topics"), &topics, 0);
-    // The start page goes with the topics even when neither the contents nor the index name it.
-    if (const CString start = toc.GetAttr(u"DefaultTopic"); !start.IsEmpty())
-        topics.AddChild(u"Item", u"")->SetAttr(u"Local", start.GetString());
+    std::future<void> indexRead = std::async(std::launch::async, [&] { WebHelp_GetIndexFromProject(project, &index); });
+    WebHelp_GetTocFromProject(project, &toc);
+    LogStageLine(lumora::webhelp::kReadIndexEntry);
+    indexRead.get();
+    // The topics in use, those of the contents first: taken from the trees, not from a copy of their lists.
     pProjectManager->ResetManager();
-    pProjectManager->ParseTopicsList(&topics);
+    pProjectManager->ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    pProjectManager->ParseTopicsList(index.GetChildByTagName(u"Topics"));
+    // The start page goes with the topics even when neither the contents nor the index name it.
+    if (const CString start = toc.GetAttr(u"DefaultTopic"); !start.IsEmpty()) {
+        CXML startTopic;
+        startTopic.AddChild(u"Item", u"")->SetAttr(u"Local", start.GetString());
+        pProjectManager->ParseTopicsList(&startTopic);
+    }
+    CStringArray searchFiles;
+    pProjectManager->GetAllUsedHTMLTopicsFileName(searchFiles);
+    if (const CString refused = lumora::webhelp::RefuseOutputOverProject(strOutputFolder, *project, searchFiles); !refused.IsEmpty())
+        return EndBuildEarly(refused);
+
+    if (!WebHelp_CreateOutputFolder(strOutputFolder, u"source")) return;
+    // A contents or index file that the project names but that cannot be read is left out, and said.
+    for (const CString& warning : project->GetOpenWarnings()) NoteBuildWarning(warning);
+    NoteMissingTopics(*pProjectManager);
+    // What an earlier compiled-help build of this object merged is not this project's.
+    ClearMergeCHMFilesMap();
+
+    // The data files are written while the build goes on (each only reads its
+    // tree); both are done before anything ends the build. Without the index
+    // view the index was read only for the topics it names; its tree, the
+    // build's largest, goes as soon as its file is written.
+    LogStageLine(lumora::webhelp::kWriteTocEntry);
+    std::future<void> tocWritten = std::async(std::launch::async, [&] { WebHelp_Create_Toc_DataFile(&toc); });
+    const bool writeIndex = m_WebHelpSettings.bIndex != 0;
+    if (writeIndex) LogStageLine(lumora::webhelp::kWriteIndexEntry);
+    std::future<void> indexWritten = std::async(std::launch::async, [&] {
+        if (writeIndex) WebHelp_Create_Index_DataFile(&index);
+        index.DeleteAllChildren();
+    });
+    const auto waitForDataFiles = [&] {
+        if (tocWritten.valid()) tocWritten.get();
+        if (indexWritten.valid()) indexWritten.get();
+    };
 
     CStringArray mergedFiles;
     if (const CXML* merged = toc.GetChildByTagName(u"MergedFiles")) {
@@ -238,6 +270,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
             const CString target = m_strSourceFolder + u"/merge/" + lumora::MergeFolderName(file);
             if (!m_CHMFileRW.OpenCHMFile(file)) {
                 const CString why = m_CHMFileRW.GetLastErrorText();
+                waitForDataFiles();
                 return EndBuildEarly(u"the merged compiled help file " + file + u" cannot be opened" +
                                      (why.IsEmpty() ? CString() : u": " + why));
             }
@@ -248,19 +281,23 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         }
     }
 
-    CStringArray searchFiles;
-    pProjectManager->GetAllUsedHTMLTopicsFileName(searchFiles);
-    searchFiles.Append(mergedFiles);
-    // The topics are copied into the topic folder while they are read for the
-    // search: neither stage writes what the other reads, and nothing can end
-    // the build between them.
-    int copied = 0;
-    std::thread copying([&] { copied = pProjectManager->CopyHelpElementsTo(m_strSourceFolder); });
-    CreateSearchDataFileFromFiles(searchFiles, project);
+    // The topics are read once, for the copy into the topic folder and for the
+    // search together; without the search view they are only copied.
+    HelpElementsReport copied;
+    if (m_WebHelpSettings.bSearch) {
+        searchFiles.Append(mergedFiles);
+        LogStageLine(lumora::webhelp::kReadSearchEntry);
+        copied = CopyTopicsReadingSearchData(searchFiles, project, pProjectManager);
+        LogStageLine(lumora::webhelp::kWriteSearchEntry);
+        WriteSearchDataToFile(m_strWHFilesFolder + u"/searchdata.js");
+        LogMessageForWebHelp(u"\r\n");
+    } else {
+        copied = pProjectManager->CopyHelpElements(m_strSourceFolder, m_nSearchThreads);
+    }
 
+    waitForDataFiles();
     LogStageLine(lumora::webhelp::kPagesEntry);
-    copying.join();
-    if (copied < 0) NoteUnwrittenFile(m_strSourceFolder);
+    NoteCopyReport(copied);
     WebHelp_OutputPagesAndImages();
     LogMessageForWebHelp(u"\r\n");
     LogMessageForWebHelp(CStringHelper::ML_GetStringEx(lumora::webhelp::kAllPagesEntry));
@@ -297,11 +334,30 @@ void CWebHelpHelper::CreateWebHelpFromCHMFile(CString strCHMFile, CString strOut
 
     if (m_CHMFileRW.OpenCHMFile(strCHMFile)) {
         ExtractOpenCHMFileTo(m_strSourceFolder);
+        KeepMergedFilesBeside(strCHMFile, m_strSourceFolder);
         DecompileMergeCHMFiles(m_strSourceFolder);
         m_CHMFileRW.CloseCHMFile();
         LogMessageForWebHelp(u"\r\n");
     }
     EndBuildCompleted();
+}
+
+void CWebHelpHelper::NoteMissingTopics(CProjectManager& manager) {
+    CStringArray missing;
+    manager.GetMissingTopics(missing);
+    std::unordered_set<std::u16string> said;  // a file is named once, however many of its anchors are used
+    for (const CString& local : missing) {
+        const std::u16string_view view = local.View();
+        const std::u16string file(view.substr(0, view.find_first_of(u"#?")));
+        if (said.insert(file).second) NoteBuildWarning(u"topic " + CString(file) + u" left out: it is not found in the project");
+    }
+}
+
+void CWebHelpHelper::NoteCopyReport(const HelpElementsReport& report) {
+    if (!report.error.IsEmpty()) NoteUnwrittenFile(m_strSourceFolder);
+    if (report.longNames > 0) CDataBackboard::Instance()->SetFoundLongFilename(1);
+    for (const CString& line : report.leftOut) NoteBuildWarning(line);
+    for (const CString& file : report.unwritten) NoteUnwrittenFile(file);
 }
 
 // ---- Worker threads ----

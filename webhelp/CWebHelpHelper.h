@@ -39,6 +39,7 @@ class CXML;
 class CProject;
 class CProjectManager;
 class CTextFileWriter;
+struct HelpElementsReport;
 
 // Sent (synchronously) to pDlgCompile just before a worker starts; posted by
 // the worker as its last action.
@@ -118,6 +119,8 @@ public:
     // read, each named with where it was looked for; the pages that need them
     // are not written.
     CStringArray GetMissingFiles() const;
+    // What the last build left out without failing (a file refused or not found), a line each.
+    CStringArray GetBuildWarnings() const;
 
     // ---- Shared settings and tables ----
     static tagWebHelpSettings m_WebHelpSettings;
@@ -170,6 +173,10 @@ private:
     void EndBuildCompleted();
     // Ends the build's writing: what its sink could not write is noted as unwritten.
     void CloseOutput();
+    // Notes each topic file of the contents and index that the project lacks.
+    void NoteMissingTopics(CProjectManager& manager);
+    // Notes what copying the project's files left out or could not write.
+    void NoteCopyReport(const HelpElementsReport& report);
 
     // ---- Files written by the stages ----
     // The path of a file of the chosen template.
@@ -187,6 +194,8 @@ private:
     BOOL WriteWebHelpTextFile(const CString& strPath, const CString& strText);
     // Notes a file the build could not create or write completely (from any thread).
     void NoteUnwrittenFile(const CString& strPath);
+    // Logs a line about what the build leaves out, and keeps it for GetBuildWarnings.
+    void NoteBuildWarning(const CString& strLine);
     // Closes a data file's writer and notes the file when not all of it was written.
     BOOL CloseDataFile(CTextFileWriter& writer, const CString& strPath);
 
@@ -206,6 +215,9 @@ private:
 
     // ---- Full-text search data ----
     int CreateSearchDataFileFromFiles(CStringArray& arrFiles, CProject* pProject);
+    // A project build's search data read while its topics are copied: the copy
+    // reads each topic page once, for both. What the copy reports.
+    HelpElementsReport CopyTopicsReadingSearchData(CStringArray& arrFiles, CProject* pProject, CProjectManager* pProjectManager);
     int CreateSearchDataFileFromCHMFile(CString strCHMFile);
     int ReadSearchDataFromCHMFile(CString strCHMFile, int bRestart);
     void ReadSearchDataFromCHMNode(CXML* pNode, CString strOwnerFile);
@@ -264,6 +276,10 @@ private:
     void FeatchMergedFilesFromTocIndexData(CXML* pNode);
     void ClearMergeCHMFilesMap();
     void DecompileMergeCHMFiles(CString strFolder);
+    // Drops, as files not written below strFolder, the merged files that do not
+    // lie beside the compiled help file: the reader looks for them there only,
+    // and a name it did not find is not opened wherever it may lead.
+    void KeepMergedFilesBeside(const CString& strCHMFile, const CString& strFolder);
     void AddTopicsListToTopicsList(CXML* pSource, CXML* pDestination, int bDeleteSource);
 
     CMapStringToPtr m_mapMergeCHMFiles{10};
@@ -305,6 +321,7 @@ private:
 
     std::atomic<int> m_nBuildOutcome{kBuildNotRun};
     CString m_strLastBuildError;
+    CStringArray m_arrBuildWarnings;
     CStringArray m_arrUnwrittenFiles;
     CStringArray m_arrMissingFiles;
     mutable std::mutex m_unwrittenMutex;  // guards both lists

@@ -10,9 +10,11 @@
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
 #include "text/CTextFileWriter.h"
+#include "webhelp/DataFileText.h"
 #include "webhelp/JavaScriptString.h"
 #include "webhelp/WebHelpTexts.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -20,6 +22,12 @@ namespace {
 // An icon number of -1 means none, written as icon 10.
 constexpr int kNoImage = -1;
 constexpr int kNoImageIcon = 10;
+
+// Items deeper than this are indented as deep as this: one more tab or space
+// per level would make the files grow with the square of the depth.
+constexpr int kMaxIndent = 64;
+
+int BoundedIndent(int indent) { return std::clamp(indent, 0, kMaxIndent); }
 
 bool HasUrlScheme(const CString& path) {
     const int colon = path.Find(u':');
@@ -108,6 +116,8 @@ void CWebHelpHelper::CreateIndexDataFileFromCHMFile(CString strCHMFile) {
     CIndex reader;
     reader.GetIndexDataFromCHMFile(strCHMFile, &index, 1);
     FeatchMergedFilesFromTocIndexData(&index);
+    // Without the index view the index is read only for the files it merges.
+    if (!m_WebHelpSettings.bIndex) return;
     LogStageLine(lumora::webhelp::kWriteIndexEntry);
     WebHelp_Output_Index_DataFile(&index, m_strWHFilesFolder + u"/indexdata.js");
 }
@@ -133,7 +143,7 @@ void CWebHelpHelper::WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile) {
     bool startFound = NamesPage(startPage);
     if (startFound) startPage = startPageOf(startPage);
     const auto closeLine = [&text](int indent, bool sibling, bool ownLine) {
-        if (ownLine) text.append(static_cast<std::size_t>(indent > 0 ? indent : 0), u'\t');
+        if (ownLine) text.append(static_cast<std::size_t>(BoundedIndent(indent)), u'\t');
         text += sibling ? u"],\r\n" : u"]\r\n";
     };
 
@@ -173,7 +183,7 @@ void CWebHelpHelper::WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile) {
             }
             openLevels.push_back(level);
 
-            text.append(static_cast<std::size_t>(indent), u'\t');
+            text.append(static_cast<std::size_t>(BoundedIndent(indent)), u'\t');
             text += u'[';
             AppendQuoted(text, name.View());
             text += u", ";
@@ -182,6 +192,7 @@ void CWebHelpHelper::WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile) {
             CString icon;
             icon.Format(u", \"%d\"", image + 1);
             text += icon.View();
+            lumora::webhelp::WriteWhenFull(text, writer);
         }
         for (std::size_t j = 0; j < openLevels.size(); ++j) {
             if (j > 0) --indent;
@@ -190,7 +201,7 @@ void CWebHelpHelper::WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile) {
     }
     text += u"];\r\n\r\nvar gInitURL = ";
     AppendQuoted(text, startPage.View());
-    writer.WriteUTF16LETextToFile(text.c_str());
+    lumora::webhelp::WriteWhenFull(text, writer, true);
     CloseDataFile(writer, strFile);
 }
 
@@ -209,7 +220,7 @@ void CWebHelpHelper::WebHelp_Output_Index_DataFile(CXML* pIndex, CString strFile
             if (!item) continue;
             const int level = item->GetAttrInt(u"XPosition");
             CString name = NameOf(*item);
-            AddSpace_Space(level, name);
+            AddSpace_Space(BoundedIndent(level), name);
             CString local = LocalOf(*item);
             if (!local.IsEmpty() && !IsOutsideTopicFolder(local)) local = folderPrefix + local;
             if (!first) text += u",\r\n";
@@ -219,9 +230,10 @@ void CWebHelpHelper::WebHelp_Output_Index_DataFile(CXML* pIndex, CString strFile
             text += u", ";
             AppendQuoted(text, local.View());
             text += u']';
+            lumora::webhelp::WriteWhenFull(text, writer);
         }
     }
     text += u"];\r\n\r\n";
-    writer.WriteUTF16LETextToFile(text.c_str());
+    lumora::webhelp::WriteWhenFull(text, writer, true);
     CloseDataFile(writer, strFile);
 }

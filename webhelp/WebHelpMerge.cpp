@@ -5,6 +5,7 @@
 
 #include "host/CXML.h"
 #include "host/MergeFolder.h"
+#include "platform/core/FileSystemPath.h"
 #include "text/CPath.h"
 
 void CWebHelpHelper::FeatchMergedFilesFromTocIndexData(CXML* pNode) {
@@ -21,6 +22,31 @@ void CWebHelpHelper::FeatchMergedFilesFromTocIndexData(CXML* pNode) {
 
 void CWebHelpHelper::ClearMergeCHMFilesMap() { m_mapMergeCHMFiles.RemoveAll(); }
 
+namespace {
+
+bool LiesBeside(const CString& file, const CString& mainFile) {
+    return lumora::ToStdPath(file.View()).lexically_normal().parent_path() ==
+           lumora::ToStdPath(mainFile.View()).lexically_normal().parent_path();
+}
+
+}  // namespace
+
+void CWebHelpHelper::KeepMergedFilesBeside(const CString& strCHMFile, const CString& strFolder) {
+    CStringArray elsewhere;
+    POSITION pos = m_mapMergeCHMFiles.GetStartPosition();
+    while (pos) {
+        CString file;
+        void* unused = nullptr;
+        m_mapMergeCHMFiles.GetNextAssoc(pos, file, unused);
+        if (!file.IsEmpty() && !LiesBeside(file, strCHMFile)) elsewhere.Add(file);
+    }
+    for (const CString& file : elsewhere) {
+        m_mapMergeCHMFiles.RemoveKey(file);
+        NoteBuildWarning(u"the merged compiled help file " + file + u" is not found beside " + strCHMFile);
+        NoteUnwrittenFile(CPath::AddBackSlash(strFolder, 1) + u"merge/" + lumora::MergeFolderName(file));
+    }
+}
+
 void CWebHelpHelper::DecompileMergeCHMFiles(CString strFolder) {
     POSITION pos = m_mapMergeCHMFiles.GetStartPosition();
     while (pos) {
@@ -29,9 +55,15 @@ void CWebHelpHelper::DecompileMergeCHMFiles(CString strFolder) {
         m_mapMergeCHMFiles.GetNextAssoc(pos, file, unused);
         if (file.IsEmpty()) continue;
         const CString target = CPath::AddBackSlash(strFolder, 1) + u"merge/" + lumora::MergeFolderName(file);
-        CPath::CreateDir(target);
         CCHMFileRW reader;
-        if (!reader.OpenCHMFile(file)) continue;
+        // Its contents and index entries lead nowhere: the build fails, naming it.
+        if (!reader.OpenCHMFile(file)) {
+            const CString why = reader.GetLastErrorText();
+            NoteBuildWarning(u"the merged compiled help file " + file + u" cannot be opened" + (why.IsEmpty() ? CString() : u": " + why));
+            NoteUnwrittenFile(target);
+            continue;
+        }
+        CPath::CreateDir(target);
         reader.CHM2Web_Decompile(target);
         reader.CloseCHMFile();
     }

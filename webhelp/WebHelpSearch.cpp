@@ -3,19 +3,25 @@
 
 #include "webhelp/CWebHelpHelper.h"
 
+#include "host/CHHPFile.h"
 #include "host/CHTMLHelper.h"
 #include "host/CProject.h"
+#include "host/HelpElementsReport.h"
+#include "host/CProjectManager.h"
+#include "host/TopicTextSink.h"
 #include "host/CVelBase.h"
-#include "host/CVelHTMLFile.h"
 #include "host/CXML.h"
 #include "host/MergeFolder.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/PercentEncoding.h"
 #include "text/CFileHelper.h"
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
 #include "text/CTextFileWriter.h"
 #include "text/CVelString.h"
+#include "webhelp/DataFileText.h"
 #include "webhelp/JavaScriptString.h"
 #include "webhelp/KeywordNumbers.h"
 #include "webhelp/SearchPagePipeline.h"
@@ -23,11 +29,14 @@
 #include "webhelp/WebHelpTexts.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -35,14 +44,7 @@ namespace {
 constexpr int kStorageFolder = 0;
 constexpr int kStoragePage = 3;
 
-// The writers hand text to the file writer in pieces of about this many units.
-constexpr std::size_t kWriteChunk = 1 << 20;
-
-void FlushWhenFull(std::u16string& text, CTextFileWriter& writer, bool force = false) {
-    if (!force && text.size() < kWriteChunk) return;
-    writer.WriteUTF16LETextToFile(text.c_str());
-    text.clear();
-}
+using lumora::webhelp::WriteWhenFull;
 
 // One quoted string a line, each behind `prefix`, separated by commas.
 void WriteStringList(CTextFileWriter& writer, const WCHAR* head, const CStringArray& list, const CString& prefix) {
@@ -54,10 +56,10 @@ void WriteStringList(CTextFileWriter& writer, const WCHAR* head, const CStringAr
         lumora::webhelp::AppendJavaScriptStringText(text, list[i].View());
         text += u'"';
         if (i + 1 < count) text += u",\r\n";
-        FlushWhenFull(text, writer);
+        WriteWhenFull(text, writer);
     }
     text += u"];\r\n\r\n";
-    FlushWhenFull(text, writer, true);
+    WriteWhenFull(text, writer, true);
 }
 
 void AppendNumber(std::u16string& out, DWORD number) {
@@ -118,25 +120,87 @@ SearchPageResult ReadStoredPage(std::string_view bytes, const CString& storedPat
     return page;
 }
 
-// A topic file of the project; not listed when it cannot be read.
-SearchPageResult ReadProjectPage(const CString& file, CProject* project, lumora::webhelp::KeywordNumbers* numbers) {
+// A topic file of the project from its title and body text.
+SearchPageResult ProjectPageResult(const CString& file, CProject* project, CString title, const CString& body,
+                                   lumora::webhelp::KeywordNumbers* numbers) {
     SearchPageResult page;
-    CVelHTMLFile html;
-    if (html.SetHTMLFile(file) != 0) return page;
     page.listed = true;
     page.entry = file;
     if (project) project->AbsolutePathToRelativePath(page.entry);
     page.entry.Replace(u'\\', u'/');
-    CString title;
-    CString body;
-    html.ParseTitleElement(title);
-    html.ParseBodyElement(body);
+    // The address of the copy: a name in the project's legacy code page is copied decoded.
+    if (project) page.entry = lumora::DecodeLegacyNames(page.entry.View(), project->GetHHPFile()->GetCodePage());
+    page.entry = CString(lumora::AddressOfFileName(page.entry.View()));
     if (title.IsEmpty()) title = CPath(file).GetFileTitle();
     page.title = CleanTitle(title);
     page.keywords = lumora::webhelp::PageKeywords(body);
     NumberKeywords(page, numbers);
     return page;
 }
+
+// A topic file of the project, decoded as CVelHTMLFile decodes it and read
+// in one pass; not listed when it cannot be read.
+SearchPageResult ReadProjectPage(const CString& file, CProject* project, lumora::webhelp::KeywordNumbers* numbers) {
+    const lumora::Expected<std::string> bytes = lumora::ReadWholeFile(lumora::ToStdPath(file.View()));
+    if (!bytes) return SearchPageResult();
+    CString title;
+    CString body;
+    CHTMLHelper::Instance()->ParseTitleAndBodyOfPage(*bytes, lumora::codepage::kAnsi, title, body);
+    return ProjectPageResult(file, project, std::move(title), body, numbers);
+}
+
+// The topic pages of a project build as the copy of its topics reads them:
+// each page is read once, for the copy and the search together, and taken
+// here in the order of the list. A page the copy does not read (it cannot be
+// read, or is not the project's) is not listed.
+class PagesReadByTheCopy final : public TopicTextSink {
+public:
+    PagesReadByTheCopy(const std::vector<CString>& files, CProject* project, lumora::webhelp::KeywordNumbers& numbers)
+        : m_files(files), m_project(project), m_numbers(numbers), m_results(files.size()), m_ready(files.size(), false) {
+        for (std::size_t i = 0; i < files.size(); ++i) m_index.emplace(lumora::ToStdPath(files[i].View()).native(), i);
+    }
+
+    bool WantsText(const std::filesystem::path& onDisk) override { return m_index.count(onDisk.native()) != 0; }
+
+    void TakeText(const std::filesystem::path& onDisk, std::u16string title, std::u16string body) override {
+        const auto found = m_index.find(onDisk.native());
+        if (found == m_index.end()) return;
+        const std::size_t i = found->second;
+        SearchPageResult page = ProjectPageResult(m_files[i], m_project, CString(std::move(title)), CString(body), &m_numbers);
+        const std::lock_guard lock(m_mutex);
+        if (m_ready[i]) return;  // the same file under another spelling
+        m_results[i] = std::move(page);
+        m_ready[i] = true;
+        if (i == m_awaited) m_changed.notify_one();
+    }
+
+    // The copy has read everything it will.
+    void Finish() {
+        const std::lock_guard lock(m_mutex);
+        m_finished = true;
+        m_changed.notify_one();
+    }
+
+    // Page i, waiting until the copy has read it or is done.
+    SearchPageResult Take(std::size_t i) {
+        std::unique_lock lock(m_mutex);
+        m_awaited = i;
+        m_changed.wait(lock, [&] { return m_ready[i] || m_finished; });
+        return m_ready[i] ? std::move(m_results[i]) : SearchPageResult();
+    }
+
+private:
+    const std::vector<CString>& m_files;
+    CProject* const m_project;
+    lumora::webhelp::KeywordNumbers& m_numbers;
+    std::unordered_map<std::string, std::size_t> m_index;  // by the file's path on disk; unchanged while the copy runs
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<SearchPageResult> m_results;
+    std::vector<bool> m_ready;
+    std::size_t m_awaited = static_cast<std::size_t>(-1);
+    bool m_finished = false;
+};
 
 // Queues the reading of a stored page from its bytes; an unreadable or empty page is skipped and takes no number.
 template <typename StoredPage>
@@ -203,7 +267,9 @@ void CWebHelpHelper::StartReadingPagesAhead(const CString& strCHMFile) {
         return;
     }
     m_arrStoredPages.clear();
-    for (int i = 0; i < info->GetChildCount(); ++i) ReadSearchDataFromCHMNode(info->GetChildAt(i), CString());
+    // Without the search view the file is only extracted, ahead all the same.
+    if (m_WebHelpSettings.bSearch)
+        for (int i = 0; i < info->GetChildCount(); ++i) ReadSearchDataFromCHMNode(info->GetChildAt(i), CString());
     m_pPagesAhead.reset(new PagesAhead(m_CHMFileRW, m_strSourceFolder, std::move(m_arrStoredPages), m_nSearchThreads));
     m_arrStoredPages.clear();
     m_pPagesAhead->file = strCHMFile;
@@ -217,7 +283,8 @@ int CWebHelpHelper::CreateSearchDataFileFromCHMFile(CString strCHMFile) {
         m_pPagesAhead.reset();
         if (!m_CHMFileRW.OpenCHMFile(strCHMFile)) return WEBHELP_ERR_CANNOT_OPEN;
     }
-    LogStageLine(lumora::webhelp::kReadSearchEntry);
+    const bool search = m_WebHelpSettings.bSearch != 0;
+    if (search) LogStageLine(lumora::webhelp::kReadSearchEntry);
     CXML storage;
     storage.SetTagName(u"CHMInfo");
     CXML& info = ahead ? *m_pPagesAhead->info : storage;
@@ -226,6 +293,13 @@ int CWebHelpHelper::CreateSearchDataFileFromCHMFile(CString strCHMFile) {
         LogMessageForWebHelp(u"\r\n");
         m_CHMFileRW.CloseCHMFile();
         return WEBHELP_ERR_STORAGE_UNREADABLE;
+    }
+    if (!search) {
+        // No page is read and no search data written; the extraction ahead, if any, is the build's.
+        if (ahead) m_strExtractedCHMFolder = m_pPagesAhead->Finish() ? m_strSourceFolder : CString();
+        m_pPagesAhead.reset();
+        m_CHMFileRW.CloseCHMFile();
+        return 0;
     }
     LogStageLine(lumora::webhelp::kWriteSearchEntry);
     // The build extracts this file into the topic folder at its end; the
@@ -241,6 +315,38 @@ int CWebHelpHelper::CreateSearchDataFileFromCHMFile(CString strCHMFile) {
 }
 
 void CWebHelpHelper::SetSearchThreadCount(unsigned nThreads) { m_nSearchThreads = nThreads; }
+
+HelpElementsReport CWebHelpHelper::CopyTopicsReadingSearchData(CStringArray& arrFiles, CProject* pProject,
+                                                                 CProjectManager* pProjectManager) {
+    ClearSearchFilesArray();
+    ClearSearchTitlesArray();
+    ClearSearchKeywordsMap();
+    m_nSearchFileCount = 0;
+    std::vector<CString> pages;
+    std::vector<CString> compiled;
+    for (const CString& file : arrFiles) {
+        if (file.IsEmpty()) continue;
+        (CFileHelper::IsCHMFile(file) ? compiled : pages).push_back(file);
+    }
+    HelpElementsReport copied;
+    {
+        lumora::webhelp::KeywordNumbers numbers;
+        PagesReadByTheCopy read(pages, pProject, numbers);
+        std::thread copying([&] {
+            copied = pProjectManager->CopyHelpElements(m_strSourceFolder, m_nSearchThreads, &read);
+            read.Finish();
+        });
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            SearchPageResult page = read.Take(i);
+            if (page.listed) LogMessageForWebHelp(u"\r\n  * " + pages[i]);
+            MergeSearchPage(std::move(page), &numbers);
+        }
+        copying.join();
+        AddNumberedKeywordsToMap(numbers);
+    }
+    for (const CString& file : compiled) ReadSearchDataFromCHMFile(file, 0);
+    return copied;
+}
 
 void CWebHelpHelper::ReadSearchDataFromFiles(CStringArray& arrFiles, CProject* pProject) {
     ClearSearchFilesArray();
@@ -498,8 +604,8 @@ void CWebHelpHelper::WriteSearchKeywordsToFile(CTextFileWriter* pWriter) {
             AppendNumber(text, number);
         }
         text += --remaining > 0 ? u"]],\r\n" : u"]]\r\n";
-        FlushWhenFull(text, *pWriter);
+        WriteWhenFull(text, *pWriter);
     }
     text += u"];\r\n";
-    FlushWhenFull(text, *pWriter, true);
+    WriteWhenFull(text, *pWriter, true);
 }

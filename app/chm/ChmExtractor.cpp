@@ -205,7 +205,7 @@ unsigned WorkersFor(const mschmd_header& chm, std::span<const Job> jobs) {
     if (jobs.empty() || !SharableAcrossThreads(chm)) return 1;
     const off_t compressed = chm.sec1.content ? chm.sec1.content->length : 0;
     const unsigned wanted = static_cast<unsigned>(std::clamp<off_t>(compressed / kBytesPerWorker, 1, kMaxWorkers));
-    return std::max(1u, std::min({wanted, std::thread::hardware_concurrency(), kMaxWorkers}));
+    return std::max(1u, std::min({wanted, WorkerThreadCount(), kMaxWorkers}));
 }
 
 }  // namespace

@@ -264,7 +264,7 @@ void AddImportDocCommand(CLI::App& app, Job& run) {
         ->default_str("1")
         ->excludes(wizard);
     sub->add_option("-o,--out", options->outFolder,
-                    "Folder for the topic files (default: beside the document, named after it: Guide.docx gives Guide/)")
+                    "Folder for the topic files (default, also for an empty FOLDER: beside the document, named after it: Guide.docx gives Guide/)")
         ->excludes(wizard);
     sub->add_option("--xml", options->xmlFile, "Also save the file list as XML");
     sub->add_option("--project", options->project,

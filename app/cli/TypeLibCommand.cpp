@@ -36,10 +36,13 @@ struct TypeLibOptions {
 
 constexpr const char* kCommand = "lumora typelib: ";
 
-// The reader's answer for a file it refuses: "cannot load FILE: 0x... message".
+// The reader's answer for a file it refuses, and why in words:
+// "cannot load FILE: 0x... message (FILE is a folder ...)".
 int ReportUnloadable(const std::string& file, HRESULT hr, Streams& s) {
+    const std::string why = TypeLibLoadProblem(FromFileSystemPath(file).View());
     s.err << kCommand << "cannot load " << file << ": "
-          << ToUtf8(Format(u"0x%08X ", static_cast<std::uint32_t>(hr))) << ToUtf8(HResultMessage(hr).View()) << "\n";
+          << ToUtf8(Format(u"0x%08X ", static_cast<std::uint32_t>(hr))) << ToUtf8(HResultMessage(hr).View())
+          << (why.empty() ? std::string() : " (" + why + ")") << "\n";
     return kExitJobFailed;
 }
 
@@ -53,13 +56,6 @@ HRESULT LoadResult(const std::string& file) {
 
 int DumpLibrary(const std::string& file, Streams& s) {
     const std::u16string path = FromFileSystemPath(file).Str();
-    // A pipe or a device named as it stands is refused with its kind; "file.dll\2" names a resource.
-    std::error_code error;
-    if (std::filesystem::exists(file, error))
-        if (const Expected<void> regular = CheckRegularFile(file); !regular) {
-            s.err << "lumora typelib: " << regular.GetError().message << "\n";
-            return kExitJobFailed;
-        }
     ITypeLib* lib = nullptr;
     const HRESULT hr = LoadTypeLib(path.c_str(), &lib);
     if (FAILED(hr)) return ReportUnloadable(file, hr, s);
@@ -276,11 +272,11 @@ void AddTypeLibCommand(CLI::App& app, Job& run) {
         ->required()
         ->check(NonEmpty());
     CLI::Option* dump = sub->add_flag("--dump", options->dump, "Print everything the library holds as IDL-like text");
+    // An empty FOLDER is no folder, as for the other commands, and typelib has no default one.
     CLI::Option* folder =
         sub->add_option("-o,--output", options->folder,
                         "Write the documentation into FOLDER: pages/, css/comtlib.css, index.html and typelib.xml")
-            ->type_name("FOLDER")
-            ->check(NonEmpty());
+            ->type_name("FOLDER");
     sub->add_option("--xml", options->xml, "Write the XML type tree to TREE.xml instead of FOLDER/typelib.xml")
         ->type_name("TREE.xml")
         ->check(NonEmpty())
@@ -295,7 +291,9 @@ void AddTypeLibCommand(CLI::App& app, Job& run) {
     folder->excludes(dump);
     // Either the dump or a folder to document into.
     sub->callback([&run, options] {
-        if (!options->dump && options->folder.empty()) throw CLI::RequiredError("-o FOLDER (or --dump)");
+        if (!options->dump && options->folder.empty())
+            throw CLI::RequiredError("-o FOLDER (or --dump) is required: an empty FOLDER means the default, and typelib has none",
+                                     CLI::ExitCodes::RequiredError);
         run = [options](Streams& s) { return RunTypeLib(*options, s); };
     });
 }

@@ -178,13 +178,11 @@ fs::path ProposedOutput(const fs::path& input, bool compiledHelp) {
     return input.parent_path() / "WebHelp";
 }
 
-// A build writes index.html, whfiles/ and source/ into the folder; refused
-// where that would overwrite what the build reads.
-std::string RefuseOutput(const fs::path& output, const fs::path& input, bool compiledHelp) {
+// A build writes index.html, whfiles/ and source/ into a folder; a project
+// build refuses, before it writes anything, a folder that holds the project.
+std::string RefuseOutput(const fs::path& output) {
     std::error_code ec;
     if (fs::exists(output, ec) && !fs::is_directory(output, ec)) return "the output " + output.string() + " is a file, not a folder";
-    if (!compiledHelp && IsAtOrBelow(input.parent_path(), output))
-        return "the output folder " + output.string() + " holds the project itself; choose a folder of its own";
     return {};
 }
 
@@ -262,6 +260,7 @@ int RunWebHelpFromImport(const WebHelpOptions& o, const fs::path& input, bool wo
 // ---- The job ----
 
 int ReportEnd(const CWebHelpHelper& helper, const fs::path& output, const WebHelpOptions& o, Streams& s) {
+    for (const CString& warning : helper.GetBuildWarnings()) s.err << "lumora webhelp: warning: " << Utf8(warning) << "\n";
     if (helper.GetLastBuildOutcome() != CWebHelpHelper::kBuildCompleted) {
         const CString why = helper.GetLastBuildError();
         s.err << "lumora webhelp: the build ended early: " << (why.IsEmpty() ? "it did not run" : Utf8(why)) << "\n";
@@ -306,7 +305,7 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
     }
     const fs::path output =
         (o.output.empty() ? ProposedOutput(input, compiledHelp) : fs::absolute(fs::path(o.output), ec)).lexically_normal();
-    if (const std::string refused = RefuseOutput(output, input, compiledHelp); !refused.empty()) {
+    if (const std::string refused = RefuseOutput(output); !refused.empty()) {
         s.err << "lumora webhelp: " << refused << "\n";
         return kExitJobFailed;
     }
@@ -325,8 +324,6 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
             s.err << "lumora webhelp: " << Utf8(error) << "\n";
             return kExitJobFailed;
         }
-        for (const CString& warning : manager.GetActiveProject()->GetOpenWarnings())
-            s.err << "lumora webhelp: warning: " << Utf8(warning) << "\n";
         settings.strProjectPath = manager.GetActiveProjectPath();
         CDataBackboard::Instance()->SetProjectManagerObject(&manager);
     }
@@ -366,7 +363,7 @@ void AddWebHelpCommand(CLI::App& app, Job& run) {
         ->excludes(input)
         ->type_name("FILE.hhp");
     sub->add_option("-o,--out", options->output,
-                    "The output folder (default: beside the input, <name>_WebHelp for a .chm, WebHelp for a project)")
+                    "The output folder (default, also for an empty FOLDER: beside the input, <name>_WebHelp for a .chm, WebHelp for a project)")
         ->type_name("FOLDER");
     std::vector<std::string> templates;
     for (const WCHAR* dir : CWebHelpHelper::m_strWHTemplateDir) templates.push_back(ToUtf8(std::u16string_view(dir)));

@@ -96,6 +96,12 @@ void CHTMLHelper::ParseTitleAndBodyOfUtf8(std::string_view utf8, CString& title,
     body = CString(std::move(bodyText));
 }
 
+void CHTMLHelper::ParseTitleAndBodyOfPage(std::string_view bytes, unsigned fallbackCodePage, CString& title, CString& body) {
+    std::string buffer;
+    unsigned codePage = 0;
+    ParseTitleAndBodyOfUtf8(lumora::html::PageAsUtf8(bytes, fallbackCodePage, buffer, codePage), title, body);
+}
+
 BOOL CHTMLHelper::ParseCharsetOfBytes(std::string_view bytes, CString& out) {
     out = CString(lumora::FromUtf8(lumora::html::DeclaredCharset(bytes)));
     return out.IsEmpty() ? FALSE : TRUE;

@@ -153,9 +153,14 @@ const xmlNode* FindElement(const xmlNode* root, const char* name) {
     return nullptr;
 }
 
+void AddReferencesOfAttribute(const char* name, std::u16string_view text, std::vector<std::u16string>& refs);
+void AddRefreshTarget(const xmlChar* equiv, const xmlChar* content, std::vector<std::u16string>& out);
+void AppendCss(std::u16string_view css, std::vector<std::u16string>& out);
+
 // Follows the parser's events as the tree walk of Title and BodyText follows
 // the tree: the first title outside hidden elements (its own text), and the
-// text of the first body, hidden elements left out, blocks apart.
+// text of the first body, hidden elements left out, blocks apart; and, as
+// References walks the tree, the URLs of every element in document order.
 struct PageTextEvents {
     struct Open {
         bool hidden;
@@ -170,13 +175,35 @@ struct PageTextEvents {
     std::u16string buffer;
     TextCollector title;
     TextCollector body;
+    bool withText = true;
+    std::vector<std::u16string>* references = nullptr;
+    int styleAt = -1;  // depth of the <style> element whose text is being gathered
+    std::string styleText;
 
     static PageTextEvents& Of(void* context) {
         return *static_cast<PageTextEvents*>(static_cast<htmlParserCtxtPtr>(context)->_private);
     }
-    static void Start(void* context, const xmlChar* name, const xmlChar**) {
+    void AddReferences(const xmlChar* name, const xmlChar** attributes, int depth) {
+        const xmlChar* equiv = nullptr;
+        const xmlChar* content = nullptr;
+        std::u16string value;
+        for (const xmlChar** a = attributes; a && a[0]; a += 2) {
+            value = a[1] ? lumora::FromUtf8(reinterpret_cast<const char*>(a[1])) : std::u16string();
+            AddReferencesOfAttribute(reinterpret_cast<const char*>(a[0]), value, *references);
+            const xmlChar* const text = a[1] ? a[1] : reinterpret_cast<const xmlChar*>("");
+            if (!equiv && NameIs(a[0], "http-equiv")) equiv = text;
+            if (!content && NameIs(a[0], "content")) content = text;
+        }
+        if (NameIs(name, "meta")) AddRefreshTarget(equiv, content, *references);
+        if (styleAt < 0 && NameIs(name, "style")) {
+            styleAt = depth;
+            styleText.clear();
+        }
+    }
+    static void Start(void* context, const xmlChar* name, const xmlChar** attributes) {
         PageTextEvents& e = Of(context);
         const int depth = static_cast<int>(e.open.size());
+        if (e.references) e.AddReferences(name, attributes, depth);
         const unsigned kind = KindOfName(name);
         const bool hidden = (kind & kHidden) != 0;
         const bool block = (kind & kBlock) != 0;
@@ -196,6 +223,10 @@ struct PageTextEvents {
         const Open element = e.open.back();
         e.open.pop_back();
         const int depth = static_cast<int>(e.open.size());
+        if (depth == e.styleAt) {
+            e.styleAt = -1;
+            AppendCss(lumora::FromUtf8(e.styleText), *e.references);
+        }
         if (element.hidden) --e.hiddenDepth;
         if (depth == e.titleAt) {
             e.titleAt = -1;
@@ -212,6 +243,8 @@ struct PageTextEvents {
         PageTextEvents& e = Of(context);
         const std::string_view bytes(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
         const int depth = static_cast<int>(e.open.size());
+        if (e.styleAt >= 0 && depth == e.styleAt + 1) e.styleText += bytes;
+        if (!e.withText) return;
         if (e.titleAt >= 0 && depth == e.titleAt + 1) e.title.AddUtf8(bytes, e.buffer);
         if (e.bodyAt >= 0 && e.hiddenDepth == 0) e.body.AddUtf8(bytes, e.buffer);
     }
@@ -228,15 +261,15 @@ void InitializeParser() {
 
 }  // namespace
 
-void ReadTitleAndBodyText(std::string_view utf8, std::u16string& title, std::u16string& body) {
-    title.clear();
-    body.clear();
+namespace {
+
+// Runs the parser over the page with the events' callbacks.
+void ParseWith(std::string_view utf8, PageTextEvents& events) {
     InitializeParser();
     if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return;
     // An empty page gives no parser; a tree of it has no title and no body either.
     htmlParserCtxtPtr ctxt = htmlCreateMemoryParserCtxt(utf8.empty() ? " " : utf8.data(), utf8.empty() ? 1 : static_cast<int>(utf8.size()));
     if (!ctxt) return;
-    PageTextEvents events;
     std::memset(ctxt->sax, 0, sizeof(*ctxt->sax));
     ctxt->sax->initialized = 1;
     ctxt->sax->startElement = &PageTextEvents::Start;
@@ -248,6 +281,23 @@ void ReadTitleAndBodyText(std::string_view utf8, std::u16string& title, std::u16
     xmlSwitchEncoding(ctxt, XML_CHAR_ENCODING_UTF8);
     htmlParseDocument(ctxt);
     htmlFreeParserCtxt(ctxt);
+}
+
+}  // namespace
+
+void ReadPage(std::string_view utf8, PageReading& page, bool withText) {
+    page.references.clear();
+    PageTextEvents events;
+    events.withText = withText;
+    events.references = &page.references;
+    ParseWith(utf8, events);
+    page.title = events.title.Take();
+    page.body = events.body.Take();
+}
+
+void ReadTitleAndBodyText(std::string_view utf8, std::u16string& title, std::u16string& body) {
+    PageTextEvents events;
+    ParseWith(utf8, events);
     title = events.title.Take();
     body = events.body.Take();
 }
@@ -317,18 +367,21 @@ void AddSrcset(std::u16string_view srcset, std::vector<std::u16string>& out) {
 }
 
 // <meta http-equiv="refresh" content="0; url=next.htm">
+void AddRefreshTarget(const xmlChar* equiv, const xmlChar* content, std::vector<std::u16string>& out) {
+    if (!equiv || !content || xmlStrcasecmp(equiv, reinterpret_cast<const xmlChar*>("refresh")) != 0) return;
+    const std::u16string text = lumora::FromUtf8(reinterpret_cast<const char*>(content));
+    for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
+        if (lumora::CompareNoCase(std::u16string_view(text).substr(i, 4), u"url=") != 0) continue;
+        const std::u16string_view url = Unquoted(std::u16string_view(text).substr(i + 4));
+        if (!url.empty()) out.emplace_back(url);
+        break;
+    }
+}
+
 void AddRefreshTarget(const xmlNode* meta, std::vector<std::u16string>& out) {
     xmlChar* equiv = xmlGetProp(meta, reinterpret_cast<const xmlChar*>("http-equiv"));
     xmlChar* content = xmlGetProp(meta, reinterpret_cast<const xmlChar*>("content"));
-    if (equiv && content && xmlStrcasecmp(equiv, reinterpret_cast<const xmlChar*>("refresh")) == 0) {
-        const std::u16string text = lumora::FromUtf8(reinterpret_cast<const char*>(content));
-        for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
-            if (lumora::CompareNoCase(std::u16string_view(text).substr(i, 4), u"url=") != 0) continue;
-            const std::u16string_view url = Unquoted(std::u16string_view(text).substr(i + 4));
-            if (!url.empty()) out.emplace_back(url);
-            break;
-        }
-    }
+    AddRefreshTarget(equiv, content, out);
     xmlFree(equiv);
     xmlFree(content);
 }
@@ -336,6 +389,18 @@ void AddRefreshTarget(const xmlNode* meta, std::vector<std::u16string>& out) {
 void AppendCss(std::u16string_view css, std::vector<std::u16string>& out) {
     std::vector<std::u16string> found = CssReferences(css);
     out.insert(out.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+}
+
+// The URLs an attribute of an element holds.
+void AddReferencesOfAttribute(const char* name, std::u16string_view text, std::vector<std::u16string>& refs) {
+    if (!std::strcmp(name, "src") || !std::strcmp(name, "href") || !std::strcmp(name, "background") ||
+        !std::strcmp(name, "data") || !std::strcmp(name, "poster") || !std::strcmp(name, "lowsrc")) {
+        if (!TrimCss(text).empty()) refs.emplace_back(TrimCss(text));
+    } else if (!std::strcmp(name, "srcset")) {
+        AddSrcset(text, refs);
+    } else if (!std::strcmp(name, "style")) {
+        AppendCss(text, refs);
+    }
 }
 
 }  // namespace
@@ -387,14 +452,7 @@ std::vector<std::u16string> HtmlDocument::References() const {
                 if (!value) continue;
                 const std::u16string_view text = Utf8Of(value, buffer);
                 xmlFree(value);
-                if (!std::strcmp(name, "src") || !std::strcmp(name, "href") || !std::strcmp(name, "background") ||
-                    !std::strcmp(name, "data") || !std::strcmp(name, "poster") || !std::strcmp(name, "lowsrc")) {
-                    if (!TrimCss(text).empty()) refs.emplace_back(TrimCss(text));
-                } else if (!std::strcmp(name, "srcset")) {
-                    AddSrcset(text, refs);
-                } else if (!std::strcmp(name, "style")) {
-                    AppendCss(text, refs);
-                }
+                AddReferencesOfAttribute(name, text, refs);
             }
             if (NameIs(node, "meta")) AddRefreshTarget(node, refs);
             if (NameIs(node, "style")) {

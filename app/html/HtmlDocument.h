@@ -34,6 +34,18 @@ private:
     std::unique_ptr<_xmlDoc, DocFree> m_doc;
 };
 
+// What one pass over a page gives: the title and body text as HtmlDocument's
+// Title and BodyText give them, and the URLs as its References gives them.
+struct PageReading {
+    std::u16string title;
+    std::u16string body;
+    std::vector<std::u16string> references;
+};
+
+// Reads a page in UTF-8 in one pass without building the tree; the title and
+// body stay empty unless `withText`.
+void ReadPage(std::string_view utf8, PageReading& page, bool withText);
+
 // The title and body text of a page in UTF-8, as HtmlDocument's Title and
 // BodyText give them, read in one pass without building the tree.
 void ReadTitleAndBodyText(std::string_view utf8, std::u16string& title, std::u16string& body);

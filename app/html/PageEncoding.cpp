@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
+#include <unordered_map>
 
 namespace lumora::html {
 namespace {
@@ -168,27 +170,69 @@ bool LooksLikeUtf8(std::string_view bytes) {
     return IsValidUtf8(bytes, nonAscii) && nonAscii;
 }
 
+namespace {
+
+// The code page of a page's bytes, with the length of its byte-order mark.
+unsigned DetectCodePage(std::string_view bytes, unsigned fallbackCodePage, std::size_t& markLength) {
+    markLength = 0;
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        markLength = 3;
+        return codepage::kUtf8;
+    }
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") {
+        markLength = 2;
+        return codepage::kUtf16LE;
+    }
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") {
+        markLength = 2;
+        return codepage::kUtf16BE;
+    }
+    if (const unsigned declared = CodePageOfDeclaration(DeclaredCharset(bytes)); declared != 0) return declared;
+    if (LooksLikeUtf8(bytes)) return codepage::kUtf8;
+    const unsigned codePage = codepage::Resolve(fallbackCodePage);
+    return codepage::IsSupported(codePage) ? codePage : codepage::AnsiCodePage();
+}
+
+void DecodeIn(unsigned codePage, std::string_view bytes, std::u16string& text) {
+    if (!codepage::Decode(codePage, bytes, text)) codepage::Decode(codepage::kUtf8, bytes, text);
+}
+
+// Whether the code page decodes every ASCII byte as itself, asked once per code page.
+bool KeepsAscii(unsigned codePage) {
+    static std::mutex mutex;
+    static std::unordered_map<unsigned, bool> known;
+    const std::lock_guard lock(mutex);
+    const auto found = known.find(codePage);
+    if (found != known.end()) return found->second;
+    std::string ascii(0x80, '\0');
+    for (std::size_t c = 0; c < ascii.size(); ++c) ascii[c] = static_cast<char>(c);
+    std::u16string text;
+    DecodeIn(codePage, ascii, text);
+    return known[codePage] = std::equal(text.begin(), text.end(), ascii.begin(), ascii.end(),
+                                        [](char16_t unit, char byte) { return unit == static_cast<unsigned char>(byte); });
+}
+
+}  // namespace
+
 DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage) {
     DecodedPage page;
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        page.codePage = codepage::kUtf8;
-        bytes.remove_prefix(3);
-    } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") {
-        page.codePage = codepage::kUtf16LE;
-        bytes.remove_prefix(2);
-    } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") {
-        page.codePage = codepage::kUtf16BE;
-        bytes.remove_prefix(2);
-    } else if (const unsigned declared = CodePageOfDeclaration(DeclaredCharset(bytes)); declared != 0) {
-        page.codePage = declared;
-    } else if (LooksLikeUtf8(bytes)) {
-        page.codePage = codepage::kUtf8;
-    } else {
-        page.codePage = codepage::Resolve(fallbackCodePage);
-        if (!codepage::IsSupported(page.codePage)) page.codePage = codepage::AnsiCodePage();
-    }
-    if (!codepage::Decode(page.codePage, bytes, page.text)) codepage::Decode(codepage::kUtf8, bytes, page.text);
+    std::size_t mark = 0;
+    page.codePage = DetectCodePage(bytes, fallbackCodePage, mark);
+    DecodeIn(page.codePage, bytes.substr(mark), page.text);
     return page;
+}
+
+std::string_view PageAsUtf8(std::string_view bytes, unsigned fallbackCodePage, std::string& buffer, unsigned& codePage) {
+    std::size_t mark = 0;
+    codePage = DetectCodePage(bytes, fallbackCodePage, mark);
+    bytes.remove_prefix(mark);
+    bool nonAscii = false;
+    const bool utf8 = IsValidUtf8(bytes, nonAscii);
+    if (utf8 && (codePage == codepage::kUtf8 || (!nonAscii && KeepsAscii(codePage)))) return bytes;
+    std::u16string text;
+    DecodeIn(codePage, bytes, text);
+    buffer = lumora::ToUtf8(text);
+    return buffer;
 }
 
 }  // namespace lumora::html

@@ -31,4 +31,10 @@ struct DecodedPage {
 // without a byte-order mark as no declaration.
 DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage);
 
+// The page as DecodePage reads it, in UTF-8 for the parser: its own bytes when
+// decoding would give them back (well-formed UTF-8, or ASCII in a code page
+// that keeps ASCII), else the decoded text in `buffer`. `codePage` is the one
+// DecodePage would use.
+std::string_view PageAsUtf8(std::string_view bytes, unsigned fallbackCodePage, std::string& buffer, unsigned& codePage);
+
 }  // namespace lumora::html

@@ -8,9 +8,11 @@
 #include "host/CXML.h"
 #include "host/MergeFolder.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/PercentEncoding.h"
 #include "text/CPath.h"
 
 #include <filesystem>
+#include <future>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -48,21 +50,26 @@ struct CProject::Data {
     bool modified = false;
     std::vector<CString> warnings;
 
-    // Loads the contents or index file that the project names into `sitemap`, saying what went wrong.
+    // Loads the contents or index file that the project names into `sitemap`; what went wrong, else empty.
     template <typename Sitemap>
-    void LoadSitemap(Sitemap& sitemap, const CString& written, const char16_t* what) {
-        if (written.IsEmpty()) return;
+    CString LoadSitemap(Sitemap& sitemap, const CString& written, const char16_t* what) const {
+        if (written.IsEmpty()) return CString();
         CString path, prefix;
         if (!SitemapFile(written, path, prefix))
-            warnings.push_back(CString(std::u16string(what) + u" " + written.Str() + u" named by the project is not found"));
-        else if (!sitemap.LoadFromFile(path, hhp.GetCodePage(), prefix))
-            warnings.push_back(CString(u"cannot read the " + std::u16string(what) + u" " + path.Str()));
+            return CString(std::u16string(what) + u" " + written.Str() + u" named by the project is not found");
+        if (!sitemap.LoadFromFile(path, hhp.GetCodePage(), prefix))
+            return CString(u"cannot read the " + std::u16string(what) + u" " + path.Str());
+        return CString();
     }
 
-    std::vector<CString> MergedFilePaths() const;
+    std::vector<CString> mergedPaths;  // see CollectMergedFiles
+
+    void CollectMergedFiles();
+    const std::vector<CString>& MergedFilePaths() const { return mergedPaths; }
     CString SitemapFileToSave(const WCHAR* option, std::size_t windowField, const WCHAR* extension);
     CString CheckedSitemapFile(const WCHAR* option, std::size_t windowField, const WCHAR* extension, CString* error);
     static void PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths);
+    void PointTopicsAtMarkedNames(CXML* data) const;
 
     // A sitemap named by the project: its full path and the prefix of its folder for topic paths.
     bool SitemapFile(const CString& written, CString& path, CString& prefix) const {
@@ -95,12 +102,18 @@ int CProject::Open(const CString& hhpPath, CString* error) {
     Data& d = *m_data;
     d.toc.Clear();
     d.index.Clear();
+    d.mergedPaths.clear();
     d.modified = false;
     d.warnings.clear();
     if (const int result = d.hhp.Open(hhpPath, error)) return result;
     d.folder = lumora::ToStdPath(d.hhp.GetFolder().View());
-    d.LoadSitemap(d.toc, d.SitemapOption(u"Contents file", 1), u"contents file");
-    d.LoadSitemap(d.index, d.SitemapOption(u"Index file", 2), u"index file");
+    // The contents and the index are read side by side.
+    const CString tocFile = d.SitemapOption(u"Contents file", 1);
+    const CString indexFile = d.SitemapOption(u"Index file", 2);
+    std::future<CString> indexLoaded = std::async(std::launch::async, [&] { return d.LoadSitemap(d.index, indexFile, u"index file"); });
+    for (CString warning : {d.LoadSitemap(d.toc, tocFile, u"contents file"), indexLoaded.get()})
+        if (!warning.IsEmpty()) d.warnings.push_back(std::move(warning));
+    d.CollectMergedFiles();
     return 0;
 }
 
@@ -167,21 +180,34 @@ int CProject::Save(CString* error) {
     return result;
 }
 
-// The merged files of the project and of its contents, as full paths, each once.
-std::vector<CString> CProject::Data::MergedFilePaths() const {
+// The merged files of the project and of its contents, as full paths, each
+// once. Like the files its pages share, a merged file must lie in the
+// project's folder or at most two levels above it, where links lead it:
+// the others are left out, and said.
+void CProject::Data::CollectMergedFiles() {
     CStringArray merged, fromContents;
     merged.Copy(hhp.GetMergeFiles());
     toc.GetMergedFiles(fromContents);
     merged.Append(fromContents);
-    std::vector<CString> paths;
+    std::error_code error;
+    fs::path allowed = fs::weakly_canonical(folder, error);
+    if (error) allowed = folder.lexically_normal();
+    for (int level = 0; level < kMaxLevelsAboveProject && allowed.has_relative_path(); ++level) allowed = allowed.parent_path();
+    mergedPaths.clear();
     std::unordered_set<std::u16string> seen;  // in lower case
     for (const CString& file : merged) {
         const std::optional<fs::path> found = FindProjectFile(folder, file.View());
-        const fs::path full = found ? *found : folder / lumora::ToStdPath(ReferencePath(file.View()));
-        const CString path(lumora::FromStdPath(full.lexically_normal()).Str());
-        if (seen.insert(CString(path).MakeLower().Str()).second) paths.push_back(path);
+        const fs::path full = (found ? *found : folder / lumora::ToStdPath(ReferencePath(file.View()))).lexically_normal();
+        const CString path(lumora::FromStdPath(full).Str());
+        if (!seen.insert(CString(path).MakeLower().Str()).second) continue;
+        const fs::path real = fs::weakly_canonical(full, error);
+        if (error || !RelativeToFolder(allowed, real)) {
+            warnings.push_back(u"merged file " + file + u" left out: it lies outside the project, at " +
+                               lumora::FromStdPath(error ? full : real));
+            continue;
+        }
+        mergedPaths.push_back(path);
     }
-    return paths;
 }
 
 // Topics inside a merged compiled help file ("other.chm::/x.htm") point where
@@ -207,18 +233,44 @@ void CProject::Data::PointTopicsIntoMergedFiles(CXML* data, const std::vector<CS
     }
 }
 
+// A topic whose file name holds '#', '?' or '%' ("a#b.htm") is named by an
+// address that reaches that file, not a fragment, query or escape of another.
+void CProject::Data::PointTopicsAtMarkedNames(CXML* data) const {
+    const CXML* topics = data->GetChildByTagName(u"Topics");
+    // The path before a fragment or query, when it names a file: asked once per file, however many anchors.
+    std::unordered_map<std::u16string, bool> namesFile;
+    for (int i = 0; topics && i < topics->GetChildCount(); ++i) {
+        CXML* item = topics->GetChildAt(i);
+        const CString local = item->GetAttr(u"Local");
+        if (local.View().find_first_of(u"#?%") == std::u16string_view::npos) continue;
+        if (const std::u16string path = ReferencePath(local.View()); path.find(u'%') == std::u16string::npos) {
+            const auto [known, added] = namesFile.try_emplace(path);
+            if (added) known->second = ResolveReference(folder, u"", path, kMaxLevelsAboveProject, hhp.GetCodePage()).has_value();
+            if (known->second) continue;  // a fragment or query of an ordinary file
+        }
+        const std::optional<ResolvedReference> found =
+            ResolveReference(folder, u"", local.View(), kMaxLevelsAboveProject, hhp.GetCodePage());
+        if (!found || found->relative.find_first_of(u"#?%") == std::u16string::npos) continue;
+        const std::u16string address = lumora::AddressOfFileName(found->relative) + found->suffix;
+        item->SetAttr(u"Local", address.c_str());
+    }
+}
+
 void CProject::GetTocData(CXML* toc) {
     if (!toc) return;
     m_data->toc.GetTocData(toc);
     // The project's own start page, when it names a file of the project.
     const CString defaultTopic = m_data->hhp.GetOption(u"Default topic").Trim();
-    if (const std::optional<ResolvedReference> topic = ResolveReference(m_data->folder, u"", defaultTopic.View())) {
-        const int fragment = defaultTopic.Find(u'#');
-        toc->SetAttr(u"DefaultTopic", (CString(topic->relative) + (fragment < 0 ? CString() : defaultTopic.Mid(fragment))).GetString());
+    if (const std::optional<ResolvedReference> topic =
+            ResolveReference(m_data->folder, u"", defaultTopic.View(), 0, m_data->hhp.GetCodePage())) {
+        const bool marked = topic->relative.find_first_of(u"#?%") != std::u16string::npos;
+        const std::u16string address = (marked ? lumora::AddressOfFileName(topic->relative) : topic->relative) + topic->suffix;
+        toc->SetAttr(u"DefaultTopic", address.c_str());
     }
     if (CXML* fromContents = toc->GetChildByTagName(u"MergedFiles")) toc->DeleteChild(fromContents);
     const std::vector<CString> paths = m_data->MergedFilePaths();
     Data::PointTopicsIntoMergedFiles(toc, paths);
+    m_data->PointTopicsAtMarkedNames(toc);
     if (paths.empty()) return;
     CXML* node = toc->AddChild(u"MergedFiles", u"");
     for (const CString& path : paths) node->AddChild(u"MergedFile", u"")->SetAttr(u"FileName", path);
@@ -228,6 +280,7 @@ void CProject::GetIndexData(CXML* index) {
     if (!index) return;
     m_data->index.GetIndexData(index);
     Data::PointTopicsIntoMergedFiles(index, m_data->MergedFilePaths());
+    m_data->PointTopicsAtMarkedNames(index);
 }
 
 int CProject::IsMergedTopic(const CString& local) const { return IsMergedTopic(local, MergedFolderNames()); }
@@ -264,8 +317,21 @@ CString CProject::ResolveTopicPath(const CString& local) const {
         std::error_code ec;
         return fs::is_regular_file(lumora::ToStdPath(path), ec) ? CString(path) : CString();
     }
-    const std::optional<ResolvedReference> resolved = ResolveReference(m_data->folder, u"", local.View());
+    const std::optional<ResolvedReference> resolved =
+        ResolveReference(m_data->folder, u"", local.View(), 0, m_data->hhp.GetCodePage());
     return resolved ? CString(lumora::FromStdPath(resolved->onDisk).Str()) : CString();
+}
+
+std::vector<CString> CProject::GetSourceFiles() const {
+    const Data& d = *m_data;
+    std::vector<CString> files{d.hhp.GetFilePath()};
+    for (const auto& [option, field] : {std::pair{u"Contents file", 1}, std::pair{u"Index file", 2}}) {
+        CString path, prefix;
+        const CString written = d.SitemapOption(option, field);
+        if (!written.IsEmpty() && d.SitemapFile(written, path, prefix)) files.push_back(path);
+    }
+    for (const CString& merged : d.MergedFilePaths()) files.push_back(merged);
+    return files;
 }
 
 CHHPFile* CProject::GetHHPFile() { return &m_data->hhp; }

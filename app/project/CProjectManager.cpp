@@ -11,6 +11,7 @@
 #include "text/CFileHelper.h"
 
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace fs = std::filesystem;
@@ -38,22 +39,40 @@ struct CProjectManager::Data {
             local.remove_prefix(start);
         }
         checkable = true;
-        return ResolveReference(lumora::ToStdPath(project->GetProjectFolder().View()), u"", local, kMaxLevelsAboveProject);
+        return ResolveReference(lumora::ToStdPath(project->GetProjectFolder().View()), u"", local, kMaxLevelsAboveProject,
+                                project->GetHHPFile()->GetCodePage());
     }
+
+    // The topics in use that are found, as ForEachTopicFound gives them; looked
+    // up once for a topics list (a build asks for them twice).
+    mutable std::optional<std::vector<ResolvedReference>> found;
 
     // Calls `use` with the project-relative spelling and the file on disk of
     // every topic in use that is found: the list's topics, then [FILES].
     template <typename Use>
     void ForEachTopicFound(Use use) const {
         if (!project) return;
+        if (!found) found = FindTopics();
+        for (const ResolvedReference& topic : *found) use(topic);
+    }
+
+    std::vector<ResolvedReference> FindTopics() const {
+        std::vector<ResolvedReference> all;
         bool checkable = false;
         const std::unordered_set<std::u16string> mergedFolders = project->MergedFolderNames();
-        for (const std::u16string& local : topics)
-            if (auto found = FindTopic(local, mergedFolders, checkable)) use(*found);
+        // Items name the same pages with many #fragments: each path is looked up,
+        // and given to the callers, once; a second time would change nothing for them.
+        std::unordered_set<std::u16string> paths;
+        for (const std::u16string& local : topics) {
+            if (IsExternalReference(local) || !paths.insert(ReferencePath(local)).second) continue;
+            if (auto topic = FindTopic(local, mergedFolders, checkable)) all.push_back(std::move(*topic));
+        }
         const fs::path folder = lumora::ToStdPath(project->GetProjectFolder().View());
         for (const CString& file : project->GetHHPFile()->GetFiles())
             for (const std::u16string& match : ExpandWildcards(folder, file.View()))
-                if (auto found = ResolveReference(folder, u"", match, kMaxLevelsAboveProject)) use(*found);
+                if (auto topic = ResolveReference(folder, u"", match, kMaxLevelsAboveProject, project->GetHHPFile()->GetCodePage()))
+                    all.push_back(std::move(*topic));
+        return all;
     }
 };
 
@@ -79,10 +98,14 @@ CString CProjectManager::GetActiveProjectPath() {
     return m_data->project ? m_data->project->GetProjectFolder() : CString();
 }
 
-void CProjectManager::ResetManager() { m_data->topics.clear(); }
+void CProjectManager::ResetManager() {
+    m_data->topics.clear();
+    m_data->found.reset();
+}
 
 void CProjectManager::ParseTopicsList(CXML* topics) {
     if (!topics) return;
+    m_data->found.reset();
     std::unordered_set<std::u16string> seen(m_data->topics.begin(), m_data->topics.end());
     for (int i = 0; i < topics->GetChildCount(); ++i) {
         const CXML* item = topics->GetChildAt(i);
@@ -94,10 +117,13 @@ void CProjectManager::ParseTopicsList(CXML* topics) {
 
 void CProjectManager::GetAllUsedHTMLTopicsFileName(CStringArray& files) {
     files.RemoveAll();
+    if (!m_data->project) return;
     std::unordered_set<std::u16string> seen;
+    const ProjectBounds bounds(lumora::ToStdPath(m_data->project->GetProjectFolder().View()));
     m_data->ForEachTopicFound([&](const ResolvedReference& topic) {
         std::u16string path = lumora::FromStdPath(topic.onDisk).Str();
-        if (CFileHelper::IsHTMLFile(path) && seen.insert(path).second) files.Add(CString(std::move(path)));
+        if (CFileHelper::IsHTMLFile(path) && bounds.Admits(topic.onDisk, topic.relative) && seen.insert(path).second)
+            files.Add(CString(std::move(path)));
     });
 }
 
@@ -111,7 +137,7 @@ void CProjectManager::GetMissingTopics(CStringArray& locals) {
     }
 }
 
-HelpElementsReport CProjectManager::CopyHelpElements(const CString& folder) {
+HelpElementsReport CProjectManager::CopyHelpElements(const CString& folder, unsigned threads, TopicTextSink* texts) {
     HelpElementsReport report;
     if (!m_data->project) {
         report.error = u"no project is open";
@@ -130,11 +156,11 @@ HelpElementsReport CProjectManager::CopyHelpElements(const CString& folder) {
         const std::optional<std::u16string> actual = RelativeToFolder(projectFolder, topic.onDisk);
         if (actual && *actual != topic.relative) copier.Add(*actual, topic.onDisk);
     });
-    return copier.CopyTo(*target);
+    return copier.CopyTo(*target, threads, texts);
 }
 
-int CProjectManager::CopyHelpElementsTo(CString folder) {
-    const HelpElementsReport report = CopyHelpElements(folder);
+int CProjectManager::CopyHelpElementsTo(CString folder, unsigned threads, TopicTextSink* texts) {
+    const HelpElementsReport report = CopyHelpElements(folder, threads, texts);
     if (!report.error.IsEmpty()) return -1;
     if (report.longNames > 0) CDataBackboard::Instance()->SetFoundLongFilename(1);
     for (const CString& line : report.leftOut) OutputDebugStringW((line + u"\n").GetString());

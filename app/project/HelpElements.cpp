@@ -3,6 +3,7 @@
 #include "app/html/HtmlDocument.h"
 #include "app/html/PageEncoding.h"
 #include "app/project/TopicPaths.h"
+#include "host/TopicTextSink.h"
 #include "platform/core/CString.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileIO.h"
@@ -12,35 +13,18 @@
 #include "text/CFileHelper.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <optional>
 #include <thread>
+#include <unordered_map>
 
 namespace lumora::project {
 namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string Extension(std::u16string_view name) {
-    const std::size_t slash = name.find_last_of(u"/\\");
-    const std::size_t dot = name.rfind(u'.');
-    if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)) return {};
-    std::u16string ext(name.substr(dot + 1));
-    for (char16_t& c : ext) c = lumora::ToLower(c);
-    return ext;
-}
-
-bool IsStyleSheetName(std::u16string_view name) { return Extension(name) == u"css"; }
-
-// What may be taken from outside the project: files a browser loads for a page.
-bool IsWebResourceName(std::u16string_view name) {
-    static const char16_t* const kTypes[] = {u"htm", u"html", u"xhtml", u"css", u"js",  u"png",  u"gif",   u"jpg",
-                                             u"jpeg", u"bmp", u"svg",   u"ico", u"webp", u"woff", u"woff2", u"ttf",
-                                             u"otf",  u"eot"};
-    const std::u16string ext = Extension(name);
-    return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char16_t* t) { return ext == t; });
-}
+bool IsStyleSheetName(std::u16string_view name) { return LowerExtension(name) == u"css"; }
 
 bool IsOutsideProject(std::u16string_view relative) { return relative.substr(0, 3) == u"../"; }
 
@@ -76,16 +60,9 @@ void ReplaceReference(std::string& bytes, const std::string& from, const std::st
     }
 }
 
-// How many levels above `folder` the path lies (0: inside it); nothing when farther than `maxLevels`.
-std::optional<int> LevelsAbove(const fs::path& folder, const fs::path& path, int maxLevels) {
-    fs::path base = folder;
-    for (int level = 0; level <= maxLevels; ++level) {
-        if (RelativeToFolder(base, path)) return level;
-        if (!base.has_relative_path()) break;
-        base = base.parent_path();
-    }
-    return std::nullopt;
-}
+// Items a worker may be ahead of the one recording them, per worker: enough
+// to keep every worker busy, few enough that what they hold stays little.
+constexpr std::size_t kItemsAheadPerWorker = 64;
 
 // A file queued under two spellings fails the same way twice: said once.
 void AddOnce(std::vector<CString>& lines, CString line) {
@@ -104,132 +81,197 @@ std::u16string TargetRelativePath(std::u16string_view relative) {
 }
 
 HelpElementsCopier::HelpElementsCopier(fs::path projectFolder, unsigned codePage)
-    : m_projectFolder(std::move(projectFolder)), m_codePage(codePage) {
-    std::error_code error;
-    m_realProjectFolder = fs::weakly_canonical(m_projectFolder, error);
-    if (error) m_realProjectFolder = m_projectFolder.lexically_normal();
-}
-
-bool HelpElementsCopier::LiesWhereAllowed(const fs::path& onDisk, std::u16string_view relative) const {
-    std::error_code error;
-    const fs::path real = fs::canonical(onDisk, error);
-    if (error) return true;  // nothing there to read; copying it reports that
-    const std::optional<int> levels = LevelsAbove(m_realProjectFolder, real, kMaxLevelsAboveProject);
-    return levels && (*levels == 0 || (IsWebResourceName(relative) && IsWebResourceName(FromStdPath(real).Str())));
-}
+    : m_projectFolder(std::move(projectFolder)), m_bounds(m_projectFolder), m_codePage(codePage) {}
 
 namespace {
 // Files outside the project are copied only when they are web resources.
 bool IsCopyable(std::u16string_view relative) { return !IsOutsideProject(relative) || IsWebResourceName(relative); }
 }  // namespace
 
-bool HelpElementsCopier::Add(std::u16string relative, fs::path onDisk) {
+bool HelpElementsCopier::Add(std::u16string relative, fs::path onDisk) { return Admit(std::move(relative), std::move(onDisk), m_queue); }
+
+bool HelpElementsCopier::IsQueued(const std::u16string& relative) const {
+    const std::shared_lock lock(m_seenMutex);
+    return m_seen.count(relative) != 0;
+}
+
+bool HelpElementsCopier::Admit(std::u16string relative, fs::path onDisk, std::vector<Item>& queue) {
     if (!IsCopyable(relative)) return false;
-    if (!m_seen.insert(relative).second) return true;
-    if (!LiesWhereAllowed(onDisk, relative)) {
-        std::error_code error;
+    if (m_seen.count(relative)) return true;  // only this thread adds to it
+    {
+        const std::unique_lock lock(m_seenMutex);
+        m_seen.insert(relative);
+    }
+    if (!m_bounds.Admits(onDisk, relative)) {
         m_refused.push_back(CString(u"not copied " + FromStdPath(onDisk).Str() + u": a symbolic link leads it outside the project, to " +
-                                 FromStdPath(fs::canonical(onDisk, error)).Str()));
+                                 FromStdPath(m_bounds.RealPath(onDisk).value_or(fs::path())).Str()));
         return false;
     }
-    m_queue.push_back(Item{std::move(relative), std::move(onDisk)});
+    queue.push_back(Item{std::move(relative), std::move(onDisk)});
     return true;
 }
 
-std::string HelpElementsCopier::FollowReferences(const Item& item, const std::string& bytes, bool page,
-                                                 std::vector<Item>& queued) const {
-    const html::DecodedPage decoded = html::DecodePage(bytes, m_codePage);
-    const std::vector<std::u16string> references =
-        page ? html::HtmlDocument(decoded.text).References() : html::CssReferences(decoded.text);
+std::vector<std::u16string> HelpElementsCopier::ReadPage(const Item& item, const std::string& bytes, TopicTextSink* texts,
+                                                         unsigned& codePage) const {
+    const bool wantsText = texts && texts->WantsText(item.onDisk);
+    std::string buffer;
+    html::PageReading page;
+    html::ReadPage(html::PageAsUtf8(bytes, m_codePage, buffer, codePage), page, wantsText);
+    if (!wantsText) return std::move(page.references);
+    // The text as a page read on its own gives it: in the ANSI code page when the page does not say.
+    unsigned textCodePage = codePage;
+    const std::string_view text = codepage::Resolve(m_codePage) == codepage::Resolve(codepage::kAnsi)
+                                      ? std::string_view()
+                                      : html::PageAsUtf8(bytes, codepage::kAnsi, buffer, textCodePage);
+    if (textCodePage != codePage) {
+        html::PageReading own;
+        html::ReadPage(text, own, true);
+        page.title = std::move(own.title);
+        page.body = std::move(own.body);
+    }
+    texts->TakeText(item.onDisk, std::move(page.title), std::move(page.body));
+    return std::move(page.references);
+}
+
+std::string HelpElementsCopier::FollowReferences(const Item& item, const std::string& bytes, unsigned codePage,
+                                                 const std::vector<std::u16string>& references, std::vector<Item>& queued) {
     const std::u16string folder = FolderOf(item.relative);
     const std::u16string targetFolder = FolderOf(TargetRelativePath(item.relative));
-    const bool rewritable = decoded.codePage != codepage::kUtf16LE && decoded.codePage != codepage::kUtf16BE;
+    const bool rewritable = codePage != codepage::kUtf16LE && codePage != codepage::kUtf16BE;
     std::string rewritten = bytes;
+    // A page names the same style sheets, images and pages again and again: each is followed once.
+    std::unordered_set<std::u16string_view> followed;
     for (const std::u16string& reference : references) {
-        std::optional<ResolvedReference> found = ResolveReference(m_projectFolder, folder, reference, kMaxLevelsAboveProject);
+        if (!followed.insert(reference).second) continue;
+        std::optional<FoundReference> found =
+            ResolveReferenceIn(m_found, m_projectFolder, folder, reference, kMaxLevelsAboveProject, m_codePage);
         if (!found) continue;
         const std::u16string target = TargetRelativePath(found->relative);
         if (!IsCopyable(found->relative)) continue;
-        queued.push_back(Item{std::move(found->relative), std::move(found->onDisk)});
+        // A file queued already would be refused as such.
+        if (!IsQueued(found->relative)) queued.push_back(Item{found->relative, *found->onDisk});
         // A link keeps working unless its file moved into a "_parent/" folder.
         const std::optional<std::u16string> followed =
             NormalizeRelative(targetFolder + PercentDecoded(ReferencePath(reference)), kMaxLevelsAboveProject);
         if (!rewritable || (followed && *followed == target)) continue;
-        const std::size_t suffix = reference.find_first_of(u"#?");
-        const std::u16string link = LinkBetween(targetFolder, target) +
-                                    (suffix == std::u16string::npos ? std::u16string() : reference.substr(suffix));
+        const std::u16string link = LinkBetween(targetFolder, target) + found->suffix;
         std::string from, to;
-        codepage::Encode(decoded.codePage, reference, from);
-        codepage::Encode(decoded.codePage, link, to);
+        codepage::Encode(codePage, reference, from);
+        codepage::Encode(codePage, link, to);
         ReplaceReference(rewritten, from, to);
     }
     return rewritten;
 }
 
-HelpElementsCopier::Prepared HelpElementsCopier::Prepare(const Item& item) const {
-    Prepared prepared;
-    Expected<std::string> bytes = ReadWholeFile(item.onDisk);
-    if (!bytes) {
-        prepared.readError = FromFileSystemPath(bytes.GetError().message);
-        return prepared;
-    }
-    prepared.bytes = std::move(*bytes);
-    const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(FromStdPath(item.onDisk).Str());
-    if (page || IsStyleSheetName(item.relative))
-        prepared.bytes = FollowReferences(item, prepared.bytes, page, prepared.references);
-    return prepared;
-}
-
-void HelpElementsCopier::Finish(const Item& item, Prepared prepared, OutputFolder& target, HelpElementsReport& report) {
+HelpElementsCopier::Copied HelpElementsCopier::Copy(const Item& item, OutputFolder& target, TopicTextSink* texts) {
+    Copied result;
     const std::optional<std::u16string> relative = NormalizeRelative(TargetRelativePath(item.relative));
-    if (!relative) return;  // never outside the target
+    if (!relative) return result;  // never outside the target
     const fs::path relativePath = ToStdPath(*relative);
     if (!FitsFileSystem(target.Root(), relativePath)) {
-        ++report.longNames;
-        return;
+        ++result.longNames;
+        return result;
     }
-    if (!prepared.readError.IsEmpty()) {
-        AddOnce(report.leftOut, std::move(prepared.readError));
-        return;
+    Expected<std::string> bytes = ReadWholeFile(item.onDisk);
+    if (!bytes) {
+        result.leftOut = FromFileSystemPath(bytes.GetError().message);
+        return result;
     }
-    // Only what a copied file refers to is copied in turn.
-    for (Item& reference : prepared.references) Add(std::move(reference.relative), std::move(reference.onDisk));
+    const bool page = CFileHelper::IsHTMLFile(item.relative) || CFileHelper::IsHTMLFile(FromStdPath(item.onDisk).Str());
+    if (page) {
+        unsigned codePage = 0;
+        const std::vector<std::u16string> links = ReadPage(item, *bytes, texts, codePage);
+        *bytes = FollowReferences(item, *bytes, codePage, links, result.references);
+    } else if (IsStyleSheetName(item.relative)) {
+        const html::DecodedPage decoded = html::DecodePage(*bytes, m_codePage);
+        *bytes = FollowReferences(item, *bytes, decoded.codePage, html::CssReferences(decoded.text), result.references);
+    }
+    result.follow = true;
     std::error_code ec;
     if (fs::equivalent(item.onDisk, target.Root() / relativePath, ec)) {
-        ++report.copied;  // a project copied onto itself stays as it is
-        return;
+        ++result.copied;  // a project copied onto itself stays as it is
+        return result;
     }
-    const Expected<void> written = target.WriteFile(relativePath, prepared.bytes);
-    if (written) ++report.copied;
-    else if (written.GetError().code == ENAMETOOLONG) ++report.longNames;
-    else AddOnce(report.leftOut, FromFileSystemPath(written.GetError().message));
+    const Expected<void> written = target.WriteFile(relativePath, *bytes);
+    if (written) ++result.copied;
+    else if (written.GetError().code == ENAMETOOLONG) ++result.longNames;
+    else {
+        result.leftOut = FromFileSystemPath(written.GetError().message);
+        result.unwritten = FromStdPath(target.Root() / relativePath);
+    }
+    return result;
 }
 
-HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target) {
+void HelpElementsCopier::Record(Copied& copied, HelpElementsReport& report, std::vector<Item>& queue) {
+    report.copied += copied.copied;
+    report.longNames += copied.longNames;
+    if (!copied.leftOut.IsEmpty()) AddOnce(report.leftOut, std::move(copied.leftOut));
+    if (!copied.unwritten.IsEmpty()) report.unwritten.push_back(std::move(copied.unwritten));
+    // Only what a copied file refers to is copied in turn.
+    if (!copied.follow) return;
+    for (Item& reference : copied.references) Admit(std::move(reference.relative), std::move(reference.onDisk), queue);
+}
+
+HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned threads, TopicTextSink* texts) {
     HelpElementsReport report;
+    if (threads == 0) threads = WorkerThreadCount();
     // The queue grows while it is walked: each page adds what it refers to.
-    // Items are read and their links followed on all cores, a block at a time;
-    // they are written, and what they refer to queued, in queue order, so the
-    // result is that of a walk one item after another.
-    constexpr std::size_t kBlock = 256;
-    const unsigned threads = WorkerThreadCount();
-    std::vector<Prepared> prepared;
-    for (std::size_t done = 0; done < m_queue.size();) {
-        const std::size_t count = std::min(kBlock, m_queue.size() - done);
-        prepared.assign(count, Prepared());
-        std::atomic<std::size_t> next{0};
-        const auto work = [&] {
-            for (std::size_t i; (i = next++) < count;) prepared[i] = Prepare(m_queue[done + i]);
-        };
-        std::vector<std::thread> workers;
-        for (unsigned t = 1; t < std::min<std::size_t>(threads, count); ++t) workers.emplace_back(work);
-        work();
-        for (std::thread& worker : workers) worker.join();
-        for (std::size_t i = 0; i < count; ++i) {
-            const Item item = m_queue[done + i];  // Finish may grow the queue
-            Finish(item, std::move(prepared[i]), target, report);
+    // Items are read, their links followed and written on a fixed pool of
+    // workers, at most a window ahead; they are recorded, and what they refer
+    // to queued, in queue order on this thread, so the result is that of a
+    // walk one item after another.
+    if (threads <= 1) {
+        for (std::size_t done = 0; done < m_queue.size(); ++done) {
+            const Item item = m_queue[done];  // Record may grow the queue
+            Copied copied = Copy(item, target, texts);
+            Record(copied, report, m_queue);
         }
-        done += count;
+    } else {
+        std::mutex mutex;
+        std::condition_variable workToDo;
+        std::condition_variable itemReady;
+        std::unordered_map<std::size_t, Copied> ready;
+        std::size_t next = 0;  // the next item to copy
+        std::size_t done = 0;  // items recorded
+        bool stopping = false;
+        const std::size_t window = static_cast<std::size_t>(threads) * kItemsAheadPerWorker;
+        const auto work = [&] {
+            std::unique_lock lock(mutex);
+            for (;;) {
+                workToDo.wait(lock, [&] { return stopping || (next < m_queue.size() && next < done + window); });
+                if (stopping) return;
+                const std::size_t index = next++;
+                const Item item = m_queue[index];
+                lock.unlock();
+                Copied copied = Copy(item, target, texts);
+                lock.lock();
+                ready.emplace(index, std::move(copied));
+                if (index == done) itemReady.notify_one();
+            }
+        };
+        std::vector<std::jthread> workers;
+        workers.reserve(threads);
+        for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+        // Recorded outside the lock; only the queue grows under it.
+        std::vector<Item> added;
+        std::unique_lock lock(mutex);
+        while (done < m_queue.size()) {
+            itemReady.wait(lock, [&] { return ready.count(done) != 0; });
+
+            const auto found = ready.find(done);
+            Copied copied = std::move(found->second);
+            ready.erase(found);
+            lock.unlock();
+            added.clear();
+            Record(copied, report, added);
+            lock.lock();
+            m_queue.insert(m_queue.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+            ++done;
+            workToDo.notify_all();
+        }
+        stopping = true;
+        lock.unlock();
+        workToDo.notify_all();
     }
     report.leftOut.insert(report.leftOut.begin(), m_refused.begin(), m_refused.end());
     return report;

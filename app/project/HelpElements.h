@@ -12,13 +12,18 @@
 // where a file lies is decided on its path with links resolved, and links
 // already in the target are never followed.
 
+#include "app/project/TopicPaths.h"
 #include "host/HelpElementsReport.h"
 #include "platform/core/FileIO.h"
 
 #include <filesystem>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
+
+class TopicTextSink;
 
 namespace lumora::project {
 
@@ -31,37 +36,51 @@ public:
     // spells it. False when the file is outside the project and no web
     // resource, spelt so or reached through a link (such a link is reported).
     bool Add(std::u16string relative, std::filesystem::path onDisk);
-    // Copies everything into `target`, never outside it; every file left out is in the report.
-    HelpElementsReport CopyTo(OutputFolder& target);
+    // Copies everything into `target`, never outside it, reading on `threads`
+    // threads (0: WorkerThreadCount()); every file left out is in the report.
+    // `texts`, when given, receives the text of the pages it wants as they are read.
+    HelpElementsReport CopyTo(OutputFolder& target, unsigned threads = 0, TopicTextSink* texts = nullptr);
 
 private:
     struct Item {
         std::u16string relative;  // normalized; may start with up to two "../"
         std::filesystem::path onDisk;
     };
-    // A file read and its links followed, before it is written.
-    struct Prepared {
-        CString readError;  // why the file could not be read; else `bytes` is written
-        std::string bytes;
+    // What copying one file gave; recorded in the report, and what it refers to
+    // queued, in queue order.
+    struct Copied {
+        bool follow = false;  // what it refers to is copied in turn
+        int copied = 0;
+        int longNames = 0;
+        CString leftOut;               // why it was not copied
+        CString unwritten;             // the target's file that could not be written
         std::vector<Item> references;  // the local files it refers to, in order
     };
-    // Reads a file and, for a page or style sheet, follows its links (on any thread: it changes nothing).
-    Prepared Prepare(const Item& item) const;
+    // Reads a file, for a page or style sheet follows its links, in one pass
+    // that also gives `texts` a page's text when it wants it, and writes it
+    // (on any thread: it changes nothing but the caches).
+    Copied Copy(const Item& item, OutputFolder& target, TopicTextSink* texts);
     // The page or style sheet with the links to files outside the project
-    // rewritten; `references` receives every local file it refers to.
-    std::string FollowReferences(const Item& item, const std::string& bytes, bool page, std::vector<Item>& references) const;
-    // Writes one prepared item and queues what it refers to.
-    void Finish(const Item& item, Prepared prepared, OutputFolder& target, HelpElementsReport& report);
-
-    // Where a file really lies allows it: in the project, or a web resource at most two levels above.
-    bool LiesWhereAllowed(const std::filesystem::path& onDisk, std::u16string_view relative) const;
+    // rewritten, from its links; `references` receives every local file it refers to.
+    std::string FollowReferences(const Item& item, const std::string& bytes, unsigned codePage,
+                                 const std::vector<std::u16string>& links, std::vector<Item>& references);
+    // The links of a page, and its text for `texts` when it wants it; `codePage` is the one it was read in.
+    std::vector<std::u16string> ReadPage(const Item& item, const std::string& bytes, TopicTextSink* texts, unsigned& codePage) const;
+    // Adds a copied file to the report and queues what it refers to in `queue`.
+    void Record(Copied& copied, HelpElementsReport& report, std::vector<Item>& queue);
+    // Whether a relative path is queued already (from any thread).
+    bool IsQueued(const std::u16string& relative) const;
+    // Add, into `queue`.
+    bool Admit(std::u16string relative, std::filesystem::path onDisk, std::vector<Item>& queue);
 
     std::filesystem::path m_projectFolder;
-    std::filesystem::path m_realProjectFolder;  // with links resolved
+    ProjectBounds m_bounds;
+    FoundFiles m_found;
     unsigned m_codePage;
     std::vector<CString> m_refused;  // files reached through links that lead where they may not
     std::vector<Item> m_queue;
-    std::unordered_set<std::u16string> m_seen;  // relative paths queued, to queue each once
+    std::unordered_set<std::u16string> m_seen;  // relative paths queued, to queue each once; added by the walk alone
+    mutable std::shared_mutex m_seenMutex;      // for the workers that look into it
 };
 
 // Where a project-relative path goes in the target: each leading "../" becomes "_parent/".

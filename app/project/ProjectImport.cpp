@@ -123,7 +123,11 @@ CString AddTypeTreeToProject(CProject& project, const CXML& typeTree, int nParen
             CollectMembers(project, type, index);
         }
     }
-    std::stable_sort(index.begin(), index.end(), [](const Topic& a, const Topic& b) { return a.name.CompareNoCase(b.name) < 0; });
+    // In the order the index view looks keywords up in: by their upper case.
+    std::stable_sort(index.begin(), index.end(), [](const Topic& a, const Topic& b) {
+        return std::lexicographical_compare(a.name.View().begin(), a.name.View().end(), b.name.View().begin(),
+                                            b.name.View().end(), [](WCHAR x, WCHAR y) { return ToUpper(x) < ToUpper(y); });
+    });
     project.GetTocObject()->InsertTopics(*TopicsNode(contents, true), nParent);
     project.GetIndexObject()->InsertTopics(*TopicsNode(index, false));
     AddFiles(project, contents);

@@ -2,6 +2,7 @@
 
 #include "app/project/TextView.h"
 #include "platform/core/CString.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/PercentEncoding.h"
 #include "text/ShellFileOperation.h"
@@ -203,22 +204,164 @@ std::u16string PercentDecoded(std::u16string_view text) {
     return lumora::FromUtf8(lumora::PercentDecode(lumora::ToUtf8(text)));
 }
 
-std::optional<ResolvedReference> ResolveReference(const fs::path& projectFolder, std::u16string_view referrerFolder,
-                                                  std::u16string_view reference, int maxParents) {
+namespace {
+
+// The name as a file made on Windows in that code page carries it; nothing when that is its UTF-8 spelling.
+std::optional<std::u16string> SpeltInCodePage(const std::u16string& relative, unsigned codePage) {
+    if (codePage == 0 || codePage == codepage::kUtf8) return std::nullopt;
+    if (std::all_of(relative.begin(), relative.end(), [](char16_t c) { return c < 0x80; })) return std::nullopt;
+    std::string bytes;
+    const codepage::EncodeResult encoded = codepage::Encode(codePage, relative, bytes);
+    if (!encoded.ok || encoded.replaced || bytes == ToUtf8(relative)) return std::nullopt;
+    return FromFileSystemPath(bytes).Str();
+}
+
+// The regular file at a project-relative path, ignoring case, then as the legacy code page spells its name.
+std::optional<fs::path> FindFile(const fs::path& projectFolder, const std::u16string& relative, unsigned nameCodePage) {
+    std::optional<fs::path> found = FindIgnoringCase(projectFolder, relative);
+    if (!found)
+        if (const std::optional<std::u16string> legacy = SpeltInCodePage(relative, nameCodePage))
+            found = FindIgnoringCase(projectFolder, *legacy);
+    std::error_code ec;
+    return found && fs::is_regular_file(*found, ec) ? found : std::nullopt;
+}
+
+}  // namespace
+
+const fs::path* FoundFiles::Find(const fs::path& projectFolder, const std::u16string& relative, unsigned nameCodePage) {
+    {
+        const std::shared_lock lock(m_mutex);
+        if (const auto known = m_found.find(relative); known != m_found.end()) return known->second ? &*known->second : nullptr;
+    }
+    std::optional<fs::path> found = FindFile(projectFolder, relative, nameCodePage);
+    const std::unique_lock lock(m_mutex);
+    const auto known = m_found.emplace(relative, std::move(found)).first;
+    return known->second ? &*known->second : nullptr;
+}
+
+namespace {
+
+// Calls `tryFile` with the normalized spellings of a reference in turn, and
+// the #fragment or ?query that goes with each, until it gives something: the
+// %-decoded spelling, the literal one, then, for a name holding '#' or '?',
+// the whole reference as the file's name.
+template <typename Result, typename TryFile>
+std::optional<Result> FirstSpellingFound(std::u16string_view referrerFolder, std::u16string_view reference, int maxParents,
+                                         TryFile tryFile) {
     if (IsExternalReference(reference)) return std::nullopt;
     const std::u16string path = ReferencePath(reference);
     if (path.empty() || path.front() == u'/') return std::nullopt;
-    const std::u16string decoded = PercentDecoded(path);
-    for (const std::u16string& spelling : {decoded, path}) {
-        const std::optional<std::u16string> relative = NormalizeRelative(std::u16string(referrerFolder) + spelling, maxParents);
+    const std::u16string trimmed(TrimBlanks(reference));
+    const std::size_t suffixAt = trimmed.find_first_of(u"#?");
+    const std::u16string suffix = suffixAt == std::u16string::npos ? std::u16string() : trimmed.substr(suffixAt);
+    std::vector<std::pair<std::u16string, std::u16string>> spellings{{PercentDecoded(path), suffix}};
+    if (spellings.front().first != path) spellings.emplace_back(path, suffix);
+    if (!suffix.empty()) {  // "a#b.htm" names a file of that name
+        std::u16string whole = trimmed;
+        std::replace(whole.begin(), whole.end(), u'\\', u'/');
+        spellings.emplace_back(std::move(whole), std::u16string());
+    }
+    for (auto& [spelling, after] : spellings) {
+        std::optional<std::u16string> relative = NormalizeRelative(std::u16string(referrerFolder) + spelling, maxParents);
         if (!relative) continue;
-        if (std::optional<fs::path> found = FindIgnoringCase(projectFolder, *relative)) {
-            std::error_code ec;
-            if (fs::is_regular_file(*found, ec)) return ResolvedReference{*relative, *found};
-        }
-        if (decoded == path) break;
+        if (std::optional<Result> found = tryFile(std::move(*relative), std::move(after))) return found;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ResolvedReference> ResolveReference(const fs::path& projectFolder, std::u16string_view referrerFolder,
+                                                  std::u16string_view reference, int maxParents, unsigned nameCodePage) {
+    return FirstSpellingFound<ResolvedReference>(referrerFolder, reference, maxParents,
+                                                 [&](std::u16string relative, std::u16string suffix) -> std::optional<ResolvedReference> {
+        std::optional<fs::path> file = FindFile(projectFolder, relative, nameCodePage);
+        if (!file) return std::nullopt;
+        return ResolvedReference{std::move(relative), std::move(*file), std::move(suffix)};
+    });
+}
+
+std::optional<FoundReference> ResolveReferenceIn(FoundFiles& found, const fs::path& projectFolder, std::u16string_view referrerFolder,
+                                                 std::u16string_view reference, int maxParents, unsigned nameCodePage) {
+    return FirstSpellingFound<FoundReference>(referrerFolder, reference, maxParents,
+                                              [&](std::u16string relative, std::u16string suffix) -> std::optional<FoundReference> {
+        const fs::path* file = found.Find(projectFolder, relative, nameCodePage);
+        if (!file) return std::nullopt;
+        return FoundReference{std::move(relative), file, std::move(suffix)};
+    });
+}
+
+std::u16string LowerExtension(std::u16string_view name) {
+    const std::size_t slash = name.find_last_of(u"/\\");
+    const std::size_t dot = name.rfind(u'.');
+    if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)) return {};
+    return Folded(name.substr(dot + 1));
+}
+
+bool IsWebResourceName(std::u16string_view name) {
+    static const char16_t* const kTypes[] = {u"htm", u"html", u"xhtml", u"css", u"js",  u"png",  u"gif",   u"jpg",
+                                             u"jpeg", u"bmp", u"svg",   u"ico", u"webp", u"woff", u"woff2", u"ttf",
+                                             u"otf",  u"eot"};
+    const std::u16string ext = LowerExtension(name);
+    return std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char16_t* t) { return ext == t; });
+}
+
+namespace {
+
+// How many "../" the normalized path starts with.
+int LeadingParents(std::u16string_view relative) {
+    int parents = 0;
+    while (relative.substr(0, 3) == u"../") {
+        ++parents;
+        relative.remove_prefix(3);
+    }
+    return parents;
+}
+
+// How many levels above `folder` the path lies (0: inside it); nothing when farther than `maxLevels`.
+std::optional<int> LevelsAbove(const fs::path& folder, const fs::path& path, int maxLevels) {
+    fs::path base = folder;
+    for (int level = 0; level <= maxLevels; ++level) {
+        if (RelativeToFolder(base, path)) return level;
+        if (!base.has_relative_path()) break;
+        base = base.parent_path();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ProjectBounds::ProjectBounds(const fs::path& projectFolder) {
+    std::error_code error;
+    m_realProjectFolder = fs::weakly_canonical(projectFolder, error);
+    if (error) m_realProjectFolder = projectFolder.lexically_normal();
+}
+
+std::optional<fs::path> ProjectBounds::RealPath(const fs::path& onDisk) const {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(onDisk, error);
+    if (error || !fs::exists(status)) return std::nullopt;
+    const fs::path folder = onDisk.parent_path();
+    if (fs::is_symlink(status) || folder.empty()) {
+        fs::path real = fs::canonical(onDisk, error);
+        return error ? std::nullopt : std::optional<fs::path>(std::move(real));
+    }
+    // Not a link itself: it lies where its folder really lies, which many files share.
+    const std::lock_guard lock(m_mutex);
+    auto known = m_realFolders.find(folder.native());
+    if (known == m_realFolders.end()) {
+        fs::path real = fs::canonical(folder, error);
+        if (error) return std::nullopt;
+        known = m_realFolders.emplace(folder.native(), std::move(real)).first;
+    }
+    return known->second / onDisk.filename();
+}
+
+bool ProjectBounds::Admits(const fs::path& onDisk, std::u16string_view relative) const {
+    const std::optional<fs::path> real = RealPath(onDisk);
+    if (!real) return true;  // nothing there to read; reading it reports that
+    const std::optional<int> levels = LevelsAbove(m_realProjectFolder, *real, std::min(LeadingParents(relative), kMaxLevelsAboveProject));
+    return levels && (*levels == 0 || (IsWebResourceName(relative) && IsWebResourceName(FromStdPath(*real).Str())));
 }
 
 }  // namespace lumora::project

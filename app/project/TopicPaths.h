@@ -9,9 +9,12 @@
 #include "platform/core/FileSystemPath.h"
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace lumora::project {
@@ -47,16 +50,72 @@ std::optional<std::filesystem::path> FindProjectFile(const std::filesystem::path
 struct ResolvedReference {
     std::u16string relative;          // normalized, '/'-separated, as the referrer spells it (%-escapes decoded)
     std::filesystem::path onDisk;     // the file found
+    std::u16string suffix;            // the #fragment or ?query behind the file's name, as written
+};
+
+// The regular files found for project-relative paths of one project, kept
+// while a help is built: its pages refer to the same files again and again.
+// Safe to use from several threads at once.
+class FoundFiles {
+public:
+    // FindIgnoringCase of the relative path (then of its spelling in
+    // `nameCodePage`, see ResolveReference), when it is a regular file; it stays here.
+    const std::filesystem::path* Find(const std::filesystem::path& projectFolder, const std::u16string& relative,
+                                      unsigned nameCodePage = 0);
+
+private:
+    std::shared_mutex m_mutex;
+    std::unordered_map<std::u16string, std::optional<std::filesystem::path>> m_found;  // nodes stay where they are
 };
 
 // A reference made in a file of `referrerFolder` (relative to the project,
 // "" or ending with '/'), resolved against the project's folder: the
-// %-decoded spelling first, then the literal one. Nothing for external
-// references, paths climbing more than `maxParents` levels above the
-// project's folder and missing files.
+// %-decoded spelling first, then the literal one; then, for a file whose
+// name holds '#' or '?' ("a#b.htm"), the whole reference as its name; each
+// as the file system spells it, then, when `nameCodePage` is given, as that
+// code page spells it (names made on Windows in a legacy code page). Nothing
+// for external references, paths climbing more than `maxParents` levels
+// above the project's folder and missing files.
 std::optional<ResolvedReference> ResolveReference(const std::filesystem::path& projectFolder,
                                                   std::u16string_view referrerFolder, std::u16string_view reference,
-                                                  int maxParents = 0);
+                                                  int maxParents = 0, unsigned nameCodePage = 0);
+// The same, looked up in `found`: the file stays in `found`.
+struct FoundReference {
+    std::u16string relative;
+    const std::filesystem::path* onDisk;
+    std::u16string suffix;
+};
+std::optional<FoundReference> ResolveReferenceIn(FoundFiles& found, const std::filesystem::path& projectFolder,
+                                                 std::u16string_view referrerFolder, std::u16string_view reference,
+                                                 int maxParents = 0, unsigned nameCodePage = 0);
+
+// The extension of a file name in lower case, without the dot; empty when it has none.
+std::u16string LowerExtension(std::u16string_view name);
+
+// What may be taken from above the project: files a browser loads for a page.
+bool IsWebResourceName(std::u16string_view name);
+
+// Whether a file is the project's to read, decided on where it really lies,
+// links resolved: inside the project's folder, or, for a path spelt with
+// leading "../", a web resource at most that many levels above it. So a page
+// that is a link to a file outside the project, or lies in a linked folder
+// that leads outside, is not the project's, however it is spelt. Used by
+// every reader of a project's files: the copy, the search, the topic lists.
+class ProjectBounds {
+public:
+    explicit ProjectBounds(const std::filesystem::path& projectFolder);
+
+    // `relative` is the normalized, '/'-separated spelling the file was found
+    // for. A file that does not exist is admitted: reading it fails on its own.
+    bool Admits(const std::filesystem::path& onDisk, std::u16string_view relative) const;
+    // The file with every link resolved; nothing when it does not exist.
+    std::optional<std::filesystem::path> RealPath(const std::filesystem::path& onDisk) const;
+
+private:
+    std::filesystem::path m_realProjectFolder;
+    mutable std::mutex m_mutex;
+    mutable std::unordered_map<std::string, std::filesystem::path> m_realFolders;  // folder -> with links resolved
+};
 
 // `path` relative to `folder` when it lies below it; nothing otherwise.
 std::optional<std::u16string> RelativeToFolder(const std::filesystem::path& folder, const std::filesystem::path& path);

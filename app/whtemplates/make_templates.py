@@ -38,7 +38,7 @@ SCHEMES = {
     },
     'xpblue': {
         'name': 'XP Blue',
-        'header_bg': '#2f6fe0', 'header_text': '#ffffff', 'header_edge': '#0f3a9e', 'hover': 'rgba(255,255,255,0.22)',
+        'header_bg': '#2a64d0', 'header_text': '#ffffff', 'header_edge': '#0f3a9e', 'hover': 'rgba(255,255,255,0.22)',
         'tab': ('#2a50a8', '#d7e4fb', '#0c2e7a'), 'tab_selected': ('#f2a83a', '#ffffff', '#0a2a72'),
         'pane_bg': '#f1f5fd', 'pane_text': '#10275e', 'accent': '#1f5bd6', 'select_bg': '#c4d6fa',
         'select_text': '#06205c', 'hover_bg': '#dde7fb', 'border': '#7f9ddb', 'bar_bg': '#d7e4fb',
@@ -46,7 +46,7 @@ SCHEMES = {
     },
     'xpgreen': {
         'name': 'XP Green',
-        'header_bg': '#94ad5f', 'header_text': '#ffffff', 'header_edge': '#5a7128', 'hover': 'rgba(255,255,255,0.25)',
+        'header_bg': '#547024', 'header_text': '#ffffff', 'header_edge': '#5a7128', 'hover': 'rgba(255,255,255,0.25)',
         'tab': ('#6b8236', '#eef2dc', '#3b4a17'), 'tab_selected': ('#e39b32', '#ffffff', '#2e3b0f'),
         'pane_bg': '#f7f9ee', 'pane_text': '#2c3712', 'accent': '#5d7a2a', 'select_bg': '#dde7bc',
         'select_text': '#24300a', 'hover_bg': '#edf2d9', 'border': '#a9bb7d', 'bar_bg': '#e9eed3',
@@ -62,14 +62,57 @@ SCHEMES = {
     },
 }
 
+# The dark scheme of each template (prefers-color-scheme: dark), same keys as
+# above plus the fields of the index and search forms; the light scheme is the
+# template's own colours above.
+DARK = {
+    'general': {
+        'header_bg': '#2b2b2b', 'header_text': '#ececec', 'header_edge': '#4a4a4a', 'hover': 'rgba(255,255,255,0.10)',
+        'tab': ('#4a4a4a', '#333333', '#d0d0d0'), 'tab_selected': ('#9a9a9a', '#1e1e1e', '#ffffff'),
+        'pane_bg': '#1e1e1e', 'pane_text': '#e0e0e0', 'accent': '#5a5a5a', 'select_bg': '#3a3a3a',
+        'select_text': '#ffffff', 'hover_bg': '#2a2a2a', 'border': '#555555', 'bar_bg': '#262626',
+        'bar_edge': '#3c3c3c', 'focus': '#cccccc', 'field_bg': '#121212', 'field_text': '#e8e8e8', 'hint': '#a8a8a8',
+    },
+    'default': {
+        'header_bg': '#1b2430', 'header_text': '#e6edf5', 'header_edge': '#2f3d4f', 'hover': 'rgba(120,170,230,0.16)',
+        'tab': ('#2f3d4f', '#222d3a', '#b8c6d6'), 'tab_selected': ('#5b9bdc', '#111820', '#9cc8f5'),
+        'pane_bg': '#111820', 'pane_text': '#dde5ee', 'accent': '#2f6fb3', 'select_bg': '#1f3a5a',
+        'select_text': '#ffffff', 'hover_bg': '#1a2533', 'border': '#34455a', 'bar_bg': '#18212c',
+        'bar_edge': '#2a3848', 'focus': '#7fb2ea', 'field_bg': '#0b1118', 'field_text': '#e6edf5', 'hint': '#9aa8b8',
+    },
+    'xpblue': {
+        'header_bg': '#14306e', 'header_text': '#ffffff', 'header_edge': '#0a1d48', 'hover': 'rgba(255,255,255,0.16)',
+        'tab': ('#2a4c9a', '#1a2f5e', '#c8d8fa'), 'tab_selected': ('#f2a83a', '#0d1a38', '#ffd089'),
+        'pane_bg': '#0d1a38', 'pane_text': '#dbe6fb', 'accent': '#2f63c9', 'select_bg': '#23418a',
+        'select_text': '#ffffff', 'hover_bg': '#162a55', 'border': '#2f4f94', 'bar_bg': '#12244c',
+        'bar_edge': '#26437f', 'focus': '#f2a83a', 'field_bg': '#08122a', 'field_text': '#e6eefc', 'hint': '#9fb3de',
+    },
+    'xpgreen': {
+        'header_bg': '#34441a', 'header_text': '#f3f7e6', 'header_edge': '#222d0f', 'hover': 'rgba(255,255,255,0.14)',
+        'tab': ('#55692b', '#283313', '#dbe5bf'), 'tab_selected': ('#e39b32', '#161d09', '#f5c67e'),
+        'pane_bg': '#161d09', 'pane_text': '#e3ebcc', 'accent': '#51701f', 'select_bg': '#3a4f17',
+        'select_text': '#ffffff', 'hover_bg': '#202a0f', 'border': '#4d6225', 'bar_bg': '#1d2610',
+        'bar_edge': '#3a4a1c', 'focus': '#e39b32', 'field_bg': '#0e1306', 'field_text': '#eef3dd', 'hint': '#b0bf8f',
+    },
+    'xpsilver': {
+        'header_bg': '#2e3040', 'header_text': '#ecedf5', 'header_edge': '#45485e', 'hover': 'rgba(255,255,255,0.12)',
+        'tab': ('#4d5068', '#262838', '#cfd1e0'), 'tab_selected': ('#a9acc8', '#1a1b26', '#ffffff'),
+        'pane_bg': '#1a1b26', 'pane_text': '#e2e3ee', 'accent': '#5c6080', 'select_bg': '#3a3c52',
+        'select_text': '#ffffff', 'hover_bg': '#242533', 'border': '#4a4d63', 'bar_bg': '#222331',
+        'bar_edge': '#3a3c50', 'focus': '#b9bcd8', 'field_bg': '#111219', 'field_text': '#e8e9f2', 'hint': '#a6a8bc',
+    },
+}
+
+# Below this window width (CSS pixels) the navigation pane collapses behind
+# the header's menu button.
+NARROW_WIDTH = 700
+
 HEAD = '''<meta http-equiv="Content-Type" content="text/html; charset=#charserreplace#">
 <meta name="viewport" content="width=device-width, initial-scale=1">'''
 
 
-def pane_style(s):
-    return f'''<style type="text/css">
-:root {{
-    --wh-pane-bg: {s['pane_bg']};
+def pane_variables(s):
+    return f'''    --wh-pane-bg: {s['pane_bg']};
     --wh-pane-text: {s['pane_text']};
     --wh-accent: {s['accent']};
     --wh-select-bg: {s['select_bg']};
@@ -78,13 +121,29 @@ def pane_style(s):
     --wh-border: {s['border']};
     --wh-bar-bg: {s['bar_bg']};
     --wh-bar-border: {s['bar_edge']};
-    --wh-focus: {s['focus']};
+    --wh-focus: {s['focus']};'''
+
+
+def pane_style(s, d):
+    return f'''<style type="text/css">
+:root {{
+{pane_variables(s)}
+}}
+@media (prefers-color-scheme: dark) {{
+:root {{
+    color-scheme: dark;
+{pane_variables(d)}
+    --wh-field-bg: {d['field_bg']};
+    --wh-field-text: {d['field_text']};
+    --wh-hint: {d['hint']};
+}}
 }}
 </style>'''
 
 
-def header_page(s, view):
+def header_page(s, d, view):
     tab, selected = s['tab'], s['tab_selected']
+    dark_tab = d['tab']
     return f'''<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -106,6 +165,26 @@ body.whheader {{ background-image: url("whfiles/wh_bg.gif"); }}
 .whtab {{ background-color: {tab[0]}; }}
 .whtabin {{ background-color: {tab[1]}; }}
 .whtab button {{ color: {tab[2]}; }}
+@media (max-width: {NARROW_WIDTH - 0.02}px) {{
+.whmenu {{ display: table-cell; }}
+.whtitle {{ display: none; }}
+.whtabs {{ width: auto; }}
+}}
+@media (prefers-color-scheme: dark) {{
+:root {{
+    color-scheme: dark;
+    --wh-header-bg: {d['header_bg']};
+    --wh-header-text: {d['header_text']};
+    --wh-header-border: {d['header_edge']};
+    --wh-button-hover: {d['hover']};
+    --wh-focus: {d['focus']};
+}}
+body.whheader {{ background-image: none; }}
+.whtitle {{ text-shadow: none; }}
+.whtab {{ background-color: {dark_tab[0]}; }}
+.whtabin {{ background-color: {dark_tab[1]}; }}
+.whtab button {{ color: {dark_tab[2]}; }}
+}}
 </style>
 <script type="text/javascript" src="whfiles/whhelper.js"></script>
 <script type="text/javascript" src="whfiles/whheader.js"></script>
@@ -116,6 +195,7 @@ var gcurpage = {view};
 <body class="whheader" onload="whInitHeader()">
 <table class="whbar" role="presentation">
 <tr>
+<td class="whmenu"><button type="button" class="whhbtn" id="btnmenu" aria-expanded="false" aria-label="Navigation" title="Show or hide the navigation" onclick="whToggleNavigation()"><span class="whmenuicon"></span></button></td>
 <td class="whtabs" role="tablist" aria-label="Navigation">#btncontentsreplace##btnindexreplace##btnsearchreplace#</td>
 <td class="whtitle">#titlereplace#</td>
 <td class="whbtns">#btnhomereplace##btnprevreplace##btnnextreplace##btnprintreplace#</td>
@@ -165,7 +245,7 @@ def bar_button(action, image, label):
             f'<img src="whfiles/{image}" alt="{label}"></button>')
 
 
-def bar_page(s, label, sync):
+def bar_page(s, d, label, sync):
     buttons = []
     if sync:
         buttons.append(bar_button('syncTopic()', 'wht_sync.gif', 'Show the current topic in the contents'))
@@ -179,7 +259,7 @@ def bar_page(s, label, sync):
 {HEAD}
 <title>{label}</title>
 <link rel="stylesheet" type="text/css" href="whfiles/whdefault.css">
-{pane_style(s)}
+{pane_style(s, d)}
 <script type="text/javascript" src="whfiles/whhelper.js"></script>
 </head>
 <body class="whnavbar">
@@ -190,14 +270,14 @@ def bar_page(s, label, sync):
 '''
 
 
-def main_page(s, view):
+def main_page(s, d, view):
     head = f'''<!DOCTYPE html>
 <html lang="en">
 <head>
 {HEAD}
 <title>#titlereplace#</title>
 <link rel="stylesheet" type="text/css" href="whfiles/whdefault.css">
-{pane_style(s)}
+{pane_style(s, d)}
 <script type="text/javascript" src="whfiles/whhelper.js"></script>
 '''
     if view == 'contents':
@@ -223,14 +303,13 @@ MakeTree(typeof ContentItems === "undefined" ? [] : ContentItems, false);
 <form name="indexform" onsubmit="ShowMatch(); return false;">
 <label for="indexinput">Type in the keyword to find:</label>
 <input type="text" id="indexinput" name="indexinput" autocomplete="off" spellcheck="false">
-<select id="indexlist" name="indexlist" size="20" aria-label="Keywords"></select>
+<div id="indexlist" class="whlist" role="listbox" tabindex="0" aria-label="Keywords"></div>
 <div class="whbuttons"><button type="submit">Display</button></div>
 </form>
 </body>
 </html>
 '''
-    return head + '''<script type="text/javascript" src="whfiles/searchdata.js"></script>
-<script type="text/javascript" src="whfiles/whsearch.js"></script>
+    return head + '''<script type="text/javascript" src="whfiles/whsearch.js"></script>
 </head>
 <body class="whpanel">
 <form name="searchform" id="searchform">
@@ -248,16 +327,24 @@ MakeTree(typeof ContentItems === "undefined" ? [] : ContentItems, false);
 '''
 
 
-def header_script(s):
+def header_script(s, d):
     tab, selected = s['tab'], s['tab_selected']
+    dark, dark_selected = d['tab'], d['tab_selected']
     return f'''// Tab colours of the "{s['name']}" template, read by whhelper.js: the edge,
-// face and text of a view's tab, plain and selected.
+// face and text of a view's tab, plain and selected; whDarkTabColours in
+// the dark colour scheme.
 var btnbordercolor = "{tab[0]}";
 var btnbgcolor = "{tab[1]}";
 var btntxtcolor = "{tab[2]}";
 var selbtnbordercolor = "{selected[0]}";
 var selbtnbgcolor = "{selected[1]}";
 var selbtntxtcolor = "{selected[2]}";
+var whDarkTabColours = {{
+    btnbordercolor: "{dark[0]}", btnbgcolor: "{dark[1]}", btntxtcolor: "{dark[2]}",
+    selbtnbordercolor: "{dark_selected[0]}", selbtnbgcolor: "{dark_selected[1]}", selbtntxtcolor: "{dark_selected[2]}"
+}};
+// Below this window width the navigation collapses behind the menu button.
+var whNarrowWidth = {NARROW_WIDTH};
 '''
 
 
@@ -271,13 +358,14 @@ def write(folder, name, text):
 def main():
     views = [('c', 'contents', 'Contents', 0), ('i', 'index', 'Index', 1), ('s', 'search', 'Search', 2)]
     for folder, s in SCHEMES.items():
+        d = DARK[folder]
         write(folder, 'whheaderbtn.tmpl', BUTTON_SECTIONS)
-        write(folder, 'whheader_js.tmpl', header_script(s))
+        write(folder, 'whheader_js.tmpl', header_script(s, d))
         for letter, view, label, number in views:
-            write(folder, f'whheader{letter}.tmpl', header_page(s, number))
+            write(folder, f'whheader{letter}.tmpl', header_page(s, d, number))
             write(folder, f'whnav{letter}.tmpl', nav_page(s, label, f'whnav{letter}bars.html', f'wh{view}.html'))
-            write(folder, f'whnav{letter}bars.tmpl', bar_page(s, label, view == 'contents'))
-            write(folder, f'wh{view}.tmpl', main_page(s, view))
+            write(folder, f'whnav{letter}bars.tmpl', bar_page(s, d, label, view == 'contents'))
+            write(folder, f'wh{view}.tmpl', main_page(s, d, view))
 
 
 if __name__ == '__main__':

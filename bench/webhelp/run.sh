@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the WebHelp benchmarks: lcl.chm against 7z and archmage, and a project
-# build of a doxygen-made help project (HTML Help output over the headers of
-# installed -dev packages) from one core to all.
+# Runs the WebHelp benchmarks: lcl.chm against 7z and archmage, on all cores
+# and on one; and project builds from one thread to all of a doxygen-made help
+# project (HTML Help output over the headers of installed -dev packages) and of
+# a synthetic project of 10,000 topics (make_synthetic_project.py).
 #
 #   bench/webhelp/run.sh [--runs N]
 set -euo pipefail
@@ -38,7 +39,12 @@ DOXY
   (cd "$project" && doxygen Doxyfile >/dev/null 2>&1)
 fi
 
+# The synthetic project, made once: links, a picture and 30 index keywords a topic.
+synthetic="${LUMORA_SAMPLES:-$HOME/.cache/lumora-samples}/synthetic-project"
+[ -f "$synthetic/synthetic.hhp" ] || python3 "$root/bench/webhelp/make_synthetic_project.py" "$synthetic"
+
 status=0
 "$root/build/release/bin/webhelp_bench" chm "$@" || status=1
-"$root/build/release/bin/webhelp_bench" project "$@" "$project/html/index.hhp" || status=1
+"$root/build/release/bin/webhelp_bench" project "$@" --speed-up 8 --peak-mb 400 "$project/html/index.hhp" || status=1
+"$root/build/release/bin/webhelp_bench" project "$@" --speed-up 6 --peak-mb 200 "$synthetic/synthetic.hhp" || status=1
 exit $status

@@ -3,31 +3,41 @@
 //
 //   webhelp_bench chm [--runs N] [FILE.chm]
 //       `lumora webhelp` against `7z x` (unpacking alone) and `archmage -x`
-//       (a whole conversion of compiled help to HTML), in turns; median wall
-//       time and peak memory of each. Default: lcl.chm of lazarus-doc-2.2.
-//   webhelp_bench project [--runs N] FILE.hhp
-//       a project build with 1, 2, 4, ... and all cores (LUMORA_THREADS):
-//       median wall time, topics indexed per second, speed-up over one core.
+//       (a whole conversion of compiled help to HTML), in turns, on all cores
+//       and on the first core alone (`taskset -c 0`, LUMORA_THREADS=1), and
+//       `--no-search` against the full build; median wall time and peak
+//       memory of each. Default: lcl.chm of lazarus-doc-2.2.
+//   webhelp_bench project [--runs N] [--speed-up X] [--peak-mb M] FILE.hhp
+//       a project build with 1, 2, 4, ... and all cores (LUMORA_THREADS), and
+//       with --no-search: median wall time, topics indexed per second,
+//       speed-up over one thread, peak memory, against the goals given.
 //
-// bench/webhelp/run.sh installs the tools, makes a doxygen project and runs both.
+// bench/webhelp/run.sh installs the tools, makes a doxygen project and a
+// synthetic one (make_synthetic_project.py) and runs all three. The machine's
+// load average is printed with the figures: compare runs at a like load.
 //
-// Last figures (release build, 15 cores shared with two other engineers' builds;
-// the load average is the one `uptime` gave around the run):
+// Last figures (release build, 15 cores shared with four other engineers'
+// builds; the load average is the one the driver printed around the run; the
+// build before this round of work, run by the same driver in turns):
 //
-//   webhelp_bench chm --runs 7, lcl.chm (20,115 files), load 5.8 -> 2.9:
-//     lumora webhelp   0.723 s median (min 0.670), peak 165.8 MB
-//     7z x             0.998 s median (min 0.988)
-//     archmage -x      6.861 s median (min 6.812)
-//     goals met: 0.72x 7z x, 9.5x faster than archmage, under 200 MB.
-//   Again at load 6.5 -> 4.5: 0.861 s (min 0.723), 7z 1.034 s, archmage 7.241 s,
-//     168.0 MB: 0.83x 7z x, 8.4x faster than archmage.
-//   webhelp_bench project --runs 1, the doxygen project (5,507 topics), load 4.2-5.8:
-//     1 thread 21.65 s (254 topics/s), 2: 1.69x, 4: 2.33x, 8: 2.79x, 15: 2.99x
-//     (7.25 s, 760 topics/s); peak 0.8-1.3 GB, as before this work.
-//   The build before this work, in turns with this one (5 runs each, load
-//   5.4-6.8): 1.486 -> 0.739 s median. With the whole test suite running
-//   beside it (load 15) lumora took 1.8-3.9 s and 7z 1.0-3.3 s: the build
-//   wants free cores, so measure it when the load is low.
+//   webhelp_bench chm --runs 3, lcl.chm, load 12.6 -> 10.3:
+//                          before     now
+//     lumora webhelp       0.896 s    1.066 s (min 0.851 / 0.841), 147 / 142 MB
+//     --no-search          0.872 s    0.385 s: 97% -> 36% of a full build
+//     7z x                 0.807 s    0.895 s
+//     one core             4.936 s    4.132 s; 7z x on one core 0.862 / 0.843 s: 5.7x -> 4.9x
+//     archmage -x          4.991 s    5.016 s
+//   webhelp_bench project --runs 2, the doxygen project (5,507 topics), load 10.1 -> 19.8:
+//     before: 1 thread 32.75 s, 15 threads 10.38 s (3.16x), peak 1,370 MB
+//     now:    1 thread  9.53 s, 15 threads  2.92 s (3.26x), peak 373 MB; --no-search 2.13 s (73%)
+//   webhelp_bench project --runs 2, the synthetic project (10,000 topics), load 19.8 -> 12.9:
+//     before: 1 thread 3.30 s, 15 threads 3.48 s (0.95x), peak 382 MB
+//     now:    1 thread 4.30 s, 15 threads 2.31 s (1.86x), peak 243 MB; --no-search 1.82 s (79%)
+//   The goals of 8x and 6x from one thread to 15 and 3x of 7z on one core are
+//   missed: at one thread the build is now 3.4x faster, and what is left on
+//   one core before the pages are read (the contents and index parsed and
+//   turned into trees, about 1.5 s of the doxygen build) caps the speed-up;
+//   at a load of 10 to 20 there are few free cores to show it either way.
 
 #include "bench/BenchTools.h"
 
@@ -98,6 +108,22 @@ void PrintTable(const std::vector<Tool>& tools) {
     }
 }
 
+// The load average over the last minute, as uptime gives it.
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double load = 0;
+    in >> load;
+    return load;
+}
+
+// The same command on the first core alone, with one thread where the tool lets us say so.
+std::vector<std::string> OnOneCore(std::vector<std::string> argv) {
+    argv.insert(argv.begin(), {"taskset", "-c", "0"});
+    return argv;
+}
+
+double MedianOf(const Tool& tool) { return tool.seconds.empty() ? 0 : Median(tool.seconds); }
+
 int CompiledHelp(fs::path input, int runs) {
     if (input.empty()) input = lumora::bench::FindSample("lazarus-doc-2.2", "lcl.chm");
     if (input.empty() || !fs::exists(input)) {
@@ -105,32 +131,49 @@ int CompiledHelp(fs::path input, int runs) {
         return 3;
     }
     const std::string lumora = lumora::bench::LumoraBesideMe().string();
+    const std::vector<std::string> build = {lumora, "webhelp", "{in}", "-o", "{out}", "--quiet"};
+    std::vector<std::string> noSearch = build;
+    noSearch.push_back("--no-search");
+    const std::vector<std::string> unpack = {"7z", "x", "-y", "-o{out}", "{in}"};
+    enum { kLumora, kNoSearch, kUnpack, kArchmage, kLumoraOneCore, kUnpackOneCore };
     std::vector<Tool> tools = {
-        {"lumora webhelp", {lumora, "webhelp", "{in}", "-o", "{out}", "--quiet"}, {}, {}},
-        {"7z x", {"7z", "x", "-y", "-o{out}", "{in}"}, {}, {}},
+        {"lumora webhelp", build, {}, {}},
+        {"lumora --no-search", noSearch, {}, {}},
+        {"7z x", unpack, {}, {}},
         {"archmage -x", {"archmage", "-x", "{in}", "{out}"}, {}, {}},
+        {"lumora, one core", OnOneCore(build), {"LUMORA_THREADS=1"}, {}},
+        {"7z x, one core", OnOneCore(unpack), {}, {}},
     };
+    const double loadBefore = LoadAverage();
     const fs::path scratch = Scratch();
     RunInTurns(tools, input, runs, scratch);
     fs::remove_all(scratch);
 
-    std::printf("%s (%.1f MB): %d runs each, in turns, %u cores\n", input.filename().c_str(),
-                static_cast<double>(fs::file_size(input)) / 1e6, runs, std::thread::hardware_concurrency());
+    std::printf("%s (%.1f MB): %d runs each, in turns, %u cores, load %.1f -> %.1f\n", input.filename().c_str(),
+                static_cast<double>(fs::file_size(input)) / 1e6, runs, std::thread::hardware_concurrency(), loadBefore,
+                LoadAverage());
     PrintTable(tools);
-    if (tools[0].seconds.empty()) return 1;
-    const double ours = Median(tools[0].seconds);
-    bool met = tools[0].peakKilobytes < 200 * 1024;
+    if (tools[kLumora].seconds.empty()) return 1;
+    const double ours = MedianOf(tools[kLumora]);
+    bool met = tools[kLumora].peakKilobytes < 200 * 1024;
     std::printf("goals: peak memory under 200 MB: %s", met ? "met" : "MISSED");
-    if (!tools[1].seconds.empty()) {
-        const double ratio = ours / Median(tools[1].seconds);
-        std::printf("; at most 1.5x 7z x: %s (%.2fx, aim 1.0x)", ratio <= 1.5 ? "met" : "MISSED", ratio);
-        met = met && ratio <= 1.5;
+    if (!tools[kUnpack].seconds.empty()) {
+        const double ratio = ours / MedianOf(tools[kUnpack]);
+        std::printf("; all cores at most 0.5x 7z x: %s (%.2fx)", ratio <= 0.5 ? "met" : "MISSED", ratio);
+        met = met && ratio <= 0.5;
     }
-    if (!tools[2].seconds.empty()) {
-        const double faster = Median(tools[2].seconds) / ours;
+    if (!tools[kLumoraOneCore].seconds.empty() && !tools[kUnpackOneCore].seconds.empty()) {
+        const double ratio = MedianOf(tools[kLumoraOneCore]) / MedianOf(tools[kUnpackOneCore]);
+        std::printf("; one core within 3x of 7z x on one core: %s (%.2fx)", ratio <= 3 ? "met" : "MISSED", ratio);
+        met = met && ratio <= 3;
+    }
+    if (!tools[kArchmage].seconds.empty()) {
+        const double faster = MedianOf(tools[kArchmage]) / ours;
         std::printf("; 7x faster than archmage: %s (%.1fx)", faster >= 7 ? "met" : "MISSED", faster);
         met = met && faster >= 7;
     }
+    if (!tools[kNoSearch].seconds.empty())
+        std::printf("; --no-search takes %.0f%% of a full build", 100 * MedianOf(tools[kNoSearch]) / ours);
     std::printf("\n");
     return met ? 0 : 1;
 }
@@ -153,7 +196,12 @@ long SearchFileCount(const fs::path& folder) {
     return count;
 }
 
-int Project(const fs::path& input, int runs) {
+struct ProjectGoals {
+    double speedUp = 0;       // from one thread to all; 0: none
+    double peakMegabytes = 0;  // 0: none
+};
+
+int Project(const fs::path& input, int runs, const ProjectGoals& goals) {
     if (input.empty() || !fs::exists(input)) {
         std::fprintf(stderr, "webhelp_bench project: name a help project (.hhp); bench/webhelp/run.sh makes one\n");
         return 3;
@@ -163,44 +211,70 @@ int Project(const fs::path& input, int runs) {
     for (unsigned n = 1; n < cores; n *= 2) counts.push_back(n);
     counts.push_back(cores);
     const std::string lumora = lumora::bench::LumoraBesideMe().string();
+    const std::vector<std::string> build = {lumora, "webhelp", "{in}", "-o", "{out}", "--quiet"};
     std::vector<Tool> tools;
     for (const unsigned n : counts)
-        tools.push_back({"lumora webhelp, " + std::to_string(n) + (n == 1 ? " thread" : " threads"),
-                         {lumora, "webhelp", "{in}", "-o", "{out}", "--quiet"},
-                         {"LUMORA_THREADS=" + std::to_string(n)},
-                         {}});
+        tools.push_back({"lumora webhelp, " + std::to_string(n) + (n == 1 ? " thread" : " threads"), build,
+                         {"LUMORA_THREADS=" + std::to_string(n)}, {}});
+    std::vector<std::string> noSearch = build;
+    noSearch.push_back("--no-search");
+    tools.push_back({"--no-search, " + std::to_string(cores) + " threads", noSearch, {}, {}});
+    const double loadBefore = LoadAverage();
     const fs::path scratch = Scratch();
     RunInTurns(tools, input, runs, scratch);
-    const auto once = Spawn(Expand(tools.back().argv, input, scratch / "out"));
+    const auto once = Spawn(Expand(build, input, scratch / "out"));
     const long topics = Succeeded(once) ? SearchFileCount(scratch / "out") : 0;
     fs::remove_all(scratch);
     if (tools[0].seconds.empty()) return 1;
 
-    std::printf("%s: %ld topics indexed, %d runs each, in turns, %u cores\n", input.filename().c_str(), topics, runs, cores);
-    std::printf("  %-24s %10s %12s %10s %12s\n", "threads", "median s", "topics/s", "speed-up", "peak RSS MB");
+    std::printf("%s: %ld topics indexed, %d runs each, in turns, %u cores, load %.1f -> %.1f\n", input.filename().c_str(),
+                topics, runs, cores, loadBefore, LoadAverage());
+    std::printf("  %-26s %10s %12s %10s %12s\n", "threads", "median s", "topics/s", "speed-up", "peak RSS MB");
     const double single = Median(tools[0].seconds);
+    long peak = 0;
     for (const Tool& tool : tools) {
         if (tool.seconds.empty()) continue;
         const double seconds = Median(tool.seconds);
-        std::printf("  %-24s %10.3f %12.0f %9.2fx %12.1f\n", tool.label.c_str(), seconds, topics / seconds,
+        std::printf("  %-26s %10.3f %12.0f %9.2fx %12.1f\n", tool.label.c_str(), seconds, topics / seconds,
                     single / seconds, tool.peakKilobytes / 1024.0);
+        peak = std::max(peak, tool.peakKilobytes);
     }
-    return topics >= 5000 ? 0 : 1;
+    const Tool& all = tools[counts.size() - 1];
+    const Tool& withoutSearch = tools.back();
+    bool met = topics > 0;
+    std::printf("goals:");
+    if (goals.speedUp > 0 && !all.seconds.empty()) {
+        const double speedUp = single / Median(all.seconds);
+        std::printf(" %.0fx from one thread to %u: %s (%.2fx);", goals.speedUp, cores, speedUp >= goals.speedUp ? "met" : "MISSED", speedUp);
+        met = met && speedUp >= goals.speedUp;
+    }
+    if (goals.peakMegabytes > 0) {
+        std::printf(" peak under %.0f MB: %s (%.0f MB);", goals.peakMegabytes, peak < goals.peakMegabytes * 1024 ? "met" : "MISSED",
+                    peak / 1024.0);
+        met = met && peak < goals.peakMegabytes * 1024;
+    }
+    if (!withoutSearch.seconds.empty() && !all.seconds.empty())
+        std::printf(" --no-search takes %.0f%% of a full build", 100 * Median(withoutSearch.seconds) / Median(all.seconds));
+    std::printf("\n");
+    return met ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2 || (std::strcmp(argv[1], "chm") != 0 && std::strcmp(argv[1], "project") != 0)) {
-        std::fprintf(stderr, "usage: webhelp_bench chm [--runs N] [FILE.chm] | project [--runs N] FILE.hhp\n");
+        std::fprintf(stderr, "usage: webhelp_bench chm [--runs N] [FILE.chm] | project [--runs N] [--speed-up X] [--peak-mb M] FILE.hhp\n");
         return 2;
     }
     int runs = 5;
     fs::path input;
+    ProjectGoals goals;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--speed-up" && i + 1 < argc) goals.speedUp = std::atof(argv[++i]);
+        else if (arg == "--peak-mb" && i + 1 < argc) goals.peakMegabytes = std::atof(argv[++i]);
         else input = arg;
     }
-    return std::strcmp(argv[1], "chm") == 0 ? CompiledHelp(input, runs) : Project(input, runs);
+    return std::strcmp(argv[1], "chm") == 0 ? CompiledHelp(input, runs) : Project(input, runs, goals);
 }

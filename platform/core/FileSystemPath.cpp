@@ -1,5 +1,6 @@
 #include "platform/core/FileSystemPath.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Utf16.h"
 
 #include <unicode/utf8.h>
@@ -51,6 +52,24 @@ CString FromFileSystemPath(std::string_view native) {
         }
     }
     return CString(std::move(path));
+}
+
+CString DecodeLegacyNames(std::u16string_view path, unsigned codePage) {
+    const auto escaped = [](char16_t c) { return IsEscapedByte(c); };
+    if (std::none_of(path.begin(), path.end(), escaped)) return CString(path);
+    std::u16string decoded;
+    for (std::size_t i = 0; i < path.size();) {
+        if (!escaped(path[i])) {
+            decoded += path[i++];
+            continue;
+        }
+        std::string bytes;
+        for (; i < path.size() && escaped(path[i]); ++i) bytes += static_cast<char>(path[i] - kEscapeBase);
+        std::u16string text;
+        if (codePage != 0 && codepage::Decode(codePage, bytes, text)) decoded += text;
+        else decoded += FromFileSystemPath(bytes).Str();  // left as it was
+    }
+    return CString(decoded);
 }
 
 }  // namespace lumora

@@ -18,6 +18,11 @@ std::string ToFileSystemPath(std::u16string_view path);
 
 CString FromFileSystemPath(std::string_view native);
 
+// A path from FromFileSystemPath whose names hold bytes that are no UTF-8,
+// with those bytes decoded in `codePage` (names made on Windows in a legacy
+// code page); other paths as they are.
+CString DecodeLegacyNames(std::u16string_view path, unsigned codePage);
+
 inline std::filesystem::path ToStdPath(std::u16string_view path) { return std::filesystem::path(ToFileSystemPath(path)); }
 
 inline CString FromStdPath(const std::filesystem::path& path) { return FromFileSystemPath(path.native()); }

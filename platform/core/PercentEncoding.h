@@ -27,6 +27,20 @@ inline std::string PercentEncode(std::string_view bytes, std::string_view keep =
     return out;
 }
 
+// A file's name or relative path as an address: only '#', '?' and '%', which
+// a browser reads as fragment, query and escape, become %XX.
+inline std::u16string AddressOfFileName(std::u16string_view name) {
+    std::u16string address;
+    address.reserve(name.size());
+    for (const char16_t c : name) {
+        if (c == u'#') address += u"%23";
+        else if (c == u'?') address += u"%3F";
+        else if (c == u'%') address += u"%25";
+        else address += c;
+    }
+    return address;
+}
+
 // %XX escapes (either case of hex) become their bytes; a '%' that does not
 // begin one stays as it is.
 inline std::string PercentDecode(std::string_view bytes) {

@@ -7,6 +7,7 @@
 #include "platform/oleaut/Automation.h"
 
 #include <span>
+#include <string>
 
 using HREFTYPE = DWORD;
 
@@ -344,6 +345,11 @@ namespace lumora {
 // Loads a library from bytes in memory (copied); `path` is where imported
 // libraries are looked for beside, and may be empty.
 HRESULT LoadTypeLibFromMemory(std::span<const BYTE> bytes, std::u16string_view path, ITypeLib** lib);
+
+// Why LoadTypeLib refuses the file, in words: it cannot be read (missing, a
+// folder, a pipe), holds no such library ("file.tlb\2" of a file that is one
+// library), or is no type library or a damaged one. Empty when it loads.
+std::string TypeLibLoadProblem(std::u16string_view file);
 
 // The system's message text for an HRESULT, as FormatMessage gives it (no line
 // break at the end); "Unknown error 0x%08X" for codes it does not know.

@@ -56,16 +56,29 @@ bool IsLibrary(ITypeLib* lib, const GUID& libGuid) {
 
 }  // namespace
 
-HRESULT LoadFromBytes(std::span<const BYTE> bytes, std::u16string_view path, unsigned resourceId, ITypeLib** lib) {
+HRESULT LoadFromBytes(std::span<const BYTE> bytes, std::u16string_view path, unsigned resourceId, ITypeLib** lib,
+                      std::string* why) {
+    const auto fail = [why, &path](HRESULT hr, const std::string& reason) {
+        if (why) *why = ToFileSystemPath(path) + reason;
+        return hr;
+    };
     std::span<const BYTE> data = bytes;
     if (LooksLikePe(bytes)) {
-        if (FindTypeLibResource(bytes, resourceId, data) != PeLookup::kFound) return TYPE_E_CANTLOADLIBRARY;
+        switch (FindTypeLibResource(bytes, resourceId, data)) {
+        case PeLookup::kFound: break;
+        case PeLookup::kNoResource:
+            return fail(TYPE_E_CANTLOADLIBRARY, " has no type library resource " + std::to_string(resourceId));
+        default: return fail(TYPE_E_CANTLOADLIBRARY, " is a damaged program file");
+        }
+    } else if (resourceId != kFirstResource) {
+        // Only a program file holds more than one library.
+        return fail(TYPE_E_CANTLOADLIBRARY, " is one type library, with no library " + std::to_string(resourceId) + " in it");
     }
     const std::uint32_t magic = Magic(data);
-    if (magic == kMagicSltg) return TYPE_E_UNSUPFORMAT;
-    if (magic != kMagicMsft) return TYPE_E_CANTLOADLIBRARY;
+    if (magic == kMagicSltg) return fail(TYPE_E_UNSUPFORMAT, " is a type library of the old SLTG format, which is not read");
+    if (magic != kMagicMsft) return fail(TYPE_E_CANTLOADLIBRARY, " is not a type library");
     LibraryModel model;
-    if (const HRESULT hr = ReadMsft(data, model); FAILED(hr)) return hr;
+    if (const HRESULT hr = ReadMsft(data, model); FAILED(hr)) return fail(hr, " is a damaged type library");
     *lib = std::make_unique<CTypeLib>(std::move(model), std::u16string(path)).release();
     return S_OK;
 }
@@ -118,27 +131,47 @@ HRESULT CTypeLib::ImportedLibrary(int fileKey, ITypeLib** lib) {
 
 }  // namespace lumora::typelib
 
-HRESULT LoadTypeLib(LPCOLESTR file, ITypeLib** lib) {
-    using namespace lumora::typelib;
-    if (!file || !lib) return E_INVALIDARG;
-    *lib = nullptr;
-    const std::u16string path(file);
-    if (const lumora::Expected<std::string> bytes = lumora::ReadWholeFile(lumora::ToStdPath(path)))
-        return LoadFromBytes(AsBytes(*bytes), path, kFirstResource, lib);
-    // "file.dll\2": resource 2 of file.dll.
-    const auto backslash = path.find_last_of(u'\\');
-    if (backslash == std::u16string::npos || backslash + 1 == path.size() || path.size() - backslash > 6) {
-        return TYPE_E_CANTLOADLIBRARY;
-    }
+namespace lumora::typelib {
+namespace {
+
+// The resource number of "file.dll\2"; 0 when the path has none.
+unsigned ResourceSuffix(std::u16string_view path, std::size_t& backslash) {
+    backslash = path.find_last_of(u'\\');
+    if (backslash == std::u16string::npos || backslash + 1 == path.size() || path.size() - backslash > 6) return 0;
     unsigned id = 0;
     for (std::size_t i = backslash + 1; i < path.size(); ++i) {
-        if (path[i] < u'0' || path[i] > u'9') return TYPE_E_CANTLOADLIBRARY;
+        if (path[i] < u'0' || path[i] > u'9') return 0;
         id = id * 10 + static_cast<unsigned>(path[i] - u'0');
     }
+    return id;
+}
+
+HRESULT Load(const std::u16string& path, ITypeLib** lib, std::string* why) {
+    const lumora::Expected<std::string> bytes = lumora::ReadWholeFile(lumora::ToStdPath(path));
+    if (bytes) return LoadFromBytes(AsBytes(*bytes), path, kFirstResource, lib, why);
+    // "file.dll\2": resource 2 of file.dll.
+    std::size_t backslash = 0;
+    const unsigned id = ResourceSuffix(path, backslash);
+    if (id == 0) {
+        if (why) *why = bytes.GetError().message;
+        return TYPE_E_CANTLOADLIBRARY;
+    }
     const std::u16string container = path.substr(0, backslash);
-    if (id == 0) return TYPE_E_CANTLOADLIBRARY;
-    const lumora::Expected<std::string> bytes = lumora::ReadWholeFile(lumora::ToStdPath(container));
-    return bytes ? LoadFromBytes(AsBytes(*bytes), container, id, lib) : TYPE_E_CANTLOADLIBRARY;
+    const lumora::Expected<std::string> containerBytes = lumora::ReadWholeFile(lumora::ToStdPath(container));
+    if (!containerBytes) {
+        if (why) *why = containerBytes.GetError().message;
+        return TYPE_E_CANTLOADLIBRARY;
+    }
+    return LoadFromBytes(AsBytes(*containerBytes), container, id, lib, why);
+}
+
+}  // namespace
+}  // namespace lumora::typelib
+
+HRESULT LoadTypeLib(LPCOLESTR file, ITypeLib** lib) {
+    if (!file || !lib) return E_INVALIDARG;
+    *lib = nullptr;
+    return lumora::typelib::Load(std::u16string(file), lib, nullptr);
 }
 
 void ClearCustData(CUSTDATA* custData) {
@@ -150,6 +183,13 @@ void ClearCustData(CUSTDATA* custData) {
 }
 
 namespace lumora {
+std::string TypeLibLoadProblem(std::u16string_view file) {
+    ITypeLib* lib = nullptr;
+    std::string why;
+    if (SUCCEEDED(typelib::Load(std::u16string(file), &lib, &why)) && lib) lib->Release();
+    return why;
+}
+
 HRESULT LoadTypeLibFromMemory(std::span<const BYTE> bytes, std::u16string_view path, ITypeLib** lib) {
     if (!lib) return E_INVALIDARG;
     *lib = nullptr;

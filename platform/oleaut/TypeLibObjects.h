@@ -133,6 +133,8 @@ private:
 CTypeInfo* AsTypeInfo(ITypeInfo* info);
 
 // Loads a library from bytes: a PE image's resource `resourceId`, MSFT or SLTG data.
-HRESULT LoadFromBytes(std::span<const BYTE> bytes, std::u16string_view path, unsigned resourceId, ITypeLib** lib);
+// `why`, when given, receives the reason of a failure in words.
+HRESULT LoadFromBytes(std::span<const BYTE> bytes, std::u16string_view path, unsigned resourceId, ITypeLib** lib,
+                      std::string* why = nullptr);
 
 }  // namespace lumora::typelib

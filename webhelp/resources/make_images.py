@@ -574,8 +574,8 @@ def header_strip(top, bottom, height=32):
 TEMPLATES = {
     'general': (('#5b5b5b', None), '#5b5b5b', ('#f4f4f4', '#e4e4e4')),
     'default': (('#2f6fb3', None), '#2f6fb3', ('#ffffff', '#e7edf4')),
-    'xpblue': (('#ffffff', '#0c2f86'), '#1f5bd6', ('#5a97f2', '#1f56c6')),
-    'xpgreen': (('#ffffff', '#3f531a'), '#5d7a2a', ('#a3b872', '#6d8836')),
+    'xpblue': (('#ffffff', '#0c2f86'), '#1f5bd6', ('#3a78e2', '#1a4fbf')),
+    'xpgreen': (('#ffffff', '#3f531a'), '#5d7a2a', ('#62812d', '#45601c')),
     'xpsilver': (('#5f6478', None), '#5f6478', ('#f6f6fa', '#c5c6d4')),
 }
 

@@ -5,21 +5,29 @@
 var ContentFiles = [];
 
 (function () {
-    function walk(items, depth) {
-        if (depth > 200) return;
-        for (var i = 0; i < items.length; i++) {
-            var element = items[i];
+    function isList(value) {
+        return value && typeof value === 'object' && typeof value.length === 'number';
+    }
+    /* depth first without recursion: a tree of any depth is walked whole */
+    function walk(root) {
+        var stack = [{ items: root, at: 0 }];
+        while (stack.length) {
+            var top = stack[stack.length - 1];
+            if (top.at >= top.items.length) {
+                stack.pop();
+                continue;
+            }
+            var i = top.at++;
+            var element = top.items[i];
             if (typeof element === 'string') {
                 if (i % 3 === 0) {
-                    var path = items[i + 1];
+                    var path = top.items[i + 1];
                     ContentFiles.push(typeof path === 'string' ? path : null);
                 }
-            } else if (element && typeof element === 'object' && typeof element.length === 'number') {
-                walk(element, depth + 1);
+            } else if (isList(element)) {
+                stack.push({ items: element, at: 0 });
             }
         }
     }
-    if (typeof ContentItems !== 'undefined' && ContentItems && typeof ContentItems.length === 'number') {
-        walk(ContentItems, 0);
-    }
+    if (typeof ContentItems !== 'undefined' && isList(ContentItems)) walk(ContentItems);
 })();

@@ -8,6 +8,18 @@
  * name, which every origin may do. Over HTTP the same code path runs.
  */
 
+/* Data files that the page loaded, by file name: one that loaded but left
+ * its variable undefined could not be run (a contents nested deeper than the
+ * browser's parser goes, a damaged file). */
+var whLoadedData = {};
+
+document.addEventListener('load', function (event) {
+    var target = event.target;
+    if (!target || target.tagName !== 'SCRIPT') return;
+    var match = /(\w+data\.js)$/.exec(String(target.src || '').replace(/[?#].*$/, ''));
+    if (match) whLoadedData[match[1]] = true;
+}, true);
+
 /* The topmost frame whose name this script may read. */
 var webhelptop = whFindReadableTop();
 
@@ -76,18 +88,29 @@ function whAddressOf(path) {
     return text;
 }
 
-/* Navigates the named frame; false when there is no such frame. */
+/* Navigates the named frame in place of its page, so that the browser's
+ * history holds topics, not the help's own pages; false when there is no
+ * such frame. */
 function whOpenInFrame(url, frameName) {
     url = whAddressOf(url);
     if (whIsScriptUrl(url)) return false;
     var target = FindFrame(whHubWindow(), frameName);
     if (!target) return false;
     try {
-        target.location.href = url;
+        target.location.replace(url);
         return true;
     } catch (e) {
         return false;
     }
+}
+
+/* Opens a topic in the content frame through the hub, which makes it the
+ * current page, a step of the browser's history and the address's "page".
+ * pagenum, when given, is the contents node that chose it. */
+function whOpenTopic(url, pageid, pagenum) {
+    var message = { url: String(url), pageid: String(pageid) };
+    if (typeof pagenum === 'number') message.pagenum = pagenum;
+    whSend('open', message);
 }
 
 /* ---- messages between the frames and the hub ---- */
@@ -157,7 +180,7 @@ function whDeliverState(state) {
     }
 }
 
-/* Stores values in the hub's state: pageid, pagenum, indexquery, searchquery, view. */
+/* Stores values in the hub's state: pageid, pagenum, indexquery, indexsel, indextop, searchquery, view. */
 function whSetState(values) {
     whSend('set', values);
 }
@@ -170,11 +193,71 @@ window.addEventListener('message', function (event) {
         if (whHubIsOwnFrame(event.source)) whHubHandle(data, event.source);
         return;
     }
-    if (data.cmd !== 'state' || !data.state || typeof data.state !== 'object') return;
     if (whHub ? event.source !== whHub : whAncestors().indexOf(event.source) < 0) return;
+    if (data.cmd === 'reply') {
+        whDeliverReply(data);
+        return;
+    }
+    if (data.cmd !== 'state' || !data.state || typeof data.state !== 'object') return;
     whHub = event.source;
     whDeliverState(data.state);
 });
+
+/* ---- questions to the hub, answered by a reply ---- */
+
+var whReplyHandlers = {};
+var whLastQuestion = 0;
+
+/* Sends a command whose answer the hub sends back; reply(answer) runs once. */
+function whAsk(cmd, data, reply) {
+    var id = ++whLastQuestion;
+    whReplyHandlers[id] = reply;
+    var message = { id: id };
+    for (var key in data) if (Object.prototype.hasOwnProperty.call(data, key)) message[key] = data[key];
+    whSend(cmd, message);
+    return id;
+}
+
+function whDeliverReply(data) {
+    var reply = whReplyHandlers[data.id];
+    if (!reply) return;
+    delete whReplyHandlers[data.id];
+    reply(data);
+}
+
+/* Loads scripts into this page in their order, once each; done() runs when all have
+ * loaded or failed. */
+var whScriptsLoaded = {};
+
+function whLoadScripts(sources, done) {
+    var waiting = 0;
+    function settled() {
+        if (--waiting === 0) done();
+    }
+    waiting++;
+    for (var i = 0; i < sources.length; i++) {
+        var source = sources[i];
+        var entry = whScriptsLoaded[source];
+        if (entry === true) continue;
+        waiting++;
+        if (entry) {
+            entry.push(settled);
+            continue;
+        }
+        var callbacks = whScriptsLoaded[source] = [settled];
+        var script = document.createElement('script');
+        script.async = false;
+        script.src = source;
+        script.onload = script.onerror = (function (name, list) {
+            return function () {
+                whScriptsLoaded[name] = true;
+                for (var k = 0; k < list.length; k++) list[k]();
+            };
+        })(source, callbacks);
+        (document.head || document.documentElement).appendChild(script);
+    }
+    settled();
+}
 
 /* Asks the hub for the state; its answer also tells which ancestor it is. */
 if (window.parent !== window) whSend('hello');
@@ -185,9 +268,22 @@ var whHubStarted = false;
 
 function whStartHub() {
     whHubStarted = true;
+    /* a frameset that Back or Forward loaded again takes up the queries of its step */
+    var kept = null;
+    try { kept = history.state && history.state.whquery; } catch (e) { kept = null; }
+    if (kept && typeof kept === 'object') {
+        if (typeof kept.indexquery === 'string') window.indexquery = kept.indexquery;
+        if (typeof kept.searchquery === 'string') window.searchquery = kept.searchquery;
+    }
+    try {
+        history.replaceState({ whpage: String(window.pageid || ''), whnum: whIndexOfPath(window.ContentFiles || [], window.pageid),
+            whquery: whHubQueries() }, '', window.location.href);
+    } catch (e) { /* the address stays as it is */ }
+    window.addEventListener('resize', whHubLayout);
     window.addEventListener('load', function () {
         var frame = document.getElementsByName('content')[0];
         if (frame) frame.addEventListener('load', whHubContentLoaded);
+        whHubLayout();
         /* names for screen readers, which announce a frame by its title */
         var titles = { header: 'Help toolbar', toc: 'Navigation', content: 'Topic' };
         for (var name in titles) {
@@ -222,7 +318,10 @@ function whHubState() {
         pagenum: Number(window.pagenum) || 0,
         indexquery: String(window.indexquery || ''),
         searchquery: String(window.searchquery || ''),
-        gbShow: document.gbShow !== false,
+        indexsel: typeof window.whindexsel === 'number' ? window.whindexsel : -1,
+        indextop: Number(window.whindextop) || 0,
+        gbShow: whHubNarrow ? whHubNavOpen : document.gbShow !== false,
+        narrow: whHubNarrow,
         view: Number(window.whcurview) || 0
     };
 }
@@ -262,6 +361,21 @@ function whHubHandle(data, source) {
     case 'navDelta':
         whHubNavDelta(Number(data.step) || 0);
         break;
+    case 'open':
+        if (typeof data.url === 'string' && typeof data.pageid === 'string') {
+            whHubOpenTopic(data.url, data.pageid, typeof data.pagenum === 'number' ? data.pagenum : -1);
+        }
+        break;
+    case 'toggleNav':
+        if (whHubNarrow ? whHubNavOpen : document.gbShow !== false) whHubHidePane();
+        else whHubShowPane();
+        break;
+    case 'layout':
+        if (typeof data.narrowWidth === 'number' && data.narrowWidth >= 0 && data.narrowWidth <= 10000) {
+            whHubNarrowWidth = data.narrowWidth;
+            whHubLayout();
+        }
+        break;
     case 'hidePane':
         whHubHidePane();
         break;
@@ -270,6 +384,18 @@ function whHubHandle(data, source) {
         break;
     case 'print':
         whHubPrint();
+        break;
+    case 'prepareSearch':
+        whHubLoadSearch(function () {});
+        break;
+    case 'search':
+        whHubLoadSearch(function () {
+            var words = [];
+            if (data.words && typeof data.words.length === 'number') {
+                for (var i = 0; i < data.words.length && i < 256; i++) words.push(String(data.words[i]));
+            }
+            whHubReply(source, data.id, { topics: whFindTopics(words) });
+        });
         break;
     case 'sync':
         whOpenInFrame('whheaderc.html', 'header');
@@ -280,12 +406,50 @@ function whHubHandle(data, source) {
     }
 }
 
+function whHubReply(source, id, answer) {
+    var message = { whmsg: 1, cmd: 'reply', id: id };
+    for (var key in answer) if (Object.prototype.hasOwnProperty.call(answer, key)) message[key] = answer[key];
+    if (source === window) {
+        whDeliverReply(message);
+        return;
+    }
+    try { source.postMessage(message, whTargetOrigin()); } catch (e) { /* gone */ }
+}
+
+/* The search data and its evaluation, loaded into the hub once for the window. */
+function whHubLoadSearch(done) {
+    whLoadScripts(['whfiles/searchdata.js', 'whfiles/whsearch.js'], done);
+}
+
+function whHubQueries() {
+    return { indexquery: String(window.indexquery || ''), searchquery: String(window.searchquery || '') };
+}
+
+/* The queries go with the history step, for a frameset that the browser loads again on Back. */
+function whHubKeepQueries() {
+    try {
+        var state = history.state && typeof history.state === 'object' ? history.state : {};
+        var copy = {};
+        for (var key in state) if (Object.prototype.hasOwnProperty.call(state, key)) copy[key] = state[key];
+        copy.whquery = whHubQueries();
+        history.replaceState(copy, '', window.location.href);
+    } catch (e) { /* kept for this page only */ }
+}
+
 function whHubSet(data) {
+    var queries = String(window.indexquery || '') + '\n' + String(window.searchquery || '');
+    whHubApply(data);
+    if (String(window.indexquery || '') + '\n' + String(window.searchquery || '') !== queries) whHubKeepQueries();
+}
+
+function whHubApply(data) {
     if (typeof data.pageid === 'string') window.pageid = data.pageid;
     if (typeof data.pagenum === 'number' && data.pagenum >= 0) window.pagenum = Math.floor(data.pagenum);
     if (typeof data.indexquery === 'string') window.indexquery = data.indexquery;
     if (typeof data.searchquery === 'string') window.searchquery = data.searchquery;
     if (typeof data.view === 'number' && data.view >= 0 && data.view <= 2) window.whcurview = data.view;
+    if (typeof data.indexsel === 'number' && data.indexsel >= -1) window.whindexsel = Math.floor(data.indexsel);
+    if (typeof data.indextop === 'number' && data.indextop >= 0) window.whindextop = data.indextop;
 }
 
 /* Paths compare without regard to case, slashes and a leading "./". */
@@ -311,13 +475,75 @@ function whHubNavDelta(step) {
     }
     var direction = step < 0 ? -1 : 1;
     var k = current + direction;
-    while (k >= 0 && k < files.length && !files[k]) k += direction;
+    while (k >= 0 && k < files.length && (!files[k] || whIsScriptUrl(files[k]))) k += direction;
     if (k < 0 || k >= files.length) return;
-    window.pagenum = k;
-    window.pageid = files[k];
-    whOpenInFrame(files[k], 'content');
-    whHubBroadcast({ select: k });
+    whHubOpenTopic(files[k], files[k], k);
 }
+
+/* ---- the hub: the topic shown, the address and the browser's history ----
+ *
+ * A topic that the help opens (contents, index, search, Previous and Next)
+ * becomes a history step of the top window whose address names it
+ * (index.html?page=...); the content frame's page is replaced, not added, so
+ * that Back and Forward step through topics with the address. A topic
+ * reached otherwise (a link inside a topic, Back within such links) is
+ * learnt from the content frame's address where the browser lets the hub
+ * read it (served over HTTP); opened from the disk the topic is another
+ * origin, and the hub keeps the topic it knows. */
+
+var whHubExpectLoad = true;
+
+/* The address that opens path again, or null for a path that the start page guard would refuse. */
+function whHubPageAddress(path) {
+    if (typeof whSafeRelativePage !== 'function' || whSafeRelativePage(path) === null) return null;
+    return '?page=' + encodeURIComponent(path).replace(/%2F/gi, '/');
+}
+
+/* Makes path the topic of the history step: a new step when push is set. */
+function whHubRecordTopic(path, num, push) {
+    var address = whHubPageAddress(path);
+    var state = { whpage: path, whnum: num, whquery: whHubQueries() };
+    var current = null;
+    try { current = history.state; } catch (e) { current = null; }
+    if (push && current && current.whpage === path) push = false;
+    try {
+        var url = address === null ? window.location.pathname : address;
+        if (push) history.pushState(state, '', url);
+        else history.replaceState(state, '', url);
+    } catch (e) {
+        /* a browser that keeps the address of a file as it is */
+    }
+}
+
+/* The current page becomes path; num is its contents node, or -1 to take the first node with that path. */
+function whHubSetPage(path, num) {
+    var files = window.ContentFiles || [];
+    if (!(num >= 0 && num < files.length)) num = whIndexOfPath(files, path);
+    window.pageid = path;
+    if (num >= 0) window.pagenum = num;
+    whHubBroadcast(num >= 0 ? { select: num } : null);
+    return num;
+}
+
+function whHubOpenTopic(url, path, num) {
+    url = whAddressOf(url);
+    if (whIsScriptUrl(url)) return;
+    var content = FindFrame(window, 'content');
+    if (!content) return;
+    num = whHubSetPage(path, num);
+    whHubRecordTopic(path, num, true);
+    whHubExpectLoad = true;
+    try { content.location.replace(url); } catch (e) { /* gone */ }
+    if (whHubNarrow && whHubNavOpen) whHubHidePane();
+}
+
+window.addEventListener('popstate', function (event) {
+    if (!whIsHub()) return;
+    var state = event.state;
+    if (!state || typeof state.whpage !== 'string') return;
+    whHubExpectLoad = true;
+    whHubSetPage(state.whpage, typeof state.whnum === 'number' ? state.whnum : -1);
+});
 
 function whHubPaneFrameset() {
     return document.getElementById('whPfset');
@@ -325,6 +551,12 @@ function whHubPaneFrameset() {
 
 function whHubHidePane() {
     var frameset = whHubPaneFrameset();
+    if (frameset && whHubNarrow) {
+        whHubNavOpen = false;
+        frameset.cols = '0,*';
+        whHubBroadcast();
+        return;
+    }
     if (!frameset || document.gbShow === false) return;
     var toc = document.getElementsByName('toc')[0];
     var width = toc ? Math.round(toc.getBoundingClientRect().width) : 0;
@@ -336,6 +568,12 @@ function whHubHidePane() {
 
 function whHubShowPane() {
     var frameset = whHubPaneFrameset();
+    if (frameset && whHubNarrow) {
+        whHubNavOpen = true;
+        frameset.cols = '*,0';
+        whHubBroadcast();
+        return;
+    }
     if (!frameset) return;
     frameset.cols = document.gstrFrameLastSetting || '250,*';
     document.gbShow = true;
@@ -358,9 +596,12 @@ function whHubPrint() {
     }
 }
 
-/* A topic followed by a link inside the content frame becomes the current page
- * where the hub can see its address (served over HTTP). */
+/* A topic that the content frame reached by itself (a link inside a topic,
+ * Back or Forward) becomes the current page where the hub can read the
+ * frame's address (served over HTTP). */
 function whHubContentLoaded() {
+    var expected = whHubExpectLoad;
+    whHubExpectLoad = false;
     var href = null;
     try { href = window.frames.content.location.href; } catch (e) { href = null; }
     if (!href) return;
@@ -368,12 +609,38 @@ function whHubContentLoaded() {
     if (href.indexOf(base) !== 0) return;
     var path = href.substring(base.length).replace(/#.*$/, '');
     try { path = decodeURI(path); } catch (e) { /* keep it encoded */ }
-    if (whSamePath(path, window.pageid)) return;
-    window.pageid = path;
-    var files = window.ContentFiles || [];
-    var k = whIndexOfPath(files, path);
-    if (k >= 0) window.pagenum = k;
-    whHubBroadcast(k >= 0 ? { select: k } : null);
+    if (expected && whSamePath(path, window.pageid)) return;
+    var num = whSamePath(path, window.pageid) ? Number(window.pagenum) : -1;
+    num = whHubSetPage(path, num);
+    whHubRecordTopic(path, num, false);
+}
+
+/* ---- the hub: the layout of the window ----
+ *
+ * Below the width that the template sets, the navigation pane collapses and
+ * the header's menu button shows it over the whole window; choosing a topic
+ * collapses it again. Wider windows keep the pane beside the topic, with the
+ * hide and show buttons. */
+
+var whHubNarrowWidth = 700;
+var whHubNarrow = false;
+var whHubNavOpen = false;
+
+function whHubLayout() {
+    var frameset = whHubPaneFrameset();
+    if (!frameset) return;
+    var narrow = window.innerWidth > 0 && window.innerWidth < whHubNarrowWidth;
+    if (narrow === whHubNarrow) return;
+    if (narrow) {
+        if (document.gbShow !== false) document.whWideCols = frameset.cols;
+        whHubNavOpen = false;
+        whHubNarrow = true;
+        frameset.cols = '0,*';
+    } else {
+        whHubNarrow = false;
+        frameset.cols = document.gbShow !== false ? (document.whWideCols || document.gstrFrameLastSetting || '250,*') : '0,*';
+    }
+    whHubBroadcast();
 }
 
 /* ---- the operations that the pages' buttons call ---- */
@@ -412,7 +679,7 @@ function OnClickButton(id) {
         whSetState({ view: id });
         if (hidden) showPane();
         whOpenInFrame(whViewNavPages[id], 'toc');
-        window.location.href = whViewHeaderPages[id];
+        window.location.replace(whViewHeaderPages[id]);
         return;
     }
     if (hidden) showPane();
@@ -425,7 +692,9 @@ function whMarkTab(id, selected) {
     var outer = getElement('tab' + name + '1');
     var inner = getElement('tab' + name + '2');
     var text = getElement('btn' + name);
+    var dark = whPrefersDark() && window.whDarkTabColours && typeof window.whDarkTabColours === 'object';
     function colour(variable) {
+        if (dark && typeof window.whDarkTabColours[variable] === 'string') return window.whDarkTabColours[variable];
         return (typeof window[variable] === 'string') ? window[variable] : '';
     }
     if (outer) outer.style.backgroundColor = colour(selected ? 'selbtnbordercolor' : 'btnbordercolor');
@@ -441,15 +710,43 @@ function whMarkTab(id, selected) {
     }
 }
 
-/* Header pages: the current view's tab is selected while the pane shows. */
+function whDarkQuery() {
+    return window.matchMedia ? window.matchMedia('(prefers-color-scheme: dark)') : null;
+}
+
+function whPrefersDark() {
+    var query = whDarkQuery();
+    return !!(query && query.matches);
+}
+
+/* The header's menu button: shows or hides the navigation pane. */
+function whToggleNavigation() {
+    whSend('toggleNav');
+}
+
+/* Header pages: the current view's tab is selected while the pane shows; the
+ * menu button tells whether the pane shows. */
 function whInitHeader() {
     if (typeof gcurpage === 'undefined') return;
     var view = Number(gcurpage);
-    for (var i = 0; i < whViewTabs.length; i++) whMarkTab(i, i === view);
+    var shown = true;
+    function markTabs() {
+        for (var i = 0; i < whViewTabs.length; i++) whMarkTab(i, i === view && shown);
+    }
+    markTabs();
+    var query = whDarkQuery();
+    if (query && query.addEventListener) query.addEventListener('change', markTabs);
     var home = getElement('btnhome');
     if (home && !home.getAttribute('href')) home.style.display = 'none';
+    if (typeof whNarrowWidth === 'number') whSend('layout', { narrowWidth: whNarrowWidth });
     whOnState(function (state) {
-        whMarkTab(view, state.gbShow !== false);
+        shown = state.gbShow !== false;
+        whMarkTab(view, shown);
+        var menu = getElement('btnmenu');
+        if (menu) {
+            menu.setAttribute('aria-expanded', shown ? 'true' : 'false');
+            menu.title = shown ? 'Hide the navigation' : 'Show the navigation';
+        }
     });
 }
 

@@ -3,13 +3,16 @@
  * The page supplies the form "searchform" with a text field "searchinput",
  * a list "founddocslist" (a <select> with a size) and an element
  * "searchstatus" for messages. Words are joined by AND unless OR stands
- * between them. Reads SearchFiles, SearchTitles and SearchIndexes of
- * searchdata.js; a search never changes them. */
+ * between them. The search data (SearchFiles, SearchTitles and
+ * SearchIndexes of searchdata.js) is loaded once per window, by the hub
+ * (index.html), which answers the page's queries; a page opened on its own
+ * loads the data itself. A search never changes the data. */
 
 var whSearchRefused = '`~!@#$%^&*()-+={}[]|\\<>,.?/;:\'"';
 var whSearchKeywords = null;
 var whSearchWords = [];
 var whHighlightTimer = null;
+var whSearchAsked = 0;
 
 function whSearchData(name) {
     var value = window[name];
@@ -108,6 +111,50 @@ function whEvaluateQuery(words) {
     return result;
 }
 
+/* The topics that the words find, in result order: [file, title] each. */
+function whFindTopics(words) {
+    var result = whEvaluateQuery(words);
+    var files = whSearchData('SearchFiles');
+    var titles = whSearchData('SearchTitles');
+    var topics = [];
+    for (var r = 0; r < result.length; r++) {
+        var n = result[r];
+        if (typeof files[n] !== 'string') continue;
+        topics.push([files[n], titles[n] ? String(titles[n]) : files[n].replace(/^.*\//, '')]);
+    }
+    return topics;
+}
+
+/* Asks the hub for the words' topics; on its own, the page searches itself. */
+function whSearchTopics(words, done) {
+    if (window.parent !== window) {
+        whAsk('search', { words: words }, function (answer) {
+            done(answer.topics && typeof answer.topics.length === 'number' ? answer.topics : []);
+        });
+        return;
+    }
+    whLoadScripts(['whfiles/searchdata.js'], function () { done(whFindTopics(words)); });
+}
+
+function whShowTopics(topics) {
+    var list = whSearchList();
+    if (!topics.length) {
+        whShowSearchStatus('No matches found!');
+        return;
+    }
+    var fragment = document.createDocumentFragment();
+    for (var i = 0; i < topics.length; i++) {
+        var topic = topics[i];
+        if (!topic || typeof topic[0] !== 'string') continue;
+        var option = document.createElement('option');
+        option.value = topic[0];
+        option.textContent = String(topic[1]);
+        fragment.appendChild(option);
+    }
+    if (list) list.appendChild(fragment);
+    whShowSearchStatus(topics.length === 1 ? '1 topic found' : topics.length + ' topics found');
+}
+
 function Search(text) {
     text = String(text === undefined || text === null ? '' : text);
     whShowSearchStatus('');
@@ -124,24 +171,11 @@ function Search(text) {
     var query = whSpaceCjk(text.replace(/ +/g, ' ').replace(/^ +| +$/g, ''));
     var words = query.split(' ').filter(function (w) { return w !== ''; });
     whSearchWords = words.filter(function (w) { return w !== 'OR' && w !== 'AND'; });
-    var result = whEvaluateQuery(words);
-    if (!result.length) {
-        whShowSearchStatus('No matches found!');
-        return true;
-    }
-    var files = whSearchData('SearchFiles');
-    var titles = whSearchData('SearchTitles');
-    var fragment = document.createDocumentFragment();
-    for (var r = 0; r < result.length; r++) {
-        var n = result[r];
-        if (typeof files[n] !== 'string') continue;
-        var option = document.createElement('option');
-        option.value = files[n];
-        option.textContent = titles[n] ? String(titles[n]) : files[n].replace(/^.*\//, '');
-        fragment.appendChild(option);
-    }
-    if (list) list.appendChild(fragment);
-    whShowSearchStatus(result.length === 1 ? '1 topic found' : result.length + ' topics found');
+    var asked = ++whSearchAsked;
+    whSearchTopics(words, function (topics) {
+        /* only the answer to the last query counts */
+        if (asked === whSearchAsked) whShowTopics(topics);
+    });
     return true;
 }
 
@@ -150,8 +184,7 @@ function OpenFoundDoc() {
     if (!list || list.selectedIndex < 0) return;
     var topic = list.options[list.selectedIndex].value;
     var url = new URL(topic, document.baseURI).href;
-    whOpenInFrame(url, 'content');
-    whSetState({ pageid: topic });
+    whOpenTopic(url, topic);
     whHighlightWhenLoaded(url, whSearchWords.slice());
 }
 
@@ -239,13 +272,18 @@ function whHighlightWord(doc, word, limit) {
 
 whWhenReady(function () {
     var form = document.forms.searchform;
+    if (!form) return;
     var input = whFormElement('searchinput');
-    if (form) {
-        form.addEventListener('submit', function (event) {
-            event.preventDefault();
-            Search(input ? input.value : '');
-        });
-    }
+    form.addEventListener('submit', function (event) {
+        event.preventDefault();
+        Search(input ? input.value : '');
+    });
     whWireList(whSearchList(), input, OpenFoundDoc);
     whRestoreQuery(input, 'searchquery', Search);
+    /* once the view shows, the hub gets the search data ready */
+    if (window.parent !== window) {
+        window.addEventListener('load', function () {
+            setTimeout(function () { whSend('prepareSearch'); }, 0);
+        });
+    }
 });

@@ -8,6 +8,7 @@
 
 var contree = null;
 
+
 function WhTree(items) {
     this.nodes = [];
     this.roots = [];
@@ -18,34 +19,56 @@ function WhTree(items) {
     this.addItems(items, null, this.roots, 0);
 }
 
+/* Depth first without recursion, so that a tree of any depth is built whole. */
 WhTree.prototype.addItems = function (items, parent, list, depth) {
-    if (!items || typeof items.length !== 'number' || depth > 200) return;
-    for (var i = 0; i < items.length; i++) {
-        var item = items[i];
+    var stack = [];
+    var tree = this;
+    function enter(entries, owner, siblings, level) {
+        if (entries && typeof entries.length === 'number') stack.push({ items: entries, at: 0, parent: owner, list: siblings, level: level });
+    }
+    function numberSiblings(siblings) {
+        for (var k = 0; k < siblings.length; k++) {
+            siblings[k].last = k === siblings.length - 1;
+            siblings[k].posinset = k + 1;
+            siblings[k].setsize = siblings.length;
+        }
+    }
+    enter(items, parent, list, depth);
+    while (stack.length) {
+        var top = stack[stack.length - 1];
+        if (top.at >= top.items.length) {
+            numberSiblings(top.list);
+            stack.pop();
+            continue;
+        }
+        var item = top.items[top.at++];
         if (!item || typeof item !== 'object' || typeof item.length !== 'number') continue;
         var node = {
-            num: this.nodes.length,
+            num: tree.nodes.length,
             name: item[0] === null || item[0] === undefined ? '' : String(item[0]),
             path: typeof item[1] === 'string' && item[1] !== '' ? item[1] : null,
             icon: parseInt(item[2], 10),
-            parent: parent,
-            level: depth,
+            parent: top.parent,
+            level: top.level,
             children: [],
             open: false,
             written: false,
             element: null
         };
         if (!(node.icon >= 0)) node.icon = 11;
-        this.nodes.push(node);
-        list.push(node);
-        this.addItems(item.slice(3), node, node.children, depth + 1);
-    }
-    for (var k = 0; k < list.length; k++) {
-        list[k].last = k === list.length - 1;
-        list[k].posinset = k + 1;
-        list[k].setsize = list.length;
+        /* an address that would run script is no topic: the node opens nothing */
+        if (node.path && whIsScriptUrl(node.path)) {
+            node.path = null;
+            node.refused = true;
+        }
+        tree.nodes.push(node);
+        top.list.push(node);
+        enter(item.slice(3), node, node.children, top.level + 1);
     }
 };
+
+/* Levels of indentation drawn at most. */
+WhTree.maxIndent = 48;
 
 WhTree.prototype.iconOf = function (node) {
     var icon = node.icon;
@@ -89,11 +112,13 @@ WhTree.prototype.createNode = function (node) {
 
     var indent = row.insertCell(-1);
     indent.className = 'whindent';
-    var ancestors = [];
-    for (var a = node.parent; a; a = a.parent) ancestors.unshift(a);
-    for (var i = 0; i < ancestors.length; i++) {
-        indent.appendChild(this.image(ancestors[i].last ? 'whfiles/wh_0.gif' : 'whfiles/wh_1.gif', 'whline'));
+    /* the lines of the nearest ancestors; deeper rows keep the indentation of
+     * the deepest drawn level, so that a row's width stays bounded */
+    var lines = [];
+    for (var a = node.parent; a && lines.length < WhTree.maxIndent; a = a.parent) {
+        lines.push(a.last ? 'whfiles/wh_0.gif' : 'whfiles/wh_1.gif');
     }
+    for (var i = lines.length - 1; i >= 0; i--) indent.appendChild(this.image(lines[i], 'whline'));
     var junction = this.image(this.junctionOf(node), 'whjunction');
     junction.id = 'i_jun' + node.num;
     if (node.children.length) {
@@ -112,9 +137,11 @@ WhTree.prototype.createNode = function (node) {
     link.className = 't0i';
     link.id = 'i_txt' + node.num;
     link.tabIndex = -1;
-    if (node.path && !whIsScriptUrl(node.path)) {
+    if (node.path) {
         link.href = whAddressOf(node.path);
         link.target = 'content';
+    } else if (node.refused) {
+        link.title = 'This topic cannot be opened';
     }
     var icon = document.createElement('img');
     icon.className = 't0im';
@@ -125,12 +152,11 @@ WhTree.prototype.createNode = function (node) {
     link.appendChild(icon);
     link.appendChild(document.createTextNode('\u00a0' + node.name));
     link.addEventListener('click', function (event) {
-        tree.select(node.num, true);
+        /* a click that asks for another tab or window is the browser's */
+        if (node.path && (event.button !== 0 || event.ctrlKey || event.shiftKey || event.metaKey || event.altKey)) return;
+        event.preventDefault();
         tree.focus(node.num);
-        if (!node.path) {
-            event.preventDefault();
-            tree.toggle(node.num);
-        }
+        tree.activate(node.num);
     });
     link.addEventListener('dblclick', function (event) {
         event.preventDefault();
@@ -213,8 +239,8 @@ WhTree.prototype.toggle = function (num) {
 /* Opens the node's ancestors so that its element exists and shows. */
 WhTree.prototype.reveal = function (num) {
     var chain = [];
-    for (var a = this.nodes[num] ? this.nodes[num].parent : null; a; a = a.parent) chain.unshift(a);
-    for (var i = 0; i < chain.length; i++) this.open(chain[i].num);
+    for (var a = this.nodes[num] ? this.nodes[num].parent : null; a; a = a.parent) chain.push(a);
+    for (var i = chain.length - 1; i >= 0; i--) this.open(chain[i].num);
 };
 
 /* Bolds the node; with store set, tells the hub its number and topic. */
@@ -286,7 +312,7 @@ WhTree.prototype.activate = function (num) {
     var node = this.nodes[num];
     if (!node) return;
     this.select(num, true);
-    if (node.path) whOpenInFrame(document.getElementById('i_txt' + num).href, 'content');
+    if (node.path) whOpenTopic(document.getElementById('i_txt' + num).href, node.path, num);
     else this.toggle(num);
 };
 
@@ -361,6 +387,13 @@ WhTree.prototype.onState = function (state) {
 function MakeTree(items, expandAll) {
     contree = new WhTree(items || []);
     contree.write(!!expandAll);
+    if (!contree.nodes.length && whLoadedData['contentsdata.js'] && typeof ContentItems === 'undefined') {
+        var note = document.createElement('p');
+        note.className = 'whnote';
+        note.setAttribute('role', 'status');
+        note.textContent = 'This browser could not read the contents (whfiles/contentsdata.js).';
+        contree.element.appendChild(note);
+    }
     whOnState(function (state) { contree.onState(state); });
     return contree;
 }

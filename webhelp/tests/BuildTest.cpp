@@ -119,6 +119,22 @@ TEST_F(BuildTest, ProjectWithAMissingMergedFileWritesOnlyContentsAndIndex) {
     EXPECT_FALSE(fs::exists(Out() / "source/a.htm"));
 }
 
+TEST_F(BuildTest, AProjectBuildIntoTheProjectEndsBeforeWritingAnything) {
+    const fs::path project = folder.Root() / "plain";
+    fs::copy(Fixture("chm/plain"), project, fs::copy_options::recursive);
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(Text(project / "plain.hhp")), 0);
+    CWebHelpHelper helper;
+    for (const fs::path& out : {project / ".", project / "topics/intro/..", folder.Root()}) {
+        helper.CreateWebHelpFromProject(&manager, Text(out));
+        EXPECT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildEndedEarly) << out;
+        EXPECT_THAT(ToUtf8(helper.GetLastBuildError().View()), HasSubstr("choose a folder of its own")) << out;
+    }
+    EXPECT_FALSE(fs::exists(project / "whfiles"));
+    EXPECT_FALSE(fs::exists(project / "source"));
+    EXPECT_FALSE(fs::exists(project / "topics/whfiles"));
+}
+
 TEST_F(BuildTest, ProjectBuildIndexesAndCopiesTheTopicsAndTheMergedFile) {
     CProjectManager manager;
     ASSERT_EQ(manager.OpenProject(Text(Fixture("chm/merged/main.hhp"))), 0);

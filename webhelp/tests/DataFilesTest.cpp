@@ -82,6 +82,44 @@ TEST_F(DataFilesTest, ALevelJumpOpensOneLevelAndTheFileStillLoads) {
               "[[\"A\",[\"B\",\"C\"]],[\"D\",[\"E\"]]]\n");
 }
 
+// One item per level, each inside the one before.
+std::unique_ptr<CXML> DeepNode(const WCHAR* tag, int levels) {
+    auto node = std::make_unique<CXML>();
+    node->SetTagName(tag);
+    CXML* topics = node->AddChild(u"Topics", u"");
+    for (int level = 0; level < levels; ++level) {
+        CXML* child = topics->AddChild(u"Item", u"");
+        child->SetAttr(u"XPosition", level);
+        child->SetAttr(u"ImageNumber", -1);
+        child->SetAttr(u"Name", u"n");
+        child->SetAttr(u"Local", u"t.htm");
+    }
+    return node;
+}
+
+TEST_F(DataFilesTest, DeepTreesAreIndentedBoundedlyAndKeepEveryLevel) {
+    constexpr int kLevels = 1500;  // what a script engine still parses nested
+    const fs::path contents = folder.Root() / "contentsdata.js";
+    Access::OutputToc(helper, DeepNode(u"TOC", kLevels).get(), Text(contents));
+    const std::string js = ReadUtf8Text(contents);
+    EXPECT_LT(js.size(), static_cast<std::size_t>(kLevels) * 200);  // linear in the items, not in their square
+    // Ordinary depths keep their tabs, one per level.
+    EXPECT_THAT(js, HasSubstr(",\r\n" + std::string(10, '\t') + "[\"n\""));
+    EXPECT_THAT(js, HasSubstr(",\r\n" + std::string(64, '\t') + "[\"n\""));
+    EXPECT_THAT(js, ::testing::Not(HasSubstr(std::string(65, '\t'))));
+    EXPECT_EQ(RunNode(js.substr(0, js.find("var gInitURL")) +
+                      "\nlet d = 0; for (let i = ContentItems[0]; i[3]; i = i[3]) ++d; console.log(d);"),
+              std::to_string(kLevels - 1) + "\n");
+
+    const fs::path index = folder.Root() / "indexdata.js";
+    Access::OutputIndex(helper, DeepNode(u"Index", kLevels).get(), Text(index));
+    const std::string list = ReadUtf8Text(index);
+    EXPECT_LT(list.size(), static_cast<std::size_t>(kLevels) * 200);
+    EXPECT_THAT(list, HasSubstr("[\"" + std::string(10, ' ') + "n\""));
+    EXPECT_THAT(list, HasSubstr("[\"" + std::string(64, ' ') + "n\""));
+    EXPECT_THAT(list, ::testing::Not(HasSubstr(std::string(65, ' '))));
+}
+
 TEST_F(DataFilesTest, StartPageIsTheFirstItemWithATopic) {
     EXPECT_THAT(Contents({{0, u"No topic", u""}, {0, u"First", u"first.htm"}, {0, u"Second", u"second.htm"}}),
                 HasSubstr("var gInitURL = \"source/first.htm\""));

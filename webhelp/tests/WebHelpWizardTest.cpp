@@ -1,3 +1,5 @@
+#include "host/CDataBackboard.h"
+#include "host/CProjectManager.h"
 #include "platform/core/Hooks.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/StandardControls.h"
@@ -7,6 +9,7 @@
 #include "webhelp/CDlgWebHelpWizard1.h"
 #include "webhelp/CDlgWebHelpWizard2.h"
 #include "webhelp/WebHelpDialogResources.h"
+#include "testsupport/TestPaths.h"
 #include "webhelp/tests/WebHelpDialogTestSupport.h"
 
 #include <QComboBox>
@@ -122,6 +125,35 @@ TEST_F(WebHelpWizard, ProjectBuildDisablesTheCompiledHelpFieldAndProposesTheProj
     run.wizard.DoModal();
     EXPECT_EQ(run.Settings().strOutputFolder, CString(u"/home/me/project/WebHelp"));
     EXPECT_TRUE(run.Settings().strCHMFile.IsEmpty());
+}
+
+TEST_F(WebHelpWizard, ProjectBuildRefusesAnOutputFolderThatHoldsTheProject) {
+    std::filesystem::copy(lumora::test::TestData("chm/plain"), m_folder / "plain", std::filesystem::copy_options::recursive);
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(Path("plain/plain.hhp")), 0);
+    CDataBackboard::Instance()->SetProjectManagerObject(&manager);
+    WizardRun run(1);
+    run.Settings().strProjectPath = manager.GetActiveProjectPath();
+    lumora::MessageBoxRecorder boxes;
+    WhenModal([&] {
+        QWidget* root = run.Root();
+        const int next = static_cast<int>(ID_WIZNEXT);
+        for (const char* folder : {"plain/.", "plain/topics/../", "plain/topics"}) {
+            TypeInto(root, IDC_OUTPUT_FOLDER, lumora::ui::ToQString(Path(folder)));
+            Click(root, next);
+            EXPECT_EQ(run.wizard.GetActivePage(), &run.page1) << folder;
+        }
+        TypeInto(root, IDC_OUTPUT_FOLDER, lumora::ui::ToQString(Path("plain/WebHelp")));
+        Click(root, next);
+        EXPECT_EQ(run.wizard.GetActivePage(), &run.page2);
+        Click(root, IDCANCEL);
+    });
+    run.wizard.DoModal();
+    CDataBackboard::Instance()->SetProjectManagerObject(nullptr);
+    ASSERT_EQ(boxes.Texts().size(), 3u);
+    EXPECT_NE(boxes.Texts()[0].View().find(u"holds the project itself"), std::u16string_view::npos);
+    EXPECT_NE(boxes.Texts()[2].View().find(u"welcome.htm, a file of the project"), std::u16string_view::npos);
+    EXPECT_EQ(run.Settings().strOutputFolder, Path("plain/WebHelp"));
 }
 
 TEST_F(WebHelpWizard, BrowsingProposesTheWebHelpFolderBesideTheFileAndBrowsesFromTheFolderGiven) {

@@ -51,6 +51,13 @@ TEST(ImportDocCommand, ModesAndOutputFolder) {
     EXPECT_THAT(continuous.out, HasSubstr("File list:\n  pages  [pages.htm]\n"));
 }
 
+TEST(ImportDocCommand, AnEmptyOutputFolderIsTheDefault) {
+    const fs::path doc = Copied("basic.docx", "empty-output");
+    const Result r = RunCli({"import-doc", doc.string(), "-o", ""});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(doc.parent_path() / "basic/Introduction.htm"));
+}
+
 TEST(ImportDocCommand, FailsWithTheReason) {
     const fs::path doc = Copied("damaged.docx", "damaged");
     const Result bad = RunCli({"import-doc", doc.string()});

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -39,7 +40,39 @@ TEST(TypeLibCommand, UnreadableLibraryFailsWithTheHresultAndItsMessage) {
     EXPECT_TRUE(sltg.out.empty());
 }
 
+TEST(TypeLibCommand, AnUnreadableLibrarySaysWhy) {
+    const fs::path folder = fs::temp_directory_path() / ("typelib-why-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "folder.tlb");
+    ASSERT_EQ(::mkfifo((folder / "pipe.tlb").c_str(), 0600), 0);
+    std::ofstream(folder / "cut.tlb", std::ios::binary) << lumora::test::ReadFileBytes(Fixture("pages.tlb")).substr(0, 300);
+    const std::string f = folder.string();
+    const std::pair<std::string, std::string> cases[] = {
+        {f + "/missing.tlb", "cannot read " + f + "/missing.tlb: No such file or directory"},
+        {f + "/folder.tlb", "cannot read " + f + "/folder.tlb: a folder, not a regular file"},
+        {f + "/pipe.tlb", "cannot read " + f + "/pipe.tlb: a named pipe, not a regular file"},
+        {f + "/cut.tlb", f + "/cut.tlb is a damaged type library"},
+        {Fixture("pages.idl"), Fixture("pages.idl") + " is not a type library"},
+        {Fixture("pages.tlb") + "\\2", Fixture("pages.tlb") + " is one type library, with no library 2 in it"},
+        {Fixture("fixtures64.dll") + "\\9", Fixture("fixtures64.dll") + " has no type library resource 9"},
+    };
+    for (const auto& [file, why] : cases) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"typelib", "--dump", file},
+                                                     std::vector<std::string>{"typelib", file, "-o", f + "/out"}}) {
+            const Result r = RunCli(args);
+            EXPECT_EQ(r.code, 1) << file;
+            EXPECT_NE(r.err.find("cannot load " + file + ": 0x"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("(" + why + ")"), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder / "out"));
+    fs::remove_all(folder);
+}
+
 TEST(TypeLibCommand, NeedsAFileAndAFolderOrTheDump) {
+    // An empty folder is the default folder, which typelib has not.
+    const Result empty = RunCli({"typelib", Fixture("pages.tlb"), "-o", ""});
+    EXPECT_EQ(empty.code, 2);
+    EXPECT_NE(empty.err.find("-o FOLDER (or --dump) is required: an empty FOLDER means the default"), std::string::npos) << empty.err;
     EXPECT_EQ(RunCli({"typelib", "--dump"}).code, 2);
     EXPECT_EQ(RunCli({"typelib"}).code, 2);
     EXPECT_EQ(RunCli({"typelib", Fixture("pages.tlb")}).code, 2);

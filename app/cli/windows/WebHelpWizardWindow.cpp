@@ -50,6 +50,8 @@ CString AbsolutePath(const std::string& path) {
 }
 
 int ReportOutcome(const CWebHelpHelper& helper, Streams& s) {
+    for (const CString& warning : helper.GetBuildWarnings())
+        s.err << "lumora webhelp: warning: " << ToFileSystemPath(warning.View()) << "\n";
     switch (helper.GetLastBuildOutcome()) {
         case CWebHelpHelper::kBuildNotRun:
             s.err << "lumora webhelp: the wizard was cancelled; nothing was written\n";

@@ -4,6 +4,8 @@
 #include "host/CVelHTMLFile.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystemPath.h"
+#include "testsupport/TestFiles.h"
+#include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,92 @@ TEST(HtmlText, OnePassReadingMatchesTheTree) {
         lumora::html::ReadTitleAndBodyText(lumora::ToUtf8(page), title, body);
         EXPECT_EQ(title, treeTitle) << lumora::ToUtf8(page);
         EXPECT_EQ(body, treeBody) << lumora::ToUtf8(page);
+    }
+}
+
+// The page as the tree reads it: title, text and references; "" without a title or body.
+struct TreeReading {
+    std::u16string title, body;
+    std::vector<std::u16string> references;
+};
+
+TreeReading ReadByTree(const std::u16string& page) {
+    const lumora::html::HtmlDocument tree(page);
+    TreeReading reading;
+    tree.Title(reading.title);
+    tree.BodyText(reading.body);
+    reading.references = tree.References();
+    return reading;
+}
+
+// One pass gives the references the tree walk gives, in the same order, with
+// the text (and, when asked, without it).
+void ExpectOnePassMatchesTheTree(const std::string& utf8, const std::string& what, bool alsoWithoutText) {
+    const TreeReading tree = ReadByTree(lumora::FromUtf8(utf8));
+    lumora::html::PageReading page;
+    lumora::html::ReadPage(utf8, page, true);
+    EXPECT_EQ(page.title, tree.title) << what;
+    EXPECT_EQ(page.body, tree.body) << what;
+    EXPECT_EQ(page.references, tree.references) << what;
+    if (!alsoWithoutText) return;
+    lumora::html::ReadPage(utf8, page, false);
+    EXPECT_EQ(page.references, tree.references) << what;
+    EXPECT_TRUE(page.title.empty() && page.body.empty()) << what;
+}
+
+TEST(HtmlText, OnePassReferencesMatchTheTree) {
+    const char* const pages[] = {
+        "<html><head><link rel=stylesheet href=\" a.css \"><meta http-equiv=\"Refresh\" content=\"0; URL='next.htm'\">"
+        "<style>@import 'b.css'; p { background: url( \"c.png\" ) }</style><script src=\"s.js\"></script></head>"
+        "<body background=\"bg.gif\"><a href=\"p&amp;q.htm#x\">t</a><img src=\"i.png\" srcset=\"i1.png 1x, i2.png 2x\">"
+        "<div style=\"background-image:url(d.png)\"></div><!-- <img src=\"hidden.png\"> --></body></html>",
+        // Attributes without values, twice over, upper case; a refresh without a URL; a second style.
+        "<A HREF=x.htm HREF=y.htm><IMG SRC><meta http-equiv=refresh><meta content=\"1;url=z.htm\" http-equiv=REFRESH>"
+        "<style>p{}</style><p style=\"x\"><style>q { background: url(two.png) }</style>",
+        // Nothing closed, elements after the end, a style left open.
+        "<table><tr><td><a href=\"in%20cell.htm\">c</td></table></html><img src=\"late.png\"><style>url(open.png)",
+        "",
+    };
+    for (const char* page : pages) ExpectOnePassMatchesTheTree(page, page, true);
+}
+
+// On real pages: every page of the doxygen project of the WebHelp benchmark, and the pages of assimp's help.
+TEST(HtmlText, OnePassMatchesTheTreeOnRealPages) {
+    std::vector<fs::path> folders;
+    if (const auto samples = lumora::test::SamplesFolder()) {
+        if (fs::is_directory(*samples / "doxygen-project/html")) folders.push_back(*samples / "doxygen-project/html");
+    }
+    if (const auto assimp = lumora::test::SamplePackage("assimp-utils")) folders.push_back(*assimp / "usr/share/doc/assimp-utils/assimp");
+    if (folders.empty()) GTEST_SKIP() << lumora::test::MissingSample("assimp-utils and bench/webhelp/run.sh's doxygen project");
+    std::size_t pages = 0;
+    for (const fs::path& folder : folders) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() != ".html") continue;
+            const std::string bytes = lumora::test::ReadFileBytes(entry.path());
+            std::string buffer;
+            unsigned codePage = 0;
+            ExpectOnePassMatchesTheTree(std::string(lumora::html::PageAsUtf8(bytes, lumora::codepage::kAnsi, buffer, codePage)),
+                                        entry.path().string(), false);
+            ++pages;
+        }
+    }
+    EXPECT_GT(pages, 10u);
+}
+
+// Reading a page as UTF-8 for the parser gives what decoding it gives, without decoding what needs none.
+TEST(HtmlText, PageAsUtf8IsTheDecodedPage) {
+    const std::string pages[] = {
+        "<meta charset=utf-8><p>caf\xC3\xA9</p>", "\xEF\xBB\xBF<p>marked caf\xC3\xA9</p>", "<p>plain ASCII</p>",
+        "<meta charset=windows-1252><p>caf\xE9</p>", "<p>no charset caf\xE9</p>", "<meta charset=utf-8><p>bad \xE9 byte</p>",
+        std::string("\xFF\xFE<\0p\0>\0", 8),
+    };
+    for (const std::string& page : pages) {
+        std::string buffer;
+        unsigned codePage = 0;
+        const std::string_view utf8 = lumora::html::PageAsUtf8(page, 1252, buffer, codePage);
+        const lumora::html::DecodedPage decoded = lumora::html::DecodePage(page, 1252);
+        EXPECT_EQ(lumora::FromUtf8(utf8), decoded.text) << page;
+        EXPECT_EQ(codePage, decoded.codePage) << page;
     }
 }
 

@@ -44,6 +44,8 @@ async function search(help, query) {
     const view = await help.waitForView('search');
     await view.fill('#searchinput', query);
     await view.press('#searchinput', 'Enter');
+    // The frameset answers the query: the results come once the status line says so.
+    await until(async () => await view.textContent('#searchstatus'), `the search for ${query}`);
     return view.$$eval('#founddocslist option', options => options.map(o => o.textContent));
 }
 

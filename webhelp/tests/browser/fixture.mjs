@@ -1,5 +1,6 @@
 // A small help project written for the browser tests and converted with
-// `lumora webhelp`: books with and without topics, more than a hundred index
+// `lumora webhelp`: books with and without topics, a topic in the contents
+// twice, more than a hundred index
 // keywords, a cross reference, words to search for, and hostile names.
 
 import { execFileSync } from 'node:child_process';
@@ -28,6 +29,7 @@ export const contents = [
     ['Reference', 'topics/reference.htm', [
         ['Options', 'topics/reference/options.htm'],
         ['Files', 'topics/reference/files.htm'],
+        ['Welcome again', 'topics/welcome.htm'],
     ]],
     [hostileName, 'topics/hostile.htm'],
 ];
@@ -112,6 +114,22 @@ export function writeProject(folder) {
         'Index file=help.hhk\r\nDefault topic=topics\\welcome.htm\r\nLanguage=0x409 English (United States)\r\n' +
         'Title=Fixture Help\r\n\r\n[FILES]\r\n' + files + '\r\n');
     return path.join(folder, 'help.hhp');
+}
+
+// A project whose contents are a start page, an item whose address would run
+// script, and one chain of depth books above one topic.
+export function writeDeepProject(folder, depth) {
+    fs.mkdirSync(folder, { recursive: true });
+    fs.writeFileSync(path.join(folder, 'deep.htm'), topicPage('Deep', 'The deepest topic.'));
+    fs.writeFileSync(path.join(folder, 'start.htm'), topicPage('Start', 'The start page.'));
+    let chain = '';
+    for (let n = 1; n <= depth; n++) chain += sitemapItem(`Level ${n}`, n === depth ? 'deep.htm' : null) + '<UL>\n';
+    chain += '</UL>\n'.repeat(depth);
+    fs.writeFileSync(path.join(folder, 'deep.hhc'), '<HTML><BODY>\n<UL>\n' +
+        sitemapItem('Start', 'start.htm') + sitemapItem('Refused', 'javascript:window.top.pwned=1') + chain + '</UL>\n</BODY></HTML>\n');
+    fs.writeFileSync(path.join(folder, 'deep.hhp'), '[OPTIONS]\r\nContents file=deep.hhc\r\nDefault topic=start.htm\r\n' +
+        'Title=Deep\r\n\r\n[FILES]\r\nstart.htm\r\ndeep.htm\r\n');
+    return path.join(folder, 'deep.hhp');
 }
 
 export function lumoraExecutable() {

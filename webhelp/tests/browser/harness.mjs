@@ -182,6 +182,21 @@ export class HelpWindow {
         }, name);
     }
 
+    // The topic that the top window's address names (?page=), or null.
+    async addressPage() {
+        const search = new URL(this.page.url()).searchParams;
+        return search.has('page') ? search.get('page') : null;
+    }
+
+    // The selected contents item's name, or null.
+    async selectedTreeItem() {
+        const main = this.frame('navmain');
+        return main.evaluate(() => {
+            const item = document.querySelector('[role=treeitem][aria-selected=true]');
+            return item ? item.querySelector(':scope > table a.t0i').textContent.trim() : null;
+        });
+    }
+
     async screenshot(name) {
         fs.mkdirSync(screenshotFolder, { recursive: true });
         await this.page.waitForTimeout(150);
@@ -191,4 +206,49 @@ export class HelpWindow {
     async close() {
         await this.page.close();
     }
+}
+
+// The text colour and the colour behind it of the first element that each
+// selector finds in the frame: { name: { fg, bg } } as [r, g, b], the
+// background blended from the element up through its transparent ancestors.
+export async function textColours(frame, selectors) {
+    return frame.evaluate(wanted => {
+        const parse = text => {
+            const m = /rgba?\(([\d.]+),\s*([\d.]+),\s*([\d.]+)(?:,\s*([\d.]+))?\)/.exec(text);
+            return m ? [Number(m[1]), Number(m[2]), Number(m[3]), m[4] === undefined ? 1 : Number(m[4])] : [0, 0, 0, 0];
+        };
+        const over = (top, below) => top.slice(0, 3).map((c, i) => c * top[3] + below[i] * (1 - top[3]));
+        const background = element => {
+            const layers = [];
+            for (let e = element; e; e = e.parentElement) {
+                const colour = parse(getComputedStyle(e).backgroundColor);
+                if (colour[3] > 0) layers.push(colour);
+                if (colour[3] === 1) break;
+            }
+            let result = [255, 255, 255];
+            for (let i = layers.length - 1; i >= 0; i--) result = over(layers[i], result);
+            return result;
+        };
+        const result = {};
+        for (const [name, selector] of Object.entries(wanted)) {
+            const element = document.querySelector(selector);
+            if (!element) continue;
+            const bg = background(element);
+            result[name] = { fg: over(parse(getComputedStyle(element).color), bg), bg };
+        }
+        return result;
+    }, selectors);
+}
+
+// WCAG's contrast ratio of two colours given as [r, g, b].
+export function contrastRatio(a, b) {
+    const luminance = ([r, g, bl]) => {
+        const linear = c => {
+            const s = c / 255;
+            return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+        };
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(bl);
+    };
+    const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (hi + 0.05) / (lo + 0.05);
 }

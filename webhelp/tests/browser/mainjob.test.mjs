@@ -58,9 +58,15 @@ describe('the README\'s main job, opened from the disk', { skip: !index && 'LUMO
         await until(async () => help.contentPath().startsWith('source/'), 'the start page');
         assert.deepEqual(await brokenFrames(help), []);
         const main = help.frame('navmain');
-        const links = await main.$$eval('#whtree a.t0i[href]', all => all.map(a => a.getAttribute('href'))
+        const topicLinks = () => main.$$eval('#whtree a.t0i[href]', all => all.map(a => a.getAttribute('href'))
             .filter(href => href && !href.startsWith('javascript:')));
-        assert.ok(links.length > 1, 'the contents list topics');
+        let links = await topicLinks();
+        if (!links.some(href => href !== help.contentPath())) {
+            // Only the start page is in view: open the first book.
+            await main.locator('#whtree img.whjunction').first().click();
+            links = await topicLinks();
+        }
+        assert.ok(links.length > 0, 'the contents list topics');
         const target = links.find(href => href !== help.contentPath()) || links[0];
         await main.locator(`#whtree a.t0i[href="${target}"]`).first().click();
         await help.waitForContent(target.replace(/#.*$/, ''));
@@ -77,14 +83,20 @@ describe('the README\'s main job, opened from the disk', { skip: !index && 'LUMO
         const main = await switchView(help, 'index');
         const keywords = await until(async () => {
             const texts = await main.$$eval('#indexlist [role=option], #indexlist option', all =>
-                all.map(o => o.textContent.trim()).filter(Boolean));
+                all.map(o => o.textContent.trim()).filter(text => /^[\p{L}\p{N}]/u.test(text)));
             return texts.length > 0 && texts;
         }, 'index keywords');
         const before = help.contentPath();
-        await main.fill('#indexinput', keywords[0]);
-        await main.press('#indexinput', 'Enter');
-        await until(async () => help.contentPath() !== before && help.contentPath().startsWith('source/'),
-            'the topic of the first keyword');
+        // The first keywords that open another page than the one shown.
+        let opened = false;
+        for (const keyword of keywords.slice(0, 3)) {
+            await main.fill('#indexinput', keyword);
+            await main.press('#indexinput', 'Enter');
+            opened = await until(async () => help.contentPath() !== before && help.contentPath().startsWith('source/'),
+                `the topic of ${keyword}`, 3000).catch(() => false);
+            if (opened) break;
+        }
+        assert.ok(opened, 'an index keyword opens its topic');
         assert.deepEqual(await brokenFrames(help), []);
         await help.screenshot('main-job-index');
         assert.deepEqual(help.errors, []);

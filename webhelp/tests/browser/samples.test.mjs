@@ -57,12 +57,13 @@ describe('real compiled help', () => {
             const first = await index.evaluate(() => IndexItems.length ? IndexItems[0][0] : '');
             if (first.trim()) {
                 await index.fill('#indexinput', first.trim().slice(0, 3));
-                assert.ok(await index.$eval('#indexlist', s => s.selectedIndex >= 0), 'a keyword is selected');
+                assert.ok(await index.$('#indexlist [role=option][aria-selected=true]'), 'a keyword is selected');
             }
             await help.frame('header').click('#btnsearch');
             const search = await help.waitForView('search');
             await search.fill('#searchinput', query);
             await search.press('#searchinput', 'Enter');
+            await until(() => search.textContent('#searchstatus'), 'the search');
             const found = await search.$eval('#founddocslist', s => s.options.length);
             assert.match(await search.textContent('#searchstatus'), found ? /topics? found/ : /^No matches found!$/);
             if (found) {

@@ -8,22 +8,29 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { buildWebHelp, contentsOrder, hostileName as hostileSource, hostileTitle, hostileTopicTitle as hostileTopicSource,
+import { execFileSync } from 'node:child_process';
+import { buildWebHelp, contentsOrder, lumoraExecutable, writeDeepProject, hostileName as hostileSource, hostileTitle, hostileTopicTitle as hostileTopicSource,
     indexKeywords } from './fixture.mjs';
 
 // Names and titles as the data files carry them: each double quote becomes a single one.
 const hostileName = hostileSource.replace(/"/g, "'");
 const hostileTopicTitle = hostileTopicSource.replace(/"/g, "'");
-import { browserSession, HelpWindow, serveFolder, until } from './harness.mjs';
+import { browserSession, contrastRatio, HelpWindow, serveFolder, textColours, until } from './harness.mjs';
 
 const session = browserSession('lumora-webhelp-browser-');
 const work = session.work;
 
+// The selected entry of a <select> or of the index's listbox.
 async function selectedOption(main, list) {
     return main.evaluate(id => {
-        const select = document.getElementById(id);
-        const option = select.options[select.selectedIndex];
-        return option ? { index: select.selectedIndex, text: option.textContent, value: option.value } : null;
+        const element = document.getElementById(id);
+        if (element.options) {
+            const option = element.options[element.selectedIndex];
+            return option ? { index: element.selectedIndex, text: option.textContent, value: option.value } : null;
+        }
+        const row = element.querySelector('[role=option][aria-selected=true]');
+        return row ? { index: Number(row.getAttribute('aria-posinset')) - 1, text: row.textContent,
+            active: element.getAttribute('aria-activedescendant') === row.id } : null;
     }, list);
 }
 
@@ -35,7 +42,8 @@ async function search(help, text) {
     const main = help.frame('navmain');
     await main.fill('#searchinput', text);
     await main.press('#searchinput', 'Enter');
-    return { titles: await resultTitles(main), status: await main.textContent('#searchstatus') };
+    const status = await until(async () => await main.textContent('#searchstatus'), `the search for ${text}`);
+    return { titles: await resultTitles(main), status };
 }
 
 async function switchView(help, view) {
@@ -166,7 +174,9 @@ for (const template of ['default', 'xpblue']) {
                 await open();
                 const main = await switchView(help, 'index');
                 assert.match(help.frame('header').url(), /whheaderi\.html$/);
-                assert.equal(await main.$eval('#indexlist', s => s.options.length), indexKeywords.length);
+                const rows = await main.$$eval('#indexlist [role=option]', r => r.map(o => o.getAttribute('aria-setsize')));
+                assert.ok(rows.length > 10 && rows.length < indexKeywords.length, `only the rows in view are drawn (${rows.length})`);
+                assert.ok(rows.every(n => n === String(indexKeywords.length)), 'every row tells the size of the list');
                 await main.fill('#indexinput', 'keyword14');
                 const selected = await selectedOption(main, 'indexlist');
                 assert.equal(selected.text, 'keyword140');
@@ -285,6 +295,23 @@ for (const template of ['default', 'xpblue']) {
                 assert.equal((await selectedOption(index, 'indexlist')).text, 'keyword121');
                 await keys.press('Enter');
                 await help.waitForContent('source/topics/reference/options.htm');
+                // the listbox's own keys: a page, the ends, typed letters
+                await keys.press('PageDown');
+                assert.ok((await selectedOption(index, 'indexlist')).index > 130);
+                await keys.press('End');
+                assert.equal((await selectedOption(index, 'indexlist')).text, 'zebra');
+                await keys.press('Home');
+                assert.equal((await selectedOption(index, 'indexlist')).text, 'apple');
+                await keys.type('keyword07');
+                assert.deepEqual(await selectedOption(index, 'indexlist'), { index: 71, text: 'keyword070', active: true });
+                await keys.press('ArrowDown');
+                // the view comes back as it was left
+                const scrolled = await index.$eval('#indexlist', l => l.scrollTop);
+                assert.ok(scrolled > 0);
+                await switchView(help, 'contents');
+                const back = await switchView(help, 'index');
+                await until(async () => (await selectedOption(back, 'indexlist'))?.text === 'keyword071', 'keyword071 kept');
+                assert.equal(await back.$eval('#indexlist', l => l.scrollTop), scrolled);
 
                 const found = await switchView(help, 'search');
                 await found.focus('#searchinput');
@@ -343,15 +370,166 @@ for (const template of ['default', 'xpblue']) {
                 await open('?x=1&page=source%2Ftopics%2Freference.htm');
                 await help.waitForContent('source/topics/reference.htm');
                 await done();
+                // dot segments that stay inside the help are followed
+                await open('?page=source/topics/./install/%2E%2E/reference/options.htm');
+                await help.waitForContent('source/topics/reference/options.htm');
+                await done();
                 const hostile = ['javascript:window.top.pwned=%22page%22', 'JaVaScRiPt%3Awindow.top.pwned%3D1',
                     'data:text/html,%3Cscript%3Etop.pwned=1%3C/script%3E', '%22%3E%3Cscript%3Ewindow.top.pwned%3D1%3C/script%3E',
                     "x'+(top.pwned=1)+'", '../../../../etc/passwd', '/etc/passwd', '//example.org/x', 'source/../../x.htm',
-                    'vbscript:msgbox(1)', '%E0%A4%A'];
+                    'vbscript:msgbox(1)', '%E0%A4%A',
+                    // every spelling of a dot segment, decoded once, twice or by the browser
+                    '%252E%252E/%252E%252E/%252E%252E/%252E%252E/%252E%252E/etc/passwd', '.%252E/.%252E/.%252E/.%252E/etc/passwd',
+                    '%2E%2E/%2E%2E/%2E%2E/etc/passwd', '%2e%2e/%2e%2e/%2e%2e/etc/passwd', '.%2e/.%2e/.%2e/etc/passwd',
+                    '%2e./%2e./%2e./etc/passwd', '%25252e%25252e/%25252e%25252e/etc/passwd', '..%5C..%5C..%5Cetc%5Cpasswd',
+                    '..\\..\\..\\etc\\passwd', '%255C..%255C..%255Cetc', 'source/%252e%252E/%252E./%2e%2E/x.htm',
+                    'source%252F..%252F..%252F..%252Fetc%252Fpasswd', 'source/x%253F/../../../etc/passwd',
+                    '%2F%2Fexample.org/x', '%252F%252Fexample.org/x', 'source/%252E%252E%255C%252E%252E%255Cx.htm'];
                 for (const value of hostile) {
                     await open('?page=' + value);
                     await help.waitForContent('source/topics/welcome.htm');
                     await done();
                 }
+            });
+
+            it('names the topic shown in the address after every kind of navigation, and reopens it', async () => {
+                await open();
+                const main = help.frame('navmain');
+                const shows = async topic => {
+                    await help.waitForContent(topic);
+                    await until(async () => (await help.addressPage()) === topic, `the address naming ${topic}`);
+                };
+                await main.locator('a.t0i', { hasText: 'Reference' }).click();
+                await shows('source/topics/reference.htm');
+                await help.frame('header').click('#btnnext');
+                await shows('source/topics/reference/options.htm');
+                const index = await switchView(help, 'index');
+                await index.fill('#indexinput', 'linux');
+                await index.press('#indexinput', 'Enter');
+                await shows('source/topics/install/linux.htm');
+                await switchView(help, 'search');
+                await search(help, 'zebra');
+                await help.frame('navmain').click('#founddocslist option:first-child');
+                await shows('source/topics/hostile.htm');
+                await help.page.evaluate(() => history.back());
+                await shows('source/topics/install/linux.htm');
+                await help.page.evaluate(() => history.back());
+                await shows('source/topics/reference/options.htm');
+                await help.page.evaluate(() => history.forward());
+                await shows('source/topics/install/linux.htm');
+                if (scheme === 'http') {
+                    // a link inside a topic, where the help can read the topic's address
+                    await switchView(help, 'search');
+                    await search(help, 'penguin');
+                    await help.frame('navmain').selectOption('#founddocslist', { label: 'Searching' });
+                    await help.frame('navmain').press('#founddocslist', 'Enter');
+                    await shows('source/topics/usage/search.htm');
+                    await help.frame('content').click('a');
+                    await shows('source/topics/welcome.htm');
+                }
+                const copied = help.page.url();
+                await done();
+
+                await open(new URL(copied).search);
+                await help.waitForContent(new URL(copied).searchParams.get('page'));
+                await done();
+                // an address outside the help is still refused
+                await open('?page=' + encodeURIComponent('%252E%252E/%252E%252E/etc/passwd'));
+                await help.waitForContent('source/topics/welcome.htm');
+                await done();
+            });
+
+            it('selects the topic shown in the contents after Back and Forward, without moving the focus', async () => {
+                await open();
+                const main = help.frame('navmain');
+                await (await help.treeItem('Reference')).locator(':scope > table img.whjunction').click();
+                await main.locator('a.t0i', { hasText: 'Options' }).click();
+                await help.waitForContent('source/topics/reference/options.htm');
+                await main.locator('a.t0i', { hasText: 'Files' }).click();
+                await help.waitForContent('source/topics/reference/files.htm');
+                await help.page.evaluate(() => history.back());
+                await help.waitForContent('source/topics/reference/options.htm');
+                await until(async () => (await help.selectedTreeItem()) === 'Options', 'Options selected after Back');
+                await help.page.evaluate(() => history.forward());
+                await help.waitForContent('source/topics/reference/files.htm');
+                await until(async () => (await help.selectedTreeItem()) === 'Files', 'Files selected after Forward');
+                if (scheme === 'http') {
+                    // a topic reached by a link inside a topic is revealed in the contents; the focus stays in the topic
+                    for (let k = 0; k < 4; k++) await help.frame('header').click('#btnprev');
+                    await help.waitForContent('source/topics/usage/search.htm');
+                    await help.frame('content').click('a');
+                    await help.waitForContent('source/topics/welcome.htm');
+                    await until(async () => (await help.selectedTreeItem()) === 'Welcome', 'Welcome selected');
+                    assert.equal(await help.frame('navmain').evaluate(() => document.hasFocus()), false);
+                    await help.page.evaluate(() => history.back());
+                    await help.waitForContent('source/topics/usage/search.htm');
+                    await until(async () => (await help.selectedTreeItem()) === 'Searching', 'Searching selected after Back');
+                    assert.equal((await help.treeState('Using the help')).expanded, 'true');
+                }
+                // the queries of the views come back with the step
+                const index = await switchView(help, 'index');
+                await index.fill('#indexinput', 'zebra');
+                await index.press('#indexinput', 'Enter');
+                await help.waitForContent('source/topics/hostile.htm');
+                await switchView(help, 'search');
+                await search(help, 'kernel');
+                await help.frame('navmain').click('#founddocslist option:first-child');
+                await help.waitForContent('source/topics/install/linux.htm');
+                await help.page.evaluate(() => history.back());
+                await help.waitForContent('source/topics/hostile.htm');
+                const again = await switchView(help, 'index');
+                await until(async () => (await again.inputValue('#indexinput')) === 'zebra', 'the index query kept');
+                await done();
+            });
+
+            it('collapses the navigation behind the menu button in a narrow window', async () => {
+                const page = await session.browser.context.newPage();
+                await page.setViewportSize({ width: 400, height: 700 });
+                help = new HelpWindow(page, base);
+                await page.goto(base + 'index.html');
+                await help.waitForView('contents');
+                await help.waitForContent('source/topics/welcome.htm');
+                const header = help.frame('header');
+                const contentWidth = () => page.$eval('frame[name=content]', f => f.getBoundingClientRect().width);
+                await until(async () => await contentWidth() > 380, 'the topic over the whole width');
+                assert.ok(await header.isVisible('#btnmenu'));
+                assert.equal(await header.getAttribute('#btnmenu', 'aria-expanded'), 'false');
+                await help.screenshot(`${template}-${scheme}-narrow`);
+                // the keyboard reaches the menu button first
+                await header.focus('#btncontents');
+                await page.keyboard.press('Shift+Tab');
+                assert.equal(await header.evaluate(() => document.activeElement.id), 'btnmenu');
+                await page.keyboard.press('Enter');
+                await until(async () => (await header.getAttribute('#btnmenu', 'aria-expanded')) === 'true', 'the menu open');
+                await until(async () => await page.$eval('frame[name=toc]', f => f.getBoundingClientRect().width) > 380,
+                    'the navigation over the whole width');
+                await help.screenshot(`${template}-${scheme}-narrow-open`);
+                await help.frame('navmain').locator('a.t0i', { hasText: 'Reference' }).click();
+                await help.waitForContent('source/topics/reference.htm');
+                await until(async () => await contentWidth() > 380, 'the navigation collapsed again');
+                assert.equal(await header.getAttribute('#btnmenu', 'aria-expanded'), 'false');
+                // a wide window brings back the pane beside the topic
+                await page.setViewportSize({ width: 1024, height: 640 });
+                await until(async () => (await page.getAttribute('#whPfset', 'cols')) === '250,*', 'the pane beside the topic');
+                assert.equal(await header.isVisible('#btnmenu'), false);
+                await done();
+            });
+
+            it('selects the first of two contents items of a topic that the index opens, and the clicked one', async () => {
+                await open();
+                const main = help.frame('navmain');
+                await (await help.treeItem('Reference')).locator(':scope > table img.whjunction').click();
+                await main.locator('a.t0i', { hasText: 'Welcome again' }).click();
+                await until(async () => (await help.selectedTreeItem()) === 'Welcome again', 'the clicked item selected');
+                await main.locator('a.t0i', { hasText: 'Options' }).click();
+                await help.waitForContent('source/topics/reference/options.htm');
+                const index = await switchView(help, 'index');
+                await index.fill('#indexinput', 'apple');
+                await index.press('#indexinput', 'Enter');
+                await help.waitForContent('source/topics/welcome.htm');
+                await switchView(help, 'contents');
+                await until(async () => (await help.selectedTreeItem()) === 'Welcome', 'the first item selected');
+                await done();
             });
 
             it('shows hostile names and titles as text', async () => {
@@ -372,6 +550,67 @@ for (const template of ['default', 'xpblue']) {
         });
     }
 }
+
+describe('contents of any depth', () => {
+    const depth = 300;
+    let folder;
+    before(() => {
+        folder = path.join(work, 'deep');
+        execFileSync(lumoraExecutable(), ['webhelp', writeDeepProject(path.join(work, 'deep-project'), depth), '--out', folder,
+            '--quiet'], { stdio: ['ignore', 'inherit', 'inherit'] });
+    });
+
+    it(`shows all ${depth} levels and reveals the deepest topic`, async () => {
+        const help = await HelpWindow.open(session.browser.context, pathToFileURL(folder).href + '/', '?page=source/deep.htm');
+        await help.waitForContent('source/deep.htm');
+        const main = help.frame('navmain');
+        const deepest = await until(() => main.evaluate(() => {
+            const item = document.querySelector('[role=treeitem][aria-selected=true]');
+            return item && { level: item.getAttribute('aria-level'), name: item.textContent.trim(),
+                shown: item.getBoundingClientRect().height > 0, lines: item.querySelectorAll('.whline').length };
+        }), 'the deepest item selected');
+        assert.deepEqual(deepest, { level: String(depth), name: `Level ${depth}`, shown: true, lines: 48 });
+        assert.equal(await main.evaluate(() => contree.nodes.length), depth + 2);
+        assert.equal(await help.page.evaluate(() => ContentFiles.length), depth + 2);
+        assert.deepEqual(help.errors, []);
+        await help.close();
+    });
+
+    it('says so when the browser cannot read a contents nested deeper than its parser goes', async () => {
+        const copy = path.join(work, 'too-deep');
+        fs.cpSync(folder, copy, { recursive: true });
+        const levels = 20000;
+        fs.writeFileSync(path.join(copy, 'whfiles', 'contentsdata.js'), 'var ContentItems = [' +
+            '["Level", null, "1",'.repeat(levels) + '["Deep", "source/deep.htm", "11"]' + ']'.repeat(levels) + '];\n');
+        const help = new HelpWindow(await session.browser.context.newPage(), pathToFileURL(copy).href + '/');
+        await help.page.goto(help.base + 'index.html');
+        const main = await until(async () => {
+            const frame = help.frame('navmain');
+            return frame && frame.url().endsWith('whcontents.html') && await frame.$('.whnote') ? frame : null;
+        }, 'the note');
+        assert.match(await main.textContent('#whtree'), /could not read the contents/);
+        await help.close();
+    });
+
+    it('opens nothing for an item whose address was refused, by click or Enter', async () => {
+        const help = await HelpWindow.open(session.browser.context, pathToFileURL(folder).href + '/');
+        await help.waitForContent('source/start.htm');
+        const main = help.frame('navmain');
+        const refused = main.locator('a.t0i', { hasText: 'Refused' });
+        assert.equal(await refused.getAttribute('href'), null);
+        await refused.click();
+        await help.page.keyboard.press('Enter');
+        await help.page.keyboard.press(' ');
+        await help.page.waitForTimeout(300);
+        assert.equal(help.contentPath(), 'source/start.htm');
+        assert.equal(await help.page.evaluate(() => window.pwned), undefined);
+        // Next passes over it as over a book without a topic
+        await help.frame('header').click('#btnnext');
+        await help.waitForContent('source/deep.htm');
+        assert.deepEqual(help.errors, []);
+        await help.close();
+    });
+});
 
 describe('a WebHelp without its data files', () => {
     it('shows empty views without a script error', async () => {
@@ -397,8 +636,81 @@ describe('a WebHelp without its data files', () => {
     });
 });
 
+// Text that must stand out from what lies behind it, per view.
+const contrastChecks = {
+    header: { title: '.whtitle', 'selected tab': '#btncontents', tab: '#btnindex' },
+    contents: { item: 'a.t0i:not(.whselected)', 'selected item': 'a.t0i.whselected' },
+    index: { label: 'label', keyword: '.whoption[aria-selected=false]', 'selected keyword': '.whoption[aria-selected=true]',
+        field: '#indexinput', button: 'button[type=submit]' },
+    search: { label: 'label', hint: '.whhint', status: '#searchstatus', 'found topic': '#founddocslist option', field: '#searchinput' },
+};
+
+async function contrastFailures(help, view, prefix) {
+    const frame = view === 'header' ? help.frame('header') : help.frame('navmain');
+    const colours = await textColours(frame, contrastChecks[view]);
+    const failures = [];
+    for (const [name, { fg, bg }] of Object.entries(colours)) {
+        const ratio = contrastRatio(fg, bg);
+        if (ratio < 4.5) failures.push(`${prefix} ${view} ${name}: ${ratio.toFixed(2)} (${fg.map(Math.round)} on ${bg.map(Math.round)})`);
+    }
+    assert.deepEqual(Object.keys(colours).sort(), Object.keys(contrastChecks[view]).sort(), `${prefix} ${view}: every element found`);
+    return failures;
+}
+
+function luminanceOf([r, g, b]) {
+    return contrastRatio([r, g, b], [0, 0, 0]);
+}
+
 describe('every template', () => {
     for (const template of ['general', 'default', 'xpblue', 'xpgreen', 'xpsilver']) {
+        it(`${template}: text and selection stand out (WCAG AA) in the light and the dark scheme`, async () => {
+            let folder = path.join(work, 'webhelp-' + template);
+            if (!fs.existsSync(path.join(folder, 'index.html'))) folder = buildWebHelp(work, template);
+            const failures = [];
+            for (const colorScheme of ['light', 'dark']) {
+                const page = await session.browser.context.newPage();
+                await page.emulateMedia({ colorScheme });
+                const help = new HelpWindow(page, pathToFileURL(folder).href + '/');
+                await page.goto(help.base + 'index.html');
+                await help.waitForView('contents');
+                await until(async () => (await help.selectedTreeItem()) === 'Welcome', 'the start page selected');
+                const pane = await textColours(help.frame('navmain'), { pane: 'body' });
+                const header = await textColours(help.frame('header'), { header: 'body' });
+                if (colorScheme === 'dark') {
+                    assert.ok(luminanceOf(pane.pane.bg) < 2, `the navigation pane is dark (${pane.pane.bg})`);
+                    assert.ok(luminanceOf(header.header.bg) < 3, `the header is dark (${header.header.bg})`);
+                } else {
+                    assert.ok(luminanceOf(pane.pane.bg) > 10, `the navigation pane is light (${pane.pane.bg})`);
+                }
+                failures.push(...await contrastFailures(help, 'header', colorScheme));
+                failures.push(...await contrastFailures(help, 'contents', colorScheme));
+                await help.screenshot(`all-${template}-${colorScheme}-contents`);
+                const index = await switchView(help, 'index');
+                await index.fill('#indexinput', 'keyword1');
+                failures.push(...await contrastFailures(help, 'index', colorScheme));
+                await index.focus('#indexlist');
+                const focused = await textColours(index, { 'focused keyword': '.whoption[aria-selected=true]' });
+                const ratio = contrastRatio(focused['focused keyword'].fg, focused['focused keyword'].bg);
+                if (ratio < 4.5) failures.push(`${colorScheme} index focused keyword: ${ratio.toFixed(2)}`);
+                await help.screenshot(`all-${template}-${colorScheme}-index`);
+                await switchView(help, 'search');
+                await search(help, 'penguin OR window');
+                failures.push(...await contrastFailures(help, 'search', colorScheme));
+                await help.screenshot(`all-${template}-${colorScheme}-search`);
+                // narrow, the navigation shown over the topic
+                await page.setViewportSize({ width: 400, height: 700 });
+                await until(async () => (await page.getAttribute('#whPfset', 'cols')) === '0,*', 'the navigation collapsed');
+                await help.screenshot(`all-${template}-${colorScheme}-narrow`);
+                await help.frame('header').click('#btnmenu');
+                await until(async () => (await page.getAttribute('#whPfset', 'cols')) === '*,0', 'the navigation shown');
+                await help.screenshot(`all-${template}-${colorScheme}-narrow-open`);
+                assert.deepEqual(help.errors, []);
+                await help.close();
+            }
+            assert.deepEqual(failures, []);
+        });
+
+
         it(`${template}: each view loads without script errors`, async () => {
             let folder = path.join(work, 'webhelp-' + template);
             if (!fs.existsSync(path.join(folder, 'index.html'))) folder = buildWebHelp(work, template);
