@@ -47,7 +47,6 @@ public:
     // another window ends the first registration. FALSE without a window.
     BOOL Register(CWnd* window);
     void Revoke();
-    CWnd* GetRegisteredWindow() const;
 
 private:
     class Filter;

@@ -1,15 +1,23 @@
 #include "text/CTextFileBase.h"
 
+#include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <unistd.h>
 
 TextEncoding CTextFileBase::DetectFileEncoding(const CString& path) {
-    std::FILE* file = std::fopen(lumora::ToFileSystemPath(path.View()).c_str(), "rb");
+    // Only a regular file is read: a named pipe would wait for a writer, a device never end.
+    const lumora::Expected<lumora::UniqueFd> file = lumora::OpenRegularFile(lumora::ToStdPath(path.View()));
     if (!file) return ENC_ASCII;
     BYTE head[kDetectionBytes];
-    const std::size_t count = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+    std::size_t count = 0;
+    while (count < sizeof head) {
+        const ssize_t got = ::read(file->Get(), head + count, sizeof head - count);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        count += static_cast<std::size_t>(got);
+    }
     return lumora::DetectByteOrderMark({head, count});
 }
 

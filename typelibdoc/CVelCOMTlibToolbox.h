@@ -10,6 +10,7 @@
 
 #include "platform/core/Collections.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/JobReport.h"
 #include "platform/core/WinTypes.h"
 #include "platform/oleaut/TypeLib.h"
 
@@ -155,14 +156,16 @@ public:
     // Reads the library in strFile, writes its pages into strOutputFolder
     // (used as given: it ends with a separator) and adds its tree under
     // pParent. 0 whatever happened; when reading fails nothing is written
-    // and nothing added.
+    // and nothing added. What went wrong goes to the debug output.
     int ParseTypelibInfoFromFile(CString strFile, CString strOutputFolder, CXML* pParent);
+    // The same job, handing back its report instead: the pages written and
+    // not written (links and ".." in the pages' folder are refused), the
+    // types that could not be read, and as the error a library that could
+    // not be read at all.
+    lumora::JobReport DocumentTypeLib(CString strFile, CString strOutputFolder, CXML* pParent);
     // 1 when the file holds a type library that can be loaded; drops the
     // types collected before.
     int IsContainTypeLib(CString strFile);
-    // Pages of the last run that could not be written (they are missing; the
-    // tree still links to them).
-    int GetFailedPageCount() const { return m_nFailedPageCount; }
 
 private:
     friend class CVelCOMTlibToolboxTestAccess;
@@ -250,7 +253,8 @@ private:
     static void VelUuidToString(const GUID* pGuid, CString& text);
     static void CreateInterfaceFlagString(int flags, CString& text);
     static void CreateInterfaceFlagString_HTML(int flags, CString& text);
-    static void DisplayError(HRESULT hr);
+    // Notes the failure in the job's report.
+    void DisplayError(HRESULT hr);
 
     // ---- Pages ----
     // A type page to write: its record and its path, numbered in the order of the pages.
@@ -324,7 +328,10 @@ private:
     int m_nFileCounter = 0;
     // How deeply bases and members are being read inside one another.
     int m_nParseDepth = 0;
-    int m_nFailedPageCount = 0;
+    // What the current job could not do; its files come from its output.
+    lumora::JobReport m_report;
+    // The pages of the current job that could not be written, in page order.
+    std::vector<CString> m_arrFailedPages;
     // Kept from IsContainTypeLib for the reading that usually follows, so
     // that the file is not read and decoded twice.
     ITypeLib* m_pCheckedTypeLib = nullptr;

@@ -284,8 +284,7 @@ bool CVelCOMTlibToolbox::WritePage(const CString& path, const CString& header, c
 
 void CVelCOMTlibToolbox::ReportFailedPage(const CString& path) {
     // The run goes on with the next page; the record still links to this one.
-    ++m_nFailedPageCount;
-    OutputDebugStringW(u"Type library: cannot write " + path + u"\r\n");
+    m_arrFailedPages.push_back(path);
 }
 
 CString CVelCOMTlibToolbox::BeginTypePage(const WCHAR* kindWord, const CString& name, CString& body) {

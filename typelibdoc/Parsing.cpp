@@ -4,11 +4,15 @@
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/Hooks.h"
 #include "platform/core/OutputRoute.h"
+#include "platform/oleaut/Bstr.h"
 #include "platform/core/Thread.h"
 #include "text/CPath.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -21,10 +25,10 @@ constexpr int kKindTextLength = 32;
 constexpr const WCHAR* kNilGuid = u"00000000-0000-0000-0000-000000000000";
 constexpr const WCHAR* kInterfaceKeySuffix = u"_interface";
 
-CString TakeBstr(BSTR text) {
-    CString value(text, text ? static_cast<int>(SysStringLen(text)) : 0);
-    SysFreeString(text);
-    return value;
+// The folder the pages land in: the output folder's text is glued to their names.
+std::filesystem::path PagesFolderOf(const CString& outputFolder) {
+    const std::filesystem::path folder = lumora::ToStdPath((outputFolder + u"x").View()).parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 struct Documentation {
@@ -38,8 +42,8 @@ Documentation ReadDocumentation(ITypeInfo* pTypeInfo, MEMBERID memid) {
     BSTR doc = nullptr;
     Documentation result;
     if (SUCCEEDED(pTypeInfo->GetDocumentation(memid, &name, &doc, &result.dwHelpContext, nullptr))) {
-        result.strName = TakeBstr(name);
-        result.strDoc = TakeBstr(doc);
+        result.strName = CString(lumora::TakeBstr(name));
+        result.strDoc = CString(lumora::TakeBstr(doc));
     } else {
         result.dwHelpContext = 0;
     }
@@ -117,13 +121,45 @@ CVelCOMTlibToolbox::~CVelCOMTlibToolbox() {
 }
 
 int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile, CString strOutputFolder, CXML* pParent) {
-    if (ParseTypelibInfoFromFile(strFile) != 0) return 0;
-    // The pages go through the folder's sink (the caller's, when it has one): a
-    // link in the folder is refused, never followed. A folder that cannot be
-    // made fails every page, which is counted.
-    const auto output = lumora::JobOutput::Open(lumora::ToStdPath(strOutputFolder.View()));
-    TLib2XMLByGroup(strOutputFolder, pParent);
+    const lumora::JobReport report = DocumentTypeLib(strFile, strOutputFolder, pParent);
+    for (const CString& warning : report.warnings) OutputDebugStringW(u"Type library: " + warning + u"\r\n");
+    for (const lumora::OutputReport::Failure& failure : report.output.notWritten)
+        OutputDebugStringW(u"Type library: cannot write " + lumora::FromStdPath(failure.file) + u"\r\n");
     return 0;
+}
+
+lumora::JobReport CVelCOMTlibToolbox::DocumentTypeLib(CString strFile, CString strOutputFolder, CXML* pParent) {
+    m_report = {};
+    m_arrFailedPages.clear();
+    if (ParseTypelibInfoFromFile(strFile) != 0) {
+        m_report.Fail(u"cannot read the types of " + strFile);
+        return std::exchange(m_report, {});
+    }
+    // The pages go through the sink of the folder they land in (the caller's,
+    // when it has one): a link there is refused, never followed. A folder that
+    // cannot be made fails every page.
+    const lumora::Expected<std::unique_ptr<lumora::JobOutput>> output = lumora::JobOutput::Open(PagesFolderOf(strOutputFolder));
+    TLib2XMLByGroup(strOutputFolder, pParent);
+    lumora::JobReport report = std::exchange(m_report, {});
+    lumora::OutputReport noted;
+    if (output) noted = (*output)->Report();
+    report.output.written = std::move(noted.written);
+    // The pages in page order, each with the sink's reason when it has one.
+    for (const CString& page : std::exchange(m_arrFailedPages, {})) {
+        const std::filesystem::path path = lumora::ToStdPath(page.View());
+        const auto same = std::find_if(noted.notWritten.begin(), noted.notWritten.end(),
+                                       [&path](const lumora::OutputReport::Failure& f) {
+                                           return f.file.lexically_normal() == path.lexically_normal();
+                                       });
+        if (same == noted.notWritten.end()) {
+            report.output.notWritten.push_back({path, lumora::Error{EIO, "cannot write " + path.native()}});
+            continue;
+        }
+        report.output.notWritten.push_back(std::move(*same));
+        noted.notWritten.erase(same);
+    }
+    for (lumora::OutputReport::Failure& other : noted.notWritten) report.output.notWritten.push_back(std::move(other));
+    return report;
 }
 
 int CVelCOMTlibToolbox::IsContainTypeLib(CString strFile) {
@@ -188,9 +224,9 @@ int CVelCOMTlibToolbox::ParseTypelibInfoFromFile(CString strFile) {
     BSTR helpFile = nullptr;
     DWORD helpContext = 0;
     if (SUCCEEDED(m_pTypeLib2->GetDocumentation(-1, nullptr, &doc, &helpContext, &helpFile))) {
-        m_strLibDoc = TakeBstr(doc);
+        m_strLibDoc = CString(lumora::TakeBstr(doc));
         m_dwHelpContext = helpContext;
-        const CString helpPath = TakeBstr(helpFile);
+        const CString helpPath = CString(lumora::TakeBstr(helpFile));
         if (!helpPath.IsEmpty()) {
             CPath path;
             path.SetPath(helpPath);

@@ -4,13 +4,13 @@
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 
 #include "platform/core/Hooks.h"
+#include "platform/oleaut/Bstr.h"
+#include "platform/oleaut/TypeDescText.h"
 
 #include <algorithm>
 
 namespace {
 
-// Deeper type descriptions than this only come from damaged libraries.
-constexpr int kMaxTypeDepth = 64;
 constexpr const WCHAR* kUnknownType = u"UNKNOWN_TYPE";
 
 const WCHAR* ScalarTypeText(VARTYPE vt) {
@@ -46,35 +46,30 @@ const WCHAR* ScalarTypeText(VARTYPE vt) {
     }
 }
 
-CString UserDefinedTypeText(ITypeInfo* pTypeInfo, HREFTYPE refType) {
-    ITypeInfo* pRefInfo = nullptr;
-    if (!pTypeInfo || FAILED(pTypeInfo->GetRefTypeInfo(refType, &pRefInfo)) || !pRefInfo) return kUnknownType;
-    BSTR name = nullptr;
-    const HRESULT hr = pRefInfo->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
-    pRefInfo->Release();
-    CString text = SUCCEEDED(hr) && name ? CString(name, static_cast<int>(SysStringLen(name))) : CString(kUnknownType);
-    SysFreeString(name);
-    return text;
-}
+// The words of the pages; whatever they cannot name is UNKNOWN_TYPE.
+class PageTypeNames final : public lumora::TypeDescNames {
+public:
+    const char16_t* Base(VARTYPE vt) const override { return ScalarTypeText(vt); }
+    std::u16string UserDefined(ITypeInfo* pTypeInfo, HREFTYPE refType) const override {
+        ITypeInfo* pRefInfo = nullptr;
+        if (!pTypeInfo || FAILED(pTypeInfo->GetRefTypeInfo(refType, &pRefInfo)) || !pRefInfo) return kUnknownType;
+        BSTR name = nullptr;
+        const HRESULT hr = pRefInfo->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+        pRefInfo->Release();
+        const bool named = SUCCEEDED(hr) && name;
+        std::u16string text = lumora::TakeBstr(name);
+        return named ? text : std::u16string(kUnknownType);
+    }
+    std::u16string Dimensions(const ARRAYDESC& array) const override {
+        CString dimensions;
+        for (USHORT i = 0; i < array.cDims; ++i) dimensions.AppendFormat(u"[%u]", array.rgbounds[i].cElements);
+        return dimensions.Str();
+    }
+    std::u16string Unnamed(const TYPEDESC*) const override { return kUnknownType; }
+    bool DimensionsOnElement() const override { return false; }
+};
 
-CString TypeText(ITypeInfo* pTypeInfo, const TYPEDESC* pTypeDesc, CString* arraySuffix, int depth) {
-    if (!pTypeDesc || depth > kMaxTypeDepth) return kUnknownType;
-    if (const WCHAR* scalar = ScalarTypeText(pTypeDesc->vt)) return scalar;
-    switch (pTypeDesc->vt) {
-    case VT_PTR: return TypeText(pTypeInfo, pTypeDesc->lptdesc, nullptr, depth + 1) + u"*";
-    case VT_SAFEARRAY: return u"SAFEARRAY(" + TypeText(pTypeInfo, pTypeDesc->lptdesc, nullptr, depth + 1) + u")";
-    case VT_CARRAY: {
-        const ARRAYDESC* array = pTypeDesc->lpadesc;
-        if (!array) return kUnknownType;
-        if (arraySuffix) {
-            for (USHORT i = 0; i < array->cDims; ++i) arraySuffix->AppendFormat(u"[%u]", array->rgbounds[i].cElements);
-        }
-        return TypeText(pTypeInfo, &array->tdescElem, nullptr, depth + 1);
-    }
-    case VT_USERDEFINED: return UserDefinedTypeText(pTypeInfo, pTypeDesc->hreftype);
-    default: return kUnknownType;
-    }
-}
+const PageTypeNames kPageTypeNames;
 
 void CopyText(const WCHAR* text, WCHAR* buffer) {
     if (buffer) std::copy(text, text + lumora::WideLength(text) + 1, buffer);
@@ -83,8 +78,9 @@ void CopyText(const WCHAR* text, WCHAR* buffer) {
 }  // namespace
 
 void CVelCOMTlibToolbox::TypeToString(ITypeInfo* pTypeInfo, TYPEDESC* pTypeDesc, CString& text, CString* arraySuffix) {
-    if (arraySuffix) arraySuffix->Empty();
-    text = TypeText(pTypeInfo, pTypeDesc, arraySuffix, 0);
+    std::u16string suffix;
+    text = CString(lumora::TypeDescText(kPageTypeNames, pTypeInfo, pTypeDesc, arraySuffix ? &suffix : nullptr));
+    if (arraySuffix) *arraySuffix = CString(std::move(suffix));
 }
 
 void CVelCOMTlibToolbox::VariantValueToString(VARIANT* pVariant, CString& text) {
@@ -183,7 +179,5 @@ void CVelCOMTlibToolbox::CreateInterfaceFlagString_HTML(int flags, CString& text
 }
 
 void CVelCOMTlibToolbox::DisplayError(HRESULT hr) {
-    const CString text = CString(lumora::Format(u"Type library: 0x%08X ", static_cast<std::uint32_t>(hr))) +
-                         lumora::HResultMessage(hr) + u"\r\n";
-    OutputDebugStringW(text);
+    m_report.Warn(CString(lumora::Format(u"0x%08X ", static_cast<std::uint32_t>(hr))) + lumora::HResultMessage(hr));
 }

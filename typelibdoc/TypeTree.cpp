@@ -82,7 +82,6 @@ bool IsStandardBase(const CString& name) {
 int CVelCOMTlibToolbox::TLib2XMLByGroup(CString strOutputFolder, CXML* pParent) {
     m_strOutputFolder = strOutputFolder;
     m_nFileCounter = 0;
-    m_nFailedPageCount = 0;
     if (!pParent) {
         WholeTypeLib2HTML();
         return 0;

@@ -217,7 +217,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     toc.SetTagName(u"TOC");
     CXML index;
     index.SetTagName(u"Index");
-    std::future<int> indexRead = std::async(std::launch::async, [&] { return WebHelp_GetIndexFromProject(project, &index); });
+    std::future<void> indexRead = std::async(std::launch::async, [&] { WebHelp_GetIndexFromProject(project, &index); });
     WebHelp_GetTocFromProject(project, &toc);
     LogStageLine(lumora::webhelp::kReadIndexEntry);
     indexRead.get();
@@ -248,24 +248,16 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     // view the index was read only for the topics it names; its tree, the
     // build's largest, goes as soon as its file is written.
     LogStageLine(lumora::webhelp::kWriteTocEntry);
-    std::future<int> tocWritten = std::async(std::launch::async, [&] { return WebHelp_Create_Toc_DataFile(&toc); });
+    std::future<void> tocWritten = std::async(std::launch::async, [&] { WebHelp_Create_Toc_DataFile(&toc); });
     const bool writeIndex = m_WebHelpSettings.bIndex != 0;
     if (writeIndex) LogStageLine(lumora::webhelp::kWriteIndexEntry);
-    std::future<int> indexWritten = std::async(std::launch::async, [&] {
-        const int result = writeIndex ? WebHelp_Create_Index_DataFile(&index) : 0;
+    std::future<void> indexWritten = std::async(std::launch::async, [&] {
+        if (writeIndex) WebHelp_Create_Index_DataFile(&index);
         index.DeleteAllChildren();
-        return result;
     });
-    const auto dataFilesWritten = [&]() -> bool {
-        if (tocWritten.valid() && tocWritten.get() != 0) {
-            EndBuildEarly(u"the contents data file stage failed");
-            return false;
-        }
-        if (indexWritten.valid() && indexWritten.get() != 0) {
-            EndBuildEarly(u"the index data file stage failed");
-            return false;
-        }
-        return true;
+    const auto waitForDataFiles = [&] {
+        if (tocWritten.valid()) tocWritten.get();
+        if (indexWritten.valid()) indexWritten.get();
     };
 
     CStringArray mergedFiles;
@@ -278,7 +270,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
             const CString target = m_strSourceFolder + u"/merge/" + lumora::MergeFolderName(file);
             if (!m_CHMFileRW.OpenCHMFile(file)) {
                 const CString why = m_CHMFileRW.GetLastErrorText();
-                if (!dataFilesWritten()) return;
+                waitForDataFiles();
                 return EndBuildEarly(u"the merged compiled help file " + file + u" cannot be opened" +
                                      (why.IsEmpty() ? CString() : u": " + why));
             }
@@ -303,7 +295,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         copied = pProjectManager->CopyHelpElements(m_strSourceFolder, m_nSearchThreads);
     }
 
-    if (!dataFilesWritten()) return;
+    waitForDataFiles();
     LogStageLine(lumora::webhelp::kPagesEntry);
     NoteCopyReport(copied);
     WebHelp_OutputPagesAndImages();
@@ -321,8 +313,8 @@ void CWebHelpHelper::CreateWebHelpFromCHMFile(CString strCHMFile, CString strOut
     ClearMergeCHMFilesMap();
     StartReadingPagesAhead(strCHMFile);
 
-    if (CreateTocDataFileFromCHMFile(strCHMFile) != 0) return EndBuildEarly(u"the contents data file stage failed");
-    if (CreateIndexDataFileFromCHMFile(strCHMFile) != 0) return EndBuildEarly(u"the index data file stage failed");
+    CreateTocDataFileFromCHMFile(strCHMFile);
+    CreateIndexDataFileFromCHMFile(strCHMFile);
     switch (CreateSearchDataFileFromCHMFile(strCHMFile)) {
     case 0: break;
     case WEBHELP_ERR_CANNOT_OPEN: {

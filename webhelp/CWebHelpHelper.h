@@ -140,7 +140,6 @@ public:
     static const WCHAR* const m_strCharset[kCharsetCount][2];
 
     // The folder that holds whtemplates/, ending with a separator.
-    CString GetAppRunPathValue() const { return m_strAppRunPath; }
     // Where a build looks for its templates instead (tests, a relocated installation).
     void SetAppRunPath(const CString& folder);
 
@@ -201,12 +200,14 @@ private:
     BOOL CloseDataFile(CTextFileWriter& writer, const CString& strPath);
 
     // ---- Contents and index data ----
-    int WebHelp_GetTocFromProject(CProject* pProject, CXML* pToc);
-    int WebHelp_GetIndexFromProject(CProject* pProject, CXML* pIndex);
-    int WebHelp_Create_Toc_DataFile(CXML* pToc);
-    int WebHelp_Create_Index_DataFile(CXML* pIndex);
-    int CreateTocDataFileFromCHMFile(CString strCHMFile);
-    int CreateIndexDataFileFromCHMFile(CString strCHMFile);
+    // These stages cannot end a build: a data file that cannot be written is
+    // noted with the build's other unwritten files.
+    void WebHelp_GetTocFromProject(CProject* pProject, CXML* pToc);
+    void WebHelp_GetIndexFromProject(CProject* pProject, CXML* pIndex);
+    void WebHelp_Create_Toc_DataFile(CXML* pToc);
+    void WebHelp_Create_Index_DataFile(CXML* pIndex);
+    void CreateTocDataFileFromCHMFile(CString strCHMFile);
+    void CreateIndexDataFileFromCHMFile(CString strCHMFile);
     void WebHelp_Output_Toc_DataFile(CXML* pToc, CString strFile);
     void WebHelp_Output_Index_DataFile(CXML* pIndex, CString strFile);
     void AddSpace_Tab(int nCount, CString& str);

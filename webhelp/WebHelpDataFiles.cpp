@@ -82,27 +82,23 @@ void CWebHelpHelper::AddSpace_Space(int nCount, CString& str) {
     if (nCount > 0) str.Insert(0, CString(u' ', nCount));
 }
 
-int CWebHelpHelper::WebHelp_GetTocFromProject(CProject* pProject, CXML* pToc) {
+void CWebHelpHelper::WebHelp_GetTocFromProject(CProject* pProject, CXML* pToc) {
     if (pProject && pToc) pProject->GetTocData(pToc);
-    return 1;
 }
 
-int CWebHelpHelper::WebHelp_GetIndexFromProject(CProject* pProject, CXML* pIndex) {
+void CWebHelpHelper::WebHelp_GetIndexFromProject(CProject* pProject, CXML* pIndex) {
     if (pProject && pIndex) pProject->GetIndexData(pIndex);
-    return 1;
 }
 
-int CWebHelpHelper::WebHelp_Create_Toc_DataFile(CXML* pToc) {
+void CWebHelpHelper::WebHelp_Create_Toc_DataFile(CXML* pToc) {
     WebHelp_Output_Toc_DataFile(pToc, m_strWHFilesFolder + u"/contentsdata.js");
-    return 0;
 }
 
-int CWebHelpHelper::WebHelp_Create_Index_DataFile(CXML* pIndex) {
+void CWebHelpHelper::WebHelp_Create_Index_DataFile(CXML* pIndex) {
     WebHelp_Output_Index_DataFile(pIndex, m_strWHFilesFolder + u"/indexdata.js");
-    return 0;
 }
 
-int CWebHelpHelper::CreateTocDataFileFromCHMFile(CString strCHMFile) {
+void CWebHelpHelper::CreateTocDataFileFromCHMFile(CString strCHMFile) {
     LogStageLine(lumora::webhelp::kReadTocEntry);
     CXML toc;
     toc.SetTagName(u"TOC");
@@ -111,10 +107,9 @@ int CWebHelpHelper::CreateTocDataFileFromCHMFile(CString strCHMFile) {
     FeatchMergedFilesFromTocIndexData(&toc);
     LogStageLine(lumora::webhelp::kWriteTocEntry);
     WebHelp_Output_Toc_DataFile(&toc, m_strWHFilesFolder + u"/contentsdata.js");
-    return 0;
 }
 
-int CWebHelpHelper::CreateIndexDataFileFromCHMFile(CString strCHMFile) {
+void CWebHelpHelper::CreateIndexDataFileFromCHMFile(CString strCHMFile) {
     LogStageLine(lumora::webhelp::kReadIndexEntry);
     CXML index;
     index.SetTagName(u"Index");
@@ -122,10 +117,9 @@ int CWebHelpHelper::CreateIndexDataFileFromCHMFile(CString strCHMFile) {
     reader.GetIndexDataFromCHMFile(strCHMFile, &index, 1);
     FeatchMergedFilesFromTocIndexData(&index);
     // Without the index view the index is read only for the files it merges.
-    if (!m_WebHelpSettings.bIndex) return 0;
+    if (!m_WebHelpSettings.bIndex) return;
     LogStageLine(lumora::webhelp::kWriteIndexEntry);
     WebHelp_Output_Index_DataFile(&index, m_strWHFilesFolder + u"/indexdata.js");
-    return 0;
 }
 
 // Items nest by their "XPosition": an item is a child of the nearest item

@@ -4,12 +4,15 @@
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/LoadedLibrary.h"
+#include "platform/core/OutputRoute.h"
 #include "text/CPath.h"
 #include "wordimport/CWordDocInfo.h"
 #include "wordimport/TopicFileNames.h"
 #include "wordimport/WordImportDialogsEntry.h"
 
 #include <exception>
+#include <stdexcept>
+#include <utility>
 
 int g_nSplitMode = SPLIT_BY_OUTLINE;
 int g_nOutlineLevel = 1;
@@ -43,14 +46,14 @@ CString LoadImportDialogs() {
 #endif
 }
 
-// The registered dialogs when they supply `part`; else null, with the reason shown.
+// The registered dialogs when they supply `part`; else null, with the reason reported.
 template <typename Part>
-const CVelWordHelper::tagImportDialogs* DialogsWith(Part CVelWordHelper::tagImportDialogs::*part) {
+const CVelWordHelper::tagImportDialogs* DialogsWith(Part CVelWordHelper::tagImportDialogs::*part, CVelWordHelper& helper) {
     CString reason = LoadImportDialogs();
     const CVelWordHelper::tagImportDialogs& dialogs = ImportDialogs();
     if (dialogs.*part) return &dialogs;
     if (reason.IsEmpty()) reason = u"The Word import dialogs are not available in this build.";
-    AfxMessageBox(reason, MB_OK | MB_ICONERROR);
+    helper.ReportError(reason);
     return nullptr;
 }
 
@@ -62,10 +65,14 @@ void WaitForFlag(const std::atomic<std::int32_t>& flag, const std::function<void
     }
 }
 
-void ShowImportError(const WCHAR* format, const CString& docFile, const CString& reason) {
+CString ImportErrorText(const WCHAR* format, const CString& docFile, const CString& reason) {
     CString text;
     text.Format(format, docFile, reason);
-    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+    return text;
+}
+
+void ShowImportError(const WCHAR* format, const CString& docFile, const CString& reason) {
+    AfxMessageBox(ImportErrorText(format, docFile, reason), MB_OK | MB_ICONERROR);
 }
 
 // The windows of an import without dialogs: the load prompt starts the
@@ -128,8 +135,23 @@ void CVelWordHelper::DeleteLoadObjects() {
 
 // ---- Entry operations ----
 
+void CVelWordHelper::ReportError(const CString& strText, UINT nType) {
+    {
+        const std::lock_guard lock(m_reportMutex);
+        m_report.Fail(strText);
+    }
+    if (m_bShowErrors) AfxMessageBox(strText, nType);
+}
+
+lumora::JobReport CVelWordHelper::TakeReport() {
+    const std::lock_guard lock(m_reportMutex);
+    return std::exchange(m_report, {});
+}
+
 void CVelWordHelper::ImportDocFileByDialog(CXML* pFileListXML) {
-    const tagImportDialogs* dialogs = DialogsWith(&tagImportDialogs::askDocFile);
+    m_bShowErrors = true;
+    TakeReport();
+    const tagImportDialogs* dialogs = DialogsWith(&tagImportDialogs::askDocFile, *this);
     if (!dialogs) return;
     const CString docFile = dialogs->askDocFile();
     if (docFile.IsEmpty()) return;
@@ -137,7 +159,9 @@ void CVelWordHelper::ImportDocFileByDialog(CXML* pFileListXML) {
 }
 
 void CVelWordHelper::ImportDocFile(CXML* pFileListXML, CString strDocFile) {
-    const tagImportDialogs* dialogs = DialogsWith(&tagImportDialogs::createWindows);
+    m_bShowErrors = true;
+    TakeReport();
+    const tagImportDialogs* dialogs = DialogsWith(&tagImportDialogs::createWindows, *this);
     if (!dialogs) return;
     std::unique_ptr<CWordImportWindows> windows = dialogs->createWindows();
     if (!windows) return;  // the dialogs cannot be shown; they have said why
@@ -145,20 +169,30 @@ void CVelWordHelper::ImportDocFile(CXML* pFileListXML, CString strDocFile) {
     RunImport(pFileListXML, strDocFile, std::move(windows));
 }
 
-BOOL CVelWordHelper::ImportDocFileInMode(CXML* pFileListXML, CString strDocFile, int nSplitMode, int nOutlineLevel,
-                                         CString strOutputFolder) {
+lumora::JobReport CVelWordHelper::ImportDocument(CXML* pFileListXML, CString strDocFile, int nSplitMode,
+                                                 int nOutlineLevel, CString strOutputFolder) {
+    TakeReport();
+    m_bShowErrors = false;
     if (nSplitMode < SPLIT_BY_OUTLINE || nSplitMode > SPLIT_CONTINUOUS || nOutlineLevel < 1 ||
         nOutlineLevel > kDeepestOutlineLevel) {
         CString text;
         text.Format(u"Cannot import %s: the split mode must be 0 to 2 and the outline level 1 to 9 (given: %d and %d).",
                     strDocFile, nSplitMode, nOutlineLevel);
-        AfxMessageBox(text, MB_OK | MB_ICONERROR);
-        return FALSE;
+        ReportError(text);
+    } else {
+        m_strOutputFolder = strOutputFolder;
+        RunImport(pFileListXML, strDocFile, std::make_unique<CPresetImportWindows>(nSplitMode, nOutlineLevel));
+        m_strOutputFolder.Empty();
+        const bool imported = m_bDocumentOpened.load() == 1 && m_bSplit.load() == 1 && m_bSplitFailed.load() == 0;
+        bool explained = false;
+        {
+            const std::lock_guard lock(m_reportMutex);
+            explained = m_report.error.has_value();
+        }
+        if (!imported && !explained) ReportError(strDocFile + u" was not imported");
     }
-    m_strOutputFolder = strOutputFolder;
-    RunImport(pFileListXML, strDocFile, std::make_unique<CPresetImportWindows>(nSplitMode, nOutlineLevel));
-    m_strOutputFolder.Empty();
-    return m_bDocumentOpened.load() == 1 && m_bSplit.load() == 1 && m_bSplitFailed.load() == 0;
+    m_bShowErrors = true;
+    return TakeReport();
 }
 
 void CVelWordHelper::RunImport(CXML* pFileListXML, const CString& strDocFile, std::unique_ptr<CWordImportWindows> windows) {
@@ -196,7 +230,7 @@ void CVelWordHelper::StartLoadDocThread() {
     if (m_bThreadDone.load() != 1 || m_pLoadThread || !m_pWordDocInfo || !m_pImportWindows) return;
     CWinThread* thread = AfxBeginThread(LoadDocumentThread, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     if (!thread) {
-        AfxMessageBox(u"Could not start the import of the Word document: no thread could be created.", MB_OK | MB_ICONERROR);
+        ReportError(u"Could not start the import of the Word document: no thread could be created.");
         if (m_pImportWindows) m_pImportWindows->PostFinished(WM_LOAD_DOC_FINISHED);
         return;
     }
@@ -241,7 +275,7 @@ void CVelWordHelper::LoadAndSplit() {
     try {
         opened = info.CreateWordApplication() && info.OpenDocument(m_strDocFile);
     } catch (const std::exception& e) {
-        ShowImportError(u"Could not open the Word document %s:\r\n%s", m_strDocFile, lumora::FromFileSystemPath(e.what()));
+        ReportError(ImportErrorText(u"Could not open the Word document %s:\r\n%s", m_strDocFile, lumora::FromFileSystemPath(e.what())));
     }
     m_bDocumentOpened = opened ? 1 : 0;
     m_pImportWindows->PostFinished(WM_LOAD_DOC_FINISHED);
@@ -260,7 +294,17 @@ bool CVelWordHelper::SplitOpenedDocument(CWordDocInfo& info) {
     const CString folder = OutputFolder();
     const long itemsBefore = m_pFileListXML ? m_pFileListXML->GetChildCount() : 0;
     CString reason;
+    // Every file of the split goes through the folder's sink (the caller's when
+    // it has one): a link there is refused, never followed, and each file is
+    // whole or not there.
+    const lumora::Expected<std::unique_ptr<lumora::JobOutput>> output = lumora::JobOutput::Open(lumora::ToStdPath(folder.View()));
+    const auto noteOutput = [&] {
+        if (!output) return;
+        const std::lock_guard lock(m_reportMutex);
+        m_report.output = (*output)->Report();
+    };
     try {
+        if (!output) throw std::runtime_error(output.GetError().message);
         CPath::CreateDir(folder);
         switch (g_nSplitMode) {
         case SPLIT_BY_OUTLINE: info.SplitByOutline(m_pFileListXML, folder, g_nOutlineLevel); break;
@@ -269,6 +313,7 @@ bool CVelWordHelper::SplitOpenedDocument(CWordDocInfo& info) {
         default: break;
         }
         ShowPromptText(u"Split finished.");
+        noteOutput();
         return true;
     } catch (const CWordCallError& e) {
         reason = e.GetDescription();
@@ -279,7 +324,8 @@ bool CVelWordHelper::SplitOpenedDocument(CWordDocInfo& info) {
     if (m_pFileListXML)
         while (m_pFileListXML->GetChildCount() > itemsBefore)
             m_pFileListXML->DeleteChild(m_pFileListXML->GetChildAt(static_cast<int>(m_pFileListXML->GetChildCount() - 1)));
-    ShowImportError(u"Could not split the Word document %s:\r\n%s", m_strDocFile, reason);
+    noteOutput();
+    ReportError(ImportErrorText(u"Could not split the Word document %s:\r\n%s", m_strDocFile, reason));
     return false;
 }
 

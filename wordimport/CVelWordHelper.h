@@ -5,6 +5,8 @@
 // under the caller's node. The standalone splits write the files only.
 
 #include "platform/core/CString.h"
+#include "platform/core/Hooks.h"
+#include "platform/core/JobReport.h"
 #include "platform/core/Thread.h"
 #include "platform/core/WindowMessages.h"
 #include "wordimport/CWordImportWindows.h"
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class CWordDocInfo;
 class CXML;
@@ -58,10 +61,14 @@ public:
     // The same import without dialogs: the mode and level are given instead of
     // asked (and stored as the wizard would store them); the files go to
     // strOutputFolder, or when it is empty to the folder beside the document.
-    // TRUE when the document was opened and split; every failure has been shown
-    // in a message box, and the node keeps no item of a failed split.
-    BOOL ImportDocFileInMode(CXML* pFileListXML, CString strDocFile, int nSplitMode, int nOutlineLevel,
-                             CString strOutputFolder = CString());
+    // The report's error says why the document was not opened or not split
+    // (the node then keeps no item of the split); its output names the files,
+    // written through the folder's sink. Shows nothing.
+    lumora::JobReport ImportDocument(CXML* pFileListXML, CString strDocFile, int nSplitMode, int nOutlineLevel,
+                                     CString strOutputFolder = CString());
+    // The report of the last import through the dialogs, whose failures were
+    // shown as they happened.
+    lumora::JobReport TakeReport();
 
     // Starts the worker; the load prompt calls it once its window is up.
     void StartLoadDocThread();
@@ -98,6 +105,10 @@ public:
     std::atomic<std::int32_t> m_bSplitFailed{0};
     CXML* m_pFileListXML = nullptr;
 
+    // A failure of the current import: into its report, and into a message
+    // box when the import shows them.
+    void ReportError(const CString& strText, UINT nType = MB_OK | MB_ICONERROR);
+
 private:
     void RunImport(CXML* pFileListXML, const CString& strDocFile, std::unique_ptr<CWordImportWindows> windows);
     void DeleteLoadObjects();
@@ -108,4 +119,8 @@ private:
 
     // Where the current import writes; empty: beside the document.
     CString m_strOutputFolder;
+    // The current import's report; the worker adds to it.
+    std::mutex m_reportMutex;
+    lumora::JobReport m_report;
+    bool m_bShowErrors = true;
 };

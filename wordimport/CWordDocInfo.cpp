@@ -54,6 +54,11 @@ void CWordDocInfo::ShowPromptText(const CString& text) const {
     if (m_pWordHelper) m_pWordHelper->ShowPromptText(text);
 }
 
+void CWordDocInfo::ShowError(const CString& text, UINT type) const {
+    if (m_pWordHelper) m_pWordHelper->ReportError(text, type);
+    else AfxMessageBox(text, type);
+}
+
 CString CWordDocInfo::DocFileTitle() const { return CPath(m_strDocFile).GetFileTitle(); }
 
 CXML* CWordDocInfo::AddDocumentItem(CXML* pFileList) const {
@@ -84,7 +89,7 @@ int CWordDocInfo::CreateWordApplication(const WCHAR* failureFormat) {
     if (description.GetLength() >= kDescriptionBuffer) description.Truncate(kDescriptionBuffer - 1);
     CString text;
     text.Format(failureFormat, description);
-    AfxMessageBox(text, MB_OK);
+    ShowError(text, MB_OK);
     return 0;
 }
 
@@ -100,7 +105,7 @@ int CWordDocInfo::OpenDocument(const CString& strDocFile) {
         CloseDocument();
         CString text;
         text.Format(u"Could not open the Word document %s:\r\n%s", strDocFile, e.GetDescription());
-        AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        ShowError(text, MB_OK | MB_ICONERROR);
         return 0;
     }
 }

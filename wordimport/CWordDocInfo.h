@@ -21,17 +21,16 @@ public:
     CWordDocInfo& operator=(const CWordDocInfo&) = delete;
 
     // Starts Word, invisible; 1 when it runs. When it cannot be started, the text
-    // `failureFormat` formatted with the system's description of the failure is
-    // shown in a message box and 0 is returned.
+    // `failureFormat` formatted with the system's description of the failure goes
+    // to the import (see ShowError) and 0 is returned.
     int CreateWordApplication(const WCHAR* failureFormat = kCreateFailedText);
     // Opens the document and reads its page and paragraph counts; 1 when it is open.
-    // When Word cannot open it (damaged, locked, encrypted), Word's reason is shown
-    // in a message box and 0 is returned.
+    // When Word cannot open it (damaged, locked, encrypted), Word's reason goes to
+    // the import (see ShowError) and 0 is returned.
     int OpenDocument(const CString& strDocFile);
     // Each does nothing when there is nothing to close or quit, and never throws.
     void CloseDocument();
     void QuitWordApplication();
-    bool IsDocumentOpen() const { return !m_dispDocument.IsEmpty(); }
 
     // The three splits fill the file-list node `pFileList` (null: files only) and
     // write into `strFolder` (no trailing separator). Word's failures throw CWordCallError.
@@ -43,7 +42,6 @@ public:
     // nLevel; null when there is none.
     static CXML* FindParentOfLevel(CXML* pNode, int nLevel);
     void ClearHeadings() { m_arrHeadings.clear(); }
-    const COutlineInfoArray& GetHeadings() const { return m_arrHeadings; }
 
     // Headings by Paragraphs.Item, for the standalone outline split: every
     // non-empty paragraph at a level of at most nOutlineLevel, numbered or not.
@@ -64,6 +62,9 @@ private:
     CWordDocument CutPiece(LONG start, LONG end);
     void SavePiece(const CWordDocument& piece, const CString& file);
     void ShowPromptText(const CString& text) const;
+    // A failure into the import's report (shown when the import shows them);
+    // a message box without an import.
+    void ShowError(const CString& text, UINT type) const;
     CString DocFileTitle() const;
     // The item that stands for the document in the file list; null without a list.
     CXML* AddDocumentItem(CXML* pFileList) const;

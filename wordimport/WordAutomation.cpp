@@ -1,5 +1,6 @@
 #include "wordimport/WordAutomation.h"
 
+#include "platform/oleaut/Bstr.h"
 #include "platform/oleaut/ClassRegistry.h"
 #include "platform/oleaut/DispatchObject.h"
 #include "platform/oleaut/TypeLib.h"
@@ -20,18 +21,11 @@ constexpr LONG kGoToAbsolute = 1;
 constexpr LONG kStatisticPages = 2;
 constexpr LONG kFormatFilteredHtml = 10;
 
-CString TakeBstr(BSTR& text) {
-    CString value = text ? CString(std::u16string_view(text, SysStringLen(text))) : CString();
-    SysFreeString(text);
-    text = nullptr;
-    return value;
-}
-
 // What went wrong in a call, in Word's words when it gave any.
 CString Describe(HRESULT hr, EXCEPINFO& exception) {
-    CString description = TakeBstr(exception.bstrDescription);
-    TakeBstr(exception.bstrSource);
-    TakeBstr(exception.bstrHelpFile);
+    CString description = lumora::TakeBstr(exception.bstrDescription);
+    lumora::TakeBstr(exception.bstrSource);
+    lumora::TakeBstr(exception.bstrHelpFile);
     if (description.IsEmpty()) description = DescribeFailure(hr == DISP_E_EXCEPTION && exception.scode ? exception.scode : hr);
     return description;
 }
@@ -47,44 +41,40 @@ CString DescribeFailure(HRESULT hr) { return lumora::HResultMessage(hr); }
 
 // ---- Arguments ----
 
-CWordArg::CWordArg() { VariantInit(&m_value); }
-
-CWordArg::CWordArg(const CWordArg& other) : CWordArg() { VariantCopy(&m_value, &other.m_value); }
-
-CWordArg::~CWordArg() { VariantClear(&m_value); }
+CWordArg::CWordArg() = default;
 
 CWordArg CWordArg::Omitted() {
     CWordArg arg;
-    arg.m_value.vt = VT_ERROR;
-    arg.m_value.scode = DISP_E_PARAMNOTFOUND;
+    arg.m_value.get().vt = VT_ERROR;
+    arg.m_value.get().scode = DISP_E_PARAMNOTFOUND;
     return arg;
 }
 
 CWordArg CWordArg::Bool(bool value) {
     CWordArg arg;
-    arg.m_value.vt = VT_I2;
-    arg.m_value.iVal = value ? 1 : 0;
+    arg.m_value.get().vt = VT_I2;
+    arg.m_value.get().iVal = value ? 1 : 0;
     return arg;
 }
 
 CWordArg CWordArg::Int(LONG value) {
     CWordArg arg;
-    arg.m_value.vt = VT_I4;
-    arg.m_value.lVal = value;
+    arg.m_value.get().vt = VT_I4;
+    arg.m_value.get().lVal = value;
     return arg;
 }
 
 CWordArg CWordArg::IntType(int value) {
     CWordArg arg;
-    arg.m_value.vt = VT_INT;
-    arg.m_value.intVal = value;
+    arg.m_value.get().vt = VT_INT;
+    arg.m_value.get().intVal = value;
     return arg;
 }
 
 CWordArg CWordArg::Text(const CString& value) {
     CWordArg arg;
-    arg.m_value.vt = VT_BSTR;
-    arg.m_value.bstrVal = SysAllocStringLen(value.GetString(), static_cast<UINT>(value.GetLength()));
+    arg.m_value.get().vt = VT_BSTR;
+    arg.m_value.get().bstrVal = SysAllocStringLen(value.GetString(), static_cast<UINT>(value.GetLength()));
     return arg;
 }
 

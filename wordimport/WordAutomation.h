@@ -8,6 +8,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/oleaut/Automation.h"
+#include "platform/oleaut/OwnedVariant.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -34,14 +35,13 @@ public:
     static CWordArg IntType(int value);
     static CWordArg Text(const CString& value);
 
-    CWordArg(const CWordArg& other);
+    CWordArg(const CWordArg& other) = default;
     CWordArg& operator=(const CWordArg&) = delete;
-    ~CWordArg();
-    const VARIANT& Value() const { return m_value; }
+    const VARIANT& Value() const { return m_value.get(); }
 
 private:
     CWordArg();
-    VARIANT m_value;
+    lumora::OwnedVariant m_value;
 };
 
 // An automation reference: holds one counted reference to an automation object;

@@ -57,7 +57,6 @@ public:
         m_pWidget->removeEventFilter(this);
         m_pWidget->setAcceptDrops(m_bAcceptedDrops);
     }
-    CWnd* Window() const { return m_pWidget ? m_pWindow : nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -131,4 +130,3 @@ BOOL CDragDropSensor::Register(CWnd* window) {
 
 void CDragDropSensor::Revoke() { m_pFilter.reset(); }
 
-CWnd* CDragDropSensor::GetRegisteredWindow() const { return m_pFilter ? m_pFilter->Window() : nullptr; }

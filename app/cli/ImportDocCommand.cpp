@@ -5,7 +5,8 @@
 #include "app/xml/XmlText.h"
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
-#include "platform/core/Hooks.h"
+#include "platform/core/JobReport.h"
+#include "platform/core/OutputRoute.h"
 #include "platform/word/DocumentOpener.h"
 #include "wordimport/CVelWordHelper.h"
 #include "wordimport/TopicFileNames.h"
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <vector>
 
@@ -34,7 +34,7 @@ struct ImportDocOptions {
 
 constexpr const char* kCommand = "lumora import-doc: ";
 
-// A message box's text on one line.
+// A message's text on one line.
 std::string OneLine(const CString& text) {
     CString line(text);
     line.Replace(u"\r\n", u" ");
@@ -46,6 +46,16 @@ std::string Absolute(const std::string& path) {
     std::error_code error;
     const fs::path absolute = fs::absolute(path, error);
     return error ? path : absolute.lexically_normal().string();
+}
+
+// The import's failures, one line each: the first error, what followed, and
+// the files not written that the error does not name already.
+void PrintReport(const JobReport& report, Streams& s) {
+    if (report.error) s.err << kCommand << OneLine(*report.error) << "\n";
+    for (const CString& warning : report.warnings) s.err << kCommand << OneLine(warning) << "\n";
+    const std::string error = report.error ? OneLine(*report.error) : std::string();
+    for (const OutputReport::Failure& failure : report.output.notWritten)
+        if (error.find(failure.error.message) == std::string::npos) s.err << kCommand << failure.error.message << "\n";
 }
 
 void CollectFiles(const CXML& node, std::vector<std::string>& files) {
@@ -111,6 +121,15 @@ int PrintImport(const CXML& list, const ImportDocOptions& o, Streams& s) {
     return kExitSuccess;
 }
 
+// The output of the topics' folder: the list and the project go through its
+// sink where they lie in it. Null, with the reason printed, when it cannot be opened.
+std::unique_ptr<JobOutput> TopicsOutput(const CXML& list, Streams& s) {
+    Expected<std::unique_ptr<JobOutput>> output = JobOutput::Open(ToStdPath(list.GetAttr(u"PublicPath").View()));
+    if (output) return std::move(*output);
+    s.err << kCommand << output.GetError().message << "\n";
+    return nullptr;
+}
+
 // The project of an import: NAME.hhp goes with the topics (see ProjectFilePath);
 // its folder holds the topics when no -o says where they go.
 struct ImportPlace {
@@ -138,24 +157,12 @@ CString DocumentTitleOf(const std::string& document) {
 
 int ImportWordDocument(const std::string& document, int mode, int level, const std::string& outFolder, CXML& list,
                        Streams& s) {
-    // Failures reach the user as message boxes; here they become error lines.
-    std::vector<CString> reasons;
-    PlatformHooks capture;
-    capture.messageBox = [&reasons](const CString& text, const CString&, UINT) {
-        reasons.push_back(text);
-        return IDOK;
-    };
-    const ScopedHooks hooks(capture);
     list.SetTagName(u"FileList");
     CVelWordHelper helper;
     const CString out = outFolder.empty() ? CString() : FromFileSystemPath(outFolder);
-    const BOOL imported = helper.ImportDocFileInMode(&list, FromFileSystemPath(document), mode, level, out);
-    for (const CString& reason : reasons) s.err << kCommand << OneLine(reason) << "\n";
-    if (!imported) {
-        if (reasons.empty()) s.err << kCommand << document << " was not imported\n";
-        return kExitJobFailed;
-    }
-    return kExitSuccess;
+    const JobReport report = helper.ImportDocument(&list, FromFileSystemPath(document), mode, level, out);
+    PrintReport(report, s);
+    return report.Succeeded() ? kExitSuccess : kExitJobFailed;
 }
 
 int SaveImportProject(const CXML& list, const std::string& document, const fs::path& project, Streams& s) {
@@ -182,6 +189,8 @@ int RunImportDoc(const ImportDocOptions& o, Streams& s) {
     CXML list;
     if (const int result = ImportWordDocument(document, o.mode, o.level, place.topics, list, s); result != kExitSuccess)
         return result;
+    const std::unique_ptr<JobOutput> output = TopicsOutput(list, s);
+    if (!output) return kExitJobFailed;
     if (const int printed = PrintImport(list, o, s); printed != kExitSuccess) return printed;
     return place.project.empty() ? kExitSuccess : SaveImportProject(list, document, place.project, s);
 }
@@ -202,37 +211,30 @@ int RunImportDocWizard(const ImportDocOptions& o, Streams& s) {
         if (WouldOverwrite(o.xmlFile, document, s)) return kExitUsage;
     }
     if (!StartImportDocDesktop(s)) return kExitJobFailed;
-    std::mutex mutex;  // the worker's boxes come from its own thread
-    std::vector<CString> reasons;
-    const auto show = Hooks()->messageBox;
-    PlatformHooks capture;
-    capture.messageBox = [&, show](const CString& text, const CString& caption, UINT type) {
-        {
-            const std::lock_guard lock(mutex);
-            reasons.push_back(text);
-        }
-        return show(text, caption, type);
-    };
-    const ScopedHooks hooks(capture);
     CXML list;
     list.SetTagName(u"FileList");
     CVelWordHelper helper;
     if (document.empty()) helper.ImportDocFileByDialog(&list);
     else helper.ImportDocFile(&list, FromFileSystemPath(document));
-    for (const CString& reason : reasons) s.err << "lumora import-doc: " << OneLine(reason) << "\n";
+    // The dialogs showed the failures as they came; here they become error lines.
+    const JobReport report = helper.TakeReport();
+    PrintReport(report, s);
+    const bool explained = report.error.has_value();
     if (helper.m_strDocFile.IsEmpty()) {  // no document chosen, or no dialogs
-        if (reasons.empty()) s.err << "lumora import-doc: no document was chosen\n";
+        if (!explained) s.err << "lumora import-doc: no document was chosen\n";
         return kExitJobFailed;
     }
     if (helper.m_bSplit.load() != 1) {
         s.err << "lumora import-doc: the import was cancelled; nothing was written\n";
         return kExitJobFailed;
     }
-    if (helper.m_bDocumentOpened.load() != 1 || helper.m_bSplitFailed.load() != 0) {
-        if (reasons.empty()) s.err << "lumora import-doc: " << ToFileSystemPath(helper.m_strDocFile.View()) << " was not imported\n";
+    if (helper.m_bDocumentOpened.load() != 1 || helper.m_bSplitFailed.load() != 0 || !report.Succeeded()) {
+        if (!explained) s.err << "lumora import-doc: " << ToFileSystemPath(helper.m_strDocFile.View()) << " was not imported\n";
         return kExitJobFailed;
     }
     if (document.empty() && WouldOverwrite(o.xmlFile, ToFileSystemPath(helper.m_strDocFile.View()), s)) return kExitUsage;
+    const std::unique_ptr<JobOutput> output = TopicsOutput(list, s);
+    if (!output) return kExitJobFailed;
     return PrintImport(list, o, s);
 }
 

@@ -7,7 +7,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
-#include "platform/core/Hooks.h"
+#include "platform/core/JobReport.h"
 #include "platform/core/OutputRoute.h"
 #include "platform/core/OutputSink.h"
 #include "platform/oleaut/TypeLibDump.h"
@@ -152,30 +152,6 @@ bool MakeFolders(const OutputPaths& paths, Streams& s) {
            (!paths.tree.has_parent_path() || MakeFolder(paths.tree.parent_path(), s));
 }
 
-// Reads the library, writes its pages and adds its tree under parent. The
-// reader's messages (a type it skips, a page it cannot write) come through the
-// debug output.
-void WritePages(CVelCOMTlibToolbox& toolbox, const CString& file, const CString& pagesFolder, CXML& parent,
-                std::string& messages) {
-    const DebugOutputRecorder capture;
-    toolbox.ParseTypelibInfoFromFile(file, pagesFolder, &parent);
-    messages += ToFileSystemPath(capture.Text());
-}
-
-// The reader's messages without its lines for pages it could not write: the
-// output's report names those, with why.
-std::string WithoutUnwrittenPages(const std::string& messages) {
-    std::string kept;
-    std::size_t start = 0;
-    while (start < messages.size()) {
-        const std::size_t end = std::min(messages.find('\n', start), messages.size() - 1) + 1;
-        const std::string_view line(messages.data() + start, end - start);
-        if (!line.starts_with("Type library: cannot write ")) kept += line;
-        start = end;
-    }
-    return kept;
-}
-
 // Frees on a thread of its own, which the command does not wait for: the
 // records and the tree of a large library take longer to free one by one
 // than to save, and when the process ends first the system takes their
@@ -226,18 +202,17 @@ int Document(const TypeLibOptions& o, Streams& s) {
     }
     if (!MakeFolders(paths, s)) return kExitJobFailed;
 
-    std::string messages;
     const BackgroundFreedTree tree;
     CXML& parent = tree.Root();
     parent.SetTagName(u"TypeLib");
     const CString pagesFolder = FromStdPath(paths.pages) + u"/";
-    WritePages(*toolbox, file, pagesFolder, parent, messages);
-    const int failedPages = toolbox->GetFailedPageCount();
+    const JobReport pages = toolbox->DocumentTypeLib(file, pagesFolder, &parent);
     // The records are freed while the tree is saved.
     FreeInTheBackground(std::move(toolbox));
-    s.err << WithoutUnwrittenPages(messages);
+    // The pages not written are named with the folder's other files below.
+    for (const CString& warning : pages.warnings) s.err << kCommand << ToFileSystemPath(warning.View()) << "\n";
     const CXML* library = parent.GetChildAt(0);
-    if (!library) {
+    if (pages.error || !library) {
         s.err << kCommand << "cannot read the types of " << o.file << "\n";
         return kExitJobFailed;
     }
@@ -249,18 +224,22 @@ int Document(const TypeLibOptions& o, Streams& s) {
     CString error;
     const bool saved = xml::SaveXmlFile(parent, FromStdPath(paths.tree), &error, {.sync = false});
     const bool contentsWritten = contents.get();
+    // What the folder's sink could not write, each with why; then the tree when it is not among them.
+    std::string unwritten;
+    for (const OutputReport::Failure& failure : (*output)->Sink().Report().notWritten) {
+        s.err << kCommand << failure.error.message << "\n";
+        unwritten += failure.error.message + "\n";
+    }
     if (!saved) {
-        s.err << kCommand << (error.IsEmpty() ? "cannot write " + paths.tree.string() : ToFileSystemPath(error.View())) << "\n";
+        const std::string why = error.IsEmpty() ? "cannot write " + paths.tree.string() : ToFileSystemPath(error.View());
+        if (unwritten.find(why + "\n") == std::string::npos) s.err << kCommand << why << "\n";
         return kExitJobFailed;
     }
-    // What the folder's sink could not write, each with why.
-    for (const OutputReport::Failure& failure : (*output)->Sink().Report().notWritten)
-        s.err << kCommand << failure.error.message << "\n";
     if (!contentsWritten) {
         s.err << kCommand << "cannot write the contents page or style sheet in " << paths.folder.string() << "\n";
         return kExitJobFailed;
     }
-    if (failedPages > 0) {
+    if (const std::size_t failedPages = pages.output.notWritten.size(); failedPages > 0) {
         s.err << kCommand << failedPages << " pages could not be written\n";
         return kExitJobFailed;
     }

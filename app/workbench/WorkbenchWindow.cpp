@@ -369,9 +369,12 @@ void WorkbenchWindow::CommandImportWordDocument() {
     fileList.SetTagName(u"FileList");
     CVelWordHelper helper;
     CString line;
-    if (!helper.ImportDocFileInMode(&fileList, document, mode.m_nSplitMode, mode.m_nOutlineLevel, folder)) {
-        line.Format(u"Word import of %s failed", document);
+    const lumora::JobReport report = helper.ImportDocument(&fileList, document, mode.m_nSplitMode, mode.m_nOutlineLevel, folder);
+    for (const CString& warning : report.warnings) AppendLog(warning);
+    if (report.error) {
+        line.Format(u"Word import of %s failed: %s", document, *report.error);
         AppendLog(line);
+        AfxMessageBox(*report.error, MB_OK | MB_ICONERROR);
         return;
     }
     if (CProject* project = GetProject()) {
@@ -464,9 +467,10 @@ void WorkbenchWindow::CommandDocumentTypeLibrary() {
     }
     CXML tree;
     tree.SetTagName(u"TypeLibraries");
-    toolbox.ParseTypelibInfoFromFile(library, folder, &tree);
+    const lumora::JobReport pages = toolbox.DocumentTypeLib(library, folder, &tree);
+    for (const CString& warning : pages.warnings) AppendLog(u"Type library: " + warning);
     line.Format(u"Type library %s documented in %s (%d pages could not be written)", library, folder,
-                toolbox.GetFailedPageCount());
+                static_cast<int>(pages.output.notWritten.size()));
     AppendLog(line);
     const lumora::OutputReport report = (*output)->Sink().Report();
     for (const lumora::OutputReport::Failure& failure : report.notWritten) AppendLog(FromFileSystemPath(failure.error.message));

@@ -9,6 +9,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/tests/QtTestSupport.h"
+#include "testsupport/TestPaths.h"
 #include "text/CStringHelper.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <QCoreApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -118,13 +121,32 @@ protected:
     std::function<CString(const lumora::ui::OpenFileRequest&)> m_savedOpenFile = lumora::ui::DialogHooks().openFile;
 };
 
+// The text of an entry of the shipped English table, read from its file.
+QString ShippedText(unsigned entry) {
+    std::ifstream table(lumora::test::SourceFolder() / "app" / "lang" / "en.txt");
+    const std::string key = std::to_string(entry) + "\t";
+    for (std::string line; std::getline(table, line);)
+        if (line.starts_with(key)) return QString::fromStdString(line.substr(key.size())).trimmed();
+    return {};
+}
+
 TEST_F(ContextMapperTest, ShowsMapFilesAndIDsInFourColumnsWithTheirTexts) {
-    ASSERT_EQ(Tree().GetColumnCount(), 4);
-    const std::pair<unsigned, int> columns[] = {{650, 210}, {651, 124}, {652, 220}, {653, 185}};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(Tree().GetColumnHeading(i), CStringHelper::ML_GetStringEx(columns[i].first));
-        EXPECT_EQ(Tree().GetColumnWidth(i), columns[i].second);
+    // The columns as Qt shows them: headed with the shipped texts, each wide
+    // enough for its heading, and each holding what its heading says.
+    auto* header = Root()->findChild<QHeaderView*>();
+    ASSERT_NE(header, nullptr);
+    ASSERT_EQ(header->count(), 4);
+    const QFontMetrics metrics(header->font());
+    QStringList headings;
+    for (int i = 0; i < header->count(); ++i) {
+        headings << header->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_GT(header->sectionSize(i), metrics.horizontalAdvance(headings.back())) << headings.back().toStdString();
     }
+    EXPECT_EQ(headings, QStringList({ShippedText(650), ShippedText(651), ShippedText(652), ShippedText(653)}));
+    const HTREEITEM row = IDRow(u"IDH_OPTIONS");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Tree().GetItemText(row, static_cast<int>(headings.indexOf(ShippedText(650)))), CString(u"IDH_OPTIONS"));
+    EXPECT_EQ(Tree().GetItemText(row, static_cast<int>(headings.indexOf(ShippedText(651)))), CString(u"101"));
     EXPECT_EQ(ControlAs<QPushButton>(Root(), IDC_BTN_IMPORT_H_FILE)->text(), ToQString(CStringHelper::ML_GetStringEx(647)));
     EXPECT_EQ(ControlAs<QPushButton>(Root(), IDC_BTN_RELOAD)->text(), ToQString(CStringHelper::ML_GetStringEx(648)));
     EXPECT_EQ(Hint(), ToQString(CStringHelper::ML_GetStringEx(646)));

@@ -450,12 +450,4 @@ Expected<void> PendingFile::Commit() {
     return {};
 }
 
-std::optional<fs::path> FindLinkBelow(const fs::path& folder) {
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error))
-        if (it->is_symlink(error)) return it->path();
-    return std::nullopt;
-}
-
 }  // namespace lumora

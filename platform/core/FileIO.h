@@ -172,9 +172,4 @@ private:
     std::vector<std::pair<dev_t, ino_t>> m_protected;
 };
 
-// The first symbolic link below `folder` (the folder itself does not count), found
-// without following any; none when it holds none or does not exist. For jobs that
-// write by path: an output folder holding a link is refused before anything is written.
-std::optional<std::filesystem::path> FindLinkBelow(const std::filesystem::path& folder);
-
 }  // namespace lumora

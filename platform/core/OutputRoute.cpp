@@ -84,6 +84,9 @@ Expected<std::unique_ptr<JobOutput>> JobOutput::Open(const fs::path& folder) {
         if (Expected<void> made = route->sink->MakeFolder(route->relative); !made) return made.GetError();
         job->m_sink = route->sink;
         job->m_below = std::move(route->relative);
+        const OutputReport before = job->m_sink->Report();
+        job->m_writtenBefore = before.written.size();
+        job->m_notWrittenBefore = before.notWritten.size();
         return job;
     }
     Expected<std::unique_ptr<FolderSink>> sink = FolderSink::Open(folder);
@@ -95,5 +98,15 @@ Expected<std::unique_ptr<JobOutput>> JobOutput::Open(const fs::path& folder) {
 }
 
 JobOutput::~JobOutput() = default;
+
+OutputReport JobOutput::Report() const {
+    OutputReport report = m_sink->Report();
+    report.written.erase(report.written.begin(), report.written.begin() + static_cast<std::ptrdiff_t>(m_writtenBefore));
+    report.notWritten.erase(report.notWritten.begin(),
+                            report.notWritten.begin() + static_cast<std::ptrdiff_t>(m_notWrittenBefore));
+    for (fs::path& file : report.written) file = m_sink->Root() / file;
+    for (OutputReport::Failure& failure : report.notWritten) failure.file = m_sink->Root() / failure.file;
+    return report;
+}
 
 }  // namespace lumora

@@ -7,14 +7,13 @@
 // are written as before.
 
 #include "platform/core/Expected.h"
+#include "platform/core/OutputSink.h"
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 namespace lumora {
-
-class OutputSink;
 
 class ScopedOutputRoute {
 public:
@@ -51,9 +50,15 @@ public:
     OutputSink& Sink() const { return *m_sink; }
     // `folder`'s path below the sink's root ("" for the root itself).
     const std::filesystem::path& Below() const { return m_below; }
+    // What the sink noted since this output was opened (the job's own files
+    // when it shares its caller's sink), each file by its path under the
+    // sink's root.
+    OutputReport Report() const;
 
 private:
     JobOutput() = default;
+    std::size_t m_writtenBefore = 0;
+    std::size_t m_notWrittenBefore = 0;
     std::unique_ptr<OutputSink> m_ownSink;
     std::unique_ptr<ScopedOutputRoute> m_route;
     OutputSink* m_sink = nullptr;

@@ -1,6 +1,8 @@
 #include "platform/oleaut/TypeLibDump.h"
 
 #include "platform/core/CString.h"
+#include "platform/oleaut/Bstr.h"
+#include "platform/oleaut/TypeDescText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,11 +22,9 @@ std::string Printf(const char* format, Args... args) {
 
 std::string Hex(std::uint32_t value) { return Printf("0x%08x", value); }
 
-std::string TakeBstr(BSTR text) {
-    std::string result = text ? ToUtf8(std::u16string_view(text, SysStringLen(text))) : std::string();
-    SysFreeString(text);
-    return result;
-}
+std::string Failure(HRESULT hr) { return Hex(static_cast<std::uint32_t>(hr)) + " " + ToUtf8(HResultMessage(hr).View()); }
+
+std::string TakeUtf8(BSTR& text) { return ToUtf8(TakeBstr(text)); }
 
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
@@ -70,41 +70,41 @@ void AddFlags(std::vector<std::string>& out, unsigned flags, std::initializer_li
     if (flags) out.push_back(Printf("flags(0x%x)", flags));
 }
 
-const char* BaseTypeName(VARTYPE vt) {
+const char16_t* BaseTypeName(VARTYPE vt) {
     switch (vt) {
-    case VT_EMPTY: return "EMPTY";
-    case VT_NULL: return "NULL";
-    case VT_I2: return "short";
-    case VT_I4: return "long";
-    case VT_R4: return "float";
-    case VT_R8: return "double";
-    case VT_CY: return "CURRENCY";
-    case VT_DATE: return "DATE";
-    case VT_BSTR: return "BSTR";
-    case VT_DISPATCH: return "IDispatch*";
-    case VT_ERROR: return "SCODE";
-    case VT_BOOL: return "VARIANT_BOOL";
-    case VT_VARIANT: return "VARIANT";
-    case VT_UNKNOWN: return "IUnknown*";
-    case VT_DECIMAL: return "DECIMAL";
-    case VT_I1: return "char";
-    case VT_UI1: return "unsigned char";
-    case VT_UI2: return "unsigned short";
-    case VT_UI4: return "unsigned long";
-    case VT_I8: return "int64";
-    case VT_UI8: return "uint64";
-    case VT_INT: return "int";
-    case VT_UINT: return "unsigned int";
-    case VT_VOID: return "void";
-    case VT_HRESULT: return "HRESULT";
-    case VT_LPSTR: return "LPSTR";
-    case VT_LPWSTR: return "LPWSTR";
-    case VT_RECORD: return "RECORD";
-    case VT_INT_PTR: return "INT_PTR";
-    case VT_UINT_PTR: return "UINT_PTR";
-    case VT_FILETIME: return "FILETIME";
-    case VT_BLOB: return "BLOB";
-    case VT_CLSID: return "CLSID";
+    case VT_EMPTY: return u"EMPTY";
+    case VT_NULL: return u"NULL";
+    case VT_I2: return u"short";
+    case VT_I4: return u"long";
+    case VT_R4: return u"float";
+    case VT_R8: return u"double";
+    case VT_CY: return u"CURRENCY";
+    case VT_DATE: return u"DATE";
+    case VT_BSTR: return u"BSTR";
+    case VT_DISPATCH: return u"IDispatch*";
+    case VT_ERROR: return u"SCODE";
+    case VT_BOOL: return u"VARIANT_BOOL";
+    case VT_VARIANT: return u"VARIANT";
+    case VT_UNKNOWN: return u"IUnknown*";
+    case VT_DECIMAL: return u"DECIMAL";
+    case VT_I1: return u"char";
+    case VT_UI1: return u"unsigned char";
+    case VT_UI2: return u"unsigned short";
+    case VT_UI4: return u"unsigned long";
+    case VT_I8: return u"int64";
+    case VT_UI8: return u"uint64";
+    case VT_INT: return u"int";
+    case VT_UINT: return u"unsigned int";
+    case VT_VOID: return u"void";
+    case VT_HRESULT: return u"HRESULT";
+    case VT_LPSTR: return u"LPSTR";
+    case VT_LPWSTR: return u"LPWSTR";
+    case VT_RECORD: return u"RECORD";
+    case VT_INT_PTR: return u"INT_PTR";
+    case VT_UINT_PTR: return u"UINT_PTR";
+    case VT_FILETIME: return u"FILETIME";
+    case VT_BLOB: return u"BLOB";
+    case VT_CLSID: return u"CLSID";
     default: return nullptr;
     }
 }
@@ -112,8 +112,37 @@ const char* BaseTypeName(VARTYPE vt) {
 std::string TypeName(ITypeInfo* info) {
     BSTR name = nullptr;
     if (FAILED(info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr))) return "?";
-    return TakeBstr(name);
+    return TakeUtf8(name);
 }
+
+// The IDL words of the dump; what it cannot name is said in a comment.
+class IdlTypeNames final : public TypeDescNames {
+public:
+    const char16_t* Base(VARTYPE vt) const override { return BaseTypeName(vt); }
+    std::u16string UserDefined(ITypeInfo* info, HREFTYPE ref) const override {
+        ITypeInfo* target = nullptr;
+        const HRESULT hr = info->GetRefTypeInfo(ref, &target);
+        if (FAILED(hr)) return FromUtf8("/* unresolved " + Failure(hr) + " */");
+        std::u16string name = FromUtf8(TypeName(target));
+        target->Release();
+        return name;
+    }
+    std::u16string Dimensions(const ARRAYDESC& array) const override {
+        std::string dims;
+        for (USHORT d = 0; d < array.cDims; ++d) {
+            const SAFEARRAYBOUND& bound = array.rgbounds[d];
+            const long long last = static_cast<long long>(bound.lLbound) + bound.cElements - 1;
+            dims += bound.lLbound ? Printf("[%d..%lld]", bound.lLbound, last) : Printf("[%u]", bound.cElements);
+        }
+        return FromUtf8(dims);
+    }
+    std::u16string Unnamed(const TYPEDESC* type) const override {
+        return FromUtf8(type ? Printf("/* vt %u */", type->vt) : std::string("/* too deep */"));
+    }
+    bool DimensionsOnElement() const override { return true; }
+};
+
+const IdlTypeNames kIdlNames;
 
 class Dumper {
 public:
@@ -145,10 +174,6 @@ private:
         m_out += '\n';
     }
 
-    static std::string Failure(HRESULT hr) {
-        return Hex(static_cast<std::uint32_t>(hr)) + " " + ToUtf8(HResultMessage(hr).View());
-    }
-
     void DumpLibraryHeader(ITypeLib* lib) {
         TLIBATTR* attr = nullptr;
         std::vector<std::string> attrs;
@@ -167,10 +192,10 @@ private:
         BSTR name = nullptr, doc = nullptr, file = nullptr;
         DWORD context = 0;
         if (SUCCEEDED(lib->GetDocumentation(-1, &name, &doc, &context, &file))) {
-            m_libName = TakeBstr(name);
-            if (doc) attrs.push_back("helpstring(" + Quoted(TakeBstr(doc)) + ")");
+            m_libName = TakeUtf8(name);
+            if (doc) attrs.push_back("helpstring(" + Quoted(TakeUtf8(doc)) + ")");
             if (context) attrs.push_back("helpcontext(" + Hex(context) + ")");
-            if (file) attrs.push_back("helpfile(" + Quoted(TakeBstr(file)) + ")");
+            if (file) attrs.push_back("helpfile(" + Quoted(TakeUtf8(file)) + ")");
         }
         ITypeLib2* lib2 = nullptr;
         if (SUCCEEDED(lib->QueryInterface(IID_ITypeLib2, reinterpret_cast<void**>(&lib2)))) {
@@ -178,7 +203,7 @@ private:
             DWORD stringContext = 0;
             if (SUCCEEDED(lib2->GetDocumentation2(-1, 0, nullptr, &stringContext, &dll))) {
                 if (stringContext) attrs.push_back("helpstringcontext(" + Hex(stringContext) + ")");
-                if (dll) attrs.push_back("helpstringdll(" + Quoted(TakeBstr(dll)) + ")");
+                if (dll) attrs.push_back("helpstringdll(" + Quoted(TakeUtf8(dll)) + ")");
             }
             CUSTDATA custom{};
             if (SUCCEEDED(lib2->GetAllCustData(&custom))) {
@@ -196,34 +221,11 @@ private:
     }
 
     // The IDL text of a type; C arrays put their dimensions into `suffix`.
-    std::string TypeText(ITypeInfo* info, const TYPEDESC& type, std::string* suffix = nullptr, int depth = 0) {
-        if (depth > kMaxTypeDepth) return "/* too deep */";
-        switch (type.vt) {
-        case VT_PTR: return TypeText(info, *type.lptdesc, nullptr, depth + 1) + "*";
-        case VT_SAFEARRAY: return "SAFEARRAY(" + TypeText(info, *type.lptdesc, nullptr, depth + 1) + ")";
-        case VT_CARRAY: {
-            std::string dims;
-            for (USHORT d = 0; d < type.lpadesc->cDims; ++d) {
-                const SAFEARRAYBOUND& bound = type.lpadesc->rgbounds[d];
-                const long long last = static_cast<long long>(bound.lLbound) + bound.cElements - 1;
-                dims += bound.lLbound ? Printf("[%d..%lld]", bound.lLbound, last) : Printf("[%u]", bound.cElements);
-            }
-            if (suffix) *suffix += dims;
-            const std::string element = TypeText(info, type.lpadesc->tdescElem, nullptr, depth + 1);
-            return suffix ? element : element + dims;
-        }
-        case VT_USERDEFINED: {
-            ITypeInfo* target = nullptr;
-            const HRESULT hr = info->GetRefTypeInfo(type.hreftype, &target);
-            if (FAILED(hr)) return "/* unresolved " + Failure(hr) + " */";
-            std::string name = TypeName(target);
-            target->Release();
-            return name;
-        }
-        default:
-            if (const char* name = BaseTypeName(type.vt)) return name;
-            return Printf("/* vt %u */", type.vt);
-        }
+    std::string TypeText(ITypeInfo* info, const TYPEDESC& type, std::string* suffix = nullptr) {
+        std::u16string dimensions;
+        const std::string text = ToUtf8(TypeDescText(kIdlNames, info, &type, suffix ? &dimensions : nullptr));
+        if (suffix) *suffix += ToUtf8(dimensions);
+        return text;
     }
 
     std::vector<std::string> DocAttributes(ITypeInfo* info, MEMBERID memid, std::string* name) {
@@ -235,9 +237,9 @@ private:
             if (name) *name = "/* " + Failure(hr) + " */";
             return attrs;
         }
-        if (name) *name = TakeBstr(nameText);
+        if (name) *name = TakeUtf8(nameText);
         else SysFreeString(nameText);
-        if (doc) attrs.push_back("helpstring(" + Quoted(TakeBstr(doc)) + ")");
+        if (doc) attrs.push_back("helpstring(" + Quoted(TakeUtf8(doc)) + ")");
         if (context) attrs.push_back("helpcontext(" + Hex(context) + ")");
         return attrs;
     }
@@ -293,7 +295,7 @@ private:
                     info->ReleaseFuncDesc(func);
                 }
             }
-            if (dll) attrs.insert(attrs.begin(), "dllname(" + Quoted(TakeBstr(dll)) + ")");
+            if (dll) attrs.insert(attrs.begin(), "dllname(" + Quoted(TakeUtf8(dll)) + ")");
             Line(Bracket(attrs) + "module " + name + " {");
             DumpVars(info, *attr, false);
             DumpFuncs(info, *attr, true);
@@ -406,7 +408,7 @@ private:
             BSTR names[1] = {};
             UINT received = 0;
             if (FAILED(info->GetNames(var->memid, names, 1, &received)) || received != 1 ||
-                TakeBstr(names[0]) != name) {
+                TakeUtf8(names[0]) != name) {
                 attrs.push_back("/* GetNames disagrees */");
             }
             if (enumeration && var->varkind == VAR_CONST) {
@@ -468,7 +470,7 @@ private:
                 BSTR entry = nullptr;
                 WORD ordinal = 0;
                 if (SUCCEEDED(info->GetDllEntry(func->memid, func->invkind, nullptr, &entry, &ordinal))) {
-                    attrs.push_back(entry ? "entry(" + Quoted(TakeBstr(entry)) + ")" : Printf("entry(%u)", ordinal));
+                    attrs.push_back(entry ? "entry(" + Quoted(TakeUtf8(entry)) + ")" : Printf("entry(%u)", ordinal));
                 }
             }
             AddFlags(attrs, func->wFuncFlags,
@@ -485,7 +487,7 @@ private:
             UINT received = 0;
             info->GetNames(func->memid, names.data(), static_cast<UINT>(names.size()), &received);
             std::vector<std::string> nameTexts;
-            for (UINT n = 0; n < received; ++n) nameTexts.push_back(TakeBstr(names[n]));
+            for (UINT n = 0; n < received; ++n) nameTexts.push_back(TakeUtf8(names[n]));
             std::vector<std::string> params;
             for (SHORT j = 0; j < func->cParams; ++j) {
                 const std::string paramName = static_cast<UINT>(j) + 1 < received ? nameTexts[j + 1] : "/* unnamed */";

@@ -2,6 +2,7 @@
 // What a type library file holds, read once and checked: the plain model
 // behind the ITypeLib and ITypeInfo objects (internal to platform/oleaut).
 
+#include "platform/oleaut/OwnedVariant.h"
 #include "platform/oleaut/TypeLib.h"
 
 #include <map>
@@ -10,24 +11,6 @@
 #include <vector>
 
 namespace lumora::typelib {
-
-// A VARIANT that owns its value.
-class OwnedVariant {
-public:
-    OwnedVariant() { VariantInit(&m_value); }
-    OwnedVariant(const OwnedVariant& other) : OwnedVariant() { VariantCopy(&m_value, &other.m_value); }
-    OwnedVariant& operator=(const OwnedVariant& other) {
-        VariantCopy(&m_value, &other.m_value);
-        return *this;
-    }
-    ~OwnedVariant() { VariantClear(&m_value); }
-
-    VARIANT& get() { return m_value; }
-    const VARIANT& get() const { return m_value; }
-
-private:
-    VARIANT m_value;
-};
 
 // Index into LibraryModel::nodes.
 using TypeRef = int;

@@ -2,6 +2,8 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/OutputRoute.h"
+#include "platform/core/OutputSink.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/Utf16.h"
 #include "platform/word/DocxPackage.h"
@@ -476,10 +478,33 @@ HtmlPage WriteHtml(const DocContent& content, const std::u16string& title, const
     return Writer(content, pageName + "_files").Write(title);
 }
 
-void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::span<const std::filesystem::path> inputs) {
+namespace {
+
+void RefuseInput(const std::filesystem::path& file, std::span<const std::filesystem::path> inputs) {
     for (const std::filesystem::path& input : inputs)
         if (std::error_code error; std::filesystem::equivalent(file, input, error))  // the same device and inode
             throw DocxError("cannot write " + file.string() + ": it is an input of this run");
+}
+
+// The page and its pictures through the job's sink, which refuses links and
+// names every file in its report; the pictures first, so that a page is only
+// there with all of them.
+void SaveHtmlThrough(const OutputRoute& route, const HtmlPage& page, const std::filesystem::path& target,
+                     std::span<const std::filesystem::path> inputs) {
+    const std::filesystem::path pageFolder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const auto write = [&](const std::filesystem::path& relative, std::string_view bytes) {
+        RefuseInput(pageFolder / relative, inputs);
+        if (Expected<void> written = route.sink->WriteFile(route.relative / relative, bytes); !written)
+            throw DocxError(written.GetError().message);
+    };
+    for (const HtmlCompanionFile& file : page.files) write(std::filesystem::path(page.folder) / file.name, *file.bytes);
+    write(target.filename(), page.html);
+}
+
+}  // namespace
+
+void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::span<const std::filesystem::path> inputs) {
+    RefuseInput(file, inputs);
     const Expected<void> written = WriteFileAtomically(file, bytes);
     if (!written) throw DocxError(written.GetError().message);
 }
@@ -491,6 +516,7 @@ void SaveHtml(const DocContent& content, const std::string& path, std::span<cons
     const std::u16string title = FromUtf8(stem);
     const HtmlPage page = WriteHtml(content, title, stem);
     const fs::path pageFolder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (const std::optional<OutputRoute> route = FindOutputRoute(pageFolder)) return SaveHtmlThrough(*route, page, target, inputs);
     Expected<OutputFolder> output = OutputFolder::Open(pageFolder);
     if (!output) throw DocxError(output.GetError().message);
     for (const fs::path& input : inputs) output->Protect(input);

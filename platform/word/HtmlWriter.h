@@ -38,6 +38,8 @@ void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, s
 // making the page's folder when it is missing. Never writes over one of
 // `inputs`, nor through a link in the way. Throws DocxError when a file cannot
 // be written; a pictures folder made for the page is then removed again.
+// Inside a job's output route the files go through its sink instead: the
+// pictures that were written stay, whole, and the page is not written.
 void SaveHtml(const DocContent& content, const std::string& path, std::span<const std::filesystem::path> inputs = {});
 
 }  // namespace lumora::word

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -56,6 +57,11 @@ TEST_F(TextFileTest, DetectFileEncoding) {
         EXPECT_EQ(file.GetPosition(), 1u);  // the position is kept
     }
     EXPECT_EQ(CTextFileBase::DetectFileEncoding(m_folder.Path(u"missing.txt")), ENC_ASCII);
+    // A named pipe is not waited on, and a folder is no file.
+    const CString pipe = m_folder.Path(u"pipe");
+    ASSERT_EQ(::mkfifo(lumora::ToFileSystemPath(pipe.View()).c_str(), 0600), 0);
+    EXPECT_EQ(CTextFileBase::DetectFileEncoding(pipe), ENC_ASCII);
+    EXPECT_EQ(CTextFileBase::DetectFileEncoding(m_folder.Path(u"")), ENC_ASCII);
 }
 
 TEST_F(TextFileTest, ReaderFindsTheEncodingAndSkipsTheMark) {

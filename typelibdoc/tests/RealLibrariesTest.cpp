@@ -144,9 +144,11 @@ TEST_P(RealLibrary, EveryTypeAndMemberIsOnItsPageAndInTheTree) {
     CVelCOMTlibToolbox toolbox;
     CXML parent;
     ASSERT_EQ(toolbox.IsContainTypeLib(lumora::FromFileSystemPath(path)), 1);
-    toolbox.ParseTypelibInfoFromFile(lumora::FromFileSystemPath(path), lumora::FromStdPath(out) + u"/", &parent);
+    const lumora::JobReport report =
+        toolbox.DocumentTypeLib(lumora::FromFileSystemPath(path), lumora::FromStdPath(out) + u"/", &parent);
     ASSERT_EQ(parent.GetChildCount(), 1);
-    EXPECT_EQ(toolbox.GetFailedPageCount(), 0);
+    EXPECT_TRUE(report.Succeeded());
+    EXPECT_TRUE(report.warnings.empty());
     const CXML& library = *parent.GetChildAt(0);
 
     ITypeLib* lib = nullptr;
@@ -201,17 +203,16 @@ TEST(RealLibraryPages, FailedPagesAreCountedInOrderAndTheOthersAreUnchanged) {
     if (!fs::exists(file)) GTEST_SKIP() << file << " is missing; run scripts/fetch-samples.sh";
     const fs::path root = fs::temp_directory_path() / ("typelibdoc-blocked-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    const auto document = [&file](const fs::path& out, std::string& messages) {
-        fs::create_directories(out);
+    std::string messages;
+    {
+        // The debug lines are the Part's; an unhindered run writes none.
+        fs::create_directories(root / "free");
         CVelCOMTlibToolbox toolbox;
         CXML parent;
         const lumora::DebugOutputRecorder capture;
-        toolbox.ParseTypelibInfoFromFile(lumora::FromStdPath(file), lumora::FromStdPath(out) + u"/", &parent);
-        messages += lumora::ToUtf8(capture.Text());
-        return toolbox.GetFailedPageCount();
-    };
-    std::string messages;
-    ASSERT_EQ(document(root / "free", messages), 0);
+        toolbox.ParseTypelibInfoFromFile(lumora::FromStdPath(file), lumora::FromStdPath(root / "free") + u"/", &parent);
+        messages = lumora::ToUtf8(capture.Text());
+    }
     EXPECT_EQ(messages, "");
     std::vector<fs::path> pages;
     for (const auto& entry : fs::directory_iterator(root / "free")) pages.push_back(entry.path().filename());
@@ -220,18 +221,24 @@ TEST(RealLibraryPages, FailedPagesAreCountedInOrderAndTheOthersAreUnchanged) {
     const std::vector<fs::path> blocked{pages[1], pages[pages.size() / 2], pages.back()};
     for (const fs::path& page : blocked) fs::create_directories(root / "blocked" / page);
 
-    EXPECT_EQ(document(root / "blocked", messages), 3);
-    // The page number is in the name: the messages come in the order of the pages' numbers.
+    CVelCOMTlibToolbox toolbox;
+    CXML parent;
+    const lumora::JobReport report =
+        toolbox.DocumentTypeLib(lumora::FromStdPath(file), lumora::FromStdPath(root / "blocked") + u"/", &parent);
+    // The page number is in the name: the pages not written come in the order of their numbers, each with why.
     std::vector<fs::path> byNumber = blocked;
     const auto number = [](const fs::path& page) {
         const std::string name = page.stem().string();
         return std::stoi(name.substr(name.rfind('_') + 1));
     };
     std::sort(byNumber.begin(), byNumber.end(), [&](const fs::path& a, const fs::path& b) { return number(a) < number(b); });
-    std::string expected;
-    for (const fs::path& page : byNumber)
-        expected += "Type library: cannot write " + (root / "blocked" / page).string() + "\r\n";
-    EXPECT_EQ(messages, expected);
+    ASSERT_EQ(report.output.notWritten.size(), byNumber.size());
+    for (std::size_t i = 0; i < byNumber.size(); ++i) {
+        EXPECT_EQ(report.output.notWritten[i].file, root / "blocked" / byNumber[i]);
+        EXPECT_NE(report.output.notWritten[i].error.message.find(byNumber[i].string()), std::string::npos);
+    }
+    EXPECT_EQ(report.output.written.size(), pages.size() - blocked.size());
+    EXPECT_FALSE(report.error);
     for (const fs::path& page : pages) {
         if (std::find(blocked.begin(), blocked.end(), page) != blocked.end()) continue;
         ASSERT_EQ(ReadFileBytes(root / "blocked" / page), ReadFileBytes(root / "free" / page)) << page;

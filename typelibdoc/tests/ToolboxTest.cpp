@@ -235,6 +235,15 @@ TEST(Reading, RefusedFilesAnswerNoAndWriteNothing) {
     EXPECT_EQ(parent.GetChildCount(), 0);
     EXPECT_EQ(parent.GetAttrCount(), 0);
     EXPECT_TRUE(fs::is_empty(out.Path()));
+
+    // The job's report says why, where the Part's function only writes debug lines.
+    const lumora::JobReport report = toolbox.DocumentTypeLib(Fixture("missing.tlb"), out.Text(), &parent);
+    ASSERT_TRUE(report.error);
+    EXPECT_NE(report.error->Find(u"missing.tlb"), -1);
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_TRUE(report.warnings[0].Left(2) == u"0x");
+    EXPECT_TRUE(report.output.written.empty());
+    EXPECT_TRUE(fs::is_empty(out.Path()));
 }
 
 TEST(Reading, ALaterLibraryDoesNotShowTheEarliersAttributes) {

@@ -45,7 +45,7 @@ struct BuildTest : ::testing::Test {
         std::lock_guard lock(g_linesMutex);
         g_lines.clear();
     }
-    fs::path Out(const std::string& name = "out") const { return folder.path / name; }
+    fs::path Out(const std::string& name = "out") const { return folder.Root() / name; }
 };
 
 TEST(MergeFolderName, IsAlwaysOneFolderInsideMerge) {
@@ -79,7 +79,7 @@ TEST_F(BuildTest, MergedCompiledHelpIsExtractedBelowMerge) {
 }
 
 TEST_F(BuildTest, UnopenableCompiledHelpEndsAfterTheDataFiles) {
-    const fs::path bad = folder.path / "bad.chm";
+    const fs::path bad = folder.Root() / "bad.chm";
     std::ofstream(bad) << "not a compiled help file";
     CWebHelpHelper helper;
     CWebHelpHelper::m_WebHelpSettings.strCHMFile = Text(bad);
@@ -101,7 +101,7 @@ TEST_F(BuildTest, UnopenableCompiledHelpEndsAfterTheDataFiles) {
 }
 
 TEST_F(BuildTest, ProjectWithAMissingMergedFileWritesOnlyContentsAndIndex) {
-    const fs::path project = folder.path / "project";
+    const fs::path project = folder.Root() / "project";
     fs::create_directories(project);
     std::ofstream(project / "p.hhp") << "[OPTIONS]\r\nContents file=p.hhc\r\n\r\n[FILES]\r\na.htm\r\n\r\n[MERGE FILES]\r\ngone.chm\r\n";
     std::ofstream(project / "p.hhc") << "<ul><li><object type=\"text/sitemap\"><param name=\"Name\" value=\"A\">"
@@ -120,12 +120,12 @@ TEST_F(BuildTest, ProjectWithAMissingMergedFileWritesOnlyContentsAndIndex) {
 }
 
 TEST_F(BuildTest, AProjectBuildIntoTheProjectEndsBeforeWritingAnything) {
-    const fs::path project = folder.path / "plain";
+    const fs::path project = folder.Root() / "plain";
     fs::copy(Fixture("chm/plain"), project, fs::copy_options::recursive);
     CProjectManager manager;
     ASSERT_EQ(manager.OpenProject(Text(project / "plain.hhp")), 0);
     CWebHelpHelper helper;
-    for (const fs::path& out : {project / ".", project / "topics/intro/..", folder.path}) {
+    for (const fs::path& out : {project / ".", project / "topics/intro/..", folder.Root()}) {
         helper.CreateWebHelpFromProject(&manager, Text(out));
         EXPECT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildEndedEarly) << out;
         EXPECT_THAT(ToUtf8(helper.GetLastBuildError().View()), HasSubstr("choose a folder of its own")) << out;
@@ -165,7 +165,7 @@ fs::path WriteProjectWithDefaultTopic(const fs::path& project, const std::string
 
 TEST_F(BuildTest, ProjectOpensOnItsDefaultTopicWhichIsCopiedAndSearched) {
     CProjectManager manager;
-    ASSERT_EQ(manager.OpenProject(Text(WriteProjectWithDefaultTopic(folder.path / "project", "book\\start.htm"))), 0);
+    ASSERT_EQ(manager.OpenProject(Text(WriteProjectWithDefaultTopic(folder.Root() / "project", "book\\start.htm"))), 0);
     CWebHelpHelper helper;
     helper.CreateWebHelpFromProject(&manager, Text(Out()));
     ASSERT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildCompleted) << ToUtf8(helper.GetLastBuildError().View());
@@ -175,12 +175,12 @@ TEST_F(BuildTest, ProjectOpensOnItsDefaultTopicWhichIsCopiedAndSearched) {
 }
 
 TEST_F(BuildTest, ADefaultTopicThatIsNoFileOfTheProjectLeavesTheFirstContentsTopic) {
-    std::ofstream(folder.path / "outside.htm") << "<title>Outside</title>secret";
-    fs::create_directories(folder.path / "project");
-    fs::create_symlink(folder.path / "outside.htm", folder.path / "project" / "linked.htm");
+    std::ofstream(folder.Root() / "outside.htm") << "<title>Outside</title>secret";
+    fs::create_directories(folder.Root() / "project");
+    fs::create_symlink(folder.Root() / "outside.htm", folder.Root() / "project" / "linked.htm");
     for (const char* topic : {"missing.htm", "../outside.htm", "/etc/passwd", "http://example.org/x.htm", "linked.htm"}) {
         CProjectManager manager;
-        ASSERT_EQ(manager.OpenProject(Text(WriteProjectWithDefaultTopic(folder.path / "project", topic))), 0);
+        ASSERT_EQ(manager.OpenProject(Text(WriteProjectWithDefaultTopic(folder.Root() / "project", topic))), 0);
         CWebHelpHelper helper;
         helper.CreateWebHelpFromProject(&manager, Text(Out()));
         ASSERT_EQ(helper.GetLastBuildOutcome(), CWebHelpHelper::kBuildCompleted) << topic;
@@ -200,7 +200,7 @@ TEST_F(BuildTest, CompiledHelpOpensOnItsDefaultTopic) {
 }
 
 TEST_F(BuildTest, AMissingPageTemplateEndsTheBuildBeforeAnythingIsWritten) {
-    const fs::path app = folder.path / "app";
+    const fs::path app = folder.Root() / "app";
     fs::create_directories(app / "whtemplates");
     fs::copy(SourceDir() / "app" / "whtemplates" / "default", app / "whtemplates" / "default", fs::copy_options::recursive);
     fs::remove(app / "whtemplates" / "default" / "whnavc.tmpl");
@@ -387,9 +387,9 @@ TEST_F(BuildTest, MergedFilesAreCollectedOnceAndSameTitlesShareAFolder) {
     CXML toc;
     CXML* merged = toc.AddChild(u"MergedFiles", u"");
     const CString a = Text(Fixture("chm/merged/sub.chm"));
-    fs::create_directories(folder.path / "other");
-    fs::copy_file(Fixture("chm/plain/plain.chm"), folder.path / "other/sub.chm");
-    const CString b = Text(folder.path / "other/sub.chm");
+    fs::create_directories(folder.Root() / "other");
+    fs::copy_file(Fixture("chm/plain/plain.chm"), folder.Root() / "other/sub.chm");
+    const CString b = Text(folder.Root() / "other/sub.chm");
     for (const CString& file : {a, b, a}) merged->AddChild(u"MergedFile", u"")->SetAttr(u"FileName", file);
     merged->AddChild(u"MergedFile", u"");  // no file name: entered empty, skipped when extracting
     Access::FetchMerged(helper, &toc);

@@ -16,7 +16,7 @@ namespace lumora::webhelp::testing {
 
 std::string RunNode(const std::string& script) {
     TempFolder folder;
-    const fs::path file = folder.path / "script.js";
+    const fs::path file = folder.Root() / "script.js";
     std::ofstream(file) << script;
     const std::string command = "node " + file.string() + " 2>&1";
     std::string output;
@@ -38,13 +38,13 @@ struct DataFilesTest : ::testing::Test {
 
     std::string Contents(std::initializer_list<Item> items) {
         const auto toc = MakeNode(u"TOC", items);
-        const fs::path file = folder.path / "contentsdata.js";
+        const fs::path file = folder.Root() / "contentsdata.js";
         Access::OutputToc(helper, toc.get(), Text(file));
         return ReadUtf8Text(file);
     }
     std::string Index(std::initializer_list<Item> items) {
         const auto index = MakeNode(u"Index", items, false);
-        const fs::path file = folder.path / "indexdata.js";
+        const fs::path file = folder.Root() / "indexdata.js";
         Access::OutputIndex(helper, index.get(), Text(file));
         return ReadUtf8Text(file);
     }
@@ -99,7 +99,7 @@ std::unique_ptr<CXML> DeepNode(const WCHAR* tag, int levels) {
 
 TEST_F(DataFilesTest, DeepTreesAreIndentedBoundedlyAndKeepEveryLevel) {
     constexpr int kLevels = 1500;  // what a script engine still parses nested
-    const fs::path contents = folder.path / "contentsdata.js";
+    const fs::path contents = folder.Root() / "contentsdata.js";
     Access::OutputToc(helper, DeepNode(u"TOC", kLevels).get(), Text(contents));
     const std::string js = ReadUtf8Text(contents);
     EXPECT_LT(js.size(), static_cast<std::size_t>(kLevels) * 200);  // linear in the items, not in their square
@@ -111,7 +111,7 @@ TEST_F(DataFilesTest, DeepTreesAreIndentedBoundedlyAndKeepEveryLevel) {
                       "\nlet d = 0; for (let i = ContentItems[0]; i[3]; i = i[3]) ++d; console.log(d);"),
               std::to_string(kLevels - 1) + "\n");
 
-    const fs::path index = folder.path / "indexdata.js";
+    const fs::path index = folder.Root() / "indexdata.js";
     Access::OutputIndex(helper, DeepNode(u"Index", kLevels).get(), Text(index));
     const std::string list = ReadUtf8Text(index);
     EXPECT_LT(list.size(), static_cast<std::size_t>(kLevels) * 200);
@@ -139,7 +139,7 @@ TEST_F(DataFilesTest, TheHelpsDefaultTopicIsTheStartPage) {
     for (const auto& c : cases) {
         const auto toc = MakeNode(u"TOC", {{0, u"Intro", u"#Introduction"}, {0, u"First", u"first.htm"}});
         if (*c.defaultTopic) toc->SetAttr(u"DefaultTopic", c.defaultTopic);
-        const fs::path file = folder.path / "contentsdata.js";
+        const fs::path file = folder.Root() / "contentsdata.js";
         Access::OutputToc(helper, toc.get(), Text(file));
         EXPECT_THAT(ReadUtf8Text(file), HasSubstr(std::string("var gInitURL = \"") + c.start + "\""))
             << ToUtf8(std::u16string_view(c.defaultTopic));
@@ -168,8 +168,8 @@ TEST_F(DataFilesTest, EmptyContentsAndIndexGiveEmptyArrays) {
     EXPECT_EQ(Index({}), "var IndexItems = [\r\n];\r\n\r\n");
     CXML bare;
     bare.SetTagName(u"TOC");
-    Access::OutputToc(helper, &bare, Text(folder.path / "bare.js"));
-    EXPECT_EQ(ReadUtf8Text(folder.path / "bare.js"), "var ContentItems = [\r\n];\r\n\r\nvar gInitURL = \"\"");
+    Access::OutputToc(helper, &bare, Text(folder.Root() / "bare.js"));
+    EXPECT_EQ(ReadUtf8Text(folder.Root() / "bare.js"), "var ContentItems = [\r\n];\r\n\r\nvar gInitURL = \"\"");
 }
 
 TEST_F(DataFilesTest, IndexLevelsAreSpacesInsideTheName) {
@@ -204,7 +204,7 @@ TEST_F(DataFilesTest, HostileTextsReadBackUnchanged) {
 
 TEST_F(DataFilesTest, AFileThatCannotBeCreatedIsNotedAsUnwritten) {
     const auto toc = MakeNode(u"TOC", {{0, u"A", u"a.htm"}});
-    const CString missing = Text(folder.path / "no-such-folder" / "contentsdata.js");
+    const CString missing = Text(folder.Root() / "no-such-folder" / "contentsdata.js");
     Access::OutputToc(helper, toc.get(), missing);
     const CStringArray unwritten = helper.GetUnwrittenFiles();
     ASSERT_EQ(unwritten.GetSize(), 1);

@@ -11,6 +11,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <libxml/HTMLparser.h>
+
+#include <functional>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -32,8 +36,8 @@ const char* const kRuntime[] = {"whcontents.js", "whindex.js",  "whsearch.js",  
 struct PagesTest : ::testing::Test {
     TempFolder folder;
     CWebHelpHelper helper;
-    fs::path out = folder.path / "out";
-    fs::path templates = folder.path / "app";
+    fs::path out = folder.Root() / "out";
+    fs::path templates = folder.Root() / "app";
 
     void SetUp() override {
         helper.SetAppRunPath(Text(SourceDir() / "app"));
@@ -93,27 +97,78 @@ TEST_F(PagesTest, ShippedTemplatesGiveEveryPageWithEveryPlaceholderFilled) {
     }
 }
 
-TEST_F(PagesTest, IndexPageIsTheFixedFrameset) {
-    CWebHelpHelper::m_WebHelpSettings.strTitle = u"Guide";
+// What a browser's HTML parser makes of a page: the elements of a tag, each
+// with its attributes.
+std::vector<std::map<std::string, std::string>> ElementsOf(const std::string& html, const char* tag) {
+    std::vector<std::map<std::string, std::string>> found;
+    htmlDocPtr doc = htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",
+                                    HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    if (!doc) return found;
+    const std::function<void(xmlNode*)> visit = [&](xmlNode* node) {
+        for (; node; node = node->next) {
+            if (node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, BAD_CAST tag) == 0) {
+                std::map<std::string, std::string> attributes;
+                for (xmlAttr* a = node->properties; a; a = a->next) {
+                    xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNode*>(a));
+                    attributes[reinterpret_cast<const char*>(a->name)] = value ? reinterpret_cast<const char*>(value) : "";
+                    xmlFree(value);
+                }
+                xmlChar* text = xmlNodeGetContent(node);
+                attributes["#text"] = text ? reinterpret_cast<const char*>(text) : "";
+                xmlFree(text);
+                found.push_back(std::move(attributes));
+            }
+            visit(node->children);
+        }
+    };
+    visit(xmlDocGetRootElement(doc));
+    xmlFreeDoc(doc);
+    return found;
+}
+
+// The markup the page's script writes, with the topic the script picks.
+std::string WrittenMarkup(const std::string& page, const std::string& topic) {
+    std::string markup;
+    const std::regex write(R"(document\.write\('((?:[^'\\]|\\.)*)'(?: \+ F \+ '((?:[^'\\]|\\.)*)')?\);)");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), write); it != std::sregex_iterator(); ++it)
+        markup += (*it)[1].str() + ((*it)[2].matched ? topic + (*it)[2].str() : "");
+    return markup;
+}
+
+TEST_F(PagesTest, IndexPageIsAFramesetOfTheBuildsOwnPages) {
+    CWebHelpHelper::m_WebHelpSettings.strTitle = u"Guide <1>";
     Build();
-    const std::string expected =
-        "<html>\r\n<head>\r\n<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
-        "<title>Guide</title>\r\n"
-        "<script type=\"text/JavaScript\" src=\"whfiles/contentsdata.js\"></script>\r\n"
-        "<script type=\"text/JavaScript\" src=\"whfiles/whcontents.js\"></script>\r\n"
-        "<script type=\"text/JavaScript\" src=\"whfiles/whhelper.js\"></script>\r\n"
-        "<script type=\"text/javascript\" src=\"whfiles/index.js\"></script>\r\n"
-        "</head>\r\n<script type=\"text/JavaScript\">\r\n"
-        "document.write('<frameset rows=\"32,*\" frameborder=\"yes\" framespacing=\"1\" border=\"0\" "
-        "bordercolor=\"#000000\">');\r\n"
-        "document.write('<frame name=\"header\" src=\"whheaderc.html\" noresize scrolling=\"no\" id=\"whHeader\">');\r\n"
-        "document.write('<frameset cols=\"250,*\" frameborder=\"yes\" border=\"4\" id=\"whPfset\">');\r\n"
-        "document.write('<frame name=\"toc\" src=\"whnavc.html\" >');\r\n"
-        "document.write('<frame name=\"content\" src=\"' + F + '\" >');\r\n"
-        "document.write('</frameset>');\r\ndocument.write('</frameset>');\r\n</script>\r\n"
-        "<noscript><p>To display this page you need a browser with JavaScript support.</p>"
-        "<a href=\"whnavc.html\">Help Contents</a></noscript>\r\n</html>\r\n";
-    EXPECT_EQ(Page("index.html"), expected);
+    const std::string page = Page("index.html");
+    const auto titles = ElementsOf(page, "title");
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0].at("#text"), "Guide <1>");
+    EXPECT_THAT(page, HasSubstr("charset=utf-8"));
+    // It loads the contents data (written by the data stage) first, then
+    // scripts that these stages wrote.
+    const auto scripts = ElementsOf(page, "script");
+    std::vector<std::string> sources;
+    for (const auto& script : scripts)
+        if (script.contains("src")) sources.push_back(script.at("src"));
+    ASSERT_GT(sources.size(), 1u);
+    EXPECT_EQ(sources.front(), "whfiles/contentsdata.js");
+    for (std::size_t i = 1; i < sources.size(); ++i) EXPECT_TRUE(Has(sources[i])) << sources[i];
+
+    // What the script writes is a frameset: the header row above the contents and the topic side by side.
+    const std::string frames = WrittenMarkup(page, "topic.htm");
+    const auto framesets = ElementsOf("<html>" + frames + "</html>", "frameset");
+    ASSERT_EQ(framesets.size(), 2u);
+    EXPECT_EQ(framesets[0].at("rows"), "32,*");
+    EXPECT_EQ(framesets[1].at("cols"), "250,*");
+    std::map<std::string, std::string> byName;
+    for (const auto& frame : ElementsOf("<html>" + frames + "</html>", "frame")) byName[frame.at("name")] = frame.at("src");
+    ASSERT_EQ(byName.size(), 3u);
+    EXPECT_EQ(byName.at("content"), "topic.htm");
+    EXPECT_TRUE(Has(byName.at("header"))) << byName.at("header");
+    EXPECT_TRUE(Has(byName.at("toc"))) << byName.at("toc");
+    // Without scripts, a link to the contents page.
+    const auto links = ElementsOf(page, "a");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_TRUE(Has(links[0].at("href")));
 }
 
 TEST_F(PagesTest, BaseFilesAreTheRuntimeByteForByte) {

@@ -102,7 +102,7 @@ struct SearchFilesTest : ::testing::Test {
     CWebHelpHelper helper;
 
     fs::path Page(const std::string& name, const std::string& html) {
-        const fs::path file = folder.path / "project" / name;
+        const fs::path file = folder.Root() / "project" / name;
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << html;
         return file;
@@ -118,7 +118,7 @@ TEST_F(SearchFilesTest, ProjectPagesAndAMergedFileAreNumberedInOrder) {
     CStringArray files;
     files.Add(Text(first));
     files.Add(CString());
-    files.Add(Text(folder.path / "project" / "missing.htm"));
+    files.Add(Text(folder.Root() / "project" / "missing.htm"));
     files.Add(Text(second));
     files.Add(Text(Fixture("chm/merged/sub.chm")));
     helper.ReadSearchDataFromFiles(files, manager.GetActiveProject());
@@ -144,7 +144,7 @@ TEST_F(SearchFilesTest, WrittenFileLoadsWithTheThreeLists) {
     CStringArray files;
     files.Add(Text(page));
     helper.ReadSearchDataFromFiles(files, nullptr);
-    const fs::path out = folder.path / "searchdata.js";
+    const fs::path out = folder.Root() / "searchdata.js";
     helper.WriteSearchDataToFile(Text(out));
     const std::string js = ReadUtf8Text(out);
     EXPECT_THAT(js, HasSubstr("var SearchIndexes = [\r\n[\"one\",[0]],\r\n[\"two\",[0]]\r\n];\r\n"));
@@ -155,7 +155,7 @@ TEST_F(SearchFilesTest, WrittenFileLoadsWithTheThreeLists) {
 TEST_F(SearchFilesTest, NoTopicsGiveThreeEmptyArrays) {
     CStringArray none;
     helper.ReadSearchDataFromFiles(none, nullptr);
-    const fs::path out = folder.path / "searchdata.js";
+    const fs::path out = folder.Root() / "searchdata.js";
     helper.WriteSearchDataToFile(Text(out));
     EXPECT_EQ(ReadUtf8Text(out), "var SearchFiles = [\r\n];\r\n\r\nvar SearchTitles = [\r\n];\r\n\r\nvar SearchIndexes = [\r\n];\r\n");
 }

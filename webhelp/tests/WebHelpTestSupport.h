@@ -4,6 +4,7 @@
 
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestFiles.h"
 #include "testsupport/TestPaths.h"
 #include "webhelp/CWebHelpHelper.h"
@@ -58,21 +59,7 @@ struct CWebHelpHelperTestAccess {
 
 namespace lumora::webhelp::testing {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "webhelptest-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    CString Text() const { return lumora::FromStdPath(path); }
-};
+using lumora::test::TempFolder;
 
 using lumora::test::ReadFileBytes;
 

@@ -102,10 +102,9 @@ TEST(RealDocumentsImport, NoTextIsLostAndEveryHeadingIsATopic) {
             SCOPED_TRACE(sample.string() + " " + m.name);
             const fs::path out = lumora::word::test::OutputFolder("import-real/" + std::to_string(index++));
             CXML list;
-            lumora::MessageBoxRecorder boxes;
             CVelWordHelper helper;
-            ASSERT_TRUE(helper.ImportDocFileInMode(&list, Path(sample), m.mode, m.level, Path(out)))
-                << (boxes.Texts().empty() ? "" : Text(boxes.Texts()[0]));
+            const lumora::JobReport report = helper.ImportDocument(&list, Path(sample), m.mode, m.level, Path(out));
+            ASSERT_TRUE(report.Succeeded()) << (report.error ? Text(*report.error) : "");
 
             int headings = 0;
             int first = -1;

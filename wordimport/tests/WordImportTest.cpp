@@ -6,6 +6,8 @@
 
 #include "host/CXML.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/OutputRoute.h"
+#include "platform/core/OutputSink.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -40,8 +42,11 @@ Imported Import(const std::string& fixture, int mode, int level, const std::stri
     imported.list->SetTagName(u"FileList");
     lumora::MessageBoxRecorder boxes;
     CVelWordHelper helper;
-    imported.result = helper.ImportDocFileInMode(imported.list.get(), Path(imported.document), mode, level, outFolder);
-    imported.messages = boxes.Texts();
+    const lumora::JobReport report = helper.ImportDocument(imported.list.get(), Path(imported.document), mode, level, outFolder);
+    imported.result = report.Succeeded();
+    if (report.error) imported.messages.push_back(*report.error);
+    imported.messages.insert(imported.messages.end(), report.warnings.begin(), report.warnings.end());
+    EXPECT_TRUE(boxes.Texts().empty());  // the job shows nothing; its caller does
     return imported;
 }
 
@@ -418,9 +423,13 @@ TEST_F(ImportSequence, BothMessagesArePostedWhenTheDocumentCannotBeOpened) {
     CVelWordHelper helper;
     helper.ImportDocFile(&list, Path(document));
     EXPECT_THAT(ScriptedWindows::Events(), ElementsAre("load prompt", "load finished", "wizard", "progress dialog", "split finished"));
-    EXPECT_EQ(boxes.Texts().size(), 1u);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(list.GetChildCount(), 0);
     EXPECT_EQ(helper.m_bThreadDone, 1);
+    // The box shown is the report's error.
+    const lumora::JobReport report = helper.TakeReport();
+    ASSERT_TRUE(report.error);
+    EXPECT_EQ(Text(*report.error), Text(boxes.Texts()[0]));
 }
 
 TEST(ImportWithoutDialogs, SaysSoAndChangesNothing) {
@@ -431,6 +440,70 @@ TEST(ImportWithoutDialogs, SaysSoAndChangesNothing) {
     helper.ImportDocFileByDialog(&list);
     EXPECT_EQ(boxes.Texts().size(), 2u);
     EXPECT_EQ(list.GetChildCount(), 0);
+}
+
+// ---- The import's report ----
+
+TEST(ImportReport, AFailureIsReportedWithoutABox) {
+    const fs::path document = CopyFixture("damaged.docx", "report-damaged");
+    CXML list;
+    lumora::MessageBoxRecorder boxes;
+    CVelWordHelper helper;
+    const lumora::JobReport report = helper.ImportDocument(&list, Path(document), SPLIT_BY_OUTLINE, 1);
+    EXPECT_TRUE(boxes.Texts().empty());
+    ASSERT_TRUE(report.error);
+    EXPECT_THAT(Text(*report.error), HasSubstr(document.string()));
+    EXPECT_FALSE(report.Succeeded());
+    EXPECT_EQ(list.GetChildCount(), 0);
+}
+
+TEST(ImportReport, TopicsGoThroughTheCallersSinkAndAFailedOneLeavesNothing) {
+    const fs::path document = CopyFixture("outline.docx", "report-sink");
+    const fs::path folder = document.parent_path() / document.stem();
+    lumora::MemoryOutputSink sink(folder);
+    const lumora::ScopedOutputRoute route(sink);
+    CVelWordHelper helper;
+    CXML list;
+    list.SetTagName(u"FileList");
+    const lumora::JobReport whole = helper.ImportDocument(&list, Path(document), SPLIT_BY_OUTLINE, 3);
+    ASSERT_TRUE(whole.Succeeded()) << (whole.error ? Text(*whole.error) : "");
+    std::vector<const CXML*> topics;
+    CollectTopics(list, topics);
+    ASSERT_EQ(whole.output.written.size(), sink.Files().size());
+    EXPECT_EQ(sink.Files().size(), topics.size());
+    EXPECT_TRUE(sink.Files().contains("outline_1.2.htm"));
+    EXPECT_FALSE(fs::exists(folder / "outline_1.htm"));  // nothing went past the sink
+
+    lumora::MemoryOutputSink failing(folder);
+    failing.FailWhen([](const fs::path& file) { return file == "outline_1.2.htm"; });
+    const lumora::ScopedOutputRoute inner(failing);
+    CXML second;
+    const lumora::JobReport failed = helper.ImportDocument(&second, Path(document), SPLIT_BY_OUTLINE, 3);
+    ASSERT_TRUE(failed.error);
+    EXPECT_THAT(Text(*failed.error), HasSubstr("outline_1.2.htm"));
+    ASSERT_EQ(failed.output.notWritten.size(), 1u);
+    EXPECT_EQ(failed.output.notWritten[0].file, folder / "outline_1.2.htm");
+    EXPECT_FALSE(failing.Files().contains("outline_1.2.htm"));
+    EXPECT_EQ(second.GetChildCount(), 0);
+}
+
+TEST(ImportReport, ALinkPlantedInTheFolderIsRefusedAndItsTargetStaysUntouched) {
+    const fs::path document = CopyFixture("outline.docx", "report-link");
+    const fs::path folder = document.parent_path() / document.stem();
+    const fs::path outside = document.parent_path() / "outside.txt";
+    { std::ofstream(outside) << "keep"; }
+    fs::create_directories(folder);
+    fs::create_symlink(outside, folder / "outline_1.htm");
+    CVelWordHelper helper;
+    CXML list;
+    const lumora::JobReport report = helper.ImportDocument(&list, Path(document), SPLIT_BY_OUTLINE, 1);
+    ASSERT_TRUE(report.error);
+    ASSERT_FALSE(report.output.notWritten.empty());
+    EXPECT_EQ(report.output.notWritten[0].file, folder / "outline_1.htm");
+    std::string kept;
+    std::getline(std::ifstream(outside), kept);
+    EXPECT_EQ(kept, "keep");
+    EXPECT_TRUE(fs::is_symlink(folder / "outline_1.htm"));
 }
 
 TEST(StandaloneSplits, WriteTheFilesAndKeepTheHeadings) {

@@ -21,9 +21,9 @@ TEST(CCHMFileRW, ChmcmdOutputOpensAndUnpacksToItsSources) {
     CCHMFileRW reader;
     ASSERT_TRUE(reader.OpenCHMFile(U16(Fixture("plain/plain.chm")))) << lumora::ToUtf8(reader.GetLastErrorText().View());
     TempFolder out;
-    WriteBytes(out.path / "style.css", std::string(1000, 'x'));  // an earlier, longer file is replaced
-    EXPECT_TRUE(reader.CHM2Web_Decompile(U16(out.path)));
-    std::vector<std::string> written = FilesBelow(out.path);
+    WriteBytes(out.Root() / "style.css", std::string(1000, 'x'));  // an earlier, longer file is replaced
+    EXPECT_TRUE(reader.CHM2Web_Decompile(U16(out.Root())));
+    std::vector<std::string> written = FilesBelow(out.Root());
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.front(), "_#_README_#_");
     written.erase(written.begin());
@@ -33,7 +33,7 @@ TEST(CCHMFileRW, ChmcmdOutputOpensAndUnpacksToItsSources) {
                                          "topics/intro/second.htm", "topics/welcome.htm"};
     EXPECT_EQ(written, expected);
     for (const std::string& file : expected)
-        EXPECT_EQ(ReadFileBytes(out.path / file), ReadFileBytes(Fixture("plain") / file)) << file;
+        EXPECT_EQ(ReadFileBytes(out.Root() / file), ReadFileBytes(Fixture("plain") / file)) << file;
 }
 
 TEST(CCHMFileRW, GetStreamGivesTerminatedBytesByAnyFormOfTheName) {
@@ -69,7 +69,7 @@ TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
         {"/ok.htm", "ok"},
         {"/../escape1.htm", "x"},
         {"/sub/../../escape2.htm", "x"},
-        {"/" + (box.path / "escape3.htm").string(), "x"},  // an absolute path into the box
+        {"/" + (box.Root() / "escape3.htm").string(), "x"},  // an absolute path into the box
         {"/C:/escape4.htm", "x"},
         {"/..\\escape5.htm", "x"},
         {"/sub\\..\\..\\escape6.htm", "x"},
@@ -79,16 +79,16 @@ TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
         {"/#SYSTEM", "internal"},
         {"::DataSpace/NameList", "internal"},
     };
-    WriteBytes(box.path / "evil.chm", WriteUncompressedChm(files));
-    fs::create_directory(box.path / "sub");
-    const fs::path target = box.path / "sub" / "out";
+    WriteBytes(box.Root() / "evil.chm", WriteUncompressedChm(files));
+    fs::create_directory(box.Root() / "sub");
+    const fs::path target = box.Root() / "sub" / "out";
 
     const lumora::DebugOutputRecorder debug;
     CCHMFileRW reader;
-    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "evil.chm"))) << lumora::ToUtf8(reader.GetLastErrorText().View());
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "evil.chm"))) << lumora::ToUtf8(reader.GetLastErrorText().View());
     EXPECT_FALSE(reader.CHM2Web_Decompile(U16(target)));
 
-    EXPECT_EQ(FilesBelow(box.path), (std::vector<std::string>{"evil.chm", "sub/out/dir/page.htm", "sub/out/ok.htm",
+    EXPECT_EQ(FilesBelow(box.Root()), (std::vector<std::string>{"evil.chm", "sub/out/dir/page.htm", "sub/out/ok.htm",
                                                               "sub/out/sub/good.htm"}));
     for (int i = 1; i <= 6; ++i)
         EXPECT_NE(lumora::ToUtf8(debug.Text()).find("escape" + std::to_string(i) + ".htm\": the name leads outside"), std::string::npos) << i;
@@ -100,12 +100,12 @@ TEST(CCHMFileRW, NamesThatLeaveTheTargetAreSkippedAndReported) {
 TEST(CCHMFileRW, AFileStoredTwiceUnderOneNameIsUsedOnceAsFirstStored) {
     // As chmcmd writes an image that [FILES] lists and a style sheet names.
     TempFolder box;
-    WriteBytes(box.path / "twice.chm", WriteUncompressedChm({{"/tab.png", "first"}, {"/page.htm", "p"}, {"/tab.png", "second"}}));
+    WriteBytes(box.Root() / "twice.chm", WriteUncompressedChm({{"/tab.png", "first"}, {"/page.htm", "p"}, {"/tab.png", "second"}}));
     const lumora::DebugOutputRecorder debug;
     CCHMFileRW reader;
-    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "twice.chm")));
-    EXPECT_TRUE(reader.CHM2Web_Decompile(U16(box.path / "out")));
-    EXPECT_EQ(ReadFileBytes(box.path / "out/tab.png"), "first");
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "twice.chm")));
+    EXPECT_TRUE(reader.CHM2Web_Decompile(U16(box.Root() / "out")));
+    EXPECT_EQ(ReadFileBytes(box.Root() / "out/tab.png"), "first");
     EXPECT_NE(lumora::ToUtf8(debug.Text()).find("\"/tab.png\" is stored twice"), std::string::npos) << lumora::ToUtf8(debug.Text());
 
     char* buffer = nullptr;
@@ -120,10 +120,10 @@ TEST(CCHMFileRW, AFileStoredTwiceUnderOneNameIsUsedOnceAsFirstStored) {
 TEST(CCHMFileRW, AnEmptyTargetFolderIsRefusedNotTakenAsTheRoot) {
     TempFolder box;
     const std::string name = "lumora-empty-target-" + std::to_string(::getpid()) + ".htm";
-    WriteBytes(box.path / "one.chm", WriteUncompressedChm({{"/" + name, "x"}}));
+    WriteBytes(box.Root() / "one.chm", WriteUncompressedChm({{"/" + name, "x"}}));
     const lumora::DebugOutputRecorder debug;
     CCHMFileRW reader;
-    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "one.chm")));
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "one.chm")));
     EXPECT_FALSE(reader.CHM2Web_Decompile(u""));
     std::error_code error;
     EXPECT_FALSE(std::filesystem::exists("/" + name, error));
@@ -134,12 +134,12 @@ TEST(CCHMFileRW, AnEmptyTargetFolderIsRefusedNotTakenAsTheRoot) {
 TEST(CCHMFileRW, FolderEntriesAreNoFiles) {
     // libmspack drops the folder entries it finds at offset 0; this writer puts them further on.
     TempFolder box;
-    WriteBytes(box.path / "folders.chm",
+    WriteBytes(box.Root() / "folders.chm",
                WriteUncompressedChm({{"/", ""}, {"/a.htm", "a"}, {"/images/", ""}, {"/images/deep/", ""}, {"/images/deep/b.png", "b"}}));
     CCHMFileRW reader;
-    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "folders.chm")));
-    EXPECT_TRUE(reader.CHM2Web_Decompile(U16(box.path / "out")));
-    EXPECT_EQ(FilesBelow(box.path / "out"), (std::vector<std::string>{"a.htm", "images/deep/b.png"}));
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "folders.chm")));
+    EXPECT_TRUE(reader.CHM2Web_Decompile(U16(box.Root() / "out")));
+    EXPECT_EQ(FilesBelow(box.Root() / "out"), (std::vector<std::string>{"a.htm", "images/deep/b.png"}));
     CXML storage;
     ASSERT_TRUE(reader.ReadAllStorageInfoToXML(&storage));
     EXPECT_EQ(storage.GetChildCount(), 2);
@@ -149,13 +149,13 @@ TEST(CCHMFileRW, OnlyTheKnownSecondHeaderGuidVariantIsAccepted) {
     std::string bytes = WriteUncompressedChm({{"/a.htm", "a"}});
     TempFolder box;
     bytes[0x28] = 0x10;  // as chmcmd writes it
-    WriteBytes(box.path / "chmcmd.chm", bytes);
+    WriteBytes(box.Root() / "chmcmd.chm", bytes);
     bytes[0x28] = 0x12;
-    WriteBytes(box.path / "foreign.chm", bytes);
+    WriteBytes(box.Root() / "foreign.chm", bytes);
 
     CCHMFileRW reader;
-    EXPECT_TRUE(reader.OpenCHMFile(U16(box.path / "chmcmd.chm")));
-    EXPECT_FALSE(reader.OpenCHMFile(U16(box.path / "foreign.chm")));
+    EXPECT_TRUE(reader.OpenCHMFile(U16(box.Root() / "chmcmd.chm")));
+    EXPECT_FALSE(reader.OpenCHMFile(U16(box.Root() / "foreign.chm")));
     EXPECT_FALSE(reader.GetLastErrorText().IsEmpty());
     EXPECT_TRUE(reader.GetFilePath().IsEmpty());
 }
@@ -168,9 +168,9 @@ TEST(CCHMFileRW, ListingChunksBeforeTheRecordedFirstOneAreRead) {
     TempFolder box;
     const WriterOptions recorded[] = {{2, 1, -1}, {2, 2, -1}, {2, 0, 1}, {2, 1, 1}};
     for (const WriterOptions& options : recorded) {
-        WriteBytes(box.path / "chunks.chm", WriteUncompressedChm(files, options));
+        WriteBytes(box.Root() / "chunks.chm", WriteUncompressedChm(files, options));
         CCHMFileRW reader;
-        ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "chunks.chm")));
+        ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "chunks.chm")));
         for (const StoredFile& f : files) {
             char* buffer = nullptr;
             EXPECT_EQ(reader.GetStream(lumora::FromUtf8(f.name), &buffer, 1), static_cast<LONGLONG>(f.data.size())) << f.name;
@@ -185,31 +185,31 @@ TEST(CCHMFileRW, StoredBytesThatLookLikeADirectoryStayAsTheyAre) {
     const std::string innerChm = WriteUncompressedChm(inner, {.filesPerChunk = 2, .recordedFirstListingChunk = 1});
     const std::string directory = innerChm.substr(innerChm.find("ITSP"));  // what a header repair would change
     TempFolder box;
-    WriteBytes(box.path / "outer.chm", WriteUncompressedChm({{"/directory.bin", directory}}));
+    WriteBytes(box.Root() / "outer.chm", WriteUncompressedChm({{"/directory.bin", directory}}));
     CCHMFileRW reader;
-    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "outer.chm")));
-    ASSERT_TRUE(reader.CHM2Web_Decompile(U16(box.path / "out")));
-    EXPECT_EQ(ReadFileBytes(box.path / "out/directory.bin"), directory);
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "outer.chm")));
+    ASSERT_TRUE(reader.CHM2Web_Decompile(U16(box.Root() / "out")));
+    EXPECT_EQ(ReadFileBytes(box.Root() / "out/directory.bin"), directory);
 }
 
 TEST(CCHMFileRW, UnreadableFilesFailClearly) {
     TempFolder box;
-    WriteBytes(box.path / "text.chm", "this is not a compiled help file, only some text that is long enough");
+    WriteBytes(box.Root() / "text.chm", "this is not a compiled help file, only some text that is long enough");
     std::string truncated = WriteUncompressedChm({{"/a.htm", std::string(1000, 'a')}});
     truncated.resize(truncated.size() - 500);
-    WriteBytes(box.path / "truncated.chm", truncated);
+    WriteBytes(box.Root() / "truncated.chm", truncated);
 
     CCHMFileRW reader;
-    EXPECT_FALSE(reader.OpenCHMFile(U16(box.path / "missing.chm")));
-    EXPECT_FALSE(reader.OpenCHMFile(U16(box.path / "text.chm")));
+    EXPECT_FALSE(reader.OpenCHMFile(U16(box.Root() / "missing.chm")));
+    EXPECT_FALSE(reader.OpenCHMFile(U16(box.Root() / "text.chm")));
     EXPECT_FALSE(reader.GetLastErrorText().IsEmpty());
-    EXPECT_FALSE(reader.CHM2Web_Decompile(U16(box.path / "out")));
+    EXPECT_FALSE(reader.CHM2Web_Decompile(U16(box.Root() / "out")));
 
-    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "truncated.chm")));
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "truncated.chm")));
     char* buffer = nullptr;
     EXPECT_EQ(reader.GetStream(u"/a.htm", &buffer, 1), -1);
     EXPECT_EQ(buffer, nullptr);
-    EXPECT_FALSE(reader.CHM2Web_Decompile(U16(box.path / "out")));
+    EXPECT_FALSE(reader.CHM2Web_Decompile(U16(box.Root() / "out")));
 }
 
 TEST(CCHMFileRW, AContentSectionOutsideTheFileIsDamage) {
@@ -218,9 +218,9 @@ TEST(CCHMFileRW, AContentSectionOutsideTheFileIsDamage) {
     for (const std::size_t field : {0x58u, 0x68u}) {
         std::string bytes = WriteUncompressedChm({{"/a.htm", "a"}});
         bytes[field + 7] = static_cast<char>(0x80);
-        WriteBytes(box.path / "damaged.chm", bytes);
+        WriteBytes(box.Root() / "damaged.chm", bytes);
         CCHMFileRW reader;
-        EXPECT_FALSE(reader.OpenCHMFile(U16(box.path / "damaged.chm"))) << field;
+        EXPECT_FALSE(reader.OpenCHMFile(U16(box.Root() / "damaged.chm"))) << field;
         EXPECT_NE(lumora::ToUtf8(reader.GetLastErrorText().View()).find("damaged"), std::string::npos) << field;
     }
 }
@@ -230,13 +230,13 @@ TEST(CCHMFileRW, EntriesThatExpandFarBeyondTheFileAreNotExtracted) {
     std::vector<StoredFile> files = {{"/page0.htm", std::string(1 << 20, 'p')}};
     for (int i = 1; i < 300; ++i) files.push_back({"/page" + std::to_string(i) + ".htm", "", 0});
     TempFolder box;
-    WriteBytes(box.path / "bomb.chm", WriteUncompressedChm(files, {.filesPerChunk = 100}));
+    WriteBytes(box.Root() / "bomb.chm", WriteUncompressedChm(files, {.filesPerChunk = 100}));
     CCHMFileRW reader;
-    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "bomb.chm")));
-    const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path / "out"));
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "bomb.chm")));
+    const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.Root() / "out"));
     EXPECT_NE(lumora::ToUtf8(report.failure.View()).find("would expand to 300 MB"), std::string::npos)
         << lumora::ToUtf8(report.failure.View());
-    EXPECT_FALSE(fs::exists(box.path / "out"));
+    EXPECT_FALSE(fs::exists(box.Root() / "out"));
     char* buffer = nullptr;  // one of them alone is fine
     EXPECT_EQ(reader.GetStream(u"/page299.htm", &buffer, 1), 1 << 20);
     std::free(buffer);
@@ -244,38 +244,38 @@ TEST(CCHMFileRW, EntriesThatExpandFarBeyondTheFileAreNotExtracted) {
 
 TEST(CCHMFileRW, TheReportNamesWhatWasLeftOutAndATargetThatCannotBeMadeOnce) {
     TempFolder box;
-    WriteBytes(box.path / "some.chm", WriteUncompressedChm({{"/a.htm", "a"}, {"/../b.htm", "b"}, {"/sub/c.htm", "c"}}));
-    WriteBytes(box.path / "file", "a file where a folder should be");
+    WriteBytes(box.Root() / "some.chm", WriteUncompressedChm({{"/a.htm", "a"}, {"/../b.htm", "b"}, {"/sub/c.htm", "c"}}));
+    WriteBytes(box.Root() / "file", "a file where a folder should be");
     CCHMFileRW reader;
-    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "some.chm")));
-    CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path / "out"));
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "some.chm")));
+    CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.Root() / "out"));
     ASSERT_EQ(report.skipped.size(), 1u);
     EXPECT_EQ(lumora::ToUtf8(report.skipped[0].View()), "skipped \"/../b.htm\": the name leads outside the target folder");
     EXPECT_TRUE(report.failure.IsEmpty());
-    EXPECT_EQ(ReadFileBytes(box.path / "out/sub/c.htm"), "c");
+    EXPECT_EQ(ReadFileBytes(box.Root() / "out/sub/c.htm"), "c");
 
-    for (const fs::path& target : {box.path / "file", box.path / "file/below", fs::path("/proc/lumora-no-such/out")}) {
+    for (const fs::path& target : {box.Root() / "file", box.Root() / "file/below", fs::path("/proc/lumora-no-such/out")}) {
         report = reader.ExtractContentFiles(U16(target));
         EXPECT_TRUE(report.skipped.empty()) << target;
         EXPECT_NE(lumora::ToUtf8(report.failure.View()).find("cannot create folder"), std::string::npos) << target;
     }
-    EXPECT_EQ(ReadFileBytes(box.path / "file"), "a file where a folder should be");
+    EXPECT_EQ(ReadFileBytes(box.Root() / "file"), "a file where a folder should be");
 }
 
 TEST(CCHMFileRW, LinksAlreadyInTheTargetAreNotFollowed) {
     TempFolder box;
-    fs::create_directories(box.path / "outside");
-    WriteBytes(box.path / "outside/victim.htm", "mine");
-    fs::create_directories(box.path / "out");
-    fs::create_directory_symlink(box.path / "outside", box.path / "out/sub");
-    fs::create_symlink(box.path / "outside/victim.htm", box.path / "out/page.htm");
-    WriteBytes(box.path / "links.chm", WriteUncompressedChm({{"/page.htm", "p"}, {"/sub/a.htm", "a"}, {"/ok.htm", "ok"}}));
+    fs::create_directories(box.Root() / "outside");
+    WriteBytes(box.Root() / "outside/victim.htm", "mine");
+    fs::create_directories(box.Root() / "out");
+    fs::create_directory_symlink(box.Root() / "outside", box.Root() / "out/sub");
+    fs::create_symlink(box.Root() / "outside/victim.htm", box.Root() / "out/page.htm");
+    WriteBytes(box.Root() / "links.chm", WriteUncompressedChm({{"/page.htm", "p"}, {"/sub/a.htm", "a"}, {"/ok.htm", "ok"}}));
     CCHMFileRW reader;
-    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "links.chm")));
-    const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path / "out"));
-    EXPECT_EQ(ReadFileBytes(box.path / "outside/victim.htm"), "mine");
-    EXPECT_FALSE(fs::exists(box.path / "outside/a.htm"));
-    EXPECT_EQ(ReadFileBytes(box.path / "out/ok.htm"), "ok");
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "links.chm")));
+    const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.Root() / "out"));
+    EXPECT_EQ(ReadFileBytes(box.Root() / "outside/victim.htm"), "mine");
+    EXPECT_FALSE(fs::exists(box.Root() / "outside/a.htm"));
+    EXPECT_EQ(ReadFileBytes(box.Root() / "out/ok.htm"), "ok");
     ASSERT_EQ(report.skipped.size(), 2u);
     for (const CString& line : report.skipped)
         EXPECT_NE(lumora::ToUtf8(line.View()).find("symbolic link"), std::string::npos) << lumora::ToUtf8(line.View());
@@ -284,12 +284,12 @@ TEST(CCHMFileRW, LinksAlreadyInTheTargetAreNotFollowed) {
 TEST(CCHMFileRW, TheCompiledHelpFileItselfIsNeverWrittenOver) {
     TempFolder box;
     const std::string bytes = WriteUncompressedChm({{"/self.chm", "truncated"}, {"/other.chm", "x"}});
-    WriteBytes(box.path / "self.chm", bytes);
-    fs::create_hard_link(box.path / "self.chm", box.path / "other.chm");  // the same file under another name
+    WriteBytes(box.Root() / "self.chm", bytes);
+    fs::create_hard_link(box.Root() / "self.chm", box.Root() / "other.chm");  // the same file under another name
     CCHMFileRW reader;
-    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "self.chm")));
-    const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.path));
-    EXPECT_EQ(ReadFileBytes(box.path / "self.chm"), bytes);
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "self.chm")));
+    const CCHMFileRW::ExtractionReport report = reader.ExtractContentFiles(U16(box.Root()));
+    EXPECT_EQ(ReadFileBytes(box.Root() / "self.chm"), bytes);
     ASSERT_EQ(report.skipped.size(), 2u);
     EXPECT_NE(lumora::ToUtf8(report.skipped[0].View()).find("it is an input"), std::string::npos);
 }
@@ -298,11 +298,11 @@ TEST(CCHMFileRW, StoredNamesThatAreNotUtf8AreWrittenAndFoundAsStored) {
     TempFolder box;
     // Latin-1 bytes; the two names differ in those bytes only.
     const std::vector<StoredFile> files = {{"/caf\xE9/na\xEFve.htm", "first"}, {"/caf\xE9/na\xEEve.htm", "other"}};
-    WriteBytes(box.path / "latin1.chm", WriteUncompressedChm(files));
+    WriteBytes(box.Root() / "latin1.chm", WriteUncompressedChm(files));
     CCHMFileRW reader;
-    ASSERT_TRUE(reader.OpenCHMFile(U16(box.path / "latin1.chm")));
-    EXPECT_TRUE(reader.ExtractContentFiles(U16(box.path / "out")).Complete());
-    for (const StoredFile& file : files) EXPECT_EQ(ReadFileBytes(box.path / "out" / file.name.substr(1)), file.data);
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "latin1.chm")));
+    EXPECT_TRUE(reader.ExtractContentFiles(U16(box.Root() / "out")).Complete());
+    for (const StoredFile& file : files) EXPECT_EQ(ReadFileBytes(box.Root() / "out" / file.name.substr(1)), file.data);
 
     // The names the reader gives back, as listed and in the storage tree, find each file again.
     CXML storage;

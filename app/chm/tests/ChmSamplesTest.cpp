@@ -97,12 +97,12 @@ TEST_P(ChmSamples, UnpackLikeExtractChmLib) {
         if (chm.empty()) GTEST_SKIP() << lumora::test::MissingSample(sample.name);
         TempFolder scratch;
         if (!sample.package && !HaveExtractChmLib()) GTEST_SKIP() << "extract_chmLib (package libchm-bin) is missing";
-        const Listing expected = HaveExtractChmLib() ? ExtractChmLibListing(chm, scratch.path / "theirs") : ManifestListing(sample.name);
+        const Listing expected = HaveExtractChmLib() ? ExtractChmLibListing(chm, scratch.Root() / "theirs") : ManifestListing(sample.name);
         ASSERT_FALSE(expected.empty()) << sample.name;
 
         CCHMFileRW reader;
         ASSERT_TRUE(reader.OpenCHMFile(U16(chm))) << sample.name;
-        const fs::path ours = scratch.path / "ours";
+        const fs::path ours = scratch.Root() / "ours";
         EXPECT_TRUE(reader.CHM2Web_Decompile(U16(ours))) << sample.name;
         const Listing written = ListingOf(ours);
         std::size_t same = 0, reported = 0;

@@ -97,8 +97,8 @@ TEST(ChmSitemapReader, MergedContentsStandWhereTheyAreMerged) {
 
 TEST(ChmSitemapReader, AMergedFileThatIsNotBesideTheMainOneIsNamedOnly) {
     TempFolder box;
-    fs::copy_file(Fixture("merged/main.chm"), box.path / "main.chm");
-    const auto toc = Read(box.path / "main.chm", SitemapKind::Contents);
+    fs::copy_file(Fixture("merged/main.chm"), box.Root() / "main.chm");
+    const auto toc = Read(box.Root() / "main.chm", SitemapKind::Contents);
     EXPECT_EQ(ItemsOf(*toc).size(), 3u);
     EXPECT_EQ(ItemsOf(*toc)[1].local, u"merge/sub/subtopic.htm");
     EXPECT_EQ(MergedFilesOf(*toc), std::vector<std::u16string>{u"sub.chm"});
@@ -106,7 +106,7 @@ TEST(ChmSitemapReader, AMergedFileThatIsNotBesideTheMainOneIsNamedOnly) {
 
 TEST(ChmSitemapReader, AMergedFileBesideTheMainOneIsFoundInAFolderNamedInLatin1) {
     TempFolder box;
-    const fs::path odd = box.path / "caf\xE9";
+    const fs::path odd = box.Root() / "caf\xE9";
     fs::create_directories(odd);
     fs::copy_file(Fixture("merged/main.chm"), odd / "main.chm");
     fs::copy_file(Fixture("merged/sub.chm"), odd / "sub.chm");
@@ -162,14 +162,14 @@ TEST(ChmSitemapReader, TheContentsCarryTheDefaultTopicThatTheFileStores) {
                  {"http://example.org/", u""}};
     for (const auto& c : cases) {
         TempFolder box;
-        WriteBytes(box.path / "help.chm",
+        WriteBytes(box.Root() / "help.chm",
                    WriteUncompressedChm({{"/#SYSTEM", SystemFile("toc.hhc", "", c.defaultTopic)},
                                          {"/toc.hhc", Sitemap(SitemapEntry(Param("Name", "first") + Param("Local", "a.htm")))},
                                          {"/a.htm", "a"},
                                          {"/sub/page.htm", "page"}}));
-        const auto toc = Read(box.path / "help.chm", SitemapKind::Contents);
+        const auto toc = Read(box.Root() / "help.chm", SitemapKind::Contents);
         EXPECT_EQ(toc->GetAttr(u"DefaultTopic"), c.expected) << c.defaultTopic;
-        EXPECT_FALSE(Read(box.path / "help.chm", SitemapKind::Index)->HasAttr(u"DefaultTopic"));
+        EXPECT_FALSE(Read(box.Root() / "help.chm", SitemapKind::Index)->HasAttr(u"DefaultTopic"));
     }
 }
 
@@ -194,40 +194,40 @@ TEST(ChmSitemapReader, StoredNamesAreReadAsUtf8OrInTheLanguagesCodePage) {
 
     TempFolder box;
     const std::string utf8Name = "\xD0\xBE\xD0\xB3\xD0\xBB.hhc";  // "огл.hhc"
-    WriteBytes(box.path / "named.chm",
+    WriteBytes(box.Root() / "named.chm",
                WriteUncompressedChm({{"/#SYSTEM", SystemFile(utf8Name, "")},
                                      {"/a.hhc", Sitemap(SitemapEntry(Param("Name", "other") + Param("Local", "a.htm")))},
                                      {"/" + utf8Name, Sitemap(SitemapEntry(Param("Name", "named") + Param("Local", "b.htm")))}}));
-    EXPECT_EQ(ItemsOf(*Read(box.path / "named.chm", SitemapKind::Contents)), (std::vector<Item>{{0, -1, u"named", u"b.htm"}}));
+    EXPECT_EQ(ItemsOf(*Read(box.Root() / "named.chm", SitemapKind::Contents)), (std::vector<Item>{{0, -1, u"named", u"b.htm"}}));
 }
 
 TEST(ChmSitemapReader, IndexMergePointsPlaceTheMergedIndexAndCyclesEnd) {
     TempFolder box;
-    WriteBytes(box.path / "main.chm",
+    WriteBytes(box.Root() / "main.chm",
                WriteUncompressedChm({{"/#SYSTEM", SystemFile("main.hhc", "keys.hhk")},
                                      {"/keys.hhk", Sitemap(SitemapEntry(Param("Name", "alpha") + Param("Local", "a.htm")) +
                                                            SitemapEntry(Param("Merge", "Other.chm::/other.hhc")) +
                                                            SitemapEntry(Param("Name", "omega") + Param("Local", "/z.htm")))}}));
     // No #SYSTEM: its first .hhk serves; it merges the main file back, which is not followed.
-    WriteBytes(box.path / "other.chm",
+    WriteBytes(box.Root() / "other.chm",
                WriteUncompressedChm({{"/other.hhk", Sitemap(SitemapEntry(Param("Name", "beta") + Param("Local", "b\\b.htm")) +
                                                             "<UL>" + SitemapEntry(Param("Merge", "main.chm::/main.hhc")) + "</UL>")}}));
-    const auto index = Read(box.path / "main.chm", SitemapKind::Index);
+    const auto index = Read(box.Root() / "main.chm", SitemapKind::Index);
     EXPECT_EQ(ItemsOf(*index), (std::vector<Item>{
                   {0, -9, u"alpha", u"a.htm"},
                   {0, -9, u"beta", u"merge/other/b/b.htm"},
                   {0, -9, u"omega", u"z.htm"},
               }));
-    EXPECT_EQ(MergedFilesOf(*index), std::vector<std::u16string>{U16(box.path / "other.chm").Str()});
+    EXPECT_EQ(MergedFilesOf(*index), std::vector<std::u16string>{U16(box.Root() / "other.chm").Str()});
 }
 
 TEST(ChmSitemapReader, ThousandsOfMergedFilesAreReadInLinearTime) {
     std::string items;
     for (int i = 0; i < 20000; ++i) items += SitemapEntry(Param("Merge", "m" + std::to_string(i) + ".chm::/t.hhc"));
     TempFolder box;
-    WriteBytes(box.path / "many.chm", WriteUncompressedChm({{"/t.hhc", Sitemap(items)}, {"/t.hhk", Sitemap(items)}}));
+    WriteBytes(box.Root() / "many.chm", WriteUncompressedChm({{"/t.hhc", Sitemap(items)}, {"/t.hhk", Sitemap(items)}}));
     for (const SitemapKind kind : {SitemapKind::Contents, SitemapKind::Index}) {
-        const auto node = Read(box.path / "many.chm", kind);
+        const auto node = Read(box.Root() / "many.chm", kind);
         EXPECT_EQ(MergedFilesOf(*node).size(), 20000u);
     }
 }
@@ -253,15 +253,15 @@ TEST(ChmSitemapReader, ASitemapThatCannotBeReadIsAnErrorWithTheReason) {
     std::string bytes = WriteUncompressedChm({{"/a.htm", "a"}, {"/toc.hhc", std::string(1000, ' ')}});
     bytes.resize(bytes.size() - 500);
     TempFolder box;
-    WriteBytes(box.path / "cut.chm", bytes);
+    WriteBytes(box.Root() / "cut.chm", bytes);
     CXML contents;
-    const lumora::Expected<void> read = lumora::chm::ReadSitemap(U16(box.path / "cut.chm"), SitemapKind::Contents, contents);
+    const lumora::Expected<void> read = lumora::chm::ReadSitemap(U16(box.Root() / "cut.chm"), SitemapKind::Contents, contents);
     ASSERT_FALSE(read);
     EXPECT_NE(read.GetError().message.find("its contents file /toc.hhc cannot be read"), std::string::npos)
         << read.GetError().message;
     EXPECT_EQ(ItemsOf(contents), std::vector<Item>{});
     CXML index;
-    EXPECT_TRUE(lumora::chm::ReadSitemap(U16(box.path / "cut.chm"), SitemapKind::Index, index));
+    EXPECT_TRUE(lumora::chm::ReadSitemap(U16(box.Root() / "cut.chm"), SitemapKind::Index, index));
     EXPECT_EQ(ItemsOf(index), std::vector<Item>{});
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/FileSystemPath.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestFiles.h"
 #include "testsupport/TestPaths.h"
 
@@ -18,19 +19,7 @@ namespace lumora::chm::testing {
 namespace fs = std::filesystem;
 
 // A fresh folder that is removed with everything in it.
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "chmtest-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-};
+using lumora::test::TempFolder;
 
 using lumora::test::ReadFileBytes;
 

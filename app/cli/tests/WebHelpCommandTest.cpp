@@ -1,4 +1,5 @@
 #include "app/cli/tests/RunCli.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestFiles.h"
 #include "testsupport/TestPaths.h"
 
@@ -26,12 +27,8 @@ fs::path Fixture(const char* relative) { return lumora::test::TestData(relative)
 using lumora::test::ReadFileBytes;
 
 struct WebHelpCommand : ::testing::Test {
-    fs::path folder;
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "webhelpcli-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    const lumora::test::TempFolder temp;
+    const fs::path folder = temp.Root();
 };
 
 TEST_F(WebHelpCommand, CompiledHelpToAFolderPrintsWhereIndexIs) {

@@ -1,5 +1,6 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/tests/ScopedFileSizeLimit.h"
+#include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,13 @@ using lumora::testing::ScopedFileSizeLimit;
 
 class FileIOTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fileio-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(m_dir, error);
-    }
     void Put(const fs::path& path, const std::string& bytes) const { std::ofstream(m_dir / path, std::ios::binary) << bytes; }
     std::string Get(const fs::path& path) const {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    fs::path m_dir;
+    const lumora::test::TempFolder m_folder;
+    const fs::path m_dir = m_folder.Root();
 };
 
 TEST_F(FileIOTest, ReadsAWholeFileWithinItsLimit) {
