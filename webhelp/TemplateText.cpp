@@ -1,5 +1,6 @@
 #include "webhelp/TemplateText.h"
 
+#include "platform/core/UrlScheme.h"
 #include "webhelp/JavaScriptString.h"
 
 #include <algorithm>
@@ -66,18 +67,14 @@ CString HtmlText(std::u16string_view text) {
 }
 
 CString HtmlUrl(std::u16string_view url) {
-    std::u16string scheme;
-    bool hasScheme = false;
+    // Browsers drop blanks, tabs and line breaks around and inside a scheme.
+    std::u16string squeezed;
     for (const char16_t c : url) {
-        if (c <= u' ') continue;  // browsers drop blanks, tabs and line breaks around and inside a scheme
-        if (c == u':') {
-            hasScheme = true;
-            break;
-        }
-        if (c == u'/' || c == u'?' || c == u'#') break;
-        scheme += LowerAscii(c);
+        if (c > u' ') squeezed += LowerAscii(c);
+        if (c == u':' || c == u'/' || c == u'?' || c == u'#') break;
     }
-    if (hasScheme && (scheme == u"javascript" || scheme == u"vbscript" || scheme == u"data")) return CString();
+    const std::u16string_view scheme = std::u16string_view(squeezed).substr(0, UrlSchemeLength<char16_t>(squeezed));
+    if (scheme == u"javascript" || scheme == u"vbscript" || scheme == u"data") return CString();
     return HtmlText(url);
 }
 

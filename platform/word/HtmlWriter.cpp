@@ -5,6 +5,7 @@
 #include "platform/core/OutputRoute.h"
 #include "platform/core/OutputSink.h"
 #include "platform/core/PercentEncoding.h"
+#include "platform/core/UrlScheme.h"
 #include "platform/core/Utf16.h"
 #include "platform/word/DocxPackage.h"
 
@@ -68,12 +69,14 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
 }
 
 // Links a browser may follow from a help page: relative ones and these schemes.
+// A ':' ahead of any '/', '?' or '#' that does not end one of them refuses the link.
 bool IsSafeLink(std::string_view href) {
     const std::size_t colon = href.find(':');
     const std::size_t stop = href.find_first_of("/?#");
     if (colon == std::string_view::npos || (stop != std::string_view::npos && stop < colon)) return !href.empty();
     std::string scheme;
-    for (char c : href.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : href.substr(0, UrlSchemeLength(href)))
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const char* allowed : {"http", "https", "mailto", "ftp", "ftps", "file", "news", "tel"})
         if (scheme == allowed) return true;
     return false;
