@@ -1,6 +1,7 @@
 #include "webhelp/TemplateText.h"
 
 #include "platform/core/UrlScheme.h"
+#include "platform/core/Utf16.h"
 #include "webhelp/JavaScriptString.h"
 
 #include <algorithm>
@@ -52,7 +53,8 @@ bool InRanges(const std::vector<std::pair<std::size_t, std::size_t>>& ranges, st
 CString HtmlText(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    for (const char16_t c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [c, units] = utf16::CodePointAt(text, i);
         switch (c) {
         case u'&': out += u"&amp;"; break;
         case u'<': out += u"&lt;"; break;
@@ -60,8 +62,11 @@ CString HtmlText(std::u16string_view text) {
         case u'"': out += u"&quot;"; break;
         case u'\'': out += u"&#39;"; break;
         case u'#': out += u"&#35;"; break;
-        default: out += c; break;
+        default:
+            if (utf16::IsUnwritableInHtml(c)) out += static_cast<char16_t>(utf16::kReplacementCharacter);
+            else out.append(text.substr(i, units));
         }
+        i += units;
     }
     return CString(std::move(out));
 }
