@@ -1,12 +1,9 @@
 #include "typelibdoc/HtmlText.h"
 
+#include "platform/core/Utf16.h"
+
 namespace lumora::typelib {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 void AppendReference(CString& out, char32_t code) { out.AppendFormat(u"&#%u;", static_cast<unsigned>(code)); }
 
@@ -33,30 +30,19 @@ void AppendHtmlText(CString& out, std::u16string_view text) {
         out.Str() += text;
         return;
     }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [c, units] = utf16::CodePointAt(text, i);
+        i += units;
         switch (c) {
         case u'&': out += u"&amp;"; continue;
         case u'<': out += u"&lt;"; continue;
         case u'>': out += u"&gt;"; continue;
         case u'"': out += u"&quot;"; continue;
-        case u'\t':
-        case u'\r':
-        case u'\n': out += c; continue;
         default: break;
         }
-        if (c < 0x20 || c == 0x7F) {
-            AppendReference(out, kReplacement);
-        } else if (c < 0x80) {
-            out += c;
-        } else if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            AppendReference(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            AppendReference(out, kReplacement);
-        } else {
-            AppendReference(out, c);
-        }
+        if (utf16::IsUnwritableInHtml(c)) AppendReference(out, utf16::kReplacementCharacter);
+        else if (c < 0x80) out += static_cast<char16_t>(c);
+        else AppendReference(out, c);
     }
 }
 

@@ -1,11 +1,13 @@
 #include "webhelp/JavaScriptString.h"
 
+#include "platform/core/Utf16.h"
+
 namespace lumora::webhelp {
 
 void AppendJavaScriptStringText(std::u16string& out, std::u16string_view text) {
     static constexpr char16_t kHex[] = u"0123456789ABCDEF";
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
+        const auto [c, units] = utf16::CodePointAt(text, i);
         switch (c) {
         case u'\\': out += u"\\\\"; continue;
         case u'"': out += u"\\\""; continue;
@@ -26,7 +28,9 @@ void AppendJavaScriptStringText(std::u16string& out, std::u16string_view text) {
             for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
             continue;
         }
-        out += c;
+        if (utf16::IsUnwritable(c)) out += static_cast<char16_t>(utf16::kReplacementCharacter);
+        else out.append(text.substr(i, units));
+        i += units - 1;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "webhelp/TemplateText.h"
 
+#include "platform/core/UrlScheme.h"
+#include "platform/core/Utf16.h"
 #include "webhelp/JavaScriptString.h"
 
 #include <algorithm>
@@ -51,7 +53,8 @@ bool InRanges(const std::vector<std::pair<std::size_t, std::size_t>>& ranges, st
 CString HtmlText(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    for (const char16_t c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [c, units] = utf16::CodePointAt(text, i);
         switch (c) {
         case u'&': out += u"&amp;"; break;
         case u'<': out += u"&lt;"; break;
@@ -59,25 +62,24 @@ CString HtmlText(std::u16string_view text) {
         case u'"': out += u"&quot;"; break;
         case u'\'': out += u"&#39;"; break;
         case u'#': out += u"&#35;"; break;
-        default: out += c; break;
+        default:
+            if (utf16::IsUnwritableInHtml(c)) out += static_cast<char16_t>(utf16::kReplacementCharacter);
+            else out.append(text.substr(i, units));
         }
+        i += units;
     }
     return CString(std::move(out));
 }
 
 CString HtmlUrl(std::u16string_view url) {
-    std::u16string scheme;
-    bool hasScheme = false;
+    // Browsers drop blanks, tabs and line breaks around and inside a scheme.
+    std::u16string squeezed;
     for (const char16_t c : url) {
-        if (c <= u' ') continue;  // browsers drop blanks, tabs and line breaks around and inside a scheme
-        if (c == u':') {
-            hasScheme = true;
-            break;
-        }
-        if (c == u'/' || c == u'?' || c == u'#') break;
-        scheme += LowerAscii(c);
+        if (c > u' ') squeezed += LowerAscii(c);
+        if (c == u':' || c == u'/' || c == u'?' || c == u'#') break;
     }
-    if (hasScheme && (scheme == u"javascript" || scheme == u"vbscript" || scheme == u"data")) return CString();
+    const std::u16string_view scheme = std::u16string_view(squeezed).substr(0, UrlSchemeLength<char16_t>(squeezed));
+    if (scheme == u"javascript" || scheme == u"vbscript" || scheme == u"data") return CString();
     return HtmlText(url);
 }
 

@@ -7,6 +7,7 @@
 #include "host/CProject.h"
 #include "host/CTOC.h"
 #include "host/CXML.h"
+#include "platform/core/UrlScheme.h"
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
 #include "text/CTextFileWriter.h"
@@ -29,21 +30,9 @@ constexpr int kMaxIndent = 64;
 
 int BoundedIndent(int indent) { return std::clamp(indent, 0, kMaxIndent); }
 
-bool HasUrlScheme(const CString& path) {
-    const int colon = path.Find(u':');
-    if (colon < 2) return false;  // a drive letter is not a scheme
-    for (int i = 0; i < colon; ++i) {
-        const WCHAR c = path[i];
-        const bool schemeChar = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-                                c == u'+' || c == u'-' || c == u'.';
-        if (!schemeChar) return false;
-    }
-    return true;
-}
-
 // A topic that does not lie in the topic folder: a local or network path, or a web address.
 bool IsOutsideTopicFolder(const CString& path) {
-    if (HasUrlScheme(path)) return true;
+    if (lumora::HasUrlScheme(path.View())) return true;
     const CPath parsed(path);
     return parsed.IsLocalPath() || parsed.IsNetworkPath();
 }

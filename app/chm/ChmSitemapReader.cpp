@@ -6,6 +6,7 @@
 #include "host/CCHMFileRW.h"
 #include "host/MergeFolder.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/UrlScheme.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,16 +51,6 @@ std::u16string MergeFolderOfFile(std::u16string_view path) { return lumora::Merg
 std::u16string FileTitleOf(std::u16string_view path) {
     const std::u16string_view name = FileNameOf(path);
     return std::u16string(name.substr(0, std::min(name.rfind(u'.'), name.size())));
-}
-
-// "http://...", "mailto:..." and the like, but not a drive letter.
-bool HasUrlScheme(std::u16string_view text) {
-    const std::size_t colon = text.find(u':');
-    if (colon == std::u16string_view::npos || colon < 2) return false;
-    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), [](char16_t c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'+' ||
-               c == u'-' || c == u'.';
-    });
 }
 
 std::u16string_view WithoutLeadingSlashes(std::u16string_view path) {

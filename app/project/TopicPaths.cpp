@@ -5,6 +5,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/PercentEncoding.h"
+#include "platform/core/UrlScheme.h"
 #include "text/ShellFileOperation.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@ namespace lumora::project {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 std::u16string Folded(std::u16string_view name) {
     std::u16string folded(name);
@@ -77,14 +76,7 @@ bool IsExternalReference(std::u16string_view reference) {
     if (reference.empty() || reference.front() == u'#') return true;
     if (reference.substr(0, 2) == u"//" || reference.substr(0, 2) == u"\\\\") return true;
     if (reference.find(u"::") != std::u16string_view::npos) return true;
-    // A scheme: a letter, then letters, digits, '+', '-' or '.', then ':'. One letter is a drive.
-    const auto schemeChar = [](char16_t c) {
-        return IsAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
-    };
-    if (!IsAsciiLetter(reference.front())) return false;
-    std::size_t i = 1;
-    while (i < reference.size() && schemeChar(reference[i])) ++i;
-    return i > 1 && i < reference.size() && reference[i] == u':';
+    return HasUrlScheme(reference);
 }
 
 std::u16string ReferencePath(std::u16string_view reference) {

@@ -227,15 +227,15 @@ private:
 
     // Escapes as pugixml does: & < always, " in attributes, > in text; tab,
     // CR and LF stand as they are in text and as references in attributes.
-    // What XML 1.0 does not allow at all (other C0 controls, U+FFFE, U+FFFF,
-    // lone surrogates) becomes U+FFFD, so the text always parses.
+    // What XML 1.0 does not allow at all (utf16::IsUnwritable) becomes U+FFFD,
+    // so the text always parses.
     template <typename Char>
     void AppendEscaped(std::basic_string_view<Char> text, bool attribute) {
         std::size_t run = 0;  // start of the units not yet written
         for (std::size_t i = 0; i < text.size(); ++i) {
             const auto c = static_cast<std::make_unsigned_t<Char>>(text[i]);
             if (c >= 0x80) {
-                const std::size_t units = AllowedUnitsAt(text, i);
+                const std::size_t units = WritableUnitsAt(text, i);
                 if (units > 0) {
                     i += units - 1;
                     continue;
@@ -245,7 +245,7 @@ private:
             }
             AppendUtf8(text.substr(run, i - run));
             run = i + 1;
-            if (c >= 0x80 || IsForbiddenControl(static_cast<char16_t>(c))) {
+            if (c >= 0x80 || utf16::IsUnwritable(c)) {
                 m_out += kReplacementUtf8;
                 continue;
             }
@@ -267,16 +267,15 @@ private:
 
     static constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
-    static bool IsForbiddenControl(char16_t c) { return c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n'; }
-
     // How many units the character at text[i] (not ASCII) takes when XML allows it, else 0.
     template <typename Char>
-    static std::size_t AllowedUnitsAt(std::basic_string_view<Char> text, std::size_t i) {
-        const auto c = static_cast<char16_t>(text[i]);
-        if (c == 0xFFFE || c == 0xFFFF || (c >= 0xDC00 && c <= 0xDFFF)) return 0;
-        if (c < 0xD800 || c > 0xDBFF) return 1;
-        const bool paired = i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-        return paired ? 2 : 0;
+    static std::size_t WritableUnitsAt(std::basic_string_view<Char> text, std::size_t i) {
+        if constexpr (sizeof(Char) == 1) {
+            return 1;  // narrow text comes from ASCII-only nodes
+        } else {
+            const auto [c, units] = utf16::CodePointAt(text, i);
+            return utf16::IsUnwritable(c) ? 0 : units;
+        }
     }
 
     static bool NeedsReference(char16_t c, bool attribute) {

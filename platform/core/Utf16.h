@@ -20,6 +20,18 @@ constexpr char32_t CombineSurrogates(char32_t high, char32_t low) { return 0x100
 constexpr char16_t HighSurrogateOf(char32_t codePoint) { return static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)); }
 constexpr char16_t LowSurrogateOf(char32_t codePoint) { return static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)); }
 
+// What no escaper writes as it stands, because XML 1.0 and UTF-8 have no
+// place for it: C0 controls other than tab, LF and CR, U+FFFE, U+FFFF and
+// lone surrogates (as CodePointAt gives them). Escapers write U+FFFD instead,
+// unless they escape the character their own way.
+constexpr bool IsUnwritable(char32_t c) {
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF || IsSurrogate(c);
+}
+
+// HTML also rules out DEL and the C1 controls; a reference to one of 0x80-0x9F
+// even stands for a windows-1252 character.
+constexpr bool IsUnwritableInHtml(char32_t c) { return IsUnwritable(c) || (c >= 0x7F && c <= 0x9F); }
+
 struct CodePoint {
     char32_t value;
     std::size_t units;  // 2 for a surrogate pair, else 1

@@ -5,6 +5,7 @@
 #include "platform/core/OutputRoute.h"
 #include "platform/core/OutputSink.h"
 #include "platform/core/PercentEncoding.h"
+#include "platform/core/UrlScheme.h"
 #include "platform/core/Utf16.h"
 #include "platform/word/DocxPackage.h"
 
@@ -34,26 +35,23 @@ void AppendCodePoint(std::string& out, char32_t c) {
     }
 }
 
-// HTML text or attribute value; control characters and lone surrogates are dropped.
+// HTML text or attribute value; what HTML has no place for becomes U+FFFD.
 void AppendEscaped(std::string& out, std::u16string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto [c, units] = lumora::utf16::CodePointAt(text, i);
         i += units;
-        if (lumora::utf16::IsSurrogate(c)) continue;
         switch (c) {
         case u'&': out += "&amp;"; break;
         case u'<': out += "&lt;"; break;
         case u'>': out += "&gt;"; break;
         case u'"': out += "&quot;"; break;
-        case u'\t': out += '\t'; break;
         case 0xA0: out += "&nbsp;"; break;
-        default:
-            if (c < 0x20 || c == 0xFFFE || c == 0xFFFF || (c >= 0x7F && c < 0xA0)) break;
-            AppendCodePoint(out, c);
+        default: AppendCodePoint(out, lumora::utf16::IsUnwritableInHtml(c) ? lumora::utf16::kReplacementCharacter : c);
         }
     }
 }
 
+// The same for UTF-8 text: its ASCII controls become U+FFFD.
 void AppendEscaped(std::string& out, std::string_view utf8) {
     for (char c : utf8) {
         switch (c) {
@@ -61,19 +59,24 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        default:
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
+        default: {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80 && lumora::utf16::IsUnwritableInHtml(byte)) AppendCodePoint(out, lumora::utf16::kReplacementCharacter);
+            else out += c;
+        }
         }
     }
 }
 
 // Links a browser may follow from a help page: relative ones and these schemes.
+// A ':' ahead of any '/', '?' or '#' that does not end one of them refuses the link.
 bool IsSafeLink(std::string_view href) {
     const std::size_t colon = href.find(':');
     const std::size_t stop = href.find_first_of("/?#");
     if (colon == std::string_view::npos || (stop != std::string_view::npos && stop < colon)) return !href.empty();
     std::string scheme;
-    for (char c : href.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : href.substr(0, UrlSchemeLength(href)))
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const char* allowed : {"http", "https", "mailto", "ftp", "ftps", "file", "news", "tel"})
         if (scheme == allowed) return true;
     return false;

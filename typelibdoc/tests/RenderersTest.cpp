@@ -179,6 +179,8 @@ TEST(HtmlText, EscapesMarkupAndEveryCharacterOutsideAscii) {
     EXPECT_EQ(Utf8(HtmlText(lone)), "x&#65533;y&#65533;");
     const std::u16string controls{u'a', 0, u'\x01', u'\t', u'\n'};
     EXPECT_EQ(Utf8(HtmlText(controls)), "a&#65533;&#65533;\t\n");
+    // A reference to 0x80-0x9F would stand for a windows-1252 character.
+    EXPECT_EQ(Utf8(HtmlText(u"a\u007F\u0085\uFFFE\uFFFFb")), "a&#65533;&#65533;&#65533;&#65533;b");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/OutputSink.h"
 
 #include "platform/core/Resources.h"
+#include "webhelp/TemplateText.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -351,6 +352,20 @@ TEST_F(PagesTest, FilesThatCannotBeWrittenAreNotedAndTheRestIsWritten) {
     for (const char* file : kRuntime)
         EXPECT_EQ(files.count(std::string("whfiles/") + file), std::string(file) == "whtree.js" ? 0u : 1u) << file;
     EXPECT_FALSE(fs::exists(out));  // nothing reached the disk
+}
+
+// What has no place in HTML is U+FFFD there; in script, what a JavaScript string
+// escapes stays, the rest is U+FFFD, and the string reads back.
+TEST(TemplateText, CharactersWithoutAPlaceBecomeTheReplacementCharacter) {
+    const std::u16string value{u'a', 0x01, u'\t', 0x7F, 0x85, 0xFFFE, 0xD800, u'b', 0xDC00, 0xD83D, 0xDE00};
+    CString page(u"<p>#v#</p><script>var v = \"#v#\";</script>");
+    lumora::webhelp::ReplaceEscaped(page, u"#v#", value);
+    EXPECT_EQ(page.Str(), u"<p>a\uFFFD\t\uFFFD\uFFFD\uFFFD\uFFFDb\uFFFD\U0001F600</p>"
+                          u"<script>var v = \"a\\u0001\\t\\u007F\u0085\uFFFD\uFFFDb\uFFFD\U0001F600\";</script>");
+    const std::u16string_view text = page.View();
+    const std::size_t start = text.find(u"var");
+    const std::string script = ToUtf8(text.substr(start, text.find(u"</script>") - start));
+    EXPECT_EQ(RunNode(script + "\nprocess.stdout.write(v);"), "a\x01\t\x7F\xC2\x85\xEF\xBF\xBD\xEF\xBF\xBD" "b\xEF\xBF\xBD\xF0\x9F\x98\x80");
 }
 
 }  // namespace

@@ -28,4 +28,24 @@ TEST(Utf16, CodePointsAndSurrogatePairs) {
     }
 }
 
+TEST(Utf16, ControlsNoncharactersAndLoneSurrogatesAreUnwritable) {
+    using lumora::utf16::IsUnwritable;
+    using lumora::utf16::IsUnwritableInHtml;
+    const struct {
+        char32_t c;
+        bool unwritable, unwritableInHtml;
+    } cases[] = {
+        {0x00, true, true},     {0x01, true, true},      {0x1F, true, true},     {U'\t', false, false},
+        {U'\n', false, false},  {U'\r', false, false},   {U' ', false, false},    {0x7E, false, false},
+        {0x7F, false, true},    {0x80, false, true},     {0x9F, false, true},    {0xA0, false, false},
+        {0xD7FF, false, false}, {0xD800, true, true},    {0xDBFF, true, true},   {0xDC00, true, true},
+        {0xDFFF, true, true},   {0xE000, false, false},  {0xFFFD, false, false}, {0xFFFE, true, true},
+        {0xFFFF, true, true},   {0x10000, false, false}, {0x10FFFF, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsUnwritable(c.c), c.unwritable) << std::hex << static_cast<unsigned>(c.c);
+        EXPECT_EQ(IsUnwritableInHtml(c.c), c.unwritableInHtml) << std::hex << static_cast<unsigned>(c.c);
+    }
+}
+
 }  // namespace

@@ -141,5 +141,31 @@ TEST(HtmlWriter, APieceNumbersOnlyTheNotesItCites) {
     EXPECT_THAT(page.html, Not(HasSubstr("<img")));
 }
 
+// What HTML has no place for shows as U+FFFD, in text and in attributes; line breaks stay.
+TEST(HtmlWriter, ControlsAndLoneSurrogatesBecomeTheReplacementCharacter) {
+    const std::u16string odd{u'a', 0x01, u'\n', 0x85, 0xFFFE, 0xD800, u'b', 0xDC00, 0xD83D, 0xDE00};
+    const std::string expected = "a\xEF\xBF\xBD\n\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b\xEF\xBF\xBD\xF0\x9F\x98\x80";
+    Paragraph paragraph;
+    Inline text;
+    text.text = odd;
+    paragraph.inlines.push_back(text);
+    Inline picture;
+    picture.kind = InlineKind::Image;
+    picture.image = 0;
+    paragraph.inlines.push_back(picture);
+    DocContent content;
+    content.body.emplace_back(std::move(paragraph));
+    Image image;
+    image.bytes = std::make_shared<const std::string>("png");
+    image.extension = "png";
+    image.altText = odd;
+    content.images.push_back(image);
+    content.language = "en\x01US";
+    const std::string html = WriteHtml(content, u"title", "page").html;
+    EXPECT_THAT(html, HasSubstr("<p>" + expected));
+    EXPECT_THAT(html, HasSubstr("\"" + expected + "\""));
+    EXPECT_THAT(html, HasSubstr("lang=\"en\xEF\xBF\xBDUS\""));
+}
+
 }  // namespace
 }  // namespace lumora::word
