@@ -8,9 +8,7 @@
 #include "text/CPath.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
