@@ -13,9 +13,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <charconv>
-#include <thread>
 
 namespace {
 
@@ -321,18 +319,11 @@ void CVelCOMTlibToolbox::Type2HTML(int kind, std::vector<PageTask>& tasks) {
 
 void CVelCOMTlibToolbox::WriteTypePages(const std::vector<PageTask>& tasks, const std::function<void()>& alongside) {
     std::vector<char> failed(tasks.size(), 0);
-    std::atomic<std::size_t> next{0};
-    const auto work = [this, &tasks, &failed, &next] {
-        for (std::size_t i = next++; i < tasks.size(); i = next++)
-            failed[i] = TypeObject2HTML(tasks[i].pType, tasks[i].strPath) ? 0 : 1;
-    };
-    {
-        // This thread writes pages too once alongside is done.
-        std::vector<std::jthread> workers(PageWorkersFor(tasks.size()) - (alongside ? 0 : 1));
-        for (std::jthread& worker : workers) worker = std::jthread(work);
-        if (alongside) alongside();
-        work();
-    }
+    // This thread writes pages too once alongside is done.
+    lumora::ForEachIndexOnThreads(
+        tasks.size(), PageWorkersFor(tasks.size()) + (alongside ? 1 : 0),
+        [this, &tasks, &failed](std::size_t i) { failed[i] = TypeObject2HTML(tasks[i].pType, tasks[i].strPath) ? 0 : 1; },
+        alongside);
     for (std::size_t i = 0; i < tasks.size(); ++i)
         if (failed[i]) ReportFailedPage(tasks[i].strPath);
 }

@@ -8,9 +8,7 @@
 #include "text/CPath.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -123,15 +121,8 @@ void CVelCOMTlibToolbox::AddTypeTree(CXML* pParent) const {
     });
     CXML* const groups[] = {enums, records, nullptr, interfaces, dispatches, coclasses};  // by TYPEKIND
     std::vector<std::unique_ptr<CXML>> nodes(types.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [this, &types, &nodes, &next] {
-        for (std::size_t i = next++; i < types.size(); i = next++) nodes[i] = TypeNode(*types[i]);
-    };
-    {
-        std::vector<std::jthread> helpers(TreeWorkersFor(types.size()) - 1);
-        for (std::jthread& helper : helpers) helper = std::jthread(work);
-        work();
-    }
+    lumora::ForEachIndexOnThreads(types.size(), TreeWorkersFor(types.size()),
+                                  [this, &types, &nodes](std::size_t i) { nodes[i] = TypeNode(*types[i]); });
     for (std::size_t i = 0; i < types.size(); ++i) {
         const int kind = types[i]->nTypeKind;
         if (nodes[i] && kind >= TKIND_ENUM && kind <= TKIND_COCLASS && groups[kind])

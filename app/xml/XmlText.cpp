@@ -2,16 +2,14 @@
 
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/OrderedIndexMap.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Utf16.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -415,79 +413,19 @@ std::vector<TreePiece> PlanPieces(const CXML& root) {
     return ElementCount(pieces) >= kPiecesForThreads ? pieces : std::vector<TreePiece>();
 }
 
-// The elements' text, made on worker threads a bounded number of elements
-// ahead of the one that writes them in order.
-class ElementTexts {
-public:
-    ElementTexts(const std::vector<TreePiece>& pieces, bool indent, unsigned threads)
-        : m_indent(indent), m_window(4 * std::size_t{threads}) {
-        for (const TreePiece& piece : pieces)
-            if (piece.kind == TreePiece::kElement) m_elements.push_back(&piece);
-        m_texts.resize(m_elements.size());
-        m_ready.resize(m_elements.size(), false);
-        for (unsigned i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
-    }
-    ~ElementTexts() {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopped = true;
-        }
-        m_changed.notify_all();
-    }
-    ElementTexts(const ElementTexts&) = delete;
-    ElementTexts& operator=(const ElementTexts&) = delete;
-
-    // The text of the next element in document order, once it is made.
-    std::string TakeNext() {
-        std::unique_lock lock(m_mutex);
-        const std::size_t i = m_taken;
-        m_changed.wait(lock, [&] { return m_ready[i]; });
-        ++m_taken;
-        std::string text = std::move(m_texts[i]);
-        lock.unlock();
-        m_changed.notify_all();
-        return text;
-    }
-
-private:
-    void Work() {
-        for (;;) {
-            std::size_t i;
-            {
-                std::unique_lock lock(m_mutex);
-                if (m_next == m_elements.size()) return;
-                i = m_next++;
-                m_changed.wait(lock, [&] { return m_stopped || i < m_taken + m_window; });
-                if (m_stopped) return;
-            }
-            std::string text;
-            TreeWriter writer(text, m_indent);
-            writer.AfterElement();
-            writer.Element(*m_elements[i]->node, m_elements[i]->depth);
-            {
-                const std::lock_guard lock(m_mutex);
-                m_texts[i] = std::move(text);
-                m_ready[i] = true;
-            }
-            m_changed.notify_all();
-        }
-    }
-
-    const bool m_indent;
-    const std::size_t m_window;
-    std::vector<const TreePiece*> m_elements;
-    std::vector<std::string> m_texts;
-    std::vector<bool> m_ready;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::size_t m_next = 0;
-    std::size_t m_taken = 0;
-    bool m_stopped = false;
-    std::vector<std::jthread> m_workers;  // last: joined before the rest goes
-};
-
 void WritePieces(TreeWriter& writer, const std::vector<TreePiece>& pieces, bool indent, unsigned threads) {
-    ElementTexts texts(pieces, indent, threads);
+    // The elements' text is made on worker threads a bounded number of
+    // elements ahead of the one written here in order.
+    std::vector<const TreePiece*> elements;
+    for (const TreePiece& piece : pieces)
+        if (piece.kind == TreePiece::kElement) elements.push_back(&piece);
+    OrderedIndexMap<std::string> texts(elements.size(), threads, 4 * std::size_t{threads}, [&](std::size_t i) {
+        std::string text;
+        TreeWriter element(text, indent);
+        element.AfterElement();
+        element.Element(*elements[i]->node, elements[i]->depth);
+        return text;
+    });
     for (const TreePiece& piece : pieces) {
         if (!writer.Good()) return;
         switch (piece.kind) {

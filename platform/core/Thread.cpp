@@ -162,7 +162,8 @@ unsigned WorkerThreadCount() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-void ForEachIndexOnThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work) {
+void ForEachIndexOnThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
+                           const std::function<void()>& alongside) {
     std::atomic<std::size_t> next{0};
     const auto take = [&] {
         for (std::size_t i = next++; i < count; i = next++) work(i);
@@ -171,6 +172,7 @@ void ForEachIndexOnThreads(std::size_t count, unsigned threads, const std::funct
     std::vector<std::jthread> started;
     started.reserve(helpers);
     for (std::size_t t = 0; t < helpers; ++t) started.emplace_back(take);
+    if (alongside) alongside();
     take();
 }
 

@@ -84,5 +84,7 @@ namespace lumora {
 unsigned WorkerThreadCount();
 // Calls work(i) for every i below count on up to `threads` threads (this one
 // among them), each taking the next index as it is free; returns when all are done.
-void ForEachIndexOnThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work);
+// Given alongside, this thread runs it first while the others work, then works too.
+void ForEachIndexOnThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
+                           const std::function<void()>& alongside = {});
 }  // namespace lumora

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -101,6 +102,33 @@ TEST(Thread, ForEachIndexOnThreadsVisitsEveryIndexOnceBeforeItReturns) {
         for (const unsigned threads : {0u, 1u, 4u, 64u}) {
             std::vector<std::atomic<int>> visits(count);
             lumora::ForEachIndexOnThreads(count, threads, [&](std::size_t i) { ++visits[i]; });
+            for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(visits[i].load(), 1) << count << " " << threads << " " << i;
+        }
+    }
+}
+
+TEST(Thread, ForEachIndexOnThreadsRunsAlongsideOnThisThreadWhileOthersWork) {
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{300}}) {
+        for (const unsigned threads : {1u, 4u}) {
+            std::vector<std::atomic<int>> visits(count);
+            std::atomic<std::size_t> doneBeforeAlongsideEnded{0};
+            int alongsideRuns = 0;
+            std::thread::id alongsideThread;
+            lumora::ForEachIndexOnThreads(
+                count, threads, [&](std::size_t i) { ++visits[i]; },
+                [&] {
+                    ++alongsideRuns;
+                    alongsideThread = std::this_thread::get_id();
+                    // Helpers, when there are any, finish the work while this one waits here.
+                    if (threads > 1 && count > 1)
+                        while (doneBeforeAlongsideEnded.load() < count) {
+                            std::size_t done = 0;
+                            for (const auto& v : visits) done += static_cast<std::size_t>(v.load());
+                            doneBeforeAlongsideEnded = done;
+                        }
+                });
+            EXPECT_EQ(alongsideRuns, 1);
+            EXPECT_EQ(alongsideThread, std::this_thread::get_id());
             for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(visits[i].load(), 1) << count << " " << threads << " " << i;
         }
     }
