@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <shared_mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,8 +21,9 @@ namespace lumora::webhelp {
 
 class KeywordNumbers {
 public:
-    // From any thread: the keyword's number.
-    std::uint32_t NumberOf(std::u16string_view keyword);
+    // From any thread: the numbers of a page's keywords, each ended by a NUL, in
+    // their order; each shard is locked once, and shared unless a keyword is new.
+    std::vector<std::uint32_t> NumbersOf(std::u16string_view keywords);
 
     // From the merging thread, page by page in the pages' order: the page's
     // keywords (each once) are held by file `fileNumber`.
@@ -41,7 +43,7 @@ private:
         std::size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>()(text); }
     };
     struct Shard {
-        std::mutex mutex;
+        std::shared_mutex mutex;
         std::unordered_map<std::u16string, std::uint32_t, Hash, std::equal_to<>> numbers;
     };
     std::vector<const std::u16string*> KeywordsByNumber() const;

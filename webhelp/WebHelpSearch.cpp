@@ -100,8 +100,7 @@ CString CleanTitle(CString title) {
 // The page's keywords by number, in place of their text.
 void NumberKeywords(SearchPageResult& page, lumora::webhelp::KeywordNumbers* numbers) {
     if (!numbers) return;
-    page.keywordNumbers.reserve(static_cast<std::size_t>(std::count(page.keywords.begin(), page.keywords.end(), u'\0')));
-    lumora::webhelp::ForEachKeyword(page, [&](std::u16string_view keyword) { page.keywordNumbers.push_back(numbers->NumberOf(keyword)); });
+    page.keywordNumbers = numbers->NumbersOf(page.keywords);
     page.keywords = std::u16string();
 }
 

@@ -66,7 +66,7 @@ TEST(SearchKeywords, NumberedPagesGiveTheSameMapAsPagesMergedInTurn) {
     std::vector<std::thread> readers;
     for (std::size_t i = read.size(); i-- > 0;)  // numbered in another order than the pages'
         readers.emplace_back([&page = read[i], &numbers] {
-            lumora::webhelp::ForEachKeyword(page, [&](std::u16string_view k) { page.keywordNumbers.push_back(numbers.NumberOf(k)); });
+            page.keywordNumbers = numbers.NumbersOf(page.keywords);
             page.keywords.clear();
         });
     for (std::thread& reader : readers) reader.join();
