@@ -187,12 +187,12 @@ HelpElementsCopier::Copied HelpElementsCopier::Copy(const Item& item, OutputFold
         *bytes = FollowReferences(item, *bytes, decoded.codePage, html::CssReferences(decoded.text), result.references);
     }
     result.follow = true;
-    std::error_code ec;
-    if (fs::equivalent(item.onDisk, target.Root() / relativePath, ec)) {
-        ++result.copied;  // a project copied onto itself stays as it is
-        return result;
-    }
-    const Expected<void> written = target.WriteFile(relativePath, *bytes);
+    // A project copied onto itself stays as it is; only a name already taken can be the file itself.
+    const auto isItself = [&] {
+        std::error_code ec;
+        return fs::equivalent(item.onDisk, target.Root() / relativePath, ec);
+    };
+    const Expected<void> written = target.WriteFile(relativePath, *bytes, isItself);
     if (written) ++result.copied;
     else if (written.GetError().code == ENAMETOOLONG) ++result.longNames;
     else {
