@@ -54,10 +54,15 @@ void KeywordNumbers::AddPage(std::span<const std::uint32_t> keywords, DWORD file
     }
 }
 
-std::vector<const std::u16string*> KeywordNumbers::KeywordsByNumber() const {
-    std::vector<const std::u16string*> keywords(m_count.load(), nullptr);
-    for (const Shard& shard : m_shards)
-        for (const auto& [keyword, number] : shard.numbers) keywords[number] = &keyword;
+std::vector<std::u16string> KeywordNumbers::TakeKeywordsByNumber() {
+    std::vector<std::u16string> keywords(m_count.exchange(0));
+    for (Shard& shard : m_shards) {
+        while (!shard.numbers.empty()) {
+            auto node = shard.numbers.extract(shard.numbers.begin());
+            keywords[node.mapped()] = std::move(node.key());
+        }
+        shard.numbers = {};
+    }
     return keywords;
 }
 

@@ -29,12 +29,17 @@ public:
     // keywords (each once) are held by file `fileNumber`.
     void AddPage(std::span<const std::uint32_t> keywords, DWORD fileNumber);
 
-    // Once the readers are done: onKeyword(keyword, fileNumbers) for every
-    // keyword that AddPage met, in the order of its first page.
+    // How many keywords AddPage met.
+    std::size_t PagedCount() const { return m_firstSeen.size(); }
+    // Once the readers are done: onKeyword(keyword, std::move(fileNumbers)) for
+    // every keyword that AddPage met, in the order of its first page; the
+    // lists and the keywords' text are handed over, and the numbers start afresh.
     template <typename OnKeyword>
-    void ForEachInPageOrder(OnKeyword&& onKeyword) const {
-        const std::vector<const std::u16string*> keywords = KeywordsByNumber();
-        for (const std::uint32_t number : m_firstSeen) onKeyword(std::u16string_view(*keywords[number]), m_files[number]);
+    void TakeInPageOrder(OnKeyword&& onKeyword) {
+        std::vector<std::u16string> keywords = TakeKeywordsByNumber();
+        for (const std::uint32_t number : m_firstSeen) onKeyword(std::move(keywords[number]), std::move(m_files[number]));
+        m_files = {};
+        m_firstSeen = {};
     }
 
 private:
@@ -46,7 +51,7 @@ private:
         std::shared_mutex mutex;
         std::unordered_map<std::u16string, std::uint32_t, Hash, std::equal_to<>> numbers;
     };
-    std::vector<const std::u16string*> KeywordsByNumber() const;
+    std::vector<std::u16string> TakeKeywordsByNumber();
 
     static constexpr std::size_t kShards = 64;  // readers seldom wait for one another
     std::array<Shard, kShards> m_shards;

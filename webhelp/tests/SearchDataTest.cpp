@@ -20,15 +20,8 @@ namespace {
 
 std::vector<std::pair<std::string, std::vector<DWORD>>> KeywordLists(CWebHelpHelper& helper) {
     std::vector<std::pair<std::string, std::vector<DWORD>>> lists;
-    CMapStringToPtr& map = Access::Keywords(helper);
-    POSITION pos = map.GetStartPosition();
-    while (pos) {
-        CString keyword;
-        void* list = nullptr;
-        map.GetNextAssoc(pos, keyword, list);
-        const auto* numbers = static_cast<CDWordArray*>(list);
-        lists.emplace_back(ToUtf8(keyword.View()), std::vector<DWORD>(numbers->begin(), numbers->end()));
-    }
+    const lumora::webhelp::SearchKeywordFiles& keywords = Access::Keywords(helper);
+    for (std::size_t i = 0; i < keywords.Size(); ++i) lists.emplace_back(ToUtf8(keywords[i].keyword), keywords[i].files);
     return lists;
 }
 
