@@ -60,8 +60,10 @@ void ReplaceReference(std::string& bytes, const std::string& from, const std::st
     }
 }
 
-// Items a worker may be ahead of the one recording them, per worker: enough
-// to keep every worker busy, few enough that what they hold stays little.
+// Items the workers may be ahead of the one recording them: enough that a
+// page many times the size of the others (read in a quarter of a second while
+// the rest go on) holds up no worker, and few enough that what they hold stays little.
+constexpr std::size_t kItemsAhead = 4096;
 constexpr std::size_t kItemsAheadPerWorker = 64;
 
 // A file queued under two spellings fails the same way twice: said once.
@@ -234,7 +236,7 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
         std::size_t next = 0;  // the next item to copy
         std::size_t done = 0;  // items recorded
         bool stopping = false;
-        const std::size_t window = static_cast<std::size_t>(threads) * kItemsAheadPerWorker;
+        const std::size_t window = std::max(kItemsAhead, static_cast<std::size_t>(threads) * kItemsAheadPerWorker);
         const auto work = [&] {
             std::unique_lock lock(mutex);
             for (;;) {
