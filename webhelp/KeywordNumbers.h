@@ -29,8 +29,6 @@ public:
     // keywords (each once) are held by file `fileNumber`.
     void AddPage(std::span<const std::uint32_t> keywords, DWORD fileNumber);
 
-    // How many keywords AddPage met.
-    std::size_t PagedCount() const { return m_firstSeen.size(); }
     // Once the readers are done: onKeyword(keyword, std::move(fileNumbers)) for
     // every keyword that AddPage met, in the order of its first page; the
     // lists and the keywords' text are handed over, and the numbers start afresh.

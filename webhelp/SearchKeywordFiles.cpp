@@ -1,5 +1,7 @@
 #include "webhelp/SearchKeywordFiles.h"
 
+#include "webhelp/KeywordNumbers.h"
+
 namespace lumora::webhelp {
 
 namespace {
@@ -9,13 +11,13 @@ void AddFileOnce(std::vector<DWORD>& files, DWORD file) {
 }  // namespace
 
 std::vector<DWORD>* SearchKeywordFiles::Find(std::u16string_view keyword) {
+    for (; m_indexed < m_entries.size(); ++m_indexed) m_index.emplace(m_entries[m_indexed].keyword, m_indexed);
     const auto found = m_index.find(keyword);
     return found == m_index.end() ? nullptr : &m_entries[found->second].files;
 }
 
 void SearchKeywordFiles::Append(std::u16string keyword, std::vector<DWORD> files) {
-    const Entry& entry = m_entries.emplace_back(Entry{std::move(keyword), std::move(files)});
-    m_index.emplace(entry.keyword, m_entries.size() - 1);
+    m_entries.push_back(Entry{std::move(keyword), std::move(files)});
 }
 
 void SearchKeywordFiles::Add(std::u16string_view keyword, DWORD file) {
@@ -26,16 +28,24 @@ void SearchKeywordFiles::Add(std::u16string_view keyword, DWORD file) {
 void SearchKeywordFiles::Add(std::u16string&& keyword, std::vector<DWORD>&& files) {
     std::vector<DWORD>* known = Find(keyword);
     if (!known) {
-        Append(keyword, std::move(files));
+        Append(std::move(keyword), std::move(files));
         return;
     }
     for (const DWORD file : files) AddFileOnce(*known, file);
 }
 
-void SearchKeywordFiles::Reserve(std::size_t more) { m_index.reserve(m_index.size() + more); }
+void SearchKeywordFiles::TakeNumbered(KeywordNumbers& numbers) {
+    // Numbered keywords differ from one another: into an empty list they go with no lookup.
+    const bool fresh = m_entries.empty();
+    numbers.TakeInPageOrder([&](std::u16string&& keyword, std::vector<DWORD>&& files) {
+        if (fresh) Append(std::move(keyword), std::move(files));
+        else Add(std::move(keyword), std::move(files));
+    });
+}
 
 void SearchKeywordFiles::Clear() {
     m_index = {};
+    m_indexed = 0;
     m_entries = {};
 }
 

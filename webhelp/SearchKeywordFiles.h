@@ -14,6 +14,8 @@
 
 namespace lumora::webhelp {
 
+class KeywordNumbers;
+
 class SearchKeywordFiles {
 public:
     struct Entry {
@@ -25,8 +27,8 @@ public:
     void Add(std::u16string_view keyword, DWORD file);
     // The files of a keyword, in order, added in turn; a new keyword takes them over.
     void Add(std::u16string&& keyword, std::vector<DWORD>&& files);
-    // Room for this many keywords more.
-    void Reserve(std::size_t more);
+    // The keywords that the readers numbered, with their files, in the order of their first page.
+    void TakeNumbered(KeywordNumbers& numbers);
     void Clear();
 
     std::size_t Size() const { return m_entries.size(); }
@@ -37,7 +39,9 @@ private:
     void Append(std::u16string keyword, std::vector<DWORD> files);
 
     std::deque<Entry> m_entries;  // they stay where they are: the index holds their keywords' text
+    // The entries before m_indexed, by keyword; the others are indexed when a keyword is next looked up.
     std::unordered_map<std::u16string_view, std::size_t> m_index;
+    std::size_t m_indexed = 0;
 };
 
 }  // namespace lumora::webhelp

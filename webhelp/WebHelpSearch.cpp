@@ -517,10 +517,7 @@ void CWebHelpHelper::AddLowerSearchKeywordToMap(const CString& strKeyword, UINT 
 }
 
 void CWebHelpHelper::AddNumberedKeywordsToMap(lumora::webhelp::KeywordNumbers& numbers) {
-    m_searchKeywords.Reserve(numbers.PagedCount());
-    numbers.TakeInPageOrder([&](std::u16string&& keyword, std::vector<DWORD>&& files) {
-        m_searchKeywords.Add(std::move(keyword), std::move(files));
-    });
+    m_searchKeywords.TakeNumbered(numbers);
 }
 
 void CWebHelpHelper::ClearSearchFilesArray() { m_arrSearchFiles.RemoveAll(); }

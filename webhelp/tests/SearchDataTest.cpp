@@ -71,6 +71,17 @@ TEST(SearchKeywords, NumberedPagesGiveTheSameMapAsPagesMergedInTurn) {
                                            {"epsilon", {3}}, {"zeta", {4}}, {"eta", {4}}}));
 }
 
+// Numbered keywords taken into an empty map are found again by the pages merged after them.
+TEST(SearchKeywords, KeywordsAddedAfterTheNumberedOnesJoinTheirLists) {
+    lumora::webhelp::KeywordNumbers numbers;
+    numbers.AddPage(numbers.NumbersOf(std::u16string(u"alpha\0beta\0", 11)), 0);
+    numbers.AddPage(numbers.NumbersOf(std::u16string(u"beta\0", 5)), 1);
+    CWebHelpHelper helper;
+    Access::AddNumbered(helper, numbers);
+    for (const char16_t* word : {u"Beta", u"gamma", u"alpha"}) Access::AddKeyword(helper, word, 2);
+    EXPECT_EQ(KeywordLists(helper), (Lists{{"alpha", {0, 2}}, {"beta", {0, 1, 2}}, {"gamma", {2}}}));
+}
+
 TEST(SearchKeywords, EastAsianTextIsCutIntoPairs) {
     CWebHelpHelper helper;
     const struct {
