@@ -236,11 +236,16 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
         std::size_t next = 0;  // the next item to copy
         std::size_t done = 0;  // items recorded
         bool stopping = false;
+        std::size_t idle = 0;  // workers waiting for an item
         const std::size_t window = std::max(kItemsAhead, static_cast<std::size_t>(threads) * kItemsAheadPerWorker);
         const auto work = [&] {
             std::unique_lock lock(mutex);
             for (;;) {
-                workToDo.wait(lock, [&] { return stopping || (next < m_queue.size() && next < done + window); });
+                if (!stopping && !(next < m_queue.size() && next < done + window)) {
+                    ++idle;
+                    workToDo.wait(lock, [&] { return stopping || (next < m_queue.size() && next < done + window); });
+                    --idle;
+                }
                 if (stopping) return;
                 const std::size_t index = next++;
                 const Item item = m_queue[index];
@@ -269,7 +274,9 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
             lock.lock();
             m_queue.insert(m_queue.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
             ++done;
-            workToDo.notify_all();
+            // As many idle workers woken as there are items for them, not all of them for every item.
+            const std::size_t startable = std::min(m_queue.size(), done + window) - std::min(next, m_queue.size());
+            for (std::size_t woken = 0; woken < std::min(startable, idle); ++woken) workToDo.notify_one();
         }
         stopping = true;
         lock.unlock();
