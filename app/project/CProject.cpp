@@ -239,17 +239,19 @@ void CProject::Data::PointTopicsAtMarkedNames(CXML* data) const {
     const CXML* topics = data->GetChildByTagName(u"Topics");
     // The path before a fragment or query, when it names a file: asked once per file, however many anchors.
     std::unordered_map<std::u16string, bool> namesFile;
+    FolderListings listings;  // the folders of many anchors' files, each listed once
     for (int i = 0; topics && i < topics->GetChildCount(); ++i) {
         CXML* item = topics->GetChildAt(i);
         const CString local = item->GetAttr(u"Local");
         if (local.View().find_first_of(u"#?%") == std::u16string_view::npos) continue;
         if (const std::u16string path = ReferencePath(local.View()); path.find(u'%') == std::u16string::npos) {
             const auto [known, added] = namesFile.try_emplace(path);
-            if (added) known->second = ResolveReference(folder, u"", path, kMaxLevelsAboveProject, hhp.GetCodePage()).has_value();
+            if (added)
+                known->second = ResolveReference(folder, u"", path, kMaxLevelsAboveProject, hhp.GetCodePage(), &listings).has_value();
             if (known->second) continue;  // a fragment or query of an ordinary file
         }
         const std::optional<ResolvedReference> found =
-            ResolveReference(folder, u"", local.View(), kMaxLevelsAboveProject, hhp.GetCodePage());
+            ResolveReference(folder, u"", local.View(), kMaxLevelsAboveProject, hhp.GetCodePage(), &listings);
         if (!found || found->relative.find_first_of(u"#?%") == std::u16string::npos) continue;
         const std::u16string address = lumora::AddressOfFileName(found->relative) + found->suffix;
         item->SetAttr(u"Local", address.c_str());

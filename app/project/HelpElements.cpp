@@ -80,8 +80,13 @@ std::u16string TargetRelativePath(std::u16string_view relative) {
     return mapped + std::u16string(relative);
 }
 
-HelpElementsCopier::HelpElementsCopier(fs::path projectFolder, unsigned codePage)
-    : m_projectFolder(std::move(projectFolder)), m_bounds(m_projectFolder), m_codePage(codePage) {}
+HelpElementsCopier::HelpElementsCopier(fs::path projectFolder, unsigned codePage, FolderListings* listings)
+    : m_projectFolder(std::move(projectFolder)),
+      m_ownListings(listings ? nullptr : std::make_unique<FolderListings>()),
+      m_listings(listings ? listings : m_ownListings.get()),
+      m_bounds(m_projectFolder, m_listings),
+      m_found(m_listings),
+      m_codePage(codePage) {}
 
 namespace {
 // Files outside the project are copied only when they are web resources.

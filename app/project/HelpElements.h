@@ -17,6 +17,7 @@
 #include "platform/core/FileIO.h"
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -29,8 +30,9 @@ namespace lumora::project {
 
 class HelpElementsCopier {
 public:
-    // codePage: the project's, for pages that name no encoding.
-    HelpElementsCopier(std::filesystem::path projectFolder, unsigned codePage);
+    // codePage: the project's, for pages that name no encoding. `listings`,
+    // when given, answer for the project's files and outlive this; else it keeps its own.
+    HelpElementsCopier(std::filesystem::path projectFolder, unsigned codePage, FolderListings* listings = nullptr);
 
     // A file to copy; `relative` is its path below the project, as the help
     // spells it. False when the file is outside the project and no web
@@ -74,6 +76,8 @@ private:
     bool Admit(std::u16string relative, std::filesystem::path onDisk, std::vector<Item>& queue);
 
     std::filesystem::path m_projectFolder;
+    std::unique_ptr<FolderListings> m_ownListings;  // when none are given
+    FolderListings* m_listings;
     ProjectBounds m_bounds;
     FoundFiles m_found;
     unsigned m_codePage;
