@@ -70,6 +70,7 @@ struct CProject::Data {
     CString CheckedSitemapFile(const WCHAR* option, std::size_t windowField, const WCHAR* extension, CString* error);
     static void PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths);
     void PointTopicsAtMarkedNames(CXML* data) const;
+    CString ResolveTopicPath(const CString& local, FolderListings* listings) const;
 
     // A sitemap named by the project: its full path and the prefix of its folder for topic paths.
     bool SitemapFile(const CString& written, CString& path, CString& prefix) const {
@@ -313,16 +314,28 @@ int CProject::AbsolutePathToRelativePath(CString& path) {
     return 1;
 }
 
-CString CProject::ResolveTopicPath(const CString& local) const {
+CString CProject::Data::ResolveTopicPath(const CString& local, FolderListings* listings) const {
     if (IsExternalReference(local.View())) return CString();
     const std::u16string path = ReferencePath(local.View());
     if (!path.empty() && path.front() == u'/') {
         std::error_code ec;
-        return fs::is_regular_file(lumora::ToStdPath(path), ec) ? CString(path) : CString();
+        const bool regular = listings ? listings->KindOf(lumora::ToStdPath(path)) == FolderListings::Kind::regular
+                                      : fs::is_regular_file(lumora::ToStdPath(path), ec);
+        return regular ? CString(path) : CString();
     }
     const std::optional<ResolvedReference> resolved =
-        ResolveReference(m_data->folder, u"", local.View(), 0, m_data->hhp.GetCodePage());
+        ResolveReference(folder, u"", local.View(), 0, hhp.GetCodePage(), listings);
     return resolved ? CString(lumora::FromStdPath(resolved->onDisk).Str()) : CString();
+}
+
+CString CProject::ResolveTopicPath(const CString& local) const { return m_data->ResolveTopicPath(local, nullptr); }
+
+std::vector<CString> CProject::ResolveTopicPaths(const CStringArray& locals) const {
+    FolderListings listings;
+    std::vector<CString> paths;
+    paths.reserve(static_cast<std::size_t>(locals.GetSize()));
+    for (const CString& local : locals) paths.push_back(m_data->ResolveTopicPath(local, &listings));
+    return paths;
 }
 
 std::vector<CString> CProject::GetSourceFiles() const {

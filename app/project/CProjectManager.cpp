@@ -13,7 +13,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <span>
+#include <deque>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -24,8 +25,8 @@ namespace {
 
 // The topics of the lists that a build uses, each once, and what is found for them.
 struct UsedTopics {
-    std::vector<std::u16string> locals;  // "Local" of the topics list, each once
-    std::unordered_set<std::u16string> listed;
+    std::deque<std::u16string> locals;  // "Local" of the topics list, each once; they stay where they are
+    std::unordered_set<std::u16string_view> listed;
     // What the file system said since the topics were reset: the build looks
     // up the same folders for every topic, its links and the copy.
     FolderListings listings;
@@ -71,10 +72,12 @@ struct CProjectManager::Data {
     void ResolveNewTopics() {
         UsedTopics& u = *used;
         if (!project || u.resolved == u.locals.size()) return;
-        const std::span<const std::u16string> added(u.locals.begin() + static_cast<std::ptrdiff_t>(u.resolved), u.locals.end());
+        const auto begin = u.locals.begin() + static_cast<std::ptrdiff_t>(u.resolved);
+        const std::vector<std::u16string_view> added(begin, u.locals.end());
         constexpr std::size_t kNotFirst = SIZE_MAX;
         std::vector<std::size_t> slot(added.size(), kNotFirst);  // where the first topic of a path puts its file
         std::size_t firsts = 0;
+        u.paths.reserve(u.paths.size() + added.size());
         for (std::size_t i = 0; i < added.size(); ++i)
             if (!IsExternalReference(added[i]) && u.paths.insert(ReferencePath(added[i])).second) slot[i] = firsts++;
         std::vector<std::optional<ResolvedReference>> found(firsts);
@@ -91,7 +94,7 @@ struct CProjectManager::Data {
         for (std::optional<ResolvedReference>& topic : found)
             if (topic) u.found.push_back(std::move(*topic));
         for (std::size_t i = 0; i < added.size(); ++i)
-            if (missing[i]) u.missing.push_back(added[i]);
+            if (missing[i]) u.missing.emplace_back(added[i]);
         u.resolved = u.locals.size();
     }
 
@@ -145,11 +148,12 @@ void CProjectManager::ResetManager() { m_data->used = std::make_unique<UsedTopic
 void CProjectManager::ParseTopicsList(CXML* topics) {
     if (!topics) return;
     UsedTopics& used = *m_data->used;
+    used.listed.reserve(used.listed.size() + static_cast<std::size_t>(topics->GetChildCount()));
     for (int i = 0; i < topics->GetChildCount(); ++i) {
         const CXML* item = topics->GetChildAt(i);
         if (!item) continue;
-        std::u16string local = item->GetAttr(u"Local").Str();
-        if (!local.empty() && used.listed.insert(local).second) used.locals.push_back(std::move(local));
+        std::u16string& local = used.locals.emplace_back(std::move(item->GetAttr(u"Local").Str()));
+        if (local.empty() || !used.listed.insert(local).second) used.locals.pop_back();
     }
     // Looked up at once, while the caller may still be reading other lists.
     m_data->ResolveNewTopics();
@@ -158,13 +162,18 @@ void CProjectManager::ParseTopicsList(CXML* topics) {
 void CProjectManager::GetAllUsedHTMLTopicsFileName(CStringArray& files) {
     files.RemoveAll();
     if (!m_data->project) return;
-    std::unordered_set<std::u16string> seen;
+    std::vector<const ResolvedReference*> topics;
+    m_data->ForEachTopicFound([&](const ResolvedReference& topic) { topics.push_back(&topic); });
+    // Which are HTML files of the project, asked on every core.
     const ProjectBounds bounds(lumora::ToStdPath(m_data->project->GetProjectFolder().View()), &m_data->used->listings);
-    m_data->ForEachTopicFound([&](const ResolvedReference& topic) {
-        std::u16string path = lumora::FromStdPath(topic.onDisk).Str();
-        if (CFileHelper::IsHTMLFile(path) && bounds.Admits(topic.onDisk, topic.relative) && seen.insert(path).second)
-            files.Add(CString(std::move(path)));
+    std::vector<std::optional<std::u16string>> pages(topics.size());
+    lumora::ForEachIndexOnThreads(topics.size(), lumora::WorkerThreadCount(), [&](std::size_t i) {
+        std::u16string path = lumora::FromStdPath(topics[i]->onDisk).Str();
+        if (CFileHelper::IsHTMLFile(path) && bounds.Admits(topics[i]->onDisk, topics[i]->relative)) pages[i] = std::move(path);
     });
+    std::unordered_set<std::u16string> seen;
+    for (std::optional<std::u16string>& page : pages)
+        if (page && seen.insert(*page).second) files.Add(CString(std::move(*page)));
 }
 
 void CProjectManager::GetMissingTopics(CStringArray& locals) {
@@ -187,12 +196,20 @@ HelpElementsReport CProjectManager::CopyHelpElements(const CString& folder, unsi
     }
     const fs::path projectFolder = lumora::ToStdPath(m_data->project->GetProjectFolder().View());
     HelpElementsCopier copier(projectFolder, m_data->project->GetHHPFile()->GetCodePage(), &m_data->used->listings);
-    m_data->ForEachTopicFound([&](const ResolvedReference& topic) {
-        copier.Add(topic.relative, topic.onDisk);
-        // A name that differs in case from the file is copied under both, so both spellings work.
-        const std::optional<std::u16string> actual = RelativeToFolder(projectFolder, topic.onDisk);
-        if (actual && *actual != topic.relative) copier.Add(*actual, topic.onDisk);
+    std::vector<const ResolvedReference*> topics;
+    m_data->ForEachTopicFound([&](const ResolvedReference& topic) { topics.push_back(&topic); });
+    // A name that differs in case from the file is copied under both, so both spellings work.
+    std::vector<std::optional<std::u16string>> actual(topics.size());
+    lumora::ForEachIndexOnThreads(topics.size(), threads == 0 ? lumora::WorkerThreadCount() : threads, [&](std::size_t i) {
+        actual[i] = RelativeToFolder(projectFolder, topics[i]->onDisk);
     });
+    std::vector<std::pair<std::u16string, fs::path>> files;
+    files.reserve(topics.size());
+    for (std::size_t i = 0; i < topics.size(); ++i) {
+        files.emplace_back(topics[i]->relative, topics[i]->onDisk);
+        if (actual[i] && *actual[i] != topics[i]->relative) files.emplace_back(std::move(*actual[i]), topics[i]->onDisk);
+    }
+    copier.AddAll(std::move(files), threads);
     return copier.CopyTo(*target, threads, texts);
 }
 

@@ -19,9 +19,11 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class TopicTextSink;
@@ -38,6 +40,8 @@ public:
     // spells it. False when the file is outside the project and no web
     // resource, spelt so or reached through a link (such a link is reported).
     bool Add(std::u16string relative, std::filesystem::path onDisk);
+    // Add of each file in turn, whether each is the project's asked first on `threads` threads (0: WorkerThreadCount()).
+    void AddAll(std::vector<std::pair<std::u16string, std::filesystem::path>> files, unsigned threads = 0);
     // Copies everything into `target`, never outside it, reading on `threads`
     // threads (0: WorkerThreadCount()); every file left out is in the report.
     // `texts`, when given, receives the text of the pages it wants as they are read.
@@ -72,8 +76,9 @@ private:
     void Record(Copied& copied, HelpElementsReport& report, std::vector<Item>& queue);
     // Whether a relative path is queued already (from any thread).
     bool IsQueued(const std::u16string& relative) const;
-    // Add, into `queue`.
-    bool Admit(std::u16string relative, std::filesystem::path onDisk, std::vector<Item>& queue);
+    // Add, into `queue`; `inBounds`, when given, is what m_bounds says of the file.
+    bool Admit(std::u16string relative, std::filesystem::path onDisk, std::vector<Item>& queue,
+               std::optional<bool> inBounds = std::nullopt);
 
     std::filesystem::path m_projectFolder;
     std::unique_ptr<FolderListings> m_ownListings;  // when none are given

@@ -157,7 +157,8 @@ std::optional<std::u16string> NormalizeRelative(std::u16string_view path, int ma
 }
 
 struct FolderListings::Listing {
-    enum class State { listed, absent, unreadable } state;
+    std::once_flag read;  // by the first thread to look into it, while the others wait
+    enum class State { listed, absent, unreadable } state = State::unreadable;
     bool searchable = false;  // its names can be looked up, not only listed
     FolderEntries entries;
 };
@@ -166,21 +167,28 @@ FolderListings::FolderListings() = default;
 FolderListings::~FolderListings() = default;
 
 const FolderListings::Listing* FolderListings::ListingOf(const fs::path& folder) {
+    Listing* listing = nullptr;
     {
         const std::shared_lock lock(m_mutex);
-        if (const auto known = m_listings.find(folder.native()); known != m_listings.end()) return known->second.get();
+        if (const auto known = m_listings.find(folder.native()); known != m_listings.end()) listing = known->second.get();
     }
-    auto listing = std::make_unique<Listing>();
-    if (std::optional<FolderEntries> entries = ReadFolder(folder)) {
-        listing->state = Listing::State::listed;
-        listing->entries = std::move(*entries);
-        listing->searchable = ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) == 0;
-    } else {
-        // A folder that is missing or no folder holds nothing; one that cannot be read may still.
-        listing->state = errno == ENOENT || errno == ENOTDIR ? Listing::State::absent : Listing::State::unreadable;
+    if (!listing) {
+        const std::unique_lock lock(m_mutex);
+        auto& slot = m_listings[folder.native()];
+        if (!slot) slot = std::make_unique<Listing>();
+        listing = slot.get();
     }
-    const std::unique_lock lock(m_mutex);
-    return m_listings.try_emplace(folder.native(), std::move(listing)).first->second.get();
+    std::call_once(listing->read, [&] {
+        if (std::optional<FolderEntries> entries = ReadFolder(folder)) {
+            listing->state = Listing::State::listed;
+            listing->entries = std::move(*entries);
+            listing->searchable = ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) == 0;
+        } else {
+            // A folder that is missing or no folder holds nothing; one that cannot be read may still.
+            listing->state = errno == ENOENT || errno == ENOTDIR ? Listing::State::absent : Listing::State::unreadable;
+        }
+    });
+    return listing;
 }
 
 FolderListings::Kind FolderListings::AskedKindOf(const fs::path& path, bool followLink) {
