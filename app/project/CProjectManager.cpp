@@ -26,7 +26,10 @@ namespace {
 // The topics of the lists that a build uses, each once, and what is found for them.
 struct UsedTopics {
     std::deque<std::u16string> locals;  // "Local" of the topics list, each once; they stay where they are
+    // The locals and the paths of those looked up, to take and look up each once;
+    // let go while the topics are used (the build's largest stage) and made again when more are taken.
     std::unordered_set<std::u16string_view> listed;
+    bool indexed = true;
     // What the file system said since the topics were reset: the build looks
     // up the same folders for every topic, its links and the copy.
     FolderListings listings;
@@ -36,6 +39,20 @@ struct UsedTopics {
     // second look would change nothing for the callers), and the topics not found.
     std::size_t resolved = 0;
     std::unordered_set<std::u16string> paths;
+
+    void Index() {
+        if (indexed) return;
+        listed.reserve(locals.size());
+        for (const std::u16string& local : locals) listed.insert(local);
+        for (std::size_t i = 0; i < resolved; ++i)
+            if (!IsExternalReference(locals[i])) paths.insert(ReferencePath(locals[i]));
+        indexed = true;
+    }
+    void LetIndexGo() {
+        listed = {};
+        paths = {};
+        indexed = false;
+    }
     std::vector<ResolvedReference> found;
     std::vector<std::u16string> missing;
     std::optional<std::vector<ResolvedReference>> filesFound;  // of [FILES], looked up once
@@ -72,6 +89,7 @@ struct CProjectManager::Data {
     void ResolveNewTopics() {
         UsedTopics& u = *used;
         if (!project || u.resolved == u.locals.size()) return;
+        u.Index();
         const auto begin = u.locals.begin() + static_cast<std::ptrdiff_t>(u.resolved);
         const std::vector<std::u16string_view> added(begin, u.locals.end());
         constexpr std::size_t kNotFirst = SIZE_MAX;
@@ -115,6 +133,7 @@ struct CProjectManager::Data {
     void ForEachTopicFound(Use use) {
         if (!project) return;
         ResolveNewTopics();
+        used->LetIndexGo();
         if (!used->filesFound) used->filesFound = FindFilesTopics();
         for (const ResolvedReference& topic : used->found) use(topic);
         for (const ResolvedReference& topic : *used->filesFound) use(topic);
@@ -148,6 +167,7 @@ void CProjectManager::ResetManager() { m_data->used = std::make_unique<UsedTopic
 void CProjectManager::ParseTopicsList(CXML* topics) {
     if (!topics) return;
     UsedTopics& used = *m_data->used;
+    used.Index();
     used.listed.reserve(used.listed.size() + static_cast<std::size_t>(topics->GetChildCount()));
     for (int i = 0; i < topics->GetChildCount(); ++i) {
         const CXML* item = topics->GetChildAt(i);

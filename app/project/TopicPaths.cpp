@@ -33,10 +33,16 @@ std::u16string Folded(std::u16string_view name) {
 }
 
 // The entries of a folder: the kind readdir gives for each name as the file
-// system spells it, and the path of each by its case-folded name.
+// system spells it, and each name by its case-folded form.
 struct FolderEntries {
     std::unordered_map<std::string, unsigned char> types;  // d_type by name
-    std::unordered_map<std::u16string, fs::path> byFoldedName;
+    std::unordered_map<std::u16string, std::string> byFoldedName;
+
+    std::optional<fs::path> FindFolded(const fs::path& folder, std::u16string_view name) const {
+        const auto found = byFoldedName.find(Folded(name));
+        if (found == byFoldedName.end()) return std::nullopt;
+        return folder / found->second;
+    }
 };
 
 // Nothing when the folder cannot be listed; errno says why.
@@ -48,10 +54,9 @@ std::optional<FolderEntries> ReadFolder(const fs::path& folder) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         entries.types.emplace(name, entry->d_type);
-        fs::path path = folder / fs::path(name);
         // Of names that differ only in case, the smallest wins, whatever the folder's order.
-        auto [known, added] = entries.byFoldedName.emplace(Folded(FromStdPath(path.filename()).Str()), path);
-        if (!added && path < known->second) known->second = std::move(path);
+        auto [known, added] = entries.byFoldedName.emplace(Folded(FromFileSystemPath(std::string(name)).Str()), name);
+        if (!added && name < known->second) known->second = name;
     }
     return entries;
 }
@@ -66,18 +71,15 @@ public:
         if (ec) return std::nullopt;
         const std::lock_guard<std::mutex> lock(m_mutex);
         Listing& listing = m_listings[folder.native()];
-        if (!listing.read || listing.changed != changed)
-            listing = Listing{true, changed, ReadFolder(folder).value_or(FolderEntries()).byFoldedName};
-        const auto found = listing.entries.find(Folded(name));
-        if (found == listing.entries.end()) return std::nullopt;
-        return found->second;
+        if (!listing.read || listing.changed != changed) listing = Listing{true, changed, ReadFolder(folder).value_or(FolderEntries())};
+        return listing.entries.FindFolded(folder, name);
     }
 
 private:
     struct Listing {
         bool read = false;
         fs::file_time_type changed;
-        std::unordered_map<std::u16string, fs::path> entries;  // by folded name
+        FolderEntries entries;
     };
     std::mutex m_mutex;
     std::unordered_map<std::string, Listing> m_listings;
@@ -228,10 +230,7 @@ FolderListings::Kind FolderListings::KindOf(const fs::path& path, bool followLin
 }
 
 std::optional<fs::path> FolderListings::FindFolded(const fs::path& folder, std::u16string_view name) {
-    const Listing& listing = *ListingOf(folder);
-    const auto found = listing.entries.byFoldedName.find(Folded(name));
-    if (found == listing.entries.byFoldedName.end()) return std::nullopt;
-    return found->second;
+    return ListingOf(folder)->entries.FindFolded(folder, name);
 }
 
 std::optional<fs::path> FindIgnoringCase(const fs::path& folder, std::u16string_view relative, FolderListings* listings) {
