@@ -3,6 +3,7 @@
 
 #include "host/CSubject.h"
 #include "platform/core/CString.h"
+#include "platform/core/Collections.h"
 
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ public:
     // Empty when there is no such file or it lies outside the project's folder
     // (an absolute path is taken as it is).
     CString ResolveTopicPath(const CString& local) const;
+    // ResolveTopicPath of each, in order; the folders they name are each read once for all.
+    std::vector<CString> ResolveTopicPaths(const CStringArray& locals) const;
 
     // Non-zero for a topic path into a merged compiled help file ("merge/<title>/...").
     int IsMergedTopic(const CString& local) const;

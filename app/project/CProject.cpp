@@ -70,6 +70,7 @@ struct CProject::Data {
     CString CheckedSitemapFile(const WCHAR* option, std::size_t windowField, const WCHAR* extension, CString* error);
     static void PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths);
     void PointTopicsAtMarkedNames(CXML* data) const;
+    CString ResolveTopicPath(const CString& local, FolderListings* listings) const;
 
     // A sitemap named by the project: its full path and the prefix of its folder for topic paths.
     bool SitemapFile(const CString& written, CString& path, CString& prefix) const {
@@ -239,17 +240,19 @@ void CProject::Data::PointTopicsAtMarkedNames(CXML* data) const {
     const CXML* topics = data->GetChildByTagName(u"Topics");
     // The path before a fragment or query, when it names a file: asked once per file, however many anchors.
     std::unordered_map<std::u16string, bool> namesFile;
+    FolderListings listings;  // the folders of many anchors' files, each listed once
     for (int i = 0; topics && i < topics->GetChildCount(); ++i) {
         CXML* item = topics->GetChildAt(i);
         const CString local = item->GetAttr(u"Local");
         if (local.View().find_first_of(u"#?%") == std::u16string_view::npos) continue;
         if (const std::u16string path = ReferencePath(local.View()); path.find(u'%') == std::u16string::npos) {
             const auto [known, added] = namesFile.try_emplace(path);
-            if (added) known->second = ResolveReference(folder, u"", path, kMaxLevelsAboveProject, hhp.GetCodePage()).has_value();
+            if (added)
+                known->second = ResolveReference(folder, u"", path, kMaxLevelsAboveProject, hhp.GetCodePage(), &listings).has_value();
             if (known->second) continue;  // a fragment or query of an ordinary file
         }
         const std::optional<ResolvedReference> found =
-            ResolveReference(folder, u"", local.View(), kMaxLevelsAboveProject, hhp.GetCodePage());
+            ResolveReference(folder, u"", local.View(), kMaxLevelsAboveProject, hhp.GetCodePage(), &listings);
         if (!found || found->relative.find_first_of(u"#?%") == std::u16string::npos) continue;
         const std::u16string address = lumora::AddressOfFileName(found->relative) + found->suffix;
         item->SetAttr(u"Local", address.c_str());
@@ -311,16 +314,28 @@ int CProject::AbsolutePathToRelativePath(CString& path) {
     return 1;
 }
 
-CString CProject::ResolveTopicPath(const CString& local) const {
+CString CProject::Data::ResolveTopicPath(const CString& local, FolderListings* listings) const {
     if (IsExternalReference(local.View())) return CString();
     const std::u16string path = ReferencePath(local.View());
     if (!path.empty() && path.front() == u'/') {
         std::error_code ec;
-        return fs::is_regular_file(lumora::ToStdPath(path), ec) ? CString(path) : CString();
+        const bool regular = listings ? listings->KindOf(lumora::ToStdPath(path)) == FolderListings::Kind::regular
+                                      : fs::is_regular_file(lumora::ToStdPath(path), ec);
+        return regular ? CString(path) : CString();
     }
     const std::optional<ResolvedReference> resolved =
-        ResolveReference(m_data->folder, u"", local.View(), 0, m_data->hhp.GetCodePage());
+        ResolveReference(folder, u"", local.View(), 0, hhp.GetCodePage(), listings);
     return resolved ? CString(lumora::FromStdPath(resolved->onDisk).Str()) : CString();
+}
+
+CString CProject::ResolveTopicPath(const CString& local) const { return m_data->ResolveTopicPath(local, nullptr); }
+
+std::vector<CString> CProject::ResolveTopicPaths(const CStringArray& locals) const {
+    FolderListings listings;
+    std::vector<CString> paths;
+    paths.reserve(static_cast<std::size_t>(locals.GetSize()));
+    for (const CString& local : locals) paths.push_back(m_data->ResolveTopicPath(local, &listings));
+    return paths;
 }
 
 std::vector<CString> CProject::GetSourceFiles() const {

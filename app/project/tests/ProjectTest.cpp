@@ -405,6 +405,48 @@ TEST_F(ProjectTest, FilesTheProjectNamesAreFoundWhereverTheyWereWritten) {
     }
 }
 
+TEST_F(ProjectTest, TopicListsTakenInTurnsGiveWhatOneListGives) {
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    CXML toc, index, both;
+    manager.GetActiveProject()->GetTocData(&toc);
+    manager.GetActiveProject()->GetIndexData(&index);
+    for (CXML* data : {&toc, &index}) {
+        const CXML* list = data->GetChildByTagName(u"Topics");
+        for (int i = 0; i < list->GetChildCount(); ++i) both.AddChild(list->GetChildAt(i)->Copy());
+    }
+    const auto used = [&] {
+        CStringArray files, missing;
+        manager.GetAllUsedHTMLTopicsFileName(files);
+        manager.GetMissingTopics(missing);
+        std::vector<CString> all(files.begin(), files.end());
+        all.insert(all.end(), missing.begin(), missing.end());
+        return all;
+    };
+    manager.ResetManager();
+    manager.ParseTopicsList(&both);
+    const std::vector<CString> together = used();
+    // In turns, asked between them and with the first list again: the same, each once.
+    manager.ResetManager();
+    manager.ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    used();
+    manager.ParseTopicsList(index.GetChildByTagName(u"Topics"));
+    manager.ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    EXPECT_EQ(used(), together);
+    // A reset forgets what the file system said: a page written since is found.
+    CXML late;
+    late.AddChild(u"Item", u"")->SetAttr(u"Local", u"Late.htm");
+    manager.ParseTopicsList(&late);
+    Write("late.htm", "<p>late</p>");
+    EXPECT_EQ(used().back(), CString(u"Late.htm"));  // missing while the listing stands
+    manager.ResetManager();
+    manager.ParseTopicsList(&late);
+    CStringArray files;
+    manager.GetAllUsedHTMLTopicsFileName(files);
+    ASSERT_GE(files.GetSize(), 1);  // the list's topics first, then [FILES]
+    EXPECT_EQ(lumora::ToStdPath(files[0].View()), m_dir / "late.htm");
+}
+
 TEST_F(ProjectTest, TopicsInThousandsOfMergedFilesAreToldApartInLinearTime) {
     // Each topic below merge/ once looked up every merged file on disk.
     std::string contents = "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"own\"><param name=\"Local\" value=\"intro.htm\">"
