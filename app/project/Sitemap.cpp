@@ -3,13 +3,18 @@
 #include "app/html/CharacterReferences.h"
 #include "app/html/PageEncoding.h"
 #include "platform/core/CString.h"
+#include "platform/core/Thread.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <unordered_set>
 
 namespace lumora::sitemap {
 namespace {
+
+// Below this many units a piece costs more to start than it saves.
+constexpr std::size_t kMinimumPieceLength = 1 << 16;
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
 
@@ -17,46 +22,64 @@ bool IsNameChar(char16_t c) { return !IsSpace(c) && c != u'>' && c != u'/' && c 
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return lumora::CompareNoCase(a, b) == 0; }
 
+// A tag as written: views into the text, valid until the next tag is read.
 struct Tag {
-    std::u16string name;  // lower case; "/ul" for an end tag
-    std::vector<Param> attributes;
+    bool end = false;            // "</name>"
+    std::u16string_view name;    // as written
+    struct Written {
+        std::u16string_view name, value;  // the value with its character references still in it
+    };
+    std::vector<Written> attributes;
 
+    bool Is(bool endTag, std::u16string_view lowerName) const { return end == endTag && EqualsNoCase(name, lowerName); }
+
+    // The value of the first attribute of that name, references decoded; empty when there is none.
     std::u16string Attribute(std::u16string_view key) const {
-        for (const Param& a : attributes)
-            if (EqualsNoCase(a.name, key)) return a.value;
+        for (const Written& a : attributes)
+            if (EqualsNoCase(a.name, key)) return Decoded(a.value);
         return {};
+    }
+
+    static std::u16string Decoded(std::u16string_view value) {
+        return value.find(u'&') == std::u16string_view::npos ? std::u16string(value) : html::DecodeCharacterReferences(value);
     }
 };
 
 // Reads the tags of an HTML text one after another; text between them and
-// comments are skipped.
+// comments are skipped. The reader's state is its position alone: two readers
+// that reach the same '<' read the same tags from there on.
 class TagReader {
 public:
-    explicit TagReader(std::u16string_view text) : m_text(text) {}
+    TagReader(std::u16string_view text, std::size_t from) : m_text(text), m_pos(from) {}
 
-    std::optional<Tag> Next() {
+    // The next tag whose '<' lies before `end`; false, at the first '<' at or
+    // after it (or at the end of the text), when there is none.
+    bool Next(std::size_t end, Tag& tag) {
         while (true) {
             const std::size_t lt = m_text.find(u'<', m_pos);
-            if (lt == std::u16string_view::npos) return std::nullopt;
+            if (lt == std::u16string_view::npos || lt >= end) {
+                m_pos = std::min(lt, m_text.size());
+                return false;
+            }
             m_pos = lt + 1;
             if (m_text.substr(lt, 4) == u"<!--") {
-                const std::size_t end = m_text.find(u"-->", lt + 4);
-                m_pos = end == std::u16string_view::npos ? m_text.size() : end + 3;
+                const std::size_t close = m_text.find(u"-->", lt + 4);
+                m_pos = close == std::u16string_view::npos ? m_text.size() : close + 3;
                 continue;
             }
-            Tag tag;
-            if (m_pos < m_text.size() && m_text[m_pos] == u'/') {
-                tag.name = u"/";
-                ++m_pos;
-            }
+            tag.end = m_pos < m_text.size() && m_text[m_pos] == u'/';
+            if (tag.end) ++m_pos;
             const std::size_t nameStart = m_pos;
             while (m_pos < m_text.size() && IsNameChar(m_text[m_pos])) ++m_pos;
             if (m_pos == nameStart) continue;  // "<" in text, "<!DOCTYPE" keeps its name and is ignored
-            for (char16_t c : m_text.substr(nameStart, m_pos - nameStart)) tag.name += lumora::ToLower(c);
+            tag.name = m_text.substr(nameStart, m_pos - nameStart);
+            tag.attributes.clear();
             ReadAttributes(tag);
-            return tag;
+            return true;
         }
     }
+
+    std::size_t Position() const { return m_pos; }
 
 private:
     void SkipSpace() {
@@ -73,15 +96,15 @@ private:
             }
             const std::size_t nameStart = m_pos;
             while (m_pos < m_text.size() && IsNameChar(m_text[m_pos])) ++m_pos;
-            Param attribute{std::u16string(m_text.substr(nameStart, m_pos - nameStart)), {}};
+            Tag::Written attribute{m_text.substr(nameStart, m_pos - nameStart), {}};
             if (m_pos == nameStart) ++m_pos;  // a lone '=': skip it
             while (m_pos < m_text.size() && IsSpace(m_text[m_pos])) ++m_pos;
             if (m_pos < m_text.size() && m_text[m_pos] == u'=') {
                 ++m_pos;
                 while (m_pos < m_text.size() && IsSpace(m_text[m_pos])) ++m_pos;
-                attribute.value = html::DecodeCharacterReferences(ReadValue());
+                attribute.value = ReadValue();
             }
-            if (!attribute.name.empty()) tag.attributes.push_back(std::move(attribute));
+            if (!attribute.name.empty()) tag.attributes.push_back(attribute);
         }
     }
 
@@ -101,6 +124,155 @@ private:
     std::u16string_view m_text;
     std::size_t m_pos = 0;
 };
+
+// What the <UL> and </UL> tags of a stretch of text do to the depth d it
+// starts at: they leave max(floor, d + shift), so stretches compose.
+struct DepthStep {
+    int floor = 0;
+    int shift = 0;
+
+    int After(int depth) const { return std::max(floor, depth + shift); }
+    void Open() {
+        ++floor;
+        ++shift;
+    }
+    void Close() {  // never below 0
+        floor = std::max(0, floor - 1);
+        --shift;
+    }
+};
+
+// Reads the entries of a stretch of a sitemap that starts at a tag (or at
+// the start of the text) without knowing the depth there: each entry keeps
+// the depth step up to its <OBJECT>, and the levels follow once the depth at
+// the start is known.
+class PieceParser {
+public:
+    PieceParser(std::u16string_view text, std::size_t from) : m_reader(text, from) {}
+
+    // Reads the tags before `end`; Position() then tells where the reader stopped.
+    void ReadUntil(std::size_t end) {
+        while (m_reader.Next(end, m_tag)) Take(m_tag);
+    }
+    std::size_t Position() const { return m_reader.Position(); }
+
+    // Ends the stretch: the entry being read is complete.
+    void Finish() { FinishObject(); }
+
+    const DepthStep& Step() const { return m_step; }
+
+    // Moves the entries, with their levels for a start at `depth`, and the properties into the map.
+    void MoveInto(Sitemap& map, int depth) {
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            m_entries[i].level = std::max(0, m_entrySteps[i].After(depth) - 1);
+            map.entries.push_back(std::move(m_entries[i]));
+        }
+        std::move(m_properties.begin(), m_properties.end(), std::back_inserter(map.properties));
+        m_entries.clear();
+        m_entrySteps.clear();
+        m_properties.clear();
+    }
+    std::size_t EntryCount() const { return m_entries.size(); }
+
+private:
+    enum class Target { None, Entry, Properties };
+
+    void Take(const Tag& tag) {
+        if (tag.Is(false, u"ul")) {
+            m_step.Open();
+        } else if (tag.Is(true, u"ul")) {
+            m_step.Close();
+        } else if (tag.Is(false, u"object")) {
+            FinishObject();
+            m_objectStep = m_step;
+            const std::u16string type = tag.Attribute(u"type");
+            if (EqualsNoCase(type, u"text/sitemap")) m_target = Target::Entry;
+            else if (EqualsNoCase(type, u"text/site properties")) m_target = Target::Properties;
+        } else if (tag.Is(true, u"object")) {
+            FinishObject();
+        } else if (tag.Is(false, u"param") && m_target != Target::None) {
+            Param param{tag.Attribute(u"name"), tag.Attribute(u"value")};
+            if (m_target == Target::Entry) m_params.push_back(std::move(param));
+            else m_properties.push_back(std::move(param));
+        }
+    }
+
+    void FinishObject() {
+        if (m_target == Target::Entry) {
+            // One allocation per entry: the parameters gather in a reused vector first.
+            Entry& entry = m_entries.emplace_back();
+            entry.params.reserve(m_params.size());
+            std::move(m_params.begin(), m_params.end(), std::back_inserter(entry.params));
+            m_entrySteps.push_back(m_objectStep);
+        }
+        m_params.clear();
+        m_target = Target::None;
+    }
+
+    TagReader m_reader;
+    Tag m_tag;
+    Target m_target = Target::None;
+    DepthStep m_step;
+    DepthStep m_objectStep;  // at the <OBJECT> being read
+    std::vector<Param> m_params;
+    std::vector<Entry> m_entries;
+    std::vector<DepthStep> m_entrySteps;
+    std::vector<Param> m_properties;
+};
+
+// Whether an <OBJECT> start tag begins at `at`.
+bool IsObjectTagAt(std::u16string_view text, std::size_t at) {
+    constexpr std::u16string_view kName = u"object";
+    if (text.size() - at < kName.size() + 1 || text[at] != u'<') return false;
+    const std::u16string_view name = text.substr(at + 1, kName.size());
+    return EqualsNoCase(name, kName) && (at + 1 + kName.size() == text.size() || !IsNameChar(text[at + 1 + kName.size()]));
+}
+
+// Where pieces of about `pieceLength` units begin: at 0, then each at the
+// first "<object" after the one before plus pieceLength. One that lies in a
+// comment or a tag is found out when the pieces join; then the end of the
+// text, so that piece i runs from starts[i] to starts[i + 1].
+std::vector<std::size_t> PieceStarts(std::u16string_view text, std::size_t pieceLength) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t at = pieceLength; at < text.size();) {
+        at = text.find(u'<', at);
+        if (at == std::u16string_view::npos) break;
+        if (!IsObjectTagAt(text, at)) {
+            ++at;
+            continue;
+        }
+        starts.push_back(at);
+        at += pieceLength;
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
+Sitemap ParseText(std::u16string_view text, std::size_t pieceLength) {
+    const std::vector<std::size_t> starts = PieceStarts(text, std::max<std::size_t>(pieceLength, 1));
+    const std::size_t count = starts.size() - 1;
+    std::vector<PieceParser> pieces;
+    pieces.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) pieces.emplace_back(text, starts[i]);
+    ForEachIndexOnThreads(count, count > 1 ? WorkerThreadCount() : 1, [&](std::size_t i) { pieces[i].ReadUntil(starts[i + 1]); });
+
+    Sitemap map;
+    std::size_t entries = 0;
+    for (const PieceParser& piece : pieces) entries += piece.EntryCount();
+    map.entries.reserve(entries);
+    int depth = 0;
+    for (std::size_t i = 0; i < count;) {
+        PieceParser& piece = pieces[i];
+        std::size_t next = i + 1;
+        // A piece that began inside a comment or a tag is no piece: the one before reads on over it.
+        for (; next < count && piece.Position() != starts[next]; ++next) piece.ReadUntil(starts[next + 1]);
+        piece.Finish();
+        piece.MoveInto(map, depth);
+        depth = piece.Step().After(depth);
+        i = next;
+    }
+    return map;
+}
 
 bool HasChildren(const std::vector<Entry>& entries, std::size_t i) {
     return i + 1 < entries.size() && entries[i + 1].level > entries[i].level;
@@ -140,44 +312,17 @@ bool Entry::Has(std::u16string_view name) const {
 bool Entry::IsMergePoint() const { return Has(u"Merge") && !Has(u"Name") && !Has(u"Local") && !Has(u"URL"); }
 
 Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage) {
-    Sitemap map;
-    html::DecodedPage page = html::DecodePage(bytes, fallbackCodePage);
-    map.codePage = page.codePage;
+    return Parse(bytes, fallbackCodePage, 0);
+}
 
-    enum class Target { None, Entry, Properties };
-    Target target = Target::None;
-    int depth = 0;
-    Entry current;
-    auto finish = [&] {
-        if (target == Target::Entry) map.entries.push_back(std::move(current));
-        current = Entry{};
-        target = Target::None;
-    };
-
-    TagReader reader(page.text);
-    while (std::optional<Tag> tag = reader.Next()) {
-        if (tag->name == u"ul") {
-            ++depth;
-        } else if (tag->name == u"/ul") {
-            depth = std::max(0, depth - 1);
-        } else if (tag->name == u"object") {
-            finish();
-            const std::u16string type = tag->Attribute(u"type");
-            if (EqualsNoCase(type, u"text/sitemap")) {
-                target = Target::Entry;
-                current.level = std::max(0, depth - 1);
-            } else if (EqualsNoCase(type, u"text/site properties")) {
-                target = Target::Properties;
-            }
-        } else if (tag->name == u"/object") {
-            finish();
-        } else if (tag->name == u"param" && target != Target::None) {
-            Param param{tag->Attribute(u"name"), tag->Attribute(u"value")};
-            if (target == Target::Entry) current.params.push_back(std::move(param));
-            else map.properties.push_back(std::move(param));
-        }
+Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage, std::size_t pieceLength) {
+    const html::DecodedPage page = html::DecodePage(bytes, fallbackCodePage);
+    if (pieceLength == 0) {
+        const unsigned threads = WorkerThreadCount();
+        pieceLength = threads > 1 ? std::max(kMinimumPieceLength, page.text.size() / (threads * 4)) : page.text.size();
     }
-    finish();
+    Sitemap map = ParseText(page.text, pieceLength);
+    map.codePage = page.codePage;
     return map;
 }
 

@@ -21,6 +21,7 @@
 // The interface is stable: other components (the compiled help reader's
 // contents and index) build on it.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +55,11 @@ struct Sitemap {
     unsigned codePage = 0;          // the code page the bytes were decoded with
 };
 
+// Large files are read in pieces on up to WorkerThreadCount() threads.
 Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage);
+// As Parse, with pieces of about pieceLength UTF-16 units (0: as Parse
+// chooses); the result is the same for every length.
+Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage, std::size_t pieceLength);
 
 // A contents item: the entries that show in the tree, in tree order.
 struct ContentsItem {
