@@ -22,7 +22,8 @@ BOOL CIndex::LoadFromFile(const CString& path, unsigned fallbackCodePage, const 
     const lumora::Expected<std::string> bytes = lumora::ReadWholeFile(lumora::ToStdPath(path.View()));
     if (!bytes) return FALSE;
     m_data->items = lumora::sitemap::IndexItems(lumora::sitemap::Parse(*bytes, fallbackCodePage));
-    for (auto& item : m_data->items) item.local = lumora::project::WithFolderPrefix(localPrefix.View(), item.local);
+    if (!localPrefix.IsEmpty())
+        for (auto& item : m_data->items) item.local = lumora::project::WithFolderPrefix(localPrefix.View(), item.local);
     m_data->localPrefix = localPrefix.Str();
     m_data->loaded = true;
     return TRUE;
@@ -32,7 +33,11 @@ void CIndex::Clear() { *m_data = Data{}; }
 
 BOOL CIndex::IsLoaded() const { return m_data->loaded ? TRUE : FALSE; }
 
-void CIndex::GetIndexData(CXML* index) const { lumora::sitemap::AddIndexData(index, m_data->items); }
+void CIndex::GetIndexData(CXML* index) const { GetIndexData(index, {}); }
+
+void CIndex::GetIndexData(CXML* index, const LocalAddress& address) const {
+    lumora::sitemap::AddIndexData(index, m_data->items, address);
+}
 
 void CIndex::InsertTopics(const CXML& topics) {
     for (int i = 0; i < topics.GetChildCount(); ++i) {

@@ -23,12 +23,13 @@ BOOL CTOC::LoadFromFile(const CString& path, unsigned fallbackCodePage, const CS
     Clear();
     const lumora::Expected<std::string> bytes = lumora::ReadWholeFile(lumora::ToStdPath(path.View()));
     if (!bytes) return FALSE;
-    const lumora::sitemap::Sitemap map = lumora::sitemap::Parse(*bytes, fallbackCodePage);
-    m_data->items = lumora::sitemap::ContentsItems(map);
-    for (auto& item : m_data->items) item.local = lumora::project::WithFolderPrefix(localPrefix.View(), item.local);
+    lumora::sitemap::Sitemap map = lumora::sitemap::Parse(*bytes, fallbackCodePage);
     m_data->mergedFiles = lumora::sitemap::MergedFiles(map);
     for (const lumora::sitemap::Entry& entry : map.entries)
         if (entry.IsMergePoint()) m_data->mergeReferences.push_back(entry.Value(u"Merge"));
+    m_data->items = lumora::sitemap::ContentsItems(std::move(map));
+    if (!localPrefix.IsEmpty())
+        for (auto& item : m_data->items) item.local = lumora::project::WithFolderPrefix(localPrefix.View(), item.local);
     m_data->localPrefix = localPrefix.Str();
     m_data->loaded = true;
     return TRUE;
@@ -43,7 +44,11 @@ void CTOC::GetMergedFiles(CStringArray& files) const {
     for (const std::u16string& file : m_data->mergedFiles) files.Add(CString(file));
 }
 
-void CTOC::GetTocData(CXML* toc) const { lumora::sitemap::AddContentsData(toc, m_data->items, m_data->mergedFiles); }
+void CTOC::GetTocData(CXML* toc) const { GetTocData(toc, {}); }
+
+void CTOC::GetTocData(CXML* toc, const LocalAddress& address) const {
+    lumora::sitemap::AddContentsData(toc, m_data->items, m_data->mergedFiles, address);
+}
 
 void CTOC::InsertTopics(const CXML& topics, int nParent) {
     std::vector<lumora::sitemap::ContentsItem>& items = m_data->items;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 #include <unordered_set>
 
 namespace lumora::sitemap {
@@ -326,40 +327,91 @@ Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage, std::size_t pie
     return map;
 }
 
-std::vector<ContentsItem> ContentsItems(const Sitemap& map) {
-    std::vector<ContentsItem> items;
-    items.reserve(map.entries.size());
-    for (std::size_t i = 0; i < map.entries.size(); ++i) {
-        const Entry& entry = map.entries[i];
-        if (entry.IsMergePoint()) continue;
-        ContentsItem item;
-        item.level = entry.level;
-        item.name = entry.Value(u"Name");
-        item.local = entry.Value(u"Local");
-        if (item.local.empty()) item.local = entry.Value(u"URL");
-        const int image = ParseImageNumber(entry.Value(u"ImageNumber"));
-        if (image > 0) item.imageNumber = image - 1;
-        else item.imageNumber = HasChildren(map.entries, i) ? 0 : -1;
-        items.push_back(std::move(item));
-    }
+namespace {
+
+// Entries a thread takes at a time.
+constexpr std::size_t kEntriesPerTask = 4096;
+
+// The value of the first parameter of that name: moved out of an entry that
+// is taken apart, copied from one that is kept; empty when there is none.
+template <typename E>
+std::u16string ValueOf(E& entry, std::u16string_view name) {
+    for (auto& p : entry.params)
+        if (EqualsNoCase(p.name, name)) {
+            if constexpr (std::is_const_v<E>) return p.value;
+            else return std::move(p.value);
+        }
+    return {};
+}
+
+template <typename E>
+std::vector<std::u16string> ValuesOf(E& entry, std::u16string_view name) {
+    std::vector<std::u16string> values;
+    for (auto& p : entry.params)
+        if (EqualsNoCase(p.name, name)) {
+            if constexpr (std::is_const_v<E>) values.push_back(p.value);
+            else values.push_back(std::move(p.value));
+        }
+    return values;
+}
+
+// add(i, items) for every entry, on the worker threads; the items in entry order.
+template <typename Item, typename Add>
+std::vector<Item> ItemsOfEntries(std::size_t count, const Add& add) {
+    const std::size_t tasks = (count + kEntriesPerTask - 1) / kEntriesPerTask;
+    std::vector<std::vector<Item>> parts(tasks);
+    ForEachIndexOnThreads(tasks, tasks > 1 ? WorkerThreadCount() : 1, [&](std::size_t task) {
+        const std::size_t end = std::min(count, (task + 1) * kEntriesPerTask);
+        parts[task].reserve(end - task * kEntriesPerTask);
+        for (std::size_t i = task * kEntriesPerTask; i < end; ++i) add(i, parts[task]);
+    });
+    std::size_t total = 0;
+    for (const std::vector<Item>& part : parts) total += part.size();
+    std::vector<Item> items;
+    items.reserve(total);
+    for (std::vector<Item>& part : parts) std::move(part.begin(), part.end(), std::back_inserter(items));
     return items;
 }
 
-std::vector<IndexItem> IndexItems(const Sitemap& map) {
-    std::vector<IndexItem> items;
-    items.reserve(map.entries.size());
-    for (const Entry& entry : map.entries) {
-        if (entry.IsMergePoint()) continue;
-        // Sphinx's index names its keywords "Keyword" rather than "Name".
-        std::u16string keyword = entry.Value(u"Name");
-        if (keyword.empty()) keyword = entry.Value(u"Keyword");
-        std::vector<std::u16string> locals = entry.Values(u"Local");
-        if (locals.empty()) locals = entry.Values(u"URL");
-        if (locals.empty()) locals.emplace_back();
-        for (std::u16string& local : locals) items.push_back(IndexItem{entry.level, keyword, std::move(local)});
-    }
-    return items;
+template <typename Map>
+std::vector<ContentsItem> ContentsItemsOf(Map& map) {
+    return ItemsOfEntries<ContentsItem>(map.entries.size(), [&](std::size_t i, std::vector<ContentsItem>& items) {
+        auto& entry = map.entries[i];
+        if (entry.IsMergePoint()) return;
+        ContentsItem item;
+        item.level = entry.level;
+        item.name = ValueOf(entry, u"Name");
+        item.local = ValueOf(entry, u"Local");
+        if (item.local.empty()) item.local = ValueOf(entry, u"URL");
+        const int image = ParseImageNumber(ValueOf(entry, u"ImageNumber"));
+        if (image > 0) item.imageNumber = image - 1;
+        else item.imageNumber = HasChildren(map.entries, i) ? 0 : -1;
+        items.push_back(std::move(item));
+    });
 }
+
+template <typename Map>
+std::vector<IndexItem> IndexItemsOf(Map& map) {
+    return ItemsOfEntries<IndexItem>(map.entries.size(), [&](std::size_t i, std::vector<IndexItem>& items) {
+        auto& entry = map.entries[i];
+        if (entry.IsMergePoint()) return;
+        // Sphinx's index names its keywords "Keyword" rather than "Name".
+        std::u16string keyword = ValueOf(entry, u"Name");
+        if (keyword.empty()) keyword = ValueOf(entry, u"Keyword");
+        std::vector<std::u16string> locals = ValuesOf(entry, u"Local");
+        if (locals.empty()) locals = ValuesOf(entry, u"URL");
+        if (locals.empty()) locals.emplace_back();
+        for (std::size_t k = 0; k + 1 < locals.size(); ++k) items.push_back(IndexItem{entry.level, keyword, std::move(locals[k])});
+        items.push_back(IndexItem{entry.level, std::move(keyword), std::move(locals.back())});
+    });
+}
+
+}  // namespace
+
+std::vector<ContentsItem> ContentsItems(const Sitemap& map) { return ContentsItemsOf(map); }
+std::vector<ContentsItem> ContentsItems(Sitemap&& map) { return ContentsItemsOf(map); }
+std::vector<IndexItem> IndexItems(const Sitemap& map) { return IndexItemsOf(map); }
+std::vector<IndexItem> IndexItems(Sitemap&& map) { return IndexItemsOf(map); }
 
 std::vector<std::u16string> MergedFiles(const Sitemap& map) {
     std::vector<std::u16string> files;

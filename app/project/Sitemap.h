@@ -73,6 +73,8 @@ struct ContentsItem {
 };
 // Entries that carry only a Merge parameter are merge points, not items.
 std::vector<ContentsItem> ContentsItems(const Sitemap& map);
+// The same, taking the map's parameter values rather than copying them.
+std::vector<ContentsItem> ContentsItems(Sitemap&& map);
 
 // An index item: the first Name of an entry (else its first Keyword, as
 // Sphinx writes) is its keyword; the entry gives
@@ -84,6 +86,8 @@ struct IndexItem {
     std::u16string local;
 };
 std::vector<IndexItem> IndexItems(const Sitemap& map);
+// The same, taking the map's parameter values rather than copying them.
+std::vector<IndexItem> IndexItems(Sitemap&& map);
 
 // The compiled help files named by Merge parameters ("a.chm::/a.hhc" gives
 // "a.chm"), each once, in order of first appearance.
