@@ -173,6 +173,33 @@ TEST_F(ProjectTest, ContentsIndexAndMergedFiles) {
     EXPECT_TRUE(project->ResolveTopicPath(u"http://example.com/intro.htm").IsEmpty());
 }
 
+TEST_F(ProjectTest, LargeIndexItemsKeepTheirOrderAndAddresses) {
+    // Enough items for many pieces of the file and many tasks of the tree; each kind of Local at every position.
+    Write("a#b.htm", "<p>hash</p>");
+    std::string index = "<UL>";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 30000; ++i) {
+        static const char* const kLocals[][2] = {{"intro.htm#s", "intro.htm#s"},
+                                                 {"ms-its:Other.chm::/sub\\x.htm", "merge/other/sub/x.htm"},
+                                                 {"a#b.htm", "a%23b.htm"},
+                                                 {"unmerged.chm::/y.htm", "unmerged.chm::/y.htm"}};
+        const auto& local = kLocals[i % 4];
+        const std::string name = "k" + std::to_string(i);
+        index += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"" + name + "\"><param name=\"Local\" value=\"" +
+                 local[0] + "\"></OBJECT>";
+        if (i % 3 == 0) index += "<!-- <UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"gone\"></OBJECT> -->";
+        expected.push_back(std::to_string(i % 2) + " " + name + " -> " + local[1]);
+        index += i % 2 ? "</UL>" : "<UL>";
+    }
+    Write("demo.hhk", index + "</UL>");
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    CXML data;
+    data.SetTagName(u"Index");
+    manager.GetActiveProject()->GetIndexData(&data);
+    EXPECT_EQ(Lines(&data, false), expected);
+}
+
 TEST_F(ProjectTest, ContentsThatMergeThousandsOfFilesAreReadInLinearTime) {
     std::string contents = "<HTML><BODY><UL>";
     for (int i = 0; i < 20000; ++i)
