@@ -26,6 +26,10 @@ public:
     void GetIndexData(CXML* index) const;
     // The same, each "Local" written as `address` gives it (as it is where it gives nothing).
     void GetIndexData(CXML* index, const LocalAddress& address) const;
+    // With TRUE, the next GetIndexData of an unedited list gives its items to the
+    // tree rather than copying them; asked for later, they are read from the
+    // file again. For a build that edits nothing.
+    void HandOverItems(BOOL handOver);
 
     // Adds the items of `topics` ("XPosition", "Name", "Local", as GetIndexData gives them) at the end.
     void InsertTopics(const CXML& topics);

@@ -37,6 +37,10 @@ public:
     void GetTocData(CXML* toc) const;
     // The same, each "Local" written as `address` gives it (as it is where it gives nothing).
     void GetTocData(CXML* toc, const LocalAddress& address) const;
+    // With TRUE, the next GetTocData of an unedited list gives its items to the
+    // tree rather than copying them; asked for later, they are read from the
+    // file again. For a build that edits nothing.
+    void HandOverItems(BOOL handOver);
     // The compiled help files that the contents merge, as written.
     void GetMergedFiles(CStringArray& files) const;
 

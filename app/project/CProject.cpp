@@ -295,6 +295,11 @@ void CProject::GetIndexData(CXML* index) {
     m_data->index.GetIndexData(index, [&addresses](std::u16string_view local) { return addresses(local); });
 }
 
+void CProject::HandOverListsToBuild() {
+    m_data->toc.HandOverItems(TRUE);
+    m_data->index.HandOverItems(TRUE);
+}
+
 int CProject::IsMergedTopic(const CString& local) const { return IsMergedTopic(local, MergedFolderNames()); }
 
 int CProject::IsMergedTopic(const CString& local, const std::unordered_set<std::u16string>& mergedFolders) const {

@@ -3,6 +3,7 @@
 #include "app/html/CharacterReferences.h"
 #include "app/html/PageEncoding.h"
 #include "platform/core/CString.h"
+#include "platform/core/FileIO.h"
 #include "platform/core/Thread.h"
 
 #include <algorithm>
@@ -316,8 +317,9 @@ Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage) {
     return Parse(bytes, fallbackCodePage, 0);
 }
 
-Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage, std::size_t pieceLength) {
-    const html::DecodedPage page = html::DecodePage(bytes, fallbackCodePage);
+namespace {
+
+Sitemap ParsePage(const html::DecodedPage& page, std::size_t pieceLength) {
     if (pieceLength == 0) {
         const unsigned threads = WorkerThreadCount();
         pieceLength = threads > 1 ? std::max(kMinimumPieceLength, page.text.size() / (threads * 4)) : page.text.size();
@@ -325,6 +327,22 @@ Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage, std::size_t pie
     Sitemap map = ParseText(page.text, pieceLength);
     map.codePage = page.codePage;
     return map;
+}
+
+}  // namespace
+
+std::optional<Sitemap> ParseFile(const std::filesystem::path& path, unsigned fallbackCodePage) {
+    html::DecodedPage page;
+    {
+        const Expected<std::string> bytes = ReadWholeFile(path);
+        if (!bytes) return std::nullopt;
+        page = html::DecodePage(*bytes, fallbackCodePage);
+    }
+    return ParsePage(page, 0);
+}
+
+Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage, std::size_t pieceLength) {
+    return ParsePage(html::DecodePage(bytes, fallbackCodePage), pieceLength);
 }
 
 namespace {
@@ -373,6 +391,12 @@ std::vector<Item> ItemsOfEntries(std::size_t count, const Add& add) {
     return items;
 }
 
+// An entry taken apart is freed as soon as its items are made.
+template <typename E>
+void Release(E& entry) {
+    if constexpr (!std::is_const_v<E>) std::vector<Param>().swap(entry.params);
+}
+
 template <typename Map>
 std::vector<ContentsItem> ContentsItemsOf(Map& map) {
     return ItemsOfEntries<ContentsItem>(map.entries.size(), [&](std::size_t i, std::vector<ContentsItem>& items) {
@@ -387,6 +411,7 @@ std::vector<ContentsItem> ContentsItemsOf(Map& map) {
         if (image > 0) item.imageNumber = image - 1;
         else item.imageNumber = HasChildren(map.entries, i) ? 0 : -1;
         items.push_back(std::move(item));
+        Release(entry);
     });
 }
 
@@ -403,6 +428,7 @@ std::vector<IndexItem> IndexItemsOf(Map& map) {
         if (locals.empty()) locals.emplace_back();
         for (std::size_t k = 0; k + 1 < locals.size(); ++k) items.push_back(IndexItem{entry.level, keyword, std::move(locals[k])});
         items.push_back(IndexItem{entry.level, std::move(keyword), std::move(locals.back())});
+        Release(entry);
     });
 }
 

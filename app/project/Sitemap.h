@@ -22,6 +22,7 @@
 // contents and index) build on it.
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,9 @@ struct Sitemap {
 
 // Large files are read in pieces on up to WorkerThreadCount() threads.
 Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage);
+// Reads and parses a sitemap file, its bytes freed before the result is
+// returned; nothing when it cannot be read.
+std::optional<Sitemap> ParseFile(const std::filesystem::path& path, unsigned fallbackCodePage);
 // As Parse, with pieces of about pieceLength UTF-16 units (0: as Parse
 // chooses); the result is the same for every length.
 Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage, std::size_t pieceLength);

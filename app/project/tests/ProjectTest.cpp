@@ -3,6 +3,7 @@
 #include "app/xml/XmlText.h"
 #include "host/CDataBackboard.h"
 #include "host/CHHPFile.h"
+#include "host/CIndex.h"
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
 #include "host/CTOC.h"
@@ -171,6 +172,38 @@ TEST_F(ProjectTest, ContentsIndexAndMergedFiles) {
     EXPECT_EQ(project->ResolveTopicPath(u"img/logo%20one.png"), CString(lumora::FromStdPath(m_dir / "img" / "logo one.png").Str()));
     EXPECT_TRUE(project->ResolveTopicPath(u"../outside.htm").IsEmpty());
     EXPECT_TRUE(project->ResolveTopicPath(u"http://example.com/intro.htm").IsEmpty());
+}
+
+TEST_F(ProjectTest, ListsHandedOverToABuildAreReadAgainWhenAskedFor) {
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    CProject* project = manager.GetActiveProject();
+    CXML before;
+    project->GetIndexData(&before);
+    project->HandOverListsToBuild();
+    for (int round = 0; round < 2; ++round) {  // the first takes the list, the second reads it again
+        CXML index;
+        project->GetIndexData(&index);
+        EXPECT_EQ(Lines(&index, false), Lines(&before, false));
+    }
+    EXPECT_EQ(project->GetIndexObject()->GetItemCount(), 2);
+
+    // An edited list is never given away: its edits are not in the file.
+    CXML topics;
+    CXML* added = topics.AddChild(u"Item", u"");
+    added->SetAttr(u"XPosition", 0);
+    added->SetAttr(u"ImageNumber", -1);
+    added->SetAttr(u"Name", u"Added");
+    added->SetAttr(u"Local", u"added.htm");
+    project->GetTocObject()->InsertTopics(topics);
+    CXML toc;
+    project->GetTocData(&toc);
+    Write("Demo.hhc", "<UL></UL>");
+    EXPECT_EQ(project->GetTocObject()->GetItemCount(), 6);
+    CXML again;
+    project->GetTocData(&again);
+    EXPECT_EQ(Lines(&again, true), Lines(&toc, true));
+    EXPECT_EQ(Lines(&toc, true).back(), "0 -1 Added -> added.htm");
 }
 
 TEST_F(ProjectTest, LargeIndexItemsKeepTheirOrderAndAddresses) {
