@@ -224,113 +224,75 @@ bool KeepsAscii(unsigned codePage) {
 
 }  // namespace
 
+DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage) {
+    DecodedPage page;
+    std::size_t mark = 0;
+    page.codePage = DetectCodePage(bytes, fallbackCodePage, mark);
+    DecodeIn(page.codePage, bytes.substr(mark), page.text);
+    return page;
+}
+
 namespace {
 
-// Below this many bytes a page is decoded on one thread.
+// Pages of fewer bytes are scanned on one thread, larger ones in pieces of this size.
 constexpr std::size_t kPieceBytes = 1 << 20;
 
-// A large page's bytes in pieces that begin at ASCII bytes (never inside a
-// UTF-8 sequence, nor inside a character of the ASCII-compatible code pages),
-// with what each piece holds, scanned side by side.
-struct BytePieces {
-    std::vector<std::size_t> starts;  // piece i runs from starts[i] to starts[i + 1]
-    std::vector<std::size_t> units;   // of piece i decoded as UTF-8, when valid
-    bool ascii = true;
+struct ByteScan {
     bool utf8 = true;  // well-formed UTF-8
-
-    std::size_t Count() const { return units.size(); }
-    std::string_view Piece(std::string_view bytes, std::size_t i) const {
-        return bytes.substr(starts[i], starts[i + 1] - starts[i]);
-    }
+    bool nonAscii = false;
 };
 
-BytePieces CutAtAsciiBytes(std::string_view bytes, unsigned threads) {
-    BytePieces pieces;
-    pieces.starts.push_back(0);
+// Large pages are cut at ASCII bytes, which lie inside no UTF-8 sequence, and
+// their pieces scanned side by side.
+ByteScan ScanBytes(std::string_view bytes) {
+    ByteScan scan;
+    const unsigned threads = bytes.size() >= 2 * kPieceBytes ? WorkerThreadCount() : 1;
+    if (threads == 1) {
+        scan.utf8 = IsValidUtf8(bytes, scan.nonAscii);
+        return scan;
+    }
+    std::vector<std::size_t> starts{0};
     for (std::size_t at = kPieceBytes; at < bytes.size(); at += kPieceBytes) {
         while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) >= 0x80) ++at;
         if (at >= bytes.size()) break;
-        pieces.starts.push_back(at);
+        starts.push_back(at);
     }
-    pieces.starts.push_back(bytes.size());
-    const std::size_t count = pieces.starts.size() - 1;
-    pieces.units.resize(count);
-    std::vector<char> ascii(count), utf8(count);
-    ForEachIndexOnThreads(count, threads, [&](std::size_t i) {
-        const std::string_view piece = pieces.Piece(bytes, i);
-        bool nonAscii = false;
-        utf8[i] = IsValidUtf8(piece, nonAscii);
-        ascii[i] = !nonAscii;
-        if (!utf8[i]) return;
-        // A unit for each sequence, two for those of four bytes.
-        std::size_t units = 0;
-        for (const char c : piece) {
-            const unsigned char b = static_cast<unsigned char>(c);
-            units += ((b & 0xC0) != 0x80) + (b >= 0xF0);
-        }
-        pieces.units[i] = units;
+    starts.push_back(bytes.size());
+    std::vector<ByteScan> pieces(starts.size() - 1);
+    ForEachIndexOnThreads(pieces.size(), threads, [&](std::size_t i) {
+        pieces[i].utf8 = IsValidUtf8(bytes.substr(starts[i], starts[i + 1] - starts[i]), pieces[i].nonAscii);
     });
-    pieces.ascii = std::all_of(ascii.begin(), ascii.end(), [](char a) { return a != 0; });
-    pieces.utf8 = std::all_of(utf8.begin(), utf8.end(), [](char u) { return u != 0; });
-    return pieces;
+    for (const ByteScan& piece : pieces) {
+        scan.utf8 = scan.utf8 && piece.utf8;
+        scan.nonAscii = scan.nonAscii || piece.nonAscii;
+    }
+    return scan;
 }
 
-// ASCII, or well-formed UTF-8 in UTF-8, decoded piece by piece side by side:
-// the same text as decoding the whole. False, leaving `text` alone, for other bytes.
-bool DecodeInPieces(unsigned codePage, std::string_view bytes, const BytePieces& pieces, unsigned threads, std::u16string& text) {
-    codePage = codepage::Resolve(codePage);
-    const bool ascii = pieces.ascii && (codePage == codepage::kUtf8 || codepage::IsAsciiCompatible(codePage));
-    if (!ascii && !(pieces.utf8 && codePage == codepage::kUtf8)) return false;
-    std::vector<std::size_t> offsets(pieces.Count() + 1, 0);
-    for (std::size_t i = 0; i < pieces.Count(); ++i) offsets[i + 1] = offsets[i] + pieces.units[i];
-    text.resize(offsets.back());
-    ForEachIndexOnThreads(pieces.Count(), threads, [&](std::size_t i) {
-        const std::string_view piece = pieces.Piece(bytes, i);
-        if (ascii) {
-            std::copy(piece.begin(), piece.end(), text.begin() + static_cast<std::ptrdiff_t>(offsets[i]));
-            return;
-        }
-        std::u16string decoded;
-        codepage::Decode(codepage::kUtf8, piece, decoded);
-        std::copy(decoded.begin(), decoded.end(), text.begin() + static_cast<std::ptrdiff_t>(offsets[i]));
+// Whether the bytes after the mark, read as UTF-8, give the page's text; with the page's code page and mark.
+bool ReadsAsUtf8(std::string_view bytes, unsigned fallbackCodePage, unsigned& codePage, std::size_t& mark) {
+    std::optional<ByteScan> scan;  // of the bytes after the mark
+    codePage = DetectCodePage(bytes, fallbackCodePage, mark, [&] {
+        scan = ScanBytes(bytes);  // no mark
+        return scan->utf8 && scan->nonAscii;
     });
-    return true;
+    if (!scan) scan = ScanBytes(bytes.substr(mark));
+    return scan->utf8 && (codePage == codepage::kUtf8 || (!scan->nonAscii && KeepsAscii(codePage)));
 }
 
 }  // namespace
 
-DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage) {
-    DecodedPage page;
+std::optional<std::string_view> PageBytesAsUtf8(std::string_view bytes, unsigned fallbackCodePage, unsigned& codePage) {
     std::size_t mark = 0;
-    const unsigned threads = bytes.size() >= 2 * kPieceBytes ? WorkerThreadCount() : 1;
-    if (threads == 1) {
-        page.codePage = DetectCodePage(bytes, fallbackCodePage, mark);
-        DecodeIn(page.codePage, bytes.substr(mark), page.text);
-        return page;
-    }
-    std::optional<BytePieces> pieces;
-    const auto scanned = [&](std::string_view text) -> const BytePieces& {
-        if (!pieces) pieces = CutAtAsciiBytes(text, threads);
-        return *pieces;
-    };
-    page.codePage = DetectCodePage(bytes, fallbackCodePage, mark, [&] {
-        const BytePieces& scan = scanned(bytes);
-        return scan.utf8 && !scan.ascii;
-    });
-    const std::string_view text = bytes.substr(mark);
-    if (!DecodeInPieces(page.codePage, text, scanned(text), threads, page.text)) DecodeIn(page.codePage, text, page.text);
-    return page;
+    if (ReadsAsUtf8(bytes, fallbackCodePage, codePage, mark)) return bytes.substr(mark);
+    return std::nullopt;
 }
 
 std::string_view PageAsUtf8(std::string_view bytes, unsigned fallbackCodePage, std::string& buffer, unsigned& codePage) {
     std::size_t mark = 0;
-    codePage = DetectCodePage(bytes, fallbackCodePage, mark);
-    bytes.remove_prefix(mark);
-    bool nonAscii = false;
-    const bool utf8 = IsValidUtf8(bytes, nonAscii);
-    if (utf8 && (codePage == codepage::kUtf8 || (!nonAscii && KeepsAscii(codePage)))) return bytes;
+    if (ReadsAsUtf8(bytes, fallbackCodePage, codePage, mark)) return bytes.substr(mark);
     std::u16string text;
-    DecodeIn(codePage, bytes, text);
+    DecodeIn(codePage, bytes.substr(mark), text);
     buffer = lumora::ToUtf8(text);
     return buffer;
 }

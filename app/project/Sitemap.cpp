@@ -18,18 +18,41 @@ namespace {
 // Below this many units a piece costs more to start than it saves.
 constexpr std::size_t kMinimumPieceLength = 1 << 16;
 
+// The text is read as UTF-16, or as its UTF-8 bytes where those give the same
+// text: the delimiters are ASCII either way, and no other character of either
+// matches an ASCII name ignoring case (only the Kelvin sign and the dotted
+// capital I fold to ASCII letters, 'k' and 'i', which the names read here lack).
+template <typename Char>
+using Text = std::basic_string_view<Char>;
+
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; }
 
 bool IsNameChar(char16_t c) { return !IsSpace(c) && c != u'>' && c != u'/' && c != u'='; }
 
+template <typename Char>
+bool IsNameChar(Char c) { return IsNameChar(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c))); }
+template <typename Char>
+bool IsSpace(Char c) { return IsSpace(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c))); }
+
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return lumora::CompareNoCase(a, b) == 0; }
 
+// `lowerName` is ASCII in lower case.
+bool EqualsNoCase(std::string_view a, std::u16string_view lowerName) {
+    return a.size() == lowerName.size() && std::equal(a.begin(), a.end(), lowerName.begin(), [](char c, char16_t n) {
+               return static_cast<unsigned char>(c) < 0x80 && lumora::ToLower(static_cast<char16_t>(c)) == n;
+           });
+}
+
+std::u16string Utf16(std::u16string_view text) { return std::u16string(text); }
+std::u16string Utf16(std::string_view utf8) { return lumora::FromUtf8(utf8); }
+
 // A tag as written: views into the text, valid until the next tag is read.
+template <typename Char>
 struct Tag {
-    bool end = false;            // "</name>"
-    std::u16string_view name;    // as written
+    bool end = false;  // "</name>"
+    Text<Char> name;   // as written
     struct Written {
-        std::u16string_view name, value;  // the value with its character references still in it
+        Text<Char> name, value;  // the value with its character references still in it
     };
     std::vector<Written> attributes;
 
@@ -42,34 +65,36 @@ struct Tag {
         return {};
     }
 
-    static std::u16string Decoded(std::u16string_view value) {
-        return value.find(u'&') == std::u16string_view::npos ? std::u16string(value) : html::DecodeCharacterReferences(value);
+    static std::u16string Decoded(Text<Char> value) {
+        std::u16string text = Utf16(value);
+        return text.find(u'&') == std::u16string::npos ? text : html::DecodeCharacterReferences(text);
     }
 };
 
 // Reads the tags of an HTML text one after another; text between them and
 // comments are skipped. The reader's state is its position alone: two readers
 // that reach the same '<' read the same tags from there on.
+template <typename Char>
 class TagReader {
 public:
-    TagReader(std::u16string_view text, std::size_t from) : m_text(text), m_pos(from) {}
+    TagReader(Text<Char> text, std::size_t from) : m_text(text), m_pos(from) {}
 
     // The next tag whose '<' lies before `end`; false, at the first '<' at or
     // after it (or at the end of the text), when there is none.
-    bool Next(std::size_t end, Tag& tag) {
+    bool Next(std::size_t end, Tag<Char>& tag) {
         while (true) {
-            const std::size_t lt = m_text.find(u'<', m_pos);
-            if (lt == std::u16string_view::npos || lt >= end) {
+            const std::size_t lt = m_text.find(Char('<'), m_pos);
+            if (lt == Text<Char>::npos || lt >= end) {
                 m_pos = std::min(lt, m_text.size());
                 return false;
             }
             m_pos = lt + 1;
-            if (m_text.substr(lt, 4) == u"<!--") {
-                const std::size_t close = m_text.find(u"-->", lt + 4);
-                m_pos = close == std::u16string_view::npos ? m_text.size() : close + 3;
+            if (m_text.substr(lt, 4) == kCommentStart) {
+                const std::size_t close = m_text.find(kCommentEnd, lt + 4);
+                m_pos = close == Text<Char>::npos ? m_text.size() : close + 3;
                 continue;
             }
-            tag.end = m_pos < m_text.size() && m_text[m_pos] == u'/';
+            tag.end = m_pos < m_text.size() && m_text[m_pos] == Char('/');
             if (tag.end) ++m_pos;
             const std::size_t nameStart = m_pos;
             while (m_pos < m_text.size() && IsNameChar(m_text[m_pos])) ++m_pos;
@@ -84,24 +109,27 @@ public:
     std::size_t Position() const { return m_pos; }
 
 private:
+    static constexpr Char kCommentStart[] = {'<', '!', '-', '-', 0};
+    static constexpr Char kCommentEnd[] = {'-', '-', '>', 0};
+
     void SkipSpace() {
-        while (m_pos < m_text.size() && (IsSpace(m_text[m_pos]) || m_text[m_pos] == u'/')) ++m_pos;
+        while (m_pos < m_text.size() && (IsSpace(m_text[m_pos]) || m_text[m_pos] == Char('/'))) ++m_pos;
     }
 
-    void ReadAttributes(Tag& tag) {
+    void ReadAttributes(Tag<Char>& tag) {
         while (true) {
             SkipSpace();
             if (m_pos >= m_text.size()) return;
-            if (m_text[m_pos] == u'>') {
+            if (m_text[m_pos] == Char('>')) {
                 ++m_pos;
                 return;
             }
             const std::size_t nameStart = m_pos;
             while (m_pos < m_text.size() && IsNameChar(m_text[m_pos])) ++m_pos;
-            Tag::Written attribute{m_text.substr(nameStart, m_pos - nameStart), {}};
+            typename Tag<Char>::Written attribute{m_text.substr(nameStart, m_pos - nameStart), {}};
             if (m_pos == nameStart) ++m_pos;  // a lone '=': skip it
             while (m_pos < m_text.size() && IsSpace(m_text[m_pos])) ++m_pos;
-            if (m_pos < m_text.size() && m_text[m_pos] == u'=') {
+            if (m_pos < m_text.size() && m_text[m_pos] == Char('=')) {
                 ++m_pos;
                 while (m_pos < m_text.size() && IsSpace(m_text[m_pos])) ++m_pos;
                 attribute.value = ReadValue();
@@ -110,20 +138,20 @@ private:
         }
     }
 
-    std::u16string_view ReadValue() {
-        if (m_pos < m_text.size() && (m_text[m_pos] == u'"' || m_text[m_pos] == u'\'')) {
-            const char16_t quote = m_text[m_pos++];
+    Text<Char> ReadValue() {
+        if (m_pos < m_text.size() && (m_text[m_pos] == Char('"') || m_text[m_pos] == Char('\''))) {
+            const Char quote = m_text[m_pos++];
             const std::size_t end = std::min(m_text.find(quote, m_pos), m_text.size());
-            const std::u16string_view value = m_text.substr(m_pos, end - m_pos);
+            const Text<Char> value = m_text.substr(m_pos, end - m_pos);
             m_pos = std::min(end + 1, m_text.size());
             return value;
         }
         const std::size_t start = m_pos;
-        while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]) && m_text[m_pos] != u'>') ++m_pos;
+        while (m_pos < m_text.size() && !IsSpace(m_text[m_pos]) && m_text[m_pos] != Char('>')) ++m_pos;
         return m_text.substr(start, m_pos - start);
     }
 
-    std::u16string_view m_text;
+    Text<Char> m_text;
     std::size_t m_pos = 0;
 };
 
@@ -148,9 +176,10 @@ struct DepthStep {
 // the start of the text) without knowing the depth there: each entry keeps
 // the depth step up to its <OBJECT>, and the levels follow once the depth at
 // the start is known.
+template <typename Char>
 class PieceParser {
 public:
-    PieceParser(std::u16string_view text, std::size_t from) : m_reader(text, from) {}
+    PieceParser(Text<Char> text, std::size_t from) : m_reader(text, from) {}
 
     // Reads the tags before `end`; Position() then tells where the reader stopped.
     void ReadUntil(std::size_t end) {
@@ -179,7 +208,7 @@ public:
 private:
     enum class Target { None, Entry, Properties };
 
-    void Take(const Tag& tag) {
+    void Take(const Tag<Char>& tag) {
         if (tag.Is(false, u"ul")) {
             m_step.Open();
         } else if (tag.Is(true, u"ul")) {
@@ -211,8 +240,8 @@ private:
         m_target = Target::None;
     }
 
-    TagReader m_reader;
-    Tag m_tag;
+    TagReader<Char> m_reader;
+    Tag<Char> m_tag;
     Target m_target = Target::None;
     DepthStep m_step;
     DepthStep m_objectStep;  // at the <OBJECT> being read
@@ -223,10 +252,11 @@ private:
 };
 
 // Whether an <OBJECT> start tag begins at `at`.
-bool IsObjectTagAt(std::u16string_view text, std::size_t at) {
+template <typename Char>
+bool IsObjectTagAt(Text<Char> text, std::size_t at) {
     constexpr std::u16string_view kName = u"object";
-    if (text.size() - at < kName.size() + 1 || text[at] != u'<') return false;
-    const std::u16string_view name = text.substr(at + 1, kName.size());
+    if (text.size() - at < kName.size() + 1 || text[at] != Char('<')) return false;
+    const Text<Char> name = text.substr(at + 1, kName.size());
     return EqualsNoCase(name, kName) && (at + 1 + kName.size() == text.size() || !IsNameChar(text[at + 1 + kName.size()]));
 }
 
@@ -234,11 +264,12 @@ bool IsObjectTagAt(std::u16string_view text, std::size_t at) {
 // first "<object" after the one before plus pieceLength. One that lies in a
 // comment or a tag is found out when the pieces join; then the end of the
 // text, so that piece i runs from starts[i] to starts[i + 1].
-std::vector<std::size_t> PieceStarts(std::u16string_view text, std::size_t pieceLength) {
+template <typename Char>
+std::vector<std::size_t> PieceStarts(Text<Char> text, std::size_t pieceLength) {
     std::vector<std::size_t> starts{0};
     for (std::size_t at = pieceLength; at < text.size();) {
-        at = text.find(u'<', at);
-        if (at == std::u16string_view::npos) break;
+        at = text.find(Char('<'), at);
+        if (at == Text<Char>::npos) break;
         if (!IsObjectTagAt(text, at)) {
             ++at;
             continue;
@@ -250,21 +281,22 @@ std::vector<std::size_t> PieceStarts(std::u16string_view text, std::size_t piece
     return starts;
 }
 
-Sitemap ParseText(std::u16string_view text, std::size_t pieceLength) {
+template <typename Char>
+Sitemap ParseText(Text<Char> text, std::size_t pieceLength) {
     const std::vector<std::size_t> starts = PieceStarts(text, std::max<std::size_t>(pieceLength, 1));
     const std::size_t count = starts.size() - 1;
-    std::vector<PieceParser> pieces;
+    std::vector<PieceParser<Char>> pieces;
     pieces.reserve(count);
     for (std::size_t i = 0; i < count; ++i) pieces.emplace_back(text, starts[i]);
     ForEachIndexOnThreads(count, count > 1 ? WorkerThreadCount() : 1, [&](std::size_t i) { pieces[i].ReadUntil(starts[i + 1]); });
 
     Sitemap map;
     std::size_t entries = 0;
-    for (const PieceParser& piece : pieces) entries += piece.EntryCount();
+    for (const PieceParser<Char>& piece : pieces) entries += piece.EntryCount();
     map.entries.reserve(entries);
     int depth = 0;
     for (std::size_t i = 0; i < count;) {
-        PieceParser& piece = pieces[i];
+        PieceParser<Char>& piece = pieces[i];
         std::size_t next = i + 1;
         // A piece that began inside a comment or a tag is no piece: the one before reads on over it.
         for (; next < count && piece.Position() != starts[next]; ++next) piece.ReadUntil(starts[next + 1]);
@@ -319,30 +351,32 @@ Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage) {
 
 namespace {
 
-Sitemap ParsePage(const html::DecodedPage& page, std::size_t pieceLength) {
+template <typename Char>
+Sitemap ParseInPieces(Text<Char> text, std::size_t pieceLength, unsigned codePage) {
     if (pieceLength == 0) {
         const unsigned threads = WorkerThreadCount();
-        pieceLength = threads > 1 ? std::max(kMinimumPieceLength, page.text.size() / (threads * 4)) : page.text.size();
+        pieceLength = threads > 1 ? std::max(kMinimumPieceLength, text.size() / (threads * 4)) : text.size();
     }
-    Sitemap map = ParseText(page.text, pieceLength);
-    map.codePage = page.codePage;
+    Sitemap map = ParseText(text, pieceLength);
+    map.codePage = codePage;
     return map;
 }
 
 }  // namespace
 
 std::optional<Sitemap> ParseFile(const std::filesystem::path& path, unsigned fallbackCodePage) {
-    html::DecodedPage page;
-    {
-        const Expected<std::string> bytes = ReadWholeFile(path);
-        if (!bytes) return std::nullopt;
-        page = html::DecodePage(*bytes, fallbackCodePage);
-    }
-    return ParsePage(page, 0);
+    const Expected<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) return std::nullopt;
+    return Parse(*bytes, fallbackCodePage);
 }
 
 Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage, std::size_t pieceLength) {
-    return ParsePage(html::DecodePage(bytes, fallbackCodePage), pieceLength);
+    // UTF-8 and ASCII are read as they stand; other bytes are decoded first.
+    unsigned codePage = 0;
+    if (const std::optional<std::string_view> utf8 = html::PageBytesAsUtf8(bytes, fallbackCodePage, codePage))
+        return ParseInPieces(*utf8, pieceLength, codePage);
+    const html::DecodedPage page = html::DecodePage(bytes, fallbackCodePage);
+    return ParseInPieces(std::u16string_view(page.text), pieceLength, page.codePage);
 }
 
 namespace {

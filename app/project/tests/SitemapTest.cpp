@@ -173,11 +173,24 @@ TEST(Sitemap, PiecesJoinToTheWholeAtEveryCut) {
             "type=\"text/sitemap\"><param name=\"Name\" value=\"unclosed <!-- tag",
         "<UL><!-- unclosed comment " + Item("A", "a.htm") + Item("B", "b.htm"),
     };
-    for (const std::string& text : texts) {
-        const std::string whole = Dump(Parse(text, 1252, text.size() + 1));
+    const auto inPieces = [](const std::string& text, unsigned codePage) {
+        const std::string whole = Dump(Parse(text, codePage, text.size() + 1));
         for (std::size_t length = 1; length <= text.size(); ++length)
-            ASSERT_EQ(Dump(Parse(text, 1252, length)), whole) << "pieces of " << length << " in " << text;
+            EXPECT_EQ(Dump(Parse(text, codePage, length)), whole) << "pieces of " << length << " in " << text;
+        return whole;
+    };
+    for (const std::string& text : texts) {
+        // Read as its bytes, and decoded first when it comes as UTF-16: the same entries.
+        const std::string asBytes = inPieces(text, 1252);
+        std::string utf16("\xFF\xFE");
+        for (char c : text) utf16 += {c, '\0'};
+        const std::string decoded = inPieces(utf16, 1252);
+        EXPECT_EQ(decoded.substr(decoded.find('\n')), asBytes.substr(asBytes.find('\n')));
     }
+    // UTF-8 read as it stands and a code page decoded first, with letters that are not ASCII in names and values.
+    inPieces("<UL>" + Item("caf\xC3\xA9 \xF0\x9F\x98\x80", "\xC3\xBC.htm") + "<UL\xC3\xA9><LI><OBJECT\xE2\x82\xAC>" +
+                 Item("\xE2\x84\xAA", "k.htm") + "</UL>", 65001);
+    inPieces("<UL>" + Item("\xCF\xF0\xE8", "p.htm") + "<\xCF><UL>" + Item("\xE2", "q.htm") + "</UL>", 1251);
 }
 
 TEST(Sitemap, LargeFileReadInPiecesOnThreads) {
