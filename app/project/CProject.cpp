@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <algorithm>
+#include <array>
 #include <shared_mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -248,14 +249,17 @@ private:
     }
 
     // Whether the path before a fragment or query names a file: asked once per file, however many anchors.
+    // The answers lie in shards by the path's hash, so that threads asking about different files seldom meet.
     bool NamesFile(const std::u16string& path) const {
+        const std::size_t hash = std::hash<std::u16string>()(path);
+        KnownFiles& shard = m_namesFile[hash % m_namesFile.size()];
         {
-            const std::shared_lock lock(m_mutex);
-            if (const auto known = m_namesFile.find(path); known != m_namesFile.end()) return known->second;
+            const std::shared_lock lock(shard.mutex);
+            if (const auto known = shard.files.find(path); known != shard.files.end()) return known->second;
         }
         const bool found = Resolve(path).has_value();
-        const std::unique_lock lock(m_mutex);
-        m_namesFile.try_emplace(path, found);
+        const std::unique_lock lock(shard.mutex);
+        shard.files.try_emplace(path, found);
         return found;
     }
 
@@ -265,8 +269,11 @@ private:
 
     const Data& m_project;
     std::unordered_map<std::u16string, CString> m_mergeFolders;  // file title in lower case -> the first such file's folder
-    mutable std::shared_mutex m_mutex;
-    mutable std::unordered_map<std::u16string, bool> m_namesFile;
+    struct KnownFiles {
+        std::shared_mutex mutex;
+        std::unordered_map<std::u16string, bool> files;
+    };
+    mutable std::array<KnownFiles, 64> m_namesFile;
 };
 
 void CProject::GetTocData(CXML* toc) {
