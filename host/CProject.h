@@ -46,6 +46,10 @@ public:
     void GetTocData(CXML* toc);
     // "Index": "Topics" with one item per index topic, the same way.
     void GetIndexData(CXML* index);
+    // For a build that edits nothing: the next GetTocData and GetIndexData
+    // take the lists from the project rather than copy them, so that they are
+    // not held twice; what asks for them afterwards gets them read anew.
+    void HandOverListsToBuild();
 
     // Rewrites a full path below the project's folder as a path relative to
     // it ('/'-separated), in place; non-zero when it did, 0 (path unchanged) otherwise.
