@@ -1,5 +1,7 @@
 #include "app/html/HtmlDocument.h"
 
+#include "app/html/PageEvents.h"
+#include "app/html/PageScanner.h"
 #include "platform/core/CString.h"
 
 #include <libxml/HTMLparser.h>
@@ -9,6 +11,7 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -21,15 +24,13 @@ bool NameIs(const xmlNode* node, const char* name) {
     return node->name && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
-bool NameIs(const xmlChar* name, const char* wanted) {
-    return std::strcmp(reinterpret_cast<const char*>(name), wanted) == 0;
-}
+std::string_view ViewOf(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
 
 enum NameKind : unsigned { kHidden = 1, kBlock = 2 };
 
 // Hidden: elements whose content the reader never sees. Block: elements that
 // start a new line or box, whose text never runs into a neighbour's.
-unsigned KindOfName(const xmlChar* name) {
+unsigned KindOfName(std::string_view name) {
     static const std::unordered_map<std::string_view, unsigned> kKinds = [] {
         std::unordered_map<std::string_view, unsigned> kinds;
         for (const char* hidden : {"script", "style", "head", "template", "title"}) kinds[hidden] |= kHidden;
@@ -43,17 +44,13 @@ unsigned KindOfName(const xmlChar* name) {
             kinds[block] |= kBlock;
         return kinds;
     }();
-    const auto found = kKinds.find(reinterpret_cast<const char*>(name));
+    const auto found = kKinds.find(name);
     return found == kKinds.end() ? 0 : found->second;
 }
 
-bool IsHiddenName(const xmlChar* name) { return (KindOfName(name) & kHidden) != 0; }
+bool IsHidden(const xmlNode* element) { return element->name && (KindOfName(ViewOf(element->name)) & kHidden) != 0; }
 
-bool IsHidden(const xmlNode* element) { return element->name && IsHiddenName(element->name); }
-
-bool IsBlockName(const xmlChar* name) { return (KindOfName(name) & kBlock) != 0; }
-
-bool IsBlock(const xmlNode* element) { return element->name && IsBlockName(element->name); }
+bool IsBlock(const xmlNode* element) { return element->name && (KindOfName(ViewOf(element->name)) & kBlock) != 0; }
 
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == u'\u00A0' ||
@@ -153,100 +150,124 @@ const xmlNode* FindElement(const xmlNode* root, const char* name) {
     return nullptr;
 }
 
-void AddReferencesOfAttribute(const char* name, std::u16string_view text, std::vector<std::u16string>& refs);
-void AddRefreshTarget(const xmlChar* equiv, const xmlChar* content, std::vector<std::u16string>& out);
+void AddReferencesOfAttribute(std::string_view name, std::u16string_view text, std::vector<std::u16string>& refs);
+void AddRefreshTarget(std::optional<std::string_view> equiv, std::optional<std::string_view> content,
+                      std::vector<std::u16string>& out);
 void AppendCss(std::u16string_view css, std::vector<std::u16string>& out);
 
-// Follows the parser's events as the tree walk of Title and BodyText follows
+// Follows a reader's events as the tree walk of Title and BodyText follows
 // the tree: the first title outside hidden elements (its own text), and the
 // text of the first body, hidden elements left out, blocks apart; and, as
 // References walks the tree, the URLs of every element in document order.
-struct PageTextEvents {
+class PageTextEvents final : public PageEvents {
+public:
+    PageTextEvents(bool withText, std::vector<std::u16string>* references)
+        : m_withText(withText), m_references(references) {}
+
+    std::u16string TakeTitle() { return m_title.Take(); }
+    std::u16string TakeBody() { return m_body.Take(); }
+
+    void OnStart(std::string_view name, std::span<const PageAttribute> attributes) override {
+        const int depth = static_cast<int>(m_open.size());
+        if (m_references) AddReferences(name, attributes, depth);
+        const unsigned kind = KindOfName(name);
+        const bool hidden = (kind & kHidden) != 0;
+        const bool block = (kind & kBlock) != 0;
+        const bool isHead = hidden && name == "head";
+        if (hidden && m_hiddenDepth == 0 && !m_titleDone && m_titleAt < 0 && name == "title") m_titleAt = depth;
+        if (block && m_hiddenDepth == 0 && !m_bodyDone && m_bodyAt < 0 && name == "body") {
+            m_bodyAt = depth;
+        } else if (m_bodyAt >= 0 && m_hiddenDepth == 0 && !hidden && block) {
+            m_body.Separate();
+        }
+        m_open.push_back({hidden && !isHead, block});
+        if (hidden && !isHead) ++m_hiddenDepth;
+    }
+    void OnEnd() override {
+        if (m_open.empty()) return;
+        const Open element = m_open.back();
+        m_open.pop_back();
+        const int depth = static_cast<int>(m_open.size());
+        if (depth == m_styleAt) {
+            m_styleAt = -1;
+            AppendCss(lumora::FromUtf8(m_styleText), *m_references);
+        }
+        if (element.hidden) --m_hiddenDepth;
+        if (depth == m_titleAt) {
+            m_titleAt = -1;
+            m_titleDone = true;
+        }
+        if (depth == m_bodyAt) {
+            m_bodyAt = -1;
+            m_bodyDone = true;
+        } else if (m_bodyAt >= 0 && m_hiddenDepth == 0 && !element.hidden && element.block) {
+            m_body.Separate();
+        }
+    }
+    void OnText(std::string_view bytes) override {
+        const int depth = static_cast<int>(m_open.size());
+        if (m_styleAt >= 0 && depth == m_styleAt + 1) m_styleText += bytes;
+        if (!m_withText) return;
+        if (m_titleAt >= 0 && depth == m_titleAt + 1) m_title.AddUtf8(bytes, m_buffer);
+        if (m_bodyAt >= 0 && m_hiddenDepth == 0) m_body.AddUtf8(bytes, m_buffer);
+    }
+
+private:
     struct Open {
         bool hidden;
         bool block;
     };
-    std::vector<Open> open;  // every element open now
-    int hiddenDepth = 0;     // open hidden elements other than head
-    int titleAt = -1;        // depth of the title being read
-    int bodyAt = -1;         // depth of the body being read
-    bool titleDone = false;
-    bool bodyDone = false;
-    std::u16string buffer;
-    TextCollector title;
-    TextCollector body;
-    bool withText = true;
-    std::vector<std::u16string>* references = nullptr;
-    int styleAt = -1;  // depth of the <style> element whose text is being gathered
-    std::string styleText;
 
-    static PageTextEvents& Of(void* context) {
-        return *static_cast<PageTextEvents*>(static_cast<htmlParserCtxtPtr>(context)->_private);
-    }
-    void AddReferences(const xmlChar* name, const xmlChar** attributes, int depth) {
-        const xmlChar* equiv = nullptr;
-        const xmlChar* content = nullptr;
+    void AddReferences(std::string_view name, std::span<const PageAttribute> attributes, int depth) {
+        std::optional<std::string_view> equiv;
+        std::optional<std::string_view> content;
         std::u16string value;
-        for (const xmlChar** a = attributes; a && a[0]; a += 2) {
-            value = a[1] ? lumora::FromUtf8(reinterpret_cast<const char*>(a[1])) : std::u16string();
-            AddReferencesOfAttribute(reinterpret_cast<const char*>(a[0]), value, *references);
-            const xmlChar* const text = a[1] ? a[1] : reinterpret_cast<const xmlChar*>("");
-            if (!equiv && NameIs(a[0], "http-equiv")) equiv = text;
-            if (!content && NameIs(a[0], "content")) content = text;
+        for (const PageAttribute& attribute : attributes) {
+            value = lumora::FromUtf8(attribute.value);
+            AddReferencesOfAttribute(attribute.name, value, *m_references);
+            if (!equiv && attribute.name == "http-equiv") equiv = attribute.value;
+            if (!content && attribute.name == "content") content = attribute.value;
         }
-        if (NameIs(name, "meta")) AddRefreshTarget(equiv, content, *references);
-        if (styleAt < 0 && NameIs(name, "style")) {
-            styleAt = depth;
-            styleText.clear();
+        if (name == "meta") AddRefreshTarget(equiv, content, *m_references);
+        if (m_styleAt < 0 && name == "style") {
+            m_styleAt = depth;
+            m_styleText.clear();
         }
+    }
+
+    bool m_withText;
+    std::vector<std::u16string>* m_references;  // none: the references are not wanted
+    std::vector<Open> m_open;                   // every element open now
+    int m_hiddenDepth = 0;                      // open hidden elements other than head
+    int m_titleAt = -1;                         // depth of the title being read
+    int m_bodyAt = -1;                          // depth of the body being read
+    bool m_titleDone = false;
+    bool m_bodyDone = false;
+    std::u16string m_buffer;
+    TextCollector m_title;
+    TextCollector m_body;
+    int m_styleAt = -1;  // depth of the <style> element whose text is being gathered
+    std::string m_styleText;
+};
+
+// Hands libxml2's SAX events to the page's events.
+struct ParserEvents {
+    PageEvents& events;
+    std::vector<PageAttribute> attributes;
+
+    static ParserEvents& Of(void* context) {
+        return *static_cast<ParserEvents*>(static_cast<htmlParserCtxtPtr>(context)->_private);
     }
     static void Start(void* context, const xmlChar* name, const xmlChar** attributes) {
-        PageTextEvents& e = Of(context);
-        const int depth = static_cast<int>(e.open.size());
-        if (e.references) e.AddReferences(name, attributes, depth);
-        const unsigned kind = KindOfName(name);
-        const bool hidden = (kind & kHidden) != 0;
-        const bool block = (kind & kBlock) != 0;
-        const bool isHead = hidden && NameIs(name, "head");
-        if (hidden && e.hiddenDepth == 0 && !e.titleDone && e.titleAt < 0 && NameIs(name, "title")) e.titleAt = depth;
-        if (block && e.hiddenDepth == 0 && !e.bodyDone && e.bodyAt < 0 && NameIs(name, "body")) {
-            e.bodyAt = depth;
-        } else if (e.bodyAt >= 0 && e.hiddenDepth == 0 && !hidden && block) {
-            e.body.Separate();
-        }
-        e.open.push_back({hidden && !isHead, block});
-        if (hidden && !isHead) ++e.hiddenDepth;
+        ParserEvents& e = Of(context);
+        e.attributes.clear();
+        for (const xmlChar** a = attributes; a && a[0]; a += 2)
+            e.attributes.push_back({ViewOf(a[0]), a[1] ? ViewOf(a[1]) : std::string_view()});
+        e.events.OnStart(ViewOf(name), e.attributes);
     }
-    static void End(void* context, const xmlChar*) {
-        PageTextEvents& e = Of(context);
-        if (e.open.empty()) return;
-        const Open element = e.open.back();
-        e.open.pop_back();
-        const int depth = static_cast<int>(e.open.size());
-        if (depth == e.styleAt) {
-            e.styleAt = -1;
-            AppendCss(lumora::FromUtf8(e.styleText), *e.references);
-        }
-        if (element.hidden) --e.hiddenDepth;
-        if (depth == e.titleAt) {
-            e.titleAt = -1;
-            e.titleDone = true;
-        }
-        if (depth == e.bodyAt) {
-            e.bodyAt = -1;
-            e.bodyDone = true;
-        } else if (e.bodyAt >= 0 && e.hiddenDepth == 0 && !element.hidden && element.block) {
-            e.body.Separate();
-        }
-    }
+    static void End(void* context, const xmlChar*) { Of(context).events.OnEnd(); }
     static void Characters(void* context, const xmlChar* text, int length) {
-        PageTextEvents& e = Of(context);
-        const std::string_view bytes(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
-        const int depth = static_cast<int>(e.open.size());
-        if (e.styleAt >= 0 && depth == e.styleAt + 1) e.styleText += bytes;
-        if (!e.withText) return;
-        if (e.titleAt >= 0 && depth == e.titleAt + 1) e.title.AddUtf8(bytes, e.buffer);
-        if (e.bodyAt >= 0 && e.hiddenDepth == 0) e.body.AddUtf8(bytes, e.buffer);
+        Of(context).events.OnText(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
     }
 };
 
@@ -264,7 +285,7 @@ void InitializeParser() {
 namespace {
 
 // Runs the parser over the page with the events' callbacks.
-void ParseWith(std::string_view utf8, PageTextEvents& events) {
+void ParseWith(std::string_view utf8, PageEvents& pageEvents) {
     InitializeParser();
     if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return;
     // An empty page gives no parser; a tree of it has no title and no body either.
@@ -272,10 +293,11 @@ void ParseWith(std::string_view utf8, PageTextEvents& events) {
     if (!ctxt) return;
     std::memset(ctxt->sax, 0, sizeof(*ctxt->sax));
     ctxt->sax->initialized = 1;
-    ctxt->sax->startElement = &PageTextEvents::Start;
-    ctxt->sax->endElement = &PageTextEvents::End;
-    ctxt->sax->characters = &PageTextEvents::Characters;
-    ctxt->sax->cdataBlock = &PageTextEvents::Characters;
+    ctxt->sax->startElement = &ParserEvents::Start;
+    ctxt->sax->endElement = &ParserEvents::End;
+    ctxt->sax->characters = &ParserEvents::Characters;
+    ctxt->sax->cdataBlock = &ParserEvents::Characters;
+    ParserEvents events{pageEvents, {}};
     ctxt->_private = &events;
     htmlCtxtUseOptions(ctxt, kParseOptions);
     xmlSwitchEncoding(ctxt, XML_CHAR_ENCODING_UTF8);
@@ -285,21 +307,45 @@ void ParseWith(std::string_view utf8, PageTextEvents& events) {
 
 }  // namespace
 
-void ReadPage(std::string_view utf8, PageReading& page, bool withText) {
+bool ReadPageByScanner(std::string_view utf8, PageReading& page, bool withText) {
+    InitializeParser();
     page.references.clear();
-    PageTextEvents events;
-    events.withText = withText;
-    events.references = &page.references;
+    PageTextEvents events(withText, &page.references);
+    if (!PageScanner(utf8, events).Scan()) {
+        page = {};
+        return false;
+    }
+    page.title = events.TakeTitle();
+    page.body = events.TakeBody();
+    return true;
+}
+
+void ReadPageByParser(std::string_view utf8, PageReading& page, bool withText) {
+    page.references.clear();
+    PageTextEvents events(withText, &page.references);
     ParseWith(utf8, events);
-    page.title = events.title.Take();
-    page.body = events.body.Take();
+    page.title = events.TakeTitle();
+    page.body = events.TakeBody();
+}
+
+void ReadPage(std::string_view utf8, PageReading& page, bool withText) {
+    if (!ReadPageByScanner(utf8, page, withText)) ReadPageByParser(utf8, page, withText);
 }
 
 void ReadTitleAndBodyText(std::string_view utf8, std::u16string& title, std::u16string& body) {
-    PageTextEvents events;
+    InitializeParser();
+    {
+        PageTextEvents events(true, nullptr);
+        if (PageScanner(utf8, events).Scan()) {
+            title = events.TakeTitle();
+            body = events.TakeBody();
+            return;
+        }
+    }
+    PageTextEvents events(true, nullptr);
     ParseWith(utf8, events);
-    title = events.title.Take();
-    body = events.body.Take();
+    title = events.TakeTitle();
+    body = events.TakeBody();
 }
 
 void HtmlDocument::DocFree::operator()(_xmlDoc* doc) const { xmlFreeDoc(doc); }
@@ -367,9 +413,17 @@ void AddSrcset(std::u16string_view srcset, std::vector<std::u16string>& out) {
 }
 
 // <meta http-equiv="refresh" content="0; url=next.htm">
-void AddRefreshTarget(const xmlChar* equiv, const xmlChar* content, std::vector<std::u16string>& out) {
-    if (!equiv || !content || xmlStrcasecmp(equiv, reinterpret_cast<const xmlChar*>("refresh")) != 0) return;
-    const std::u16string text = lumora::FromUtf8(reinterpret_cast<const char*>(content));
+void AddRefreshTarget(std::optional<std::string_view> equiv, std::optional<std::string_view> content,
+                      std::vector<std::u16string>& out) {
+    const auto isRefresh = [](std::string_view text) {
+        constexpr std::string_view kRefresh = "refresh";
+        if (text.size() != kRefresh.size()) return false;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if ((text[i] | 0x20) != kRefresh[i]) return false;
+        return true;
+    };
+    if (!equiv || !content || !isRefresh(*equiv)) return;
+    const std::u16string text = lumora::FromUtf8(*content);
     for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
         if (lumora::CompareNoCase(std::u16string_view(text).substr(i, 4), u"url=") != 0) continue;
         const std::u16string_view url = Unquoted(std::u16string_view(text).substr(i + 4));
@@ -381,7 +435,8 @@ void AddRefreshTarget(const xmlChar* equiv, const xmlChar* content, std::vector<
 void AddRefreshTarget(const xmlNode* meta, std::vector<std::u16string>& out) {
     xmlChar* equiv = xmlGetProp(meta, reinterpret_cast<const xmlChar*>("http-equiv"));
     xmlChar* content = xmlGetProp(meta, reinterpret_cast<const xmlChar*>("content"));
-    AddRefreshTarget(equiv, content, out);
+    const auto viewOf = [](const xmlChar* text) { return text ? std::optional(ViewOf(text)) : std::nullopt; };
+    AddRefreshTarget(viewOf(equiv), viewOf(content), out);
     xmlFree(equiv);
     xmlFree(content);
 }
@@ -392,13 +447,13 @@ void AppendCss(std::u16string_view css, std::vector<std::u16string>& out) {
 }
 
 // The URLs an attribute of an element holds.
-void AddReferencesOfAttribute(const char* name, std::u16string_view text, std::vector<std::u16string>& refs) {
-    if (!std::strcmp(name, "src") || !std::strcmp(name, "href") || !std::strcmp(name, "background") ||
-        !std::strcmp(name, "data") || !std::strcmp(name, "poster") || !std::strcmp(name, "lowsrc")) {
+void AddReferencesOfAttribute(std::string_view name, std::u16string_view text, std::vector<std::u16string>& refs) {
+    if (name == "src" || name == "href" || name == "background" || name == "data" || name == "poster" ||
+        name == "lowsrc") {
         if (!TrimCss(text).empty()) refs.emplace_back(TrimCss(text));
-    } else if (!std::strcmp(name, "srcset")) {
+    } else if (name == "srcset") {
         AddSrcset(text, refs);
-    } else if (!std::strcmp(name, "style")) {
+    } else if (name == "style") {
         AppendCss(text, refs);
     }
 }
@@ -447,7 +502,7 @@ std::vector<std::u16string> HtmlDocument::References() const {
         pending.pop_back();
         if (node->type == XML_ELEMENT_NODE) {
             for (const xmlAttr* attr = node->properties; attr; attr = attr->next) {
-                const char* name = reinterpret_cast<const char*>(attr->name);
+                const std::string_view name = ViewOf(attr->name);
                 xmlChar* value = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr));
                 if (!value) continue;
                 const std::u16string_view text = Utf8Of(value, buffer);
