@@ -1,5 +1,6 @@
 #include "app/html/HtmlDocument.h"
 
+#include "app/html/NameTable.h"
 #include "app/html/PageEvents.h"
 #include "app/html/PageScanner.h"
 #include "platform/core/CString.h"
@@ -31,7 +32,7 @@ enum NameKind : unsigned { kHidden = 1, kBlock = 2 };
 // Hidden: elements whose content the reader never sees. Block: elements that
 // start a new line or box, whose text never runs into a neighbour's.
 unsigned KindOfName(std::string_view name) {
-    static const std::unordered_map<std::string_view, unsigned> kKinds = [] {
+    static const NameTable kKinds = [] {
         std::unordered_map<std::string_view, unsigned> kinds;
         for (const char* hidden : {"script", "style", "head", "template", "title"}) kinds[hidden] |= kHidden;
         for (const char* block :
@@ -42,10 +43,11 @@ unsigned KindOfName(std::string_view name) {
               "option",  "p",       "pre",    "section",    "summary", "table",  "tbody",  "td",       "tfoot",
               "th",      "thead",   "tr",     "ul",         "body",   "html",    "select", "textarea", "input"})
             kinds[block] |= kBlock;
-        return kinds;
+        NameTable table;
+        for (const auto& [kindName, kind] : kinds) table.Add(kindName, static_cast<int>(kind));
+        return table;
     }();
-    const auto found = kKinds.find(name);
-    return found == kKinds.end() ? 0 : found->second;
+    return static_cast<unsigned>(kKinds.Find(name));
 }
 
 bool IsHidden(const xmlNode* element) { return element->name && (KindOfName(ViewOf(element->name)) & kHidden) != 0; }
@@ -150,7 +152,10 @@ const xmlNode* FindElement(const xmlNode* root, const char* name) {
     return nullptr;
 }
 
-void AddReferencesOfAttribute(std::string_view name, std::u16string_view text, std::vector<std::u16string>& refs);
+// What an attribute's value holds URLs as, by the attribute's name.
+enum class AttributeUrls { kNone, kUrl, kSrcset, kStyle };
+AttributeUrls UrlsOfAttribute(std::string_view name);
+void AddReferencesOfAttribute(AttributeUrls kind, std::u16string_view text, std::vector<std::u16string>& refs);
 void AddRefreshTarget(std::optional<std::string_view> equiv, std::optional<std::string_view> content,
                       std::vector<std::u16string>& out);
 void AppendCss(std::u16string_view css, std::vector<std::u16string>& out);
@@ -223,8 +228,10 @@ private:
         std::optional<std::string_view> content;
         std::u16string value;
         for (const PageAttribute& attribute : attributes) {
-            value = lumora::FromUtf8(attribute.value);
-            AddReferencesOfAttribute(attribute.name, value, *m_references);
+            if (const AttributeUrls kind = UrlsOfAttribute(attribute.name); kind != AttributeUrls::kNone) {
+                value = lumora::FromUtf8(attribute.value);
+                AddReferencesOfAttribute(kind, value, *m_references);
+            }
             if (!equiv && attribute.name == "http-equiv") equiv = attribute.value;
             if (!content && attribute.name == "content") content = attribute.value;
         }
@@ -274,6 +281,12 @@ struct ParserEvents {
 constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                               HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT | XML_PARSE_HUGE;
 
+// One scanner a thread, its buffers kept from page to page.
+PageScanner& Scanner() {
+    thread_local PageScanner scanner;
+    return scanner;
+}
+
 void InitializeParser() {
     // libxml2 sets up its globals once, before any thread parses.
     static const bool initialized = (xmlInitParser(), true);
@@ -311,7 +324,7 @@ bool ReadPageByScanner(std::string_view utf8, PageReading& page, bool withText) 
     InitializeParser();
     page.references.clear();
     PageTextEvents events(withText, &page.references);
-    if (!PageScanner(utf8, events).Scan()) {
+    if (!Scanner().Scan(utf8, events)) {
         page = {};
         return false;
     }
@@ -336,7 +349,7 @@ void ReadTitleAndBodyText(std::string_view utf8, std::u16string& title, std::u16
     InitializeParser();
     {
         PageTextEvents events(true, nullptr);
-        if (PageScanner(utf8, events).Scan()) {
+        if (Scanner().Scan(utf8, events)) {
             title = events.TakeTitle();
             body = events.TakeBody();
             return;
@@ -446,15 +459,24 @@ void AppendCss(std::u16string_view css, std::vector<std::u16string>& out) {
     out.insert(out.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 }
 
-// The URLs an attribute of an element holds.
-void AddReferencesOfAttribute(std::string_view name, std::u16string_view text, std::vector<std::u16string>& refs) {
+AttributeUrls UrlsOfAttribute(std::string_view name) {
     if (name == "src" || name == "href" || name == "background" || name == "data" || name == "poster" ||
-        name == "lowsrc") {
+        name == "lowsrc")
+        return AttributeUrls::kUrl;
+    if (name == "srcset") return AttributeUrls::kSrcset;
+    if (name == "style") return AttributeUrls::kStyle;
+    return AttributeUrls::kNone;
+}
+
+// The URLs an attribute of an element holds.
+void AddReferencesOfAttribute(AttributeUrls kind, std::u16string_view text, std::vector<std::u16string>& refs) {
+    switch (kind) {
+    case AttributeUrls::kUrl:
         if (!TrimCss(text).empty()) refs.emplace_back(TrimCss(text));
-    } else if (name == "srcset") {
-        AddSrcset(text, refs);
-    } else if (name == "style") {
-        AppendCss(text, refs);
+        break;
+    case AttributeUrls::kSrcset: AddSrcset(text, refs); break;
+    case AttributeUrls::kStyle: AppendCss(text, refs); break;
+    case AttributeUrls::kNone: break;
     }
 }
 
@@ -502,12 +524,13 @@ std::vector<std::u16string> HtmlDocument::References() const {
         pending.pop_back();
         if (node->type == XML_ELEMENT_NODE) {
             for (const xmlAttr* attr = node->properties; attr; attr = attr->next) {
-                const std::string_view name = ViewOf(attr->name);
+                const AttributeUrls kind = UrlsOfAttribute(ViewOf(attr->name));
+                if (kind == AttributeUrls::kNone) continue;
                 xmlChar* value = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr));
                 if (!value) continue;
                 const std::u16string_view text = Utf8Of(value, buffer);
                 xmlFree(value);
-                AddReferencesOfAttribute(name, text, refs);
+                AddReferencesOfAttribute(kind, text, refs);
             }
             if (NameIs(node, "meta")) AddRefreshTarget(node, refs);
             if (NameIs(node, "style")) {

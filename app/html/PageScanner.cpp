@@ -1,5 +1,6 @@
 #include "app/html/PageScanner.h"
 
+#include "app/html/NameTable.h"
 #include "platform/core/Utf8.h"
 
 #include <libxml/HTMLparser.h>
@@ -34,10 +35,14 @@ constexpr std::array kKnownElements = {
 
 // What the parser knows of the elements of its table, asked of the parser once.
 struct ElementTable {
-    std::unordered_map<std::string_view, int> numbers;  // 1 and up, in kKnownElements' order
+    NameTable byName;  // the element's number, 1 and up in kKnownElements' order
+    std::unordered_map<std::string_view, int> numbers;
     std::vector<bool> empty;                            // closed as soon as opened
     std::vector<int> priority;  // weighed when an end tag would close it while it is not the last open
     std::vector<std::vector<bool>> closes;  // closes[opening][open]: a start tag closes the open element
+    // The elements the parser treats as no other.
+    int html = 0, head = 0, body = 0, script = 0, style = 0, meta = 0, link = 0, title = 0, base = 0;
+    int frameset = 0, frame = 0, noframes = 0;
 };
 
 // An end tag closes the elements opened after its own only when none of them
@@ -83,8 +88,14 @@ ElementTable BuildElementTable() {
         const htmlElemDesc* desc = htmlTagLookup(reinterpret_cast<const xmlChar*>(kKnownElements[i]));
         if (!desc) continue;
         table.numbers.emplace(kKnownElements[i], static_cast<int>(i + 1));
+        table.byName.Add(kKnownElements[i], static_cast<int>(i + 1));
         table.empty[i + 1] = desc->empty != 0;
     }
+    for (auto [number, name] : {std::pair{&table.html, "html"}, {&table.head, "head"}, {&table.body, "body"},
+                                {&table.script, "script"}, {&table.style, "style"}, {&table.meta, "meta"},
+                                {&table.link, "link"}, {&table.title, "title"}, {&table.base, "base"},
+                                {&table.frameset, "frameset"}, {&table.frame, "frame"}, {&table.noframes, "noframes"}})
+        *number = table.numbers.at(name);
     for (const auto& [name, priority] : kEndPriorities)
         table.priority[static_cast<std::size_t>(table.numbers.at(name))] = priority;
     for (const auto& [opening, i] : table.numbers) {
@@ -104,7 +115,7 @@ ElementTable BuildElementTable() {
     return table;
 }
 
-const ElementTable& Elements() {
+[[gnu::always_inline]] inline const ElementTable& Elements() {
     static const ElementTable table = BuildElementTable();
     return table;
 }
@@ -112,9 +123,7 @@ const ElementTable& Elements() {
 // The element's number, 0 for a name outside the parser's table, -1 for a
 // name the parser knows and this table does not.
 int ElementNumber(std::string_view name) {
-    const ElementTable& table = Elements();
-    const auto found = table.numbers.find(name);
-    if (found != table.numbers.end()) return found->second;
+    if (const int number = Elements().byName.Find(name)) return number;
     thread_local std::unordered_map<std::string, int> others;
     std::string key(name);
     const auto other = others.find(key);
@@ -189,19 +198,18 @@ constexpr std::size_t kLongestName = 100;  // the parser cuts longer tag and att
 
 }  // namespace
 
-PageScanner::PageScanner(std::string_view utf8, PageEvents& events) : m_in(utf8), m_events(events) {}
-
-char PageScanner::Peek(std::size_t ahead) const {
-    return m_pos + ahead < m_in.size() ? m_in[m_pos + ahead] : '\0';
-}
-
 bool PageScanner::At(std::string_view text) const { return m_in.substr(m_pos, text.size()) == text; }
 
 void PageScanner::SkipBlanks() {
     while (m_pos < m_in.size() && IsBlank(m_in[m_pos])) ++m_pos;
 }
 
-bool PageScanner::Scan() {
+bool PageScanner::Scan(std::string_view utf8, PageEvents& events) {
+    m_in = utf8;
+    m_pos = 0;
+    m_events = &events;
+    m_depth = 0;
+    m_seenHtml = m_seenHead = m_seenBody = false;
     if (!IsCleanUtf8(m_in)) return false;
     if (At("\xEF\xBB\xBF")) m_pos += 3;
     if (!Prolog() || !Content()) return false;
@@ -278,7 +286,7 @@ bool PageScanner::Comment() {
 
 bool PageScanner::Content() {
     while (m_pos < m_in.size()) {
-        if (m_depth > 0 && (m_open[m_depth - 1].name == "script" || m_open[m_depth - 1].name == "style")) {
+        if (m_depth > 0 && (m_open[m_depth - 1].element == Elements().script || m_open[m_depth - 1].element == Elements().style)) {
             if (!RawText()) return false;
             continue;
         }
@@ -298,12 +306,12 @@ bool PageScanner::Content() {
 
 bool PageScanner::TextMayStandHere() const {
     // Text outside any element, or in <html> or <head>, makes the parser open a <p> (and more).
-    return m_depth > 0 && m_open[m_depth - 1].name != "html" && m_open[m_depth - 1].name != "head";
+    return m_depth > 0 && m_open[m_depth - 1].element != Elements().html && m_open[m_depth - 1].element != Elements().head;
 }
 
-bool PageScanner::IsOpen(std::string_view name) const {
+bool PageScanner::IsOpen(int element) const {
     for (std::size_t i = 0; i < m_depth; ++i)
-        if (m_open[i].name == name) return true;
+        if (m_open[i].element == element) return true;
     return false;
 }
 
@@ -315,17 +323,15 @@ bool PageScanner::Text() {
             if (!mayStand) return false;
             m_text.clear();
             if (!Reference(m_text)) return false;
-            m_events.OnText(m_text);
+            m_events->OnText(m_text);
             continue;
         }
         const std::size_t start = m_pos;
-        bool blank = true;
         while (m_pos < m_in.size() && m_in[m_pos] != '<' && m_in[m_pos] != '&') {
-            blank = blank && IsBlank(m_in[m_pos]);
+            if (!mayStand && !IsBlank(m_in[m_pos])) return false;
             ++m_pos;
         }
-        if (!blank && !mayStand) return false;
-        m_events.OnText(m_in.substr(start, m_pos - start));
+        m_events->OnText(m_in.substr(start, m_pos - start));
     }
     return true;
 }
@@ -398,25 +404,26 @@ bool PageScanner::StartTag() {
     bool selfClosing = false;
     if (!Attributes(selfClosing)) return false;
     const int element = ElementNumber(name);
-    if (element < 0 || name == "frameset" || name == "frame" || name == "noframes") return false;
-    // The open elements this one closes.
     const ElementTable& table = Elements();
+    if (element < 0 || element == table.frameset || element == table.frame || element == table.noframes) return false;
+    // The open elements this one closes.
     while (m_depth > 0 && element > 0 && m_open[m_depth - 1].element > 0 &&
            table.closes[static_cast<std::size_t>(element)][static_cast<std::size_t>(m_open[m_depth - 1].element)])
         Pop();
     // Anything that would make the parser open <html>, <head> or <body> of its own, or drop the tag.
-    if (name == "html") {
+    if (element == table.html) {
         if (m_depth > 0 || m_seenHtml) return false;
     } else if (m_depth == 0) {
         return false;
-    } else if (name == "head") {
+    } else if (element == table.head) {
         if (m_depth != 1 || m_seenHead) return false;
-    } else if (name == "body") {
+    } else if (element == table.body) {
         if (m_seenBody) return false;
-    } else if (m_depth == 1 && (name == "script" || name == "style" || name == "meta" || name == "link" ||
-                                name == "title" || name == "base")) {
+    } else if (m_depth == 1 && (element == table.script || element == table.style || element == table.meta ||
+                                element == table.link || element == table.title || element == table.base)) {
         if (!m_seenHead) return false;
-    } else if (!m_seenBody && !IsOpen("body") && !IsOpen("head")) {
+    } else if (!m_seenBody && !IsOpen(table.head)) {
+        // (an open <body> is a <body> seen)
         return false;
     }
     return Push(name, element, selfClosing || (element > 0 && table.empty[static_cast<std::size_t>(element)]));
@@ -427,17 +434,17 @@ bool PageScanner::Push(std::string_view name, int element, bool selfClosing) {
     m_open[m_depth].name = name;
     m_open[m_depth].element = element;
     ++m_depth;
-    m_seenHtml = m_seenHtml || name == "html";
-    m_seenHead = m_seenHead || name == "head";
-    m_seenBody = m_seenBody || name == "body";
-    m_events.OnStart(name, m_attributes);
+    m_seenHtml = m_seenHtml || element == Elements().html;
+    m_seenHead = m_seenHead || element == Elements().head;
+    m_seenBody = m_seenBody || element == Elements().body;
+    m_events->OnStart(name, m_attributes);
     if (selfClosing) Pop();
     return true;
 }
 
 void PageScanner::Pop() {
     --m_depth;
-    m_events.OnEnd();
+    m_events->OnEnd();
 }
 
 // The attributes up to '>' or "/>", a later one of the same name left out as the parser leaves it.
@@ -483,14 +490,15 @@ bool PageScanner::AttributeValue(std::string& buffer, std::string_view& value) {
     const char quote = Peek() == '"' || Peek() == '\'' ? Peek() : '\0';
     if (quote) ++m_pos;
     const std::size_t start = m_pos;
-    bool references = false;
-    for (; m_pos < m_in.size(); ++m_pos) {
-        const char c = m_in[m_pos];
-        if (quote ? c == quote : (IsBlank(c) || c == '>')) break;
-        references = references || c == '&';
+    if (quote) {
+        m_pos = m_in.find(quote, m_pos);
+        if (m_pos == std::string_view::npos) m_pos = m_in.size();
+    } else {
+        while (m_pos < m_in.size() && !IsBlank(m_in[m_pos]) && m_in[m_pos] != '>') ++m_pos;
     }
     if (m_pos >= m_in.size() || (!quote && m_pos == start)) return false;
     const std::size_t end = m_pos;
+    const bool references = m_in.substr(start, end - start).find('&') != std::string_view::npos;
     if (quote) ++m_pos;
     value = m_in.substr(start, end - start);
     if (!references) return true;
@@ -549,7 +557,7 @@ bool PageScanner::RawText() {
         if (same) break;
         end += 2;
     }
-    if (end > m_pos) m_events.OnText(m_in.substr(m_pos, end - m_pos));
+    if (end > m_pos) m_events->OnText(m_in.substr(m_pos, end - m_pos));
     m_pos = end;
     const std::size_t before = m_depth;
     if (!EndTag()) return false;

@@ -16,11 +16,10 @@ namespace lumora::html {
 
 class PageScanner {
 public:
-    PageScanner(std::string_view utf8, PageEvents& events);
-
-    // True when the page was read to its end; false when it is not sure of the
-    // page, and what it reported is then to be thrown away.
-    bool Scan();
+    // Reports the page to `events`. True when the page was read to its end;
+    // false when the scanner is not sure of the page, and what it reported is
+    // then to be thrown away. One scanner reads page after page, keeping its buffers.
+    bool Scan(std::string_view utf8, PageEvents& events);
 
 private:
     struct Open {
@@ -51,13 +50,13 @@ private:
     bool Name(std::string& buffer, std::string_view& name);
     void SkipBlanks();
     bool TextMayStandHere() const;
-    bool IsOpen(std::string_view name) const;
+    bool IsOpen(int element) const;
     bool At(std::string_view text) const;
-    char Peek(std::size_t ahead = 0) const;
+    char Peek(std::size_t ahead = 0) const { return m_pos + ahead < m_in.size() ? m_in[m_pos + ahead] : '\0'; }
 
     std::string_view m_in;
     std::size_t m_pos = 0;
-    PageEvents& m_events;
+    PageEvents* m_events = nullptr;
     std::vector<Open> m_open;
     std::size_t m_depth = 0;  // elements open: the first m_depth of m_open
     bool m_seenHtml = false;
