@@ -167,7 +167,9 @@ void AppendCss(std::u16string_view css, std::vector<std::u16string>& out);
 class PageTextEvents final : public PageEvents {
 public:
     PageTextEvents(bool withText, std::vector<std::u16string>* references)
-        : m_withText(withText), m_references(references) {}
+        : m_withText(withText), m_references(references) {
+        m_open.reserve(32);
+    }
 
     std::u16string TakeTitle() { return m_title.Take(); }
     std::u16string TakeBody() { return m_body.Take(); }

@@ -160,23 +160,30 @@ TEST(PageScanner, DeepNestingReadsAsTheParserReadsIt) {
 
 // Every prefix of a page, and the page with each byte replaced, reads alike wherever the scanner takes it.
 TEST(PageScanner, CutAndFlippedPagesReadAsTheParserReadsThem) {
-    const std::string page =
+    const std::string pages[] = {
         "<!DOCTYPE html><html><head><title>T &amp; U</title><style>p{background:url(b.png)}</style>"
         "<meta http-equiv=refresh content='0;url=n.htm'></head><body><p>a <b>b</b><!-- c --></p>"
         "<table><tr><td>x<td>y</table><script>1<2</script><a href=\"h&amp;.htm\" title=t>&eacute;&#65;</a>"
-        "<ul><li>one<li>two</ul><img src=i.png srcset=\"a.png 1x, b.png 2x\"/></body></html>";
-    const char replacements[] = {'<', '>', '/', '&', '"', '\'', '=', ' ', '-', '!', 'p', ';', '#', '\0', '\xC3'};
-    std::size_t taken = 0, tried = 0;
-    for (std::size_t cut = 0; cut <= page.size(); ++cut, ++tried) taken += ExpectScannerAgrees(page.substr(0, cut), "cut");
-    for (std::size_t at = 0; at < page.size(); ++at) {
-        for (const char replacement : replacements) {
-            std::string flipped = page;
-            flipped[at] = replacement;
-            ++tried;
-            taken += ExpectScannerAgrees(flipped, flipped);
+        "<ul><li>one<li>two</ul><img src=i.png srcset=\"a.png 1x, b.png 2x\"/></body></html>",
+        "<HTML>\r\n<HEAD><TITLE>Old\r\npage</TITLE></HEAD>\r\n<BODY BGCOLOR=#FFFFFF BACKGROUND=\"bg.gif\">\r\n"
+        "<H1>Head&nbsp;line</H1><P>one<P>two<BR>three<DIV STYLE=\"background:url(&quot;d.png&quot;)\">d</DIV>"
+        "<TABLE><TR><TD>a</TD><TD>b</TABLE><FONT SIZE=2>small</FONT><A NAME=x HREF=\"p.htm#x\">go</A>\r\n"
+        "</BODY>\r\n</HTML>\r\n",
+    };
+    const char replacements[] = {'<', '>', '/', '&', '"', '\'', '=', ' ', '\r', '\n', '\t', '-', '!', '?', 'p', 'P', ';', '#', 'x', '\0', '\xC3'};
+    for (const std::string& page : pages) {
+        std::size_t taken = 0, tried = 0;
+        for (std::size_t cut = 0; cut <= page.size(); ++cut, ++tried) taken += ExpectScannerAgrees(page.substr(0, cut), "cut");
+        for (std::size_t at = 0; at < page.size(); ++at) {
+            for (const char replacement : replacements) {
+                std::string flipped = page;
+                flipped[at] = replacement;
+                ++tried;
+                taken += ExpectScannerAgrees(flipped, flipped);
+            }
         }
+        EXPECT_GT(taken, tried / 4) << page;
     }
-    EXPECT_GT(taken, tried / 4);
 }
 
 struct Tally {
