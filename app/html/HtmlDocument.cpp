@@ -322,11 +322,37 @@ void ParseWith(std::string_view utf8, PageEvents& pageEvents) {
 
 }  // namespace
 
+namespace {
+
+// The scanner's reading; false when it is not sure of the page, whose events are then spoilt.
+bool Scan(std::string_view utf8, PageTextEvents& events) {
+    if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return false;  // the parser reads nothing of it
+    return Scanner().Scan(utf8, events);
+}
+
+// The scanner's reading, or the parser's where the scanner is not sure.
+void Read(std::string_view utf8, bool withText, std::vector<std::u16string>* references, std::u16string& title,
+          std::u16string& body) {
+    InitializeParser();
+    const auto take = [&](PageTextEvents& events) {
+        title = events.TakeTitle();
+        body = events.TakeBody();
+    };
+    if (references) references->clear();
+    if (PageTextEvents events(withText, references); Scan(utf8, events)) return take(events);
+    if (references) references->clear();
+    PageTextEvents events(withText, references);
+    ParseWith(utf8, events);
+    take(events);
+}
+
+}  // namespace
+
 bool ReadPageByScanner(std::string_view utf8, PageReading& page, bool withText) {
     InitializeParser();
     page.references.clear();
     PageTextEvents events(withText, &page.references);
-    if (!Scanner().Scan(utf8, events)) {
+    if (!Scan(utf8, events)) {
         page = {};
         return false;
     }
@@ -344,23 +370,11 @@ void ReadPageByParser(std::string_view utf8, PageReading& page, bool withText) {
 }
 
 void ReadPage(std::string_view utf8, PageReading& page, bool withText) {
-    if (!ReadPageByScanner(utf8, page, withText)) ReadPageByParser(utf8, page, withText);
+    Read(utf8, withText, &page.references, page.title, page.body);
 }
 
 void ReadTitleAndBodyText(std::string_view utf8, std::u16string& title, std::u16string& body) {
-    InitializeParser();
-    {
-        PageTextEvents events(true, nullptr);
-        if (Scanner().Scan(utf8, events)) {
-            title = events.TakeTitle();
-            body = events.TakeBody();
-            return;
-        }
-    }
-    PageTextEvents events(true, nullptr);
-    ParseWith(utf8, events);
-    title = events.TakeTitle();
-    body = events.TakeBody();
+    Read(utf8, true, nullptr, title, body);
 }
 
 void HtmlDocument::DocFree::operator()(_xmlDoc* doc) const { xmlFreeDoc(doc); }

@@ -4,6 +4,7 @@
 // the doxygen project of bench/webhelp/run.sh from the samples)
 #include "app/html/HtmlDocument.h"
 #include "app/html/PageEncoding.h"
+#include "app/html/PageScanner.h"
 #include "bench/BenchTools.h"
 #include "host/CCHMFileRW.h"
 #include "platform/core/CString.h"
@@ -54,6 +55,14 @@ std::vector<std::string> LoadPages(const fs::path& input) {
     return pages;
 }
 
+// The scanner's own share: its events go nowhere.
+class NoEvents final : public lumora::html::PageEvents {
+public:
+    void OnStart(std::string_view, std::span<const lumora::html::PageAttribute>) override {}
+    void OnEnd() override {}
+    void OnText(std::string_view) override {}
+};
+
 double MedianSeconds(int runs, const std::vector<std::string>& pages,
                      const std::function<void(const std::string&, lumora::html::PageReading&)>& read) {
     std::vector<double> seconds;
@@ -86,7 +95,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("one core, %d runs each, median\n", runs);
-    std::printf("  %-28s %7s %7s %9s %9s %9s %8s\n", "pages", "count", "MB", "parser s", "scanner s", "no text s", "speed-up");
+    std::printf("  %-14s %6s %6s %9s %10s %10s %10s %9s\n", "pages", "count", "MB", "parser s", "ReadPage s", "no text s",
+                "scan only", "speed-up");
     for (const fs::path& input : inputs) {
         const std::vector<std::string> pages = LoadPages(input);
         double megabytes = 0;
@@ -105,9 +115,14 @@ int main(int argc, char** argv) {
         const double noText = MedianSeconds(runs, pages, [](const std::string& page, lumora::html::PageReading& out) {
             lumora::html::ReadPage(page, out, false);
         });
-        std::printf("  %-28s %7zu %7.1f %9.3f %9.3f %9.3f %7.1fx   (%zu taken by the scanner; %.0f against %.0f MB/s)\n",
-                    input.filename().string().c_str(), pages.size(), megabytes, parser, scanner, noText, parser / scanner,
-                    taken, megabytes / scanner, megabytes / parser);
+        lumora::html::PageScanner scanOnly;
+        NoEvents nowhere;
+        const double scan = MedianSeconds(runs, pages, [&](const std::string& page, lumora::html::PageReading&) {
+            scanOnly.Scan(page, nowhere);
+        });
+        std::printf("  %-14s %6zu %6.1f %9.3f %10.3f %10.3f %10.3f %8.1fx   (%zu taken by the scanner; %.0f against %.0f MB/s)\n",
+                    input.filename().string().c_str(), pages.size(), megabytes, parser, scanner, noText, scan,
+                    parser / scanner, taken, megabytes / scanner, megabytes / parser);
     }
     return 0;
 }
