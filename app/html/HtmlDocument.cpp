@@ -54,7 +54,8 @@ bool IsHidden(const xmlNode* element) { return element->name && (KindOfName(View
 
 bool IsBlock(const xmlNode* element) { return element->name && (KindOfName(ViewOf(element->name)) & kBlock) != 0; }
 
-bool IsBlank(char16_t c) {
+inline bool IsBlank(char16_t c) {
+    if (c > u' ' && c < u'\u00A0') return false;  // most characters of most pages
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == u'\u00A0' ||
            c == u'\u3000' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u202F' || c == u'\u205F';
 }
