@@ -21,23 +21,19 @@ namespace {
 // The elements of libxml2's HTML table; any other name the table knows makes
 // the scanner give up.
 constexpr std::array kKnownElements = {
-    "a",       "abbr",   "acronym", "address",  "applet",   "area",     "b",        "base",   "basefont", "bdo",
-    "big",     "blockquote", "body", "br",      "button",   "caption",  "center",   "cite",   "code",     "col",
-    "colgroup", "dd",    "del",     "dfn",      "dir",      "div",      "dl",       "dt",     "em",       "embed",
-    "fieldset", "font",  "form",    "frame",    "frameset", "h1",       "h2",       "h3",     "h4",       "h5",
-    "h6",      "head",   "hr",      "html",     "i",        "iframe",   "img",      "input",  "ins",      "isindex",
-    "kbd",     "label",  "legend",  "li",       "link",     "map",      "menu",     "meta",   "noframes", "noscript",
-    "object",  "ol",     "optgroup", "option",  "p",        "param",    "pre",      "q",      "s",        "samp",
-    "script",  "select", "small",   "span",     "strike",   "strong",   "style",    "sub",    "sup",      "table",
-    "tbody",   "td",     "textarea", "tfoot",   "th",       "thead",    "title",    "tr",     "tt",       "u",
-    "ul",      "var",
+    "a", "abbr", "acronym", "address", "applet", "area", "b", "base", "basefont", "bdo", "big", "blockquote",
+    "body", "br", "button", "caption", "center", "cite", "code", "col", "colgroup", "dd", "del", "dfn", "dir",
+    "div", "dl", "dt", "em", "embed", "fieldset", "font", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5",
+    "h6", "head", "hr", "html", "i", "iframe", "img", "input", "ins", "isindex", "kbd", "label", "legend", "li",
+    "link", "map", "menu", "meta", "noframes", "noscript", "object", "ol", "optgroup", "option", "p", "param",
+    "pre", "q", "s", "samp", "script", "select", "small", "span", "strike", "strong", "style", "sub", "sup",
+    "table", "tbody", "td", "textarea", "tfoot", "th", "thead", "title", "tr", "tt", "u", "ul", "var",
 };
 
 // What the parser knows of the elements of its table, asked of the parser once.
 struct ElementTable {
-    NameTable byName;  // the element's number, 1 and up in kKnownElements' order
-    std::unordered_map<std::string_view, int> numbers;
-    std::vector<bool> empty;                            // closed as soon as opened
+    NameTable byName;           // the element's number, 1 and up in kKnownElements' order
+    std::vector<bool> empty;    // closed as soon as opened
     std::vector<int> priority;  // weighed when an end tag would close it while it is not the last open
     std::vector<std::vector<bool>> closes;  // closes[opening][open]: a start tag closes the open element
     // The elements the parser treats as no other.
@@ -53,10 +49,6 @@ constexpr std::pair<const char*, int> kEndPriorities[] = {
     {"tfoot", 180}, {"table", 190}, {"head", 200}, {"body", 200}, {"html", 220},
 };
 
-int ParseOptions() {
-    return HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
-}
-
 // Whether <name> closes an open <name>: the parser's answer for the page <body><name><name>.
 bool ClosesItself(const char* name) {
     const std::string page = std::string("<html><body><") + name + "><" + name + ">";
@@ -64,7 +56,8 @@ bool ClosesItself(const char* name) {
         void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
     };
     const std::unique_ptr<xmlDoc, DocFree> doc(
-        htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "UTF-8", ParseOptions()));
+        htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "UTF-8",
+                       HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET));
     const xmlNode* node = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     for (const char* step : {"body", name}) {
         node = node ? node->children : nullptr;
@@ -87,7 +80,6 @@ ElementTable BuildElementTable() {
     for (std::size_t i = 0; i < kKnownElements.size(); ++i) {
         const htmlElemDesc* desc = htmlTagLookup(reinterpret_cast<const xmlChar*>(kKnownElements[i]));
         if (!desc) continue;
-        table.numbers.emplace(kKnownElements[i], static_cast<int>(i + 1));
         table.byName.Add(kKnownElements[i], static_cast<int>(i + 1));
         table.empty[i + 1] = desc->empty != 0;
     }
@@ -95,21 +87,23 @@ ElementTable BuildElementTable() {
                                 {&table.script, "script"}, {&table.style, "style"}, {&table.meta, "meta"},
                                 {&table.link, "link"}, {&table.title, "title"}, {&table.base, "base"},
                                 {&table.frameset, "frameset"}, {&table.frame, "frame"}, {&table.noframes, "noframes"}})
-        *number = table.numbers.at(name);
+        *number = table.byName.Find(name);
     for (const auto& [name, priority] : kEndPriorities)
-        table.priority[static_cast<std::size_t>(table.numbers.at(name))] = priority;
-    for (const auto& [opening, i] : table.numbers) {
-        for (const auto& [open, j] : table.numbers) {
+        table.priority[static_cast<std::size_t>(table.byName.Find(name))] = priority;
+    for (const char* opening : kKnownElements) {
+        const auto i = static_cast<std::size_t>(table.byName.Find(opening));
+        for (const char* open : kKnownElements) {
+            const auto j = static_cast<std::size_t>(table.byName.Find(open));
+            if (i == 0 || j == 0) continue;
             if (i == j) {
-                table.closes[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = ClosesItself(opening.data());
+                table.closes[i][j] = ClosesItself(opening);
                 continue;
             }
             // Whether an element `opening` would close an open element named `open`.
             xmlNode element{};
             element.type = XML_ELEMENT_NODE;
-            element.name = reinterpret_cast<const xmlChar*>(opening.data());
-            table.closes[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
-                htmlAutoCloseTag(nullptr, reinterpret_cast<const xmlChar*>(open.data()), &element) == 1;
+            element.name = reinterpret_cast<const xmlChar*>(opening);
+            table.closes[i][j] = htmlAutoCloseTag(nullptr, reinterpret_cast<const xmlChar*>(open), &element) == 1;
         }
     }
     return table;
