@@ -425,7 +425,7 @@ bool PageScanner::StartTag() {
 
 bool PageScanner::Push(std::string_view name, int element, bool selfClosing) {
     if (m_depth == m_open.size()) m_open.emplace_back();
-    m_open[m_depth].name = name;
+    if (element <= 0) m_open[m_depth].name = name;  // a known element goes by its number
     m_open[m_depth].element = element;
     ++m_depth;
     m_seenHtml = m_seenHtml || element == Elements().html;
@@ -452,7 +452,7 @@ bool PageScanner::Attributes(bool& selfClosing) {
             ++m_pos;
             break;
         }
-        if (At("/>")) {
+        if (m_in[m_pos] == '/' && Peek(1) == '>') {
             m_pos += 2;
             selfClosing = true;
             break;
@@ -521,8 +521,11 @@ bool PageScanner::EndTag() {
     SkipBlanks();
     if (Peek() != '>') return false;
     ++m_pos;
+    const int element = ElementNumber(name);
+    if (element < 0) return false;
     std::size_t match = m_depth;
-    while (match > 0 && m_open[match - 1].name != name) --match;
+    while (match > 0 && (m_open[match - 1].element != element || (element == 0 && m_open[match - 1].name != name)))
+        --match;
     if (match == 0) return true;
     return CloseUpTo(match - 1);
 }
@@ -541,7 +544,7 @@ bool PageScanner::CloseUpTo(std::size_t match) {
 // The text of <script> or <style> as it stands, up to "</" and its name in any
 // case, then its end tag.
 bool PageScanner::RawText() {
-    const std::string& name = m_open[m_depth - 1].name;
+    const std::string_view name = kKnownElements[static_cast<std::size_t>(m_open[m_depth - 1].element - 1)];
     std::size_t end = m_pos;
     for (;;) {
         end = m_in.find("</", end);

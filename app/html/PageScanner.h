@@ -23,8 +23,8 @@ public:
 
 private:
     struct Open {
-        std::string name;
-        int element = 0;  // the element's number in the parser's table; 0 when not there
+        std::string name;  // only of an element outside the parser's table
+        int element = 0;   // the element's number in the parser's table; 0 when not there
     };
     // Where an attribute's name and value are kept when they are not as the page writes them.
     struct AttributeText {
