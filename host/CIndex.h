@@ -2,6 +2,7 @@
 // The index of a help: of the open project (its .hhk file), or of a compiled help file.
 
 #include "host/CSubject.h"
+#include "host/CTOC.h"
 #include "platform/core/CString.h"
 
 #include <memory>
@@ -10,6 +11,8 @@ class CXML;
 
 class CIndex : public CSubject {
 public:
+    using LocalAddress = CTOC::LocalAddress;
+
     CIndex();
     ~CIndex() override;
 
@@ -21,6 +24,12 @@ public:
     // Fills `index` (an "Index" node): a child "Topics" with one item per
     // index topic ("XPosition", "Name", "Local").
     void GetIndexData(CXML* index) const;
+    // The same, each "Local" written as `address` gives it (as it is where it gives nothing).
+    void GetIndexData(CXML* index, const LocalAddress& address) const;
+    // With TRUE, the next GetIndexData of an unedited list gives its items to the
+    // tree rather than copying them; asked for later, they are read from the
+    // file again. For a build that edits nothing.
+    void HandOverItems(BOOL handOver);
 
     // Adds the items of `topics` ("XPosition", "Name", "Local", as GetIndexData gives them) at the end.
     void InsertTopics(const CXML& topics);

@@ -3,6 +3,7 @@
 
 #include "host/CSubject.h"
 #include "platform/core/CString.h"
+#include "platform/core/Collections.h"
 
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ public:
     void GetTocData(CXML* toc);
     // "Index": "Topics" with one item per index topic, the same way.
     void GetIndexData(CXML* index);
+    // For a build that edits nothing: the next GetTocData and GetIndexData
+    // take the lists from the project rather than copy them, so that they are
+    // not held twice; what asks for them afterwards gets them read anew.
+    void HandOverListsToBuild();
 
     // Rewrites a full path below the project's folder as a path relative to
     // it ('/'-separated), in place; non-zero when it did, 0 (path unchanged) otherwise.
@@ -55,6 +60,8 @@ public:
     // Empty when there is no such file or it lies outside the project's folder
     // (an absolute path is taken as it is).
     CString ResolveTopicPath(const CString& local) const;
+    // ResolveTopicPath of each, in order; the folders they name are each read once for all.
+    std::vector<CString> ResolveTopicPaths(const CStringArray& locals) const;
 
     // Non-zero for a topic path into a merged compiled help file ("merge/<title>/...").
     int IsMergedTopic(const CString& local) const;

@@ -6,12 +6,19 @@
 #include "platform/core/Collections.h"
 #include "platform/core/CString.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 class CXML;
 
 class CTOC : public CSubject {
 public:
+    // Called on several threads at once; see lumora::sitemap::LocalAddress.
+    using LocalAddress = std::function<std::optional<std::u16string>(std::u16string_view local)>;
+
     CTOC();
     ~CTOC() override;
 
@@ -28,6 +35,12 @@ public:
     // child "MergedFiles" whose children carry "FileName" when the contents
     // merge compiled help files.
     void GetTocData(CXML* toc) const;
+    // The same, each "Local" written as `address` gives it (as it is where it gives nothing).
+    void GetTocData(CXML* toc, const LocalAddress& address) const;
+    // With TRUE, the next GetTocData of an unedited list gives its items to the
+    // tree rather than copying them; asked for later, they are read from the
+    // file again. For a build that edits nothing.
+    void HandOverItems(BOOL handOver);
     // The compiled help files that the contents merge, as written.
     void GetMergedFiles(CStringArray& files) const;
 

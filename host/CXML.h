@@ -67,6 +67,9 @@ public:
     // Creates, appends and returns a child with that tag name and value.
     CXML* AddChild(const CString& tag, const CString& value);
 
+    // Room for count more children, so that adding them allocates once.
+    void ReserveChildren(std::size_t count) { m_children.reserve(m_children.size() + count); }
+
     long GetChildCount() const { return static_cast<long>(m_children.size()); }
     // Null when there is no child at index.
     CXML* GetChildAt(int index) const;

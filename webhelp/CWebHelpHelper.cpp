@@ -220,10 +220,11 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     std::future<void> indexRead = std::async(std::launch::async, [&] { WebHelp_GetIndexFromProject(project, &index); });
     WebHelp_GetTocFromProject(project, &toc);
     LogStageLine(lumora::webhelp::kReadIndexEntry);
-    indexRead.get();
-    // The topics in use, those of the contents first: taken from the trees, not from a copy of their lists.
+    // The topics in use, those of the contents first: taken from the trees, not
+    // from a copy of their lists; the contents' are looked up while the index is read.
     pProjectManager->ResetManager();
     pProjectManager->ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    indexRead.get();
     pProjectManager->ParseTopicsList(index.GetChildByTagName(u"Topics"));
     // The start page goes with the topics even when neither the contents nor the index name it.
     if (const CString start = toc.GetAttr(u"DefaultTopic"); !start.IsEmpty()) {

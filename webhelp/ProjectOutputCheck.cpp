@@ -6,7 +6,7 @@
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
 
-#include <map>
+#include <unordered_map>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -25,28 +25,37 @@ fs::path ResolvedFolder(const CString& folder) {
 
 namespace {
 
-// Resolves files by their folders, each folder once.
-class FileResolver {
+// Whether files lie at or below a folder, their own folders resolved, each once.
+class FolderHolding {
 public:
-    fs::path Resolve(const CString& file) {
+    explicit FolderHolding(fs::path folder) : m_folder(std::move(folder)) {}
+
+    bool Holds(const CString& file) {
         const fs::path path = ToStdPath(file.View());
-        auto [known, added] = m_folders.try_emplace(path.parent_path());
-        if (added) known->second = ResolvedFolder(FromStdPath(path.parent_path()));
-        return known->second / path.filename();
+        auto [known, added] = m_folders.try_emplace(path.parent_path().native());
+        if (added) {
+            known->second.resolved = ResolvedFolder(FromStdPath(path.parent_path()));
+            known->second.holds = IsAtOrBelow(known->second.resolved, m_folder);
+        }
+        // Below the folder with its own folder, or the folder's very path.
+        return known->second.holds || (path.filename() == m_folder.filename() && known->second.resolved / path.filename() == m_folder);
     }
 
 private:
-    std::map<fs::path, fs::path> m_folders;
+    struct Resolved {
+        fs::path resolved;
+        bool holds = false;
+    };
+    fs::path m_folder;
+    std::unordered_map<std::string, Resolved> m_folders;
 };
 
 // Every file of the project that a build must leave as it is.
 std::vector<CString> ProjectFiles(CProject& project, const CStringArray& pagesInUse) {
     std::vector<CString> files = project.GetSourceFiles();
     files.insert(files.end(), pagesInUse.begin(), pagesInUse.end());
-    for (const CString& entry : project.GetHHPFile()->GetFiles()) {
-        const CString found = project.ResolveTopicPath(entry);
+    for (const CString& found : project.ResolveTopicPaths(project.GetHHPFile()->GetFiles()))
         if (!found.IsEmpty()) files.push_back(found);
-    }
     return files;
 }
 
@@ -57,9 +66,9 @@ CString RefuseOutputOverProject(const CString& output, CProject& project, const 
     const CString shown = FromStdPath(folder);
     if (IsAtOrBelow(ResolvedFolder(project.GetProjectFolder()), folder))
         return u"the output folder " + shown + u" holds the project itself; choose a folder of its own";
-    FileResolver resolver;
+    FolderHolding target(folder);
     for (const CString& file : ProjectFiles(project, pagesInUse)) {
-        if (IsAtOrBelow(resolver.Resolve(file), folder))
+        if (target.Holds(file))
             return u"the output folder " + shown + u" holds " + file + u", a file of the project; choose a folder of its own";
     }
     return CString();

@@ -325,6 +325,7 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
             return kExitJobFailed;
         }
         settings.strProjectPath = manager.GetActiveProjectPath();
+        manager.GetActiveProject()->HandOverListsToBuild();  // the build holds them once, as its trees
         CDataBackboard::Instance()->SetProjectManagerObject(&manager);
     }
     if (o.title.empty()) {

@@ -1,5 +1,8 @@
 #include "app/html/HtmlDocument.h"
 
+#include "app/html/NameTable.h"
+#include "app/html/PageEvents.h"
+#include "app/html/PageScanner.h"
 #include "platform/core/CString.h"
 
 #include <libxml/HTMLparser.h>
@@ -10,6 +13,7 @@
 
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -22,16 +26,14 @@ bool NameIs(const xmlNode* node, const char* name) {
     return node->name && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
-bool NameIs(const xmlChar* name, const char* wanted) {
-    return std::strcmp(reinterpret_cast<const char*>(name), wanted) == 0;
-}
+std::string_view ViewOf(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
 
 enum NameKind : unsigned { kHidden = 1, kBlock = 2 };
 
 // Hidden: elements whose content the reader never sees. Block: elements that
 // start a new line or box, whose text never runs into a neighbour's.
-unsigned KindOfName(const xmlChar* name) {
-    static const std::unordered_map<std::string_view, unsigned> kKinds = [] {
+unsigned KindOfName(std::string_view name) {
+    static const NameTable kKinds = [] {
         std::unordered_map<std::string_view, unsigned> kinds;
         for (const char* hidden : {"script", "style", "head", "template", "title"}) kinds[hidden] |= kHidden;
         for (const char* block :
@@ -42,21 +44,19 @@ unsigned KindOfName(const xmlChar* name) {
               "option",  "p",       "pre",    "section",    "summary", "table",  "tbody",  "td",       "tfoot",
               "th",      "thead",   "tr",     "ul",         "body",   "html",    "select", "textarea", "input"})
             kinds[block] |= kBlock;
-        return kinds;
+        NameTable table;
+        for (const auto& [kindName, kind] : kinds) table.Add(kindName, static_cast<int>(kind));
+        return table;
     }();
-    const auto found = kKinds.find(reinterpret_cast<const char*>(name));
-    return found == kKinds.end() ? 0 : found->second;
+    return static_cast<unsigned>(kKinds.Find(name));
 }
 
-bool IsHiddenName(const xmlChar* name) { return (KindOfName(name) & kHidden) != 0; }
+bool IsHidden(const xmlNode* element) { return element->name && (KindOfName(ViewOf(element->name)) & kHidden) != 0; }
 
-bool IsHidden(const xmlNode* element) { return element->name && IsHiddenName(element->name); }
+bool IsBlock(const xmlNode* element) { return element->name && (KindOfName(ViewOf(element->name)) & kBlock) != 0; }
 
-bool IsBlockName(const xmlChar* name) { return (KindOfName(name) & kBlock) != 0; }
-
-bool IsBlock(const xmlNode* element) { return element->name && IsBlockName(element->name); }
-
-bool IsBlank(char16_t c) {
+inline bool IsBlank(char16_t c) {
+    if (c > u' ' && c < u'\u00A0') return false;  // most characters of most pages
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == u'\u00A0' ||
            c == u'\u3000' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u202F' || c == u'\u205F';
 }
@@ -154,105 +154,142 @@ const xmlNode* FindElement(const xmlNode* root, const char* name) {
     return nullptr;
 }
 
-void AddReferencesOfAttribute(const char* name, std::u16string_view text, std::vector<std::u16string>& refs);
-void AddRefreshTarget(const xmlChar* equiv, const xmlChar* content, std::vector<std::u16string>& out);
+// What an attribute's value holds URLs as, by the attribute's name.
+enum class AttributeUrls { kNone, kUrl, kSrcset, kStyle };
+AttributeUrls UrlsOfAttribute(std::string_view name);
+void AddReferencesOfAttribute(AttributeUrls kind, std::u16string_view text, std::vector<std::u16string>& refs);
+void AddRefreshTarget(std::optional<std::string_view> equiv, std::optional<std::string_view> content,
+                      std::vector<std::u16string>& out);
 void AppendCss(std::u16string_view css, std::vector<std::u16string>& out);
 
-// Follows the parser's events as the tree walk of Title and BodyText follows
+// Follows a reader's events as the tree walk of Title and BodyText follows
 // the tree: the first title outside hidden elements (its own text), and the
 // text of the first body, hidden elements left out, blocks apart; and, as
 // References walks the tree, the URLs of every element in document order.
-struct PageTextEvents {
+class PageTextEvents final : public PageEvents {
+public:
+    PageTextEvents(bool withText, std::vector<std::u16string>* references)
+        : m_withText(withText), m_references(references) {
+        m_open.reserve(32);
+    }
+
+    std::u16string TakeTitle() { return m_title.Take(); }
+    std::u16string TakeBody() { return m_body.Take(); }
+
+    void OnStart(std::string_view name, std::span<const PageAttribute> attributes) override {
+        const int depth = static_cast<int>(m_open.size());
+        if (m_references) AddReferences(name, attributes, depth);
+        const unsigned kind = KindOfName(name);
+        const bool hidden = (kind & kHidden) != 0;
+        const bool block = (kind & kBlock) != 0;
+        const bool isHead = hidden && name == "head";
+        if (hidden && m_hiddenDepth == 0 && !m_titleDone && m_titleAt < 0 && name == "title") m_titleAt = depth;
+        if (block && m_hiddenDepth == 0 && !m_bodyDone && m_bodyAt < 0 && name == "body") {
+            m_bodyAt = depth;
+        } else if (m_bodyAt >= 0 && m_hiddenDepth == 0 && !hidden && block) {
+            m_body.Separate();
+        }
+        m_open.push_back({hidden && !isHead, block});
+        if (hidden && !isHead) ++m_hiddenDepth;
+    }
+    void OnEnd() override {
+        if (m_open.empty()) return;
+        const Open element = m_open.back();
+        m_open.pop_back();
+        const int depth = static_cast<int>(m_open.size());
+        if (depth == m_styleAt) {
+            m_styleAt = -1;
+            AppendCss(lumora::FromUtf8(m_styleText), *m_references);
+        }
+        if (element.hidden) --m_hiddenDepth;
+        if (depth == m_titleAt) {
+            m_titleAt = -1;
+            m_titleDone = true;
+        }
+        if (depth == m_bodyAt) {
+            m_bodyAt = -1;
+            m_bodyDone = true;
+        } else if (m_bodyAt >= 0 && m_hiddenDepth == 0 && !element.hidden && element.block) {
+            m_body.Separate();
+        }
+    }
+    void OnText(std::string_view bytes) override {
+        const int depth = static_cast<int>(m_open.size());
+        if (m_styleAt >= 0 && depth == m_styleAt + 1) m_styleText += bytes;
+        if (!m_withText) return;
+        if (m_titleAt >= 0 && depth == m_titleAt + 1) m_title.AddUtf8(bytes, m_buffer);
+        if (m_bodyAt >= 0 && m_hiddenDepth == 0) m_body.AddUtf8(bytes, m_buffer);
+    }
+
+private:
     struct Open {
         bool hidden;
         bool block;
     };
-    std::vector<Open> open;  // every element open now
-    int hiddenDepth = 0;     // open hidden elements other than head
-    int titleAt = -1;        // depth of the title being read
-    int bodyAt = -1;         // depth of the body being read
-    bool titleDone = false;
-    bool bodyDone = false;
-    std::u16string buffer;
-    TextCollector title;
-    TextCollector body;
-    bool withText = true;
-    std::vector<std::u16string>* references = nullptr;
-    int styleAt = -1;  // depth of the <style> element whose text is being gathered
-    std::string styleText;
 
-    static PageTextEvents& Of(void* context) {
-        return *static_cast<PageTextEvents*>(static_cast<htmlParserCtxtPtr>(context)->_private);
-    }
-    void AddReferences(const xmlChar* name, const xmlChar** attributes, int depth) {
-        const xmlChar* equiv = nullptr;
-        const xmlChar* content = nullptr;
+    void AddReferences(std::string_view name, std::span<const PageAttribute> attributes, int depth) {
+        std::optional<std::string_view> equiv;
+        std::optional<std::string_view> content;
         std::u16string value;
-        for (const xmlChar** a = attributes; a && a[0]; a += 2) {
-            value = a[1] ? lumora::FromUtf8(reinterpret_cast<const char*>(a[1])) : std::u16string();
-            AddReferencesOfAttribute(reinterpret_cast<const char*>(a[0]), value, *references);
-            const xmlChar* const text = a[1] ? a[1] : reinterpret_cast<const xmlChar*>("");
-            if (!equiv && NameIs(a[0], "http-equiv")) equiv = text;
-            if (!content && NameIs(a[0], "content")) content = text;
+        for (const PageAttribute& attribute : attributes) {
+            if (const AttributeUrls kind = UrlsOfAttribute(attribute.name); kind != AttributeUrls::kNone) {
+                value = lumora::FromUtf8(attribute.value);
+                AddReferencesOfAttribute(kind, value, *m_references);
+            }
+            if (!equiv && attribute.name == "http-equiv") equiv = attribute.value;
+            if (!content && attribute.name == "content") content = attribute.value;
         }
-        if (NameIs(name, "meta")) AddRefreshTarget(equiv, content, *references);
-        if (styleAt < 0 && NameIs(name, "style")) {
-            styleAt = depth;
-            styleText.clear();
+        if (name == "meta") AddRefreshTarget(equiv, content, *m_references);
+        if (m_styleAt < 0 && name == "style") {
+            m_styleAt = depth;
+            m_styleText.clear();
         }
+    }
+
+    bool m_withText;
+    std::vector<std::u16string>* m_references;  // none: the references are not wanted
+    std::vector<Open> m_open;                   // every element open now
+    int m_hiddenDepth = 0;                      // open hidden elements other than head
+    int m_titleAt = -1;                         // depth of the title being read
+    int m_bodyAt = -1;                          // depth of the body being read
+    bool m_titleDone = false;
+    bool m_bodyDone = false;
+    std::u16string m_buffer;
+    TextCollector m_title;
+    TextCollector m_body;
+    int m_styleAt = -1;  // depth of the <style> element whose text is being gathered
+    std::string m_styleText;
+};
+
+// Hands libxml2's SAX events to the page's events.
+struct ParserEvents {
+    PageEvents& events;
+    std::vector<PageAttribute> attributes;
+
+    static ParserEvents& Of(void* context) {
+        return *static_cast<ParserEvents*>(static_cast<htmlParserCtxtPtr>(context)->_private);
     }
     static void Start(void* context, const xmlChar* name, const xmlChar** attributes) {
-        PageTextEvents& e = Of(context);
-        const int depth = static_cast<int>(e.open.size());
-        if (e.references) e.AddReferences(name, attributes, depth);
-        const unsigned kind = KindOfName(name);
-        const bool hidden = (kind & kHidden) != 0;
-        const bool block = (kind & kBlock) != 0;
-        const bool isHead = hidden && NameIs(name, "head");
-        if (hidden && e.hiddenDepth == 0 && !e.titleDone && e.titleAt < 0 && NameIs(name, "title")) e.titleAt = depth;
-        if (block && e.hiddenDepth == 0 && !e.bodyDone && e.bodyAt < 0 && NameIs(name, "body")) {
-            e.bodyAt = depth;
-        } else if (e.bodyAt >= 0 && e.hiddenDepth == 0 && !hidden && block) {
-            e.body.Separate();
-        }
-        e.open.push_back({hidden && !isHead, block});
-        if (hidden && !isHead) ++e.hiddenDepth;
+        ParserEvents& e = Of(context);
+        e.attributes.clear();
+        for (const xmlChar** a = attributes; a && a[0]; a += 2)
+            e.attributes.push_back({ViewOf(a[0]), a[1] ? ViewOf(a[1]) : std::string_view()});
+        e.events.OnStart(ViewOf(name), e.attributes);
     }
-    static void End(void* context, const xmlChar*) {
-        PageTextEvents& e = Of(context);
-        if (e.open.empty()) return;
-        const Open element = e.open.back();
-        e.open.pop_back();
-        const int depth = static_cast<int>(e.open.size());
-        if (depth == e.styleAt) {
-            e.styleAt = -1;
-            AppendCss(lumora::FromUtf8(e.styleText), *e.references);
-        }
-        if (element.hidden) --e.hiddenDepth;
-        if (depth == e.titleAt) {
-            e.titleAt = -1;
-            e.titleDone = true;
-        }
-        if (depth == e.bodyAt) {
-            e.bodyAt = -1;
-            e.bodyDone = true;
-        } else if (e.bodyAt >= 0 && e.hiddenDepth == 0 && !element.hidden && element.block) {
-            e.body.Separate();
-        }
-    }
+    static void End(void* context, const xmlChar*) { Of(context).events.OnEnd(); }
     static void Characters(void* context, const xmlChar* text, int length) {
-        PageTextEvents& e = Of(context);
-        const std::string_view bytes(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
-        const int depth = static_cast<int>(e.open.size());
-        if (e.styleAt >= 0 && depth == e.styleAt + 1) e.styleText += bytes;
-        if (!e.withText) return;
-        if (e.titleAt >= 0 && depth == e.titleAt + 1) e.title.AddUtf8(bytes, e.buffer);
-        if (e.bodyAt >= 0 && e.hiddenDepth == 0) e.body.AddUtf8(bytes, e.buffer);
+        Of(context).events.OnText(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
     }
 };
 
 constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                               HTML_PARSE_IGNORE_ENC | HTML_PARSE_COMPACT | XML_PARSE_HUGE;
+
+// One scanner a thread, its buffers kept from page to page.
+PageScanner& Scanner() {
+    thread_local PageScanner scanner;
+    return scanner;
+}
 
 void InitializeParser() {
     // libxml2 sets up its globals once, before any thread parses.
@@ -279,10 +316,10 @@ public:
             if (!m_ctxt) return nullptr;
             std::memset(m_ctxt->sax, 0, sizeof(*m_ctxt->sax));
             m_ctxt->sax->initialized = 1;
-            m_ctxt->sax->startElement = &PageTextEvents::Start;
-            m_ctxt->sax->endElement = &PageTextEvents::End;
-            m_ctxt->sax->characters = &PageTextEvents::Characters;
-            m_ctxt->sax->cdataBlock = &PageTextEvents::Characters;
+            m_ctxt->sax->startElement = &ParserEvents::Start;
+            m_ctxt->sax->endElement = &ParserEvents::End;
+            m_ctxt->sax->characters = &ParserEvents::Characters;
+            m_ctxt->sax->cdataBlock = &ParserEvents::Characters;
         }
         xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(utf8.data(), static_cast<int>(utf8.size()), XML_CHAR_ENCODING_NONE);
         xmlParserInputPtr input = buffer ? xmlNewIOInputStream(m_ctxt, buffer, XML_CHAR_ENCODING_NONE) : nullptr;
@@ -308,13 +345,14 @@ private:
 };
 
 // Runs the parser over the page with the events' callbacks.
-void ParseWith(std::string_view utf8, PageTextEvents& events) {
+void ParseWith(std::string_view utf8, PageEvents& pageEvents) {
     InitializeParser();
     if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return;
     // An empty page gives no parser; a tree of it has no title and no body either.
     thread_local ReusedParser parser;
     htmlParserCtxtPtr ctxt = parser.For(utf8.empty() ? std::string_view(" ") : utf8);
     if (!ctxt) return;
+    ParserEvents events{pageEvents, {}};
     ctxt->_private = &events;
     htmlCtxtUseOptions(ctxt, kParseOptions);
     xmlSwitchEncoding(ctxt, XML_CHAR_ENCODING_UTF8);
@@ -325,21 +363,59 @@ void ParseWith(std::string_view utf8, PageTextEvents& events) {
 
 }  // namespace
 
-void ReadPage(std::string_view utf8, PageReading& page, bool withText) {
-    page.references.clear();
-    PageTextEvents events;
-    events.withText = withText;
-    events.references = &page.references;
+namespace {
+
+// The scanner's reading; false when it is not sure of the page, whose events are then spoilt.
+bool Scan(std::string_view utf8, PageTextEvents& events) {
+    if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return false;  // the parser reads nothing of it
+    return Scanner().Scan(utf8, events);
+}
+
+// The scanner's reading, or the parser's where the scanner is not sure.
+void Read(std::string_view utf8, bool withText, std::vector<std::u16string>* references, std::u16string& title,
+          std::u16string& body) {
+    InitializeParser();
+    const auto take = [&](PageTextEvents& events) {
+        title = events.TakeTitle();
+        body = events.TakeBody();
+    };
+    if (references) references->clear();
+    if (PageTextEvents events(withText, references); Scan(utf8, events)) return take(events);
+    if (references) references->clear();
+    PageTextEvents events(withText, references);
     ParseWith(utf8, events);
-    page.title = events.title.Take();
-    page.body = events.body.Take();
+    take(events);
+}
+
+}  // namespace
+
+bool ReadPageByScanner(std::string_view utf8, PageReading& page, bool withText) {
+    InitializeParser();
+    page.references.clear();
+    PageTextEvents events(withText, &page.references);
+    if (!Scan(utf8, events)) {
+        page = {};
+        return false;
+    }
+    page.title = events.TakeTitle();
+    page.body = events.TakeBody();
+    return true;
+}
+
+void ReadPageByParser(std::string_view utf8, PageReading& page, bool withText) {
+    page.references.clear();
+    PageTextEvents events(withText, &page.references);
+    ParseWith(utf8, events);
+    page.title = events.TakeTitle();
+    page.body = events.TakeBody();
+}
+
+void ReadPage(std::string_view utf8, PageReading& page, bool withText) {
+    Read(utf8, withText, &page.references, page.title, page.body);
 }
 
 void ReadTitleAndBodyText(std::string_view utf8, std::u16string& title, std::u16string& body) {
-    PageTextEvents events;
-    ParseWith(utf8, events);
-    title = events.title.Take();
-    body = events.body.Take();
+    Read(utf8, true, nullptr, title, body);
 }
 
 void HtmlDocument::DocFree::operator()(_xmlDoc* doc) const { xmlFreeDoc(doc); }
@@ -407,9 +483,17 @@ void AddSrcset(std::u16string_view srcset, std::vector<std::u16string>& out) {
 }
 
 // <meta http-equiv="refresh" content="0; url=next.htm">
-void AddRefreshTarget(const xmlChar* equiv, const xmlChar* content, std::vector<std::u16string>& out) {
-    if (!equiv || !content || xmlStrcasecmp(equiv, reinterpret_cast<const xmlChar*>("refresh")) != 0) return;
-    const std::u16string text = lumora::FromUtf8(reinterpret_cast<const char*>(content));
+void AddRefreshTarget(std::optional<std::string_view> equiv, std::optional<std::string_view> content,
+                      std::vector<std::u16string>& out) {
+    const auto isRefresh = [](std::string_view text) {
+        constexpr std::string_view kRefresh = "refresh";
+        if (text.size() != kRefresh.size()) return false;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if ((text[i] | 0x20) != kRefresh[i]) return false;
+        return true;
+    };
+    if (!equiv || !content || !isRefresh(*equiv)) return;
+    const std::u16string text = lumora::FromUtf8(*content);
     for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
         if (lumora::CompareNoCase(std::u16string_view(text).substr(i, 4), u"url=") != 0) continue;
         const std::u16string_view url = Unquoted(std::u16string_view(text).substr(i + 4));
@@ -421,7 +505,8 @@ void AddRefreshTarget(const xmlChar* equiv, const xmlChar* content, std::vector<
 void AddRefreshTarget(const xmlNode* meta, std::vector<std::u16string>& out) {
     xmlChar* equiv = xmlGetProp(meta, reinterpret_cast<const xmlChar*>("http-equiv"));
     xmlChar* content = xmlGetProp(meta, reinterpret_cast<const xmlChar*>("content"));
-    AddRefreshTarget(equiv, content, out);
+    const auto viewOf = [](const xmlChar* text) { return text ? std::optional(ViewOf(text)) : std::nullopt; };
+    AddRefreshTarget(viewOf(equiv), viewOf(content), out);
     xmlFree(equiv);
     xmlFree(content);
 }
@@ -431,15 +516,24 @@ void AppendCss(std::u16string_view css, std::vector<std::u16string>& out) {
     out.insert(out.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 }
 
+AttributeUrls UrlsOfAttribute(std::string_view name) {
+    if (name == "src" || name == "href" || name == "background" || name == "data" || name == "poster" ||
+        name == "lowsrc")
+        return AttributeUrls::kUrl;
+    if (name == "srcset") return AttributeUrls::kSrcset;
+    if (name == "style") return AttributeUrls::kStyle;
+    return AttributeUrls::kNone;
+}
+
 // The URLs an attribute of an element holds.
-void AddReferencesOfAttribute(const char* name, std::u16string_view text, std::vector<std::u16string>& refs) {
-    if (!std::strcmp(name, "src") || !std::strcmp(name, "href") || !std::strcmp(name, "background") ||
-        !std::strcmp(name, "data") || !std::strcmp(name, "poster") || !std::strcmp(name, "lowsrc")) {
+void AddReferencesOfAttribute(AttributeUrls kind, std::u16string_view text, std::vector<std::u16string>& refs) {
+    switch (kind) {
+    case AttributeUrls::kUrl:
         if (!TrimCss(text).empty()) refs.emplace_back(TrimCss(text));
-    } else if (!std::strcmp(name, "srcset")) {
-        AddSrcset(text, refs);
-    } else if (!std::strcmp(name, "style")) {
-        AppendCss(text, refs);
+        break;
+    case AttributeUrls::kSrcset: AddSrcset(text, refs); break;
+    case AttributeUrls::kStyle: AppendCss(text, refs); break;
+    case AttributeUrls::kNone: break;
     }
 }
 
@@ -487,12 +581,13 @@ std::vector<std::u16string> HtmlDocument::References() const {
         pending.pop_back();
         if (node->type == XML_ELEMENT_NODE) {
             for (const xmlAttr* attr = node->properties; attr; attr = attr->next) {
-                const char* name = reinterpret_cast<const char*>(attr->name);
+                const AttributeUrls kind = UrlsOfAttribute(ViewOf(attr->name));
+                if (kind == AttributeUrls::kNone) continue;
                 xmlChar* value = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr));
                 if (!value) continue;
                 const std::u16string_view text = Utf8Of(value, buffer);
                 xmlFree(value);
-                AddReferencesOfAttribute(name, text, refs);
+                AddReferencesOfAttribute(kind, text, refs);
             }
             if (NameIs(node, "meta")) AddRefreshTarget(node, refs);
             if (NameIs(node, "style")) {

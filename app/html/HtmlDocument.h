@@ -46,6 +46,12 @@ struct PageReading {
 // body stay empty unless `withText`.
 void ReadPage(std::string_view utf8, PageReading& page, bool withText);
 
+// ReadPage by each of its two readers alone, for comparing them: the fast
+// scanner, false when it is not sure of the page (which is then left empty),
+// and libxml2's parser, which reads any page.
+bool ReadPageByScanner(std::string_view utf8, PageReading& page, bool withText);
+void ReadPageByParser(std::string_view utf8, PageReading& page, bool withText);
+
 // The title and body text of a page in UTF-8, as HtmlDocument's Title and
 // BodyText give them, read in one pass without building the tree.
 void ReadTitleAndBodyText(std::string_view utf8, std::u16string& title, std::u16string& body);

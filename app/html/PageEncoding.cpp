@@ -3,12 +3,15 @@
 #include "host/CVelBase.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/Thread.h"
 #include "platform/core/Utf16.h"
 
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace lumora::html {
 namespace {
@@ -172,8 +175,11 @@ bool LooksLikeUtf8(std::string_view bytes) {
 
 namespace {
 
-// The code page of a page's bytes, with the length of its byte-order mark.
-unsigned DetectCodePage(std::string_view bytes, unsigned fallbackCodePage, std::size_t& markLength) {
+// The code page of a page's bytes, with the length of its byte-order mark;
+// looksLikeUtf8 is asked only when neither a mark nor a declaration tells.
+template <typename LooksLikeUtf8Test>
+unsigned DetectCodePage(std::string_view bytes, unsigned fallbackCodePage, std::size_t& markLength,
+                        const LooksLikeUtf8Test& looksLikeUtf8) {
     markLength = 0;
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         markLength = 3;
@@ -188,9 +194,13 @@ unsigned DetectCodePage(std::string_view bytes, unsigned fallbackCodePage, std::
         return codepage::kUtf16BE;
     }
     if (const unsigned declared = CodePageOfDeclaration(DeclaredCharset(bytes)); declared != 0) return declared;
-    if (LooksLikeUtf8(bytes)) return codepage::kUtf8;
+    if (looksLikeUtf8()) return codepage::kUtf8;
     const unsigned codePage = codepage::Resolve(fallbackCodePage);
     return codepage::IsSupported(codePage) ? codePage : codepage::AnsiCodePage();
+}
+
+unsigned DetectCodePage(std::string_view bytes, unsigned fallbackCodePage, std::size_t& markLength) {
+    return DetectCodePage(bytes, fallbackCodePage, markLength, [bytes] { return LooksLikeUtf8(bytes); });
 }
 
 void DecodeIn(unsigned codePage, std::string_view bytes, std::u16string& text) {
@@ -222,15 +232,67 @@ DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage) {
     return page;
 }
 
+namespace {
+
+// Pages of fewer bytes are scanned on one thread, larger ones in pieces of this size.
+constexpr std::size_t kPieceBytes = 1 << 20;
+
+struct ByteScan {
+    bool utf8 = true;  // well-formed UTF-8
+    bool nonAscii = false;
+};
+
+// Large pages are cut at ASCII bytes, which lie inside no UTF-8 sequence, and
+// their pieces scanned side by side.
+ByteScan ScanBytes(std::string_view bytes) {
+    ByteScan scan;
+    const unsigned threads = bytes.size() >= 2 * kPieceBytes ? WorkerThreadCount() : 1;
+    if (threads == 1) {
+        scan.utf8 = IsValidUtf8(bytes, scan.nonAscii);
+        return scan;
+    }
+    std::vector<std::size_t> starts{0};
+    for (std::size_t at = kPieceBytes; at < bytes.size(); at += kPieceBytes) {
+        while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) >= 0x80) ++at;
+        if (at >= bytes.size()) break;
+        starts.push_back(at);
+    }
+    starts.push_back(bytes.size());
+    std::vector<ByteScan> pieces(starts.size() - 1);
+    ForEachIndexOnThreads(pieces.size(), threads, [&](std::size_t i) {
+        pieces[i].utf8 = IsValidUtf8(bytes.substr(starts[i], starts[i + 1] - starts[i]), pieces[i].nonAscii);
+    });
+    for (const ByteScan& piece : pieces) {
+        scan.utf8 = scan.utf8 && piece.utf8;
+        scan.nonAscii = scan.nonAscii || piece.nonAscii;
+    }
+    return scan;
+}
+
+// Whether the bytes after the mark, read as UTF-8, give the page's text; with the page's code page and mark.
+bool ReadsAsUtf8(std::string_view bytes, unsigned fallbackCodePage, unsigned& codePage, std::size_t& mark) {
+    std::optional<ByteScan> scan;  // of the bytes after the mark
+    codePage = DetectCodePage(bytes, fallbackCodePage, mark, [&] {
+        scan = ScanBytes(bytes);  // no mark
+        return scan->utf8 && scan->nonAscii;
+    });
+    if (!scan) scan = ScanBytes(bytes.substr(mark));
+    return scan->utf8 && (codePage == codepage::kUtf8 || (!scan->nonAscii && KeepsAscii(codePage)));
+}
+
+}  // namespace
+
+std::optional<std::string_view> PageBytesAsUtf8(std::string_view bytes, unsigned fallbackCodePage, unsigned& codePage) {
+    std::size_t mark = 0;
+    if (ReadsAsUtf8(bytes, fallbackCodePage, codePage, mark)) return bytes.substr(mark);
+    return std::nullopt;
+}
+
 std::string_view PageAsUtf8(std::string_view bytes, unsigned fallbackCodePage, std::string& buffer, unsigned& codePage) {
     std::size_t mark = 0;
-    codePage = DetectCodePage(bytes, fallbackCodePage, mark);
-    bytes.remove_prefix(mark);
-    bool nonAscii = false;
-    const bool utf8 = IsValidUtf8(bytes, nonAscii);
-    if (utf8 && (codePage == codepage::kUtf8 || (!nonAscii && KeepsAscii(codePage)))) return bytes;
+    if (ReadsAsUtf8(bytes, fallbackCodePage, codePage, mark)) return bytes.substr(mark);
     std::u16string text;
-    DecodeIn(codePage, bytes, text);
+    DecodeIn(codePage, bytes.substr(mark), text);
     buffer = lumora::ToUtf8(text);
     return buffer;
 }

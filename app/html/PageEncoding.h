@@ -5,6 +5,7 @@
 
 #include "platform/core/CString.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,12 @@ struct DecodedPage {
 // read it: ISO-8859-1 and US-ASCII as windows-1252, a UTF-16 declaration
 // without a byte-order mark as no declaration.
 DecodedPage DecodePage(std::string_view bytes, unsigned fallbackCodePage);
+
+// The page's own bytes (after a byte-order mark) when, read as UTF-8, they
+// give the text DecodePage gives: well-formed UTF-8 in UTF-8, or ASCII in a
+// code page that keeps ASCII; else nothing. `codePage` is the one DecodePage
+// would use. Large pages are scanned on several threads.
+std::optional<std::string_view> PageBytesAsUtf8(std::string_view bytes, unsigned fallbackCodePage, unsigned& codePage);
 
 // The page as DecodePage reads it, in UTF-8 for the parser: its own bytes when
 // decoding would give them back (well-formed UTF-8, or ASCII in a code page

@@ -1,16 +1,16 @@
 #include "host/CIndex.h"
 
+#include "app/project/SitemapItems.h"
 #include "app/project/SitemapWriter.h"
 #include "app/project/SitemapXml.h"
 #include "app/project/TopicPaths.h"
 #include "host/CXML.h"
-#include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 
 struct CIndex::Data {
     bool loaded = false;
     bool modified = false;
-    std::vector<lumora::sitemap::IndexItem> items;
+    lumora::sitemap::HeldItems<lumora::sitemap::IndexItem> items;
     std::u16string localPrefix;
 };
 
@@ -19,10 +19,9 @@ CIndex::~CIndex() = default;
 
 BOOL CIndex::LoadFromFile(const CString& path, unsigned fallbackCodePage, const CString& localPrefix) {
     Clear();
-    const lumora::Expected<std::string> bytes = lumora::ReadWholeFile(lumora::ToStdPath(path.View()));
-    if (!bytes) return FALSE;
-    m_data->items = lumora::sitemap::IndexItems(lumora::sitemap::Parse(*bytes, fallbackCodePage));
-    for (auto& item : m_data->items) item.local = lumora::project::WithFolderPrefix(localPrefix.View(), item.local);
+    if (!m_data->items.Load(lumora::ToStdPath(path.View()), fallbackCodePage, localPrefix.Str(),
+                            [](lumora::sitemap::Sitemap& map) { return lumora::sitemap::IndexItems(std::move(map)); }))
+        return FALSE;
     m_data->localPrefix = localPrefix.Str();
     m_data->loaded = true;
     return TRUE;
@@ -32,20 +31,26 @@ void CIndex::Clear() { *m_data = Data{}; }
 
 BOOL CIndex::IsLoaded() const { return m_data->loaded ? TRUE : FALSE; }
 
-void CIndex::GetIndexData(CXML* index) const { lumora::sitemap::AddIndexData(index, m_data->items); }
+void CIndex::GetIndexData(CXML* index) const { GetIndexData(index, {}); }
+
+void CIndex::GetIndexData(CXML* index, const LocalAddress& address) const {
+    m_data->items.MakeTree(m_data->modified, [&](const std::vector<lumora::sitemap::IndexItem>& items) { lumora::sitemap::AddIndexData(index, items, address); });
+}
+
+void CIndex::HandOverItems(BOOL handOver) { m_data->items.HandOver(handOver != FALSE); }
 
 void CIndex::InsertTopics(const CXML& topics) {
     for (int i = 0; i < topics.GetChildCount(); ++i) {
         const CXML& topic = *topics.GetChildAt(i);
-        m_data->items.push_back({std::max(0, topic.GetAttrInt(u"XPosition")), topic.GetAttr(u"Name").Str(), topic.GetAttr(u"Local").Str()});
+        m_data->items.Get().push_back({std::max(0, topic.GetAttrInt(u"XPosition")), topic.GetAttr(u"Name").Str(), topic.GetAttr(u"Local").Str()});
         m_data->modified = true;
     }
 }
 
-int CIndex::GetItemCount() const { return static_cast<int>(m_data->items.size()); }
+int CIndex::GetItemCount() const { return static_cast<int>(m_data->items.Get().size()); }
 
 BOOL CIndex::SaveToFile(const CString& path, CString* error) {
-    std::vector<lumora::sitemap::IndexItem> items = m_data->items;
+    std::vector<lumora::sitemap::IndexItem> items = m_data->items.Get();
     for (auto& item : items) item.local = lumora::project::WithoutFolderPrefix(m_data->localPrefix, item.local);
     if (!lumora::sitemap::SaveSitemapFile(path, lumora::sitemap::WriteIndex(items), error)) return FALSE;
     m_data->modified = false;

@@ -12,7 +12,9 @@
 #include "text/CPath.h"
 
 #include <filesystem>
-#include <future>
+#include <algorithm>
+#include <array>
+#include <shared_mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -68,8 +70,8 @@ struct CProject::Data {
     const std::vector<CString>& MergedFilePaths() const { return mergedPaths; }
     CString SitemapFileToSave(const WCHAR* option, std::size_t windowField, const WCHAR* extension);
     CString CheckedSitemapFile(const WCHAR* option, std::size_t windowField, const WCHAR* extension, CString* error);
-    static void PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths);
-    void PointTopicsAtMarkedNames(CXML* data) const;
+    class TopicAddresses;
+    CString ResolveTopicPath(const CString& local, FolderListings* listings) const;
 
     // A sitemap named by the project: its full path and the prefix of its folder for topic paths.
     bool SitemapFile(const CString& written, CString& path, CString& prefix) const {
@@ -107,11 +109,9 @@ int CProject::Open(const CString& hhpPath, CString* error) {
     d.warnings.clear();
     if (const int result = d.hhp.Open(hhpPath, error)) return result;
     d.folder = lumora::ToStdPath(d.hhp.GetFolder().View());
-    // The contents and the index are read side by side.
-    const CString tocFile = d.SitemapOption(u"Contents file", 1);
-    const CString indexFile = d.SitemapOption(u"Index file", 2);
-    std::future<CString> indexLoaded = std::async(std::launch::async, [&] { return d.LoadSitemap(d.index, indexFile, u"index file"); });
-    for (CString warning : {d.LoadSitemap(d.toc, tocFile, u"contents file"), indexLoaded.get()})
+    // One after the other, each read on every core.
+    for (CString warning : {d.LoadSitemap(d.toc, d.SitemapOption(u"Contents file", 1), u"contents file"),
+                            d.LoadSitemap(d.index, d.SitemapOption(u"Index file", 2), u"index file")})
         if (!warning.IsEmpty()) d.warnings.push_back(std::move(warning));
     d.CollectMergedFiles();
     return 0;
@@ -210,55 +210,79 @@ void CProject::Data::CollectMergedFiles() {
     }
 }
 
-// Topics inside a merged compiled help file ("other.chm::/x.htm") point where
-// a WebHelp build extracts that file: merge/<its file title>/x.htm.
-void CProject::Data::PointTopicsIntoMergedFiles(CXML* data, const std::vector<CString>& mergedPaths) {
-    const CXML* topics = data->GetChildByTagName(u"Topics");
-    if (!topics) return;
-    std::unordered_map<std::u16string, CString> titles;  // file title in lower case -> the first such file's folder
-    for (const CString& path : mergedPaths)
-        titles.try_emplace(CPath(path).GetFileTitle().MakeLower().Str(), lumora::MergeFolderName(path));
-    for (int i = 0; i < topics->GetChildCount(); ++i) {
-        CXML* item = topics->GetChildAt(i);
-        const std::optional<sitemap::CompiledHelpReference> reference =
-            sitemap::ParseCompiledHelpReference(item->GetAttr(u"Local").View());
-        if (!reference) continue;
-        // Spelt as the folder the merged file goes into.
-        const auto merged = titles.find(CPath(CString(reference->file)).GetFileTitle().MakeLower().Str());
-        if (merged == titles.end()) continue;
-        std::u16string local = u"merge/" + merged->second.Str() + u"/" + reference->path;
-        for (char16_t& c : local)
-            if (c == u'\\') c = u'/';
-        item->SetAttr(u"Local", local.c_str());
+// Where a build writes an item's Local. Topics inside a merged compiled help
+// file ("other.chm::/x.htm") point where a WebHelp build extracts that file:
+// merge/<its file title>/x.htm. A topic whose file name holds '#', '?' or '%'
+// ("a#b.htm") is named by an address that reaches that file, not a fragment,
+// query or escape of another. Asked on several threads at once.
+class CProject::Data::TopicAddresses {
+public:
+    explicit TopicAddresses(const Data& project) : m_project(project) {
+        for (const CString& path : project.MergedFilePaths())
+            m_mergeFolders.try_emplace(CPath(path).GetFileTitle().MakeLower().Str(), lumora::MergeFolderName(path));
     }
-}
 
-// A topic whose file name holds '#', '?' or '%' ("a#b.htm") is named by an
-// address that reaches that file, not a fragment, query or escape of another.
-void CProject::Data::PointTopicsAtMarkedNames(CXML* data) const {
-    const CXML* topics = data->GetChildByTagName(u"Topics");
-    // The path before a fragment or query, when it names a file: asked once per file, however many anchors.
-    std::unordered_map<std::u16string, bool> namesFile;
-    for (int i = 0; topics && i < topics->GetChildCount(); ++i) {
-        CXML* item = topics->GetChildAt(i);
-        const CString local = item->GetAttr(u"Local");
-        if (local.View().find_first_of(u"#?%") == std::u16string_view::npos) continue;
-        if (const std::u16string path = ReferencePath(local.View()); path.find(u'%') == std::u16string::npos) {
-            const auto [known, added] = namesFile.try_emplace(path);
-            if (added) known->second = ResolveReference(folder, u"", path, kMaxLevelsAboveProject, hhp.GetCodePage()).has_value();
-            if (known->second) continue;  // a fragment or query of an ordinary file
-        }
-        const std::optional<ResolvedReference> found =
-            ResolveReference(folder, u"", local.View(), kMaxLevelsAboveProject, hhp.GetCodePage());
-        if (!found || found->relative.find_first_of(u"#?%") == std::u16string::npos) continue;
-        const std::u16string address = lumora::AddressOfFileName(found->relative) + found->suffix;
-        item->SetAttr(u"Local", address.c_str());
+    std::optional<std::u16string> operator()(std::u16string_view local) const {
+        std::optional<std::u16string> address = IntoMergedFile(local);
+        if (std::optional<std::u16string> marked = AtMarkedName(address ? std::u16string_view(*address) : local)) return marked;
+        return address;
     }
-}
+
+private:
+    std::optional<std::u16string> IntoMergedFile(std::u16string_view local) const {
+        const std::optional<sitemap::CompiledHelpReference> reference = sitemap::ParseCompiledHelpReference(local);
+        if (!reference) return std::nullopt;
+        // Spelt as the folder the merged file goes into.
+        const auto merged = m_mergeFolders.find(CPath(CString(reference->file)).GetFileTitle().MakeLower().Str());
+        if (merged == m_mergeFolders.end()) return std::nullopt;
+        std::u16string address = u"merge/" + merged->second.Str() + u"/" + reference->path;
+        std::replace(address.begin(), address.end(), u'\\', u'/');
+        return address;
+    }
+
+    std::optional<std::u16string> AtMarkedName(std::u16string_view local) const {
+        if (local.find_first_of(u"#?%") == std::u16string_view::npos) return std::nullopt;
+        if (const std::u16string path = ReferencePath(local); path.find(u'%') == std::u16string::npos && NamesFile(path))
+            return std::nullopt;  // a fragment or query of an ordinary file
+        const std::optional<ResolvedReference> found = Resolve(local);
+        if (!found || found->relative.find_first_of(u"#?%") == std::u16string::npos) return std::nullopt;
+        return lumora::AddressOfFileName(found->relative) + found->suffix;
+    }
+
+    // Whether the path before a fragment or query names a file: asked once per file, however many anchors.
+    // The answers lie in shards by the path's hash, so that threads asking about different files seldom meet.
+    bool NamesFile(const std::u16string& path) const {
+        const std::size_t hash = std::hash<std::u16string>()(path);
+        KnownFiles& shard = m_namesFile[hash % m_namesFile.size()];
+        {
+            const std::shared_lock lock(shard.mutex);
+            if (const auto known = shard.files.find(path); known != shard.files.end()) return known->second;
+        }
+        const bool found = Resolve(path).has_value();
+        const std::unique_lock lock(shard.mutex);
+        shard.files.try_emplace(path, found);
+        return found;
+    }
+
+    std::optional<ResolvedReference> Resolve(std::u16string_view reference) const {
+        return ResolveReference(m_project.folder, u"", reference, kMaxLevelsAboveProject, m_project.hhp.GetCodePage(),
+                                &m_listings);
+    }
+
+    const Data& m_project;
+    mutable FolderListings m_listings;  // the folders of many anchors' files, each listed once
+    std::unordered_map<std::u16string, CString> m_mergeFolders;  // file title in lower case -> the first such file's folder
+    struct KnownFiles {
+        std::shared_mutex mutex;
+        std::unordered_map<std::u16string, bool> files;
+    };
+    mutable std::array<KnownFiles, 64> m_namesFile;
+};
 
 void CProject::GetTocData(CXML* toc) {
     if (!toc) return;
-    m_data->toc.GetTocData(toc);
+    const Data::TopicAddresses addresses(*m_data);
+    m_data->toc.GetTocData(toc, [&addresses](std::u16string_view local) { return addresses(local); });
     // The project's own start page, when it names a file of the project (one that no link leads outside).
     const CString defaultTopic = m_data->hhp.GetOption(u"Default topic").Trim();
     const std::optional<ResolvedReference> topic =
@@ -269,9 +293,7 @@ void CProject::GetTocData(CXML* toc) {
         toc->SetAttr(u"DefaultTopic", address.c_str());
     }
     if (CXML* fromContents = toc->GetChildByTagName(u"MergedFiles")) toc->DeleteChild(fromContents);
-    const std::vector<CString> paths = m_data->MergedFilePaths();
-    Data::PointTopicsIntoMergedFiles(toc, paths);
-    m_data->PointTopicsAtMarkedNames(toc);
+    const std::vector<CString>& paths = m_data->MergedFilePaths();
     if (paths.empty()) return;
     CXML* node = toc->AddChild(u"MergedFiles", u"");
     for (const CString& path : paths) node->AddChild(u"MergedFile", u"")->SetAttr(u"FileName", path);
@@ -279,9 +301,13 @@ void CProject::GetTocData(CXML* toc) {
 
 void CProject::GetIndexData(CXML* index) {
     if (!index) return;
-    m_data->index.GetIndexData(index);
-    Data::PointTopicsIntoMergedFiles(index, m_data->MergedFilePaths());
-    m_data->PointTopicsAtMarkedNames(index);
+    const Data::TopicAddresses addresses(*m_data);
+    m_data->index.GetIndexData(index, [&addresses](std::u16string_view local) { return addresses(local); });
+}
+
+void CProject::HandOverListsToBuild() {
+    m_data->toc.HandOverItems(TRUE);
+    m_data->index.HandOverItems(TRUE);
 }
 
 int CProject::IsMergedTopic(const CString& local) const { return IsMergedTopic(local, MergedFolderNames()); }
@@ -311,16 +337,28 @@ int CProject::AbsolutePathToRelativePath(CString& path) {
     return 1;
 }
 
-CString CProject::ResolveTopicPath(const CString& local) const {
+CString CProject::Data::ResolveTopicPath(const CString& local, FolderListings* listings) const {
     if (IsExternalReference(local.View())) return CString();
     const std::u16string path = ReferencePath(local.View());
     if (!path.empty() && path.front() == u'/') {
         std::error_code ec;
-        return fs::is_regular_file(lumora::ToStdPath(path), ec) ? CString(path) : CString();
+        const bool regular = listings ? listings->KindOf(lumora::ToStdPath(path)) == FolderListings::Kind::regular
+                                      : fs::is_regular_file(lumora::ToStdPath(path), ec);
+        return regular ? CString(path) : CString();
     }
     const std::optional<ResolvedReference> resolved =
-        ResolveReference(m_data->folder, u"", local.View(), 0, m_data->hhp.GetCodePage());
+        ResolveReference(folder, u"", local.View(), 0, hhp.GetCodePage(), listings);
     return resolved ? CString(lumora::FromStdPath(resolved->onDisk).Str()) : CString();
+}
+
+CString CProject::ResolveTopicPath(const CString& local) const { return m_data->ResolveTopicPath(local, nullptr); }
+
+std::vector<CString> CProject::ResolveTopicPaths(const CStringArray& locals) const {
+    FolderListings listings;
+    std::vector<CString> paths;
+    paths.reserve(static_cast<std::size_t>(locals.GetSize()));
+    for (const CString& local : locals) paths.push_back(m_data->ResolveTopicPath(local, &listings));
+    return paths;
 }
 
 std::vector<CString> CProject::GetSourceFiles() const {

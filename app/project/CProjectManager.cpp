@@ -8,71 +8,135 @@
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/Thread.h"
 #include "text/CFileHelper.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <deque>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace fs = std::filesystem;
 using namespace lumora::project;
 
+namespace {
+
+// The topics of the lists that a build uses, each once, and what is found for them.
+struct UsedTopics {
+    std::deque<std::u16string> locals;  // "Local" of the topics list, each once; they stay where they are
+    // The locals and the paths of those looked up, to take and look up each once;
+    // let go while the topics are used (the build's largest stage) and made again when more are taken.
+    std::unordered_set<std::u16string_view> listed;
+    bool indexed = true;
+    // What the file system said since the topics were reset: the build looks
+    // up the same folders for every topic, its links and the copy.
+    FolderListings listings;
+
+    // locals[0, resolved) are looked up: for each path the file of the first
+    // topic naming it (items name the same pages with many #fragments, and a
+    // second look would change nothing for the callers), and the topics not found.
+    std::size_t resolved = 0;
+    std::unordered_set<std::u16string> paths;
+
+    void Index() {
+        if (indexed) return;
+        listed.reserve(locals.size());
+        for (const std::u16string& local : locals) listed.insert(local);
+        for (std::size_t i = 0; i < resolved; ++i)
+            if (!IsExternalReference(locals[i])) paths.insert(ReferencePath(locals[i]));
+        indexed = true;
+    }
+    void LetIndexGo() {
+        listed = {};
+        paths = {};
+        indexed = false;
+    }
+    std::vector<ResolvedReference> found;
+    std::vector<std::u16string> missing;
+    std::optional<std::vector<ResolvedReference>> filesFound;  // of [FILES], looked up once
+};
+
+}  // namespace
+
 struct CProjectManager::Data {
     std::unique_ptr<CProject> project;
-    std::vector<std::u16string> topics;  // "Local" of the topics list, each once
+    std::unique_ptr<UsedTopics> used = std::make_unique<UsedTopics>();
 
     // The file a topic path of the list names, when it is a file of the
     // project: not in a merged file, no URL. "/x.htm", as decompiled help
     // names its topics, is taken relative to the project unless such an
     // absolute file exists.
     // `mergedFolders` is the project's MergedFolderNames, asked once for all topics.
-    std::optional<ResolvedReference> FindTopic(std::u16string_view local, const std::unordered_set<std::u16string>& mergedFolders,
-                                               bool& checkable) const {
+    std::optional<ResolvedReference> FindTopic(std::u16string_view local, const fs::path& folder, unsigned codePage,
+                                               const std::unordered_set<std::u16string>& mergedFolders, bool& checkable) const {
         checkable = false;
         if (IsExternalReference(local) || project->IsMergedTopic(CString(local), mergedFolders)) return std::nullopt;
         const std::u16string path = ReferencePath(local);
         if (path.empty()) return std::nullopt;
         if (path.front() == u'/') {
-            std::error_code ec;
             const std::size_t start = local.find_first_not_of(u"/\\ ");
-            if (fs::exists(lumora::ToStdPath(path), ec) || start == std::u16string_view::npos) return std::nullopt;
+            if (used->listings.KindOf(lumora::ToStdPath(path)) != FolderListings::Kind::missing || start == std::u16string_view::npos)
+                return std::nullopt;
             local.remove_prefix(start);
         }
         checkable = true;
-        return ResolveReference(lumora::ToStdPath(project->GetProjectFolder().View()), u"", local, kMaxLevelsAboveProject,
-                                project->GetHHPFile()->GetCodePage());
+        return ResolveReference(folder, u"", local, kMaxLevelsAboveProject, codePage, &used->listings);
     }
 
-    // The topics in use that are found, as ForEachTopicFound gives them; looked
-    // up once for a topics list (a build asks for them twice).
-    mutable std::optional<std::vector<ResolvedReference>> found;
+    // Looks up the topics taken since the last time, on every core.
+    void ResolveNewTopics() {
+        UsedTopics& u = *used;
+        if (!project || u.resolved == u.locals.size()) return;
+        u.Index();
+        const auto begin = u.locals.begin() + static_cast<std::ptrdiff_t>(u.resolved);
+        const std::vector<std::u16string_view> added(begin, u.locals.end());
+        constexpr std::size_t kNotFirst = SIZE_MAX;
+        std::vector<std::size_t> slot(added.size(), kNotFirst);  // where the first topic of a path puts its file
+        std::size_t firsts = 0;
+        u.paths.reserve(u.paths.size() + added.size());
+        for (std::size_t i = 0; i < added.size(); ++i)
+            if (!IsExternalReference(added[i]) && u.paths.insert(ReferencePath(added[i])).second) slot[i] = firsts++;
+        std::vector<std::optional<ResolvedReference>> found(firsts);
+        std::vector<char> missing(added.size(), 0);
+        const fs::path folder = lumora::ToStdPath(project->GetProjectFolder().View());
+        const unsigned codePage = project->GetHHPFile()->GetCodePage();
+        const std::unordered_set<std::u16string> mergedFolders = project->MergedFolderNames();
+        lumora::ForEachIndexOnThreads(added.size(), lumora::WorkerThreadCount(), [&](std::size_t i) {
+            bool checkable = false;
+            std::optional<ResolvedReference> topic = FindTopic(added[i], folder, codePage, mergedFolders, checkable);
+            missing[i] = !topic && checkable;
+            if (slot[i] != kNotFirst) found[slot[i]] = std::move(topic);
+        });
+        for (std::optional<ResolvedReference>& topic : found)
+            if (topic) u.found.push_back(std::move(*topic));
+        for (std::size_t i = 0; i < added.size(); ++i)
+            if (missing[i]) u.missing.emplace_back(added[i]);
+        u.resolved = u.locals.size();
+    }
+
+    std::vector<ResolvedReference> FindFilesTopics() {
+        std::vector<ResolvedReference> all;
+        const fs::path folder = lumora::ToStdPath(project->GetProjectFolder().View());
+        for (const CString& file : project->GetHHPFile()->GetFiles())
+            for (const std::u16string& match : ExpandWildcards(folder, file.View()))
+                if (auto topic = ResolveReference(folder, u"", match, kMaxLevelsAboveProject, project->GetHHPFile()->GetCodePage(),
+                                                  &used->listings))
+                    all.push_back(std::move(*topic));
+        return all;
+    }
 
     // Calls `use` with the project-relative spelling and the file on disk of
     // every topic in use that is found: the list's topics, then [FILES].
     template <typename Use>
-    void ForEachTopicFound(Use use) const {
+    void ForEachTopicFound(Use use) {
         if (!project) return;
-        if (!found) found = FindTopics();
-        for (const ResolvedReference& topic : *found) use(topic);
-    }
-
-    std::vector<ResolvedReference> FindTopics() const {
-        std::vector<ResolvedReference> all;
-        bool checkable = false;
-        const std::unordered_set<std::u16string> mergedFolders = project->MergedFolderNames();
-        // Items name the same pages with many #fragments: each path is looked up,
-        // and given to the callers, once; a second time would change nothing for them.
-        std::unordered_set<std::u16string> paths;
-        for (const std::u16string& local : topics) {
-            if (IsExternalReference(local) || !paths.insert(ReferencePath(local)).second) continue;
-            if (auto topic = FindTopic(local, mergedFolders, checkable)) all.push_back(std::move(*topic));
-        }
-        const fs::path folder = lumora::ToStdPath(project->GetProjectFolder().View());
-        for (const CString& file : project->GetHHPFile()->GetFiles())
-            for (const std::u16string& match : ExpandWildcards(folder, file.View()))
-                if (auto topic = ResolveReference(folder, u"", match, kMaxLevelsAboveProject, project->GetHHPFile()->GetCodePage()))
-                    all.push_back(std::move(*topic));
-        return all;
+        ResolveNewTopics();
+        used->LetIndexGo();
+        if (!used->filesFound) used->filesFound = FindFilesTopics();
+        for (const ResolvedReference& topic : used->found) use(topic);
+        for (const ResolvedReference& topic : *used->filesFound) use(topic);
     }
 };
 
@@ -98,43 +162,45 @@ CString CProjectManager::GetActiveProjectPath() {
     return m_data->project ? m_data->project->GetProjectFolder() : CString();
 }
 
-void CProjectManager::ResetManager() {
-    m_data->topics.clear();
-    m_data->found.reset();
-}
+void CProjectManager::ResetManager() { m_data->used = std::make_unique<UsedTopics>(); }
 
 void CProjectManager::ParseTopicsList(CXML* topics) {
     if (!topics) return;
-    m_data->found.reset();
-    std::unordered_set<std::u16string> seen(m_data->topics.begin(), m_data->topics.end());
+    UsedTopics& used = *m_data->used;
+    used.Index();
+    used.listed.reserve(used.listed.size() + static_cast<std::size_t>(topics->GetChildCount()));
     for (int i = 0; i < topics->GetChildCount(); ++i) {
         const CXML* item = topics->GetChildAt(i);
         if (!item) continue;
-        std::u16string local = item->GetAttr(u"Local").Str();
-        if (!local.empty() && seen.insert(local).second) m_data->topics.push_back(std::move(local));
+        std::u16string& local = used.locals.emplace_back(std::move(item->GetAttr(u"Local").Str()));
+        if (local.empty() || !used.listed.insert(local).second) used.locals.pop_back();
     }
+    // Looked up at once, while the caller may still be reading other lists.
+    m_data->ResolveNewTopics();
 }
 
 void CProjectManager::GetAllUsedHTMLTopicsFileName(CStringArray& files) {
     files.RemoveAll();
     if (!m_data->project) return;
-    std::unordered_set<std::u16string> seen;
-    const ProjectBounds bounds(lumora::ToStdPath(m_data->project->GetProjectFolder().View()));
-    m_data->ForEachTopicFound([&](const ResolvedReference& topic) {
-        std::u16string path = lumora::FromStdPath(topic.onDisk).Str();
-        if (CFileHelper::IsHTMLFile(path) && bounds.Admits(topic.onDisk, topic.relative) && seen.insert(path).second)
-            files.Add(CString(std::move(path)));
+    std::vector<const ResolvedReference*> topics;
+    m_data->ForEachTopicFound([&](const ResolvedReference& topic) { topics.push_back(&topic); });
+    // Which are HTML files of the project, asked on every core.
+    const ProjectBounds bounds(lumora::ToStdPath(m_data->project->GetProjectFolder().View()), &m_data->used->listings);
+    std::vector<std::optional<std::u16string>> pages(topics.size());
+    lumora::ForEachIndexOnThreads(topics.size(), lumora::WorkerThreadCount(), [&](std::size_t i) {
+        std::u16string path = lumora::FromStdPath(topics[i]->onDisk).Str();
+        if (CFileHelper::IsHTMLFile(path) && bounds.Admits(topics[i]->onDisk, topics[i]->relative)) pages[i] = std::move(path);
     });
+    std::unordered_set<std::u16string> seen;
+    for (std::optional<std::u16string>& page : pages)
+        if (page && seen.insert(*page).second) files.Add(CString(std::move(*page)));
 }
 
 void CProjectManager::GetMissingTopics(CStringArray& locals) {
     locals.RemoveAll();
     if (!m_data->project) return;
-    const std::unordered_set<std::u16string> mergedFolders = m_data->project->MergedFolderNames();
-    for (const std::u16string& local : m_data->topics) {
-        bool checkable = false;
-        if (!m_data->FindTopic(local, mergedFolders, checkable) && checkable) locals.Add(CString(local));
-    }
+    m_data->ResolveNewTopics();
+    for (const std::u16string& local : m_data->used->missing) locals.Add(CString(local));
 }
 
 HelpElementsReport CProjectManager::CopyHelpElements(const CString& folder, unsigned threads, TopicTextSink* texts) {
@@ -149,13 +215,21 @@ HelpElementsReport CProjectManager::CopyHelpElements(const CString& folder, unsi
         return report;
     }
     const fs::path projectFolder = lumora::ToStdPath(m_data->project->GetProjectFolder().View());
-    HelpElementsCopier copier(projectFolder, m_data->project->GetHHPFile()->GetCodePage());
-    m_data->ForEachTopicFound([&](const ResolvedReference& topic) {
-        copier.Add(topic.relative, topic.onDisk);
-        // A name that differs in case from the file is copied under both, so both spellings work.
-        const std::optional<std::u16string> actual = RelativeToFolder(projectFolder, topic.onDisk);
-        if (actual && *actual != topic.relative) copier.Add(*actual, topic.onDisk);
+    HelpElementsCopier copier(projectFolder, m_data->project->GetHHPFile()->GetCodePage(), &m_data->used->listings);
+    std::vector<const ResolvedReference*> topics;
+    m_data->ForEachTopicFound([&](const ResolvedReference& topic) { topics.push_back(&topic); });
+    // A name that differs in case from the file is copied under both, so both spellings work.
+    std::vector<std::optional<std::u16string>> actual(topics.size());
+    lumora::ForEachIndexOnThreads(topics.size(), threads == 0 ? lumora::WorkerThreadCount() : threads, [&](std::size_t i) {
+        actual[i] = RelativeToFolder(projectFolder, topics[i]->onDisk);
     });
+    std::vector<std::pair<std::u16string, fs::path>> files;
+    files.reserve(topics.size());
+    for (std::size_t i = 0; i < topics.size(); ++i) {
+        files.emplace_back(topics[i]->relative, topics[i]->onDisk);
+        if (actual[i] && *actual[i] != topics[i]->relative) files.emplace_back(std::move(*actual[i]), topics[i]->onDisk);
+    }
+    copier.AddAll(std::move(files), threads);
     return copier.CopyTo(*target, threads, texts);
 }
 

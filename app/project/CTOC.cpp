@@ -1,16 +1,16 @@
 #include "host/CTOC.h"
 
+#include "app/project/SitemapItems.h"
 #include "app/project/SitemapWriter.h"
 #include "app/project/SitemapXml.h"
 #include "app/project/TopicPaths.h"
 #include "host/CXML.h"
-#include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 
 struct CTOC::Data {
     bool loaded = false;
     bool modified = false;
-    std::vector<lumora::sitemap::ContentsItem> items;
+    lumora::sitemap::HeldItems<lumora::sitemap::ContentsItem> items;
     std::vector<std::u16string> mergedFiles;
     std::vector<std::u16string> mergeReferences;  // the Merge values, as written
     std::u16string localPrefix;
@@ -21,14 +21,16 @@ CTOC::~CTOC() = default;
 
 BOOL CTOC::LoadFromFile(const CString& path, unsigned fallbackCodePage, const CString& localPrefix) {
     Clear();
-    const lumora::Expected<std::string> bytes = lumora::ReadWholeFile(lumora::ToStdPath(path.View()));
-    if (!bytes) return FALSE;
-    const lumora::sitemap::Sitemap map = lumora::sitemap::Parse(*bytes, fallbackCodePage);
-    m_data->items = lumora::sitemap::ContentsItems(map);
-    for (auto& item : m_data->items) item.local = lumora::project::WithFolderPrefix(localPrefix.View(), item.local);
-    m_data->mergedFiles = lumora::sitemap::MergedFiles(map);
-    for (const lumora::sitemap::Entry& entry : map.entries)
-        if (entry.IsMergePoint()) m_data->mergeReferences.push_back(entry.Value(u"Merge"));
+    Data* const data = m_data.get();
+    const bool read = data->items.Load(lumora::ToStdPath(path.View()), fallbackCodePage, localPrefix.Str(),
+                                       [data](lumora::sitemap::Sitemap& map) {
+                                           data->mergedFiles = lumora::sitemap::MergedFiles(map);
+                                           data->mergeReferences.clear();
+                                           for (const lumora::sitemap::Entry& entry : map.entries)
+                                               if (entry.IsMergePoint()) data->mergeReferences.push_back(entry.Value(u"Merge"));
+                                           return lumora::sitemap::ContentsItems(std::move(map));
+                                       });
+    if (!read) return FALSE;
     m_data->localPrefix = localPrefix.Str();
     m_data->loaded = true;
     return TRUE;
@@ -43,10 +45,18 @@ void CTOC::GetMergedFiles(CStringArray& files) const {
     for (const std::u16string& file : m_data->mergedFiles) files.Add(CString(file));
 }
 
-void CTOC::GetTocData(CXML* toc) const { lumora::sitemap::AddContentsData(toc, m_data->items, m_data->mergedFiles); }
+void CTOC::GetTocData(CXML* toc) const { GetTocData(toc, {}); }
+
+void CTOC::GetTocData(CXML* toc, const LocalAddress& address) const {
+    m_data->items.MakeTree(m_data->modified, [&](const std::vector<lumora::sitemap::ContentsItem>& items) {
+        lumora::sitemap::AddContentsData(toc, items, m_data->mergedFiles, address);
+    });
+}
+
+void CTOC::HandOverItems(BOOL handOver) { m_data->items.HandOver(handOver != FALSE); }
 
 void CTOC::InsertTopics(const CXML& topics, int nParent) {
-    std::vector<lumora::sitemap::ContentsItem>& items = m_data->items;
+    std::vector<lumora::sitemap::ContentsItem>& items = m_data->items.Get();
     const bool under = nParent >= 0 && nParent < static_cast<int>(items.size());
     std::size_t at = items.size();
     int base = 0;
@@ -67,10 +77,10 @@ void CTOC::InsertTopics(const CXML& topics, int nParent) {
     m_data->modified = true;
 }
 
-int CTOC::GetItemCount() const { return static_cast<int>(m_data->items.size()); }
+int CTOC::GetItemCount() const { return static_cast<int>(m_data->items.Get().size()); }
 
 BOOL CTOC::SaveToFile(const CString& path, CString* error) {
-    std::vector<lumora::sitemap::ContentsItem> items = m_data->items;
+    std::vector<lumora::sitemap::ContentsItem> items = m_data->items.Get();
     for (auto& item : items) item.local = lumora::project::WithoutFolderPrefix(m_data->localPrefix, item.local);
     if (!lumora::sitemap::SaveSitemapFile(path, lumora::sitemap::WriteContents(items, m_data->mergeReferences), error)) return FALSE;
     m_data->modified = false;

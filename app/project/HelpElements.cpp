@@ -82,8 +82,13 @@ std::u16string TargetRelativePath(std::u16string_view relative) {
     return mapped + std::u16string(relative);
 }
 
-HelpElementsCopier::HelpElementsCopier(fs::path projectFolder, unsigned codePage)
-    : m_projectFolder(std::move(projectFolder)), m_bounds(m_projectFolder), m_codePage(codePage) {}
+HelpElementsCopier::HelpElementsCopier(fs::path projectFolder, unsigned codePage, FolderListings* listings)
+    : m_projectFolder(std::move(projectFolder)),
+      m_ownListings(listings ? nullptr : std::make_unique<FolderListings>()),
+      m_listings(listings ? listings : m_ownListings.get()),
+      m_bounds(m_projectFolder, m_listings),
+      m_found(m_listings),
+      m_codePage(codePage) {}
 
 namespace {
 // Files outside the project are copied only when they are web resources.
@@ -97,14 +102,23 @@ bool HelpElementsCopier::IsQueued(const std::u16string& relative) const {
     return m_seen.count(relative) != 0;
 }
 
-bool HelpElementsCopier::Admit(std::u16string relative, fs::path onDisk, std::vector<Item>& queue) {
+void HelpElementsCopier::AddAll(std::vector<std::pair<std::u16string, fs::path>> files, unsigned threads) {
+    std::vector<char> inBounds(files.size(), 0);
+    ForEachIndexOnThreads(files.size(), threads == 0 ? WorkerThreadCount() : threads, [&](std::size_t i) {
+        inBounds[i] = IsCopyable(files[i].first) && m_bounds.Admits(files[i].second, files[i].first);
+    });
+    for (std::size_t i = 0; i < files.size(); ++i)
+        Admit(std::move(files[i].first), std::move(files[i].second), m_queue, inBounds[i] != 0);
+}
+
+bool HelpElementsCopier::Admit(std::u16string relative, fs::path onDisk, std::vector<Item>& queue, std::optional<bool> inBounds) {
     if (!IsCopyable(relative)) return false;
     if (m_seen.count(relative)) return true;  // only this thread adds to it
     {
         const std::unique_lock lock(m_seenMutex);
         m_seen.insert(relative);
     }
-    if (!m_bounds.Admits(onDisk, relative)) {
+    if (!(inBounds ? *inBounds : m_bounds.Admits(onDisk, relative))) {
         m_refused.push_back(CString(u"not copied " + FromStdPath(onDisk).Str() + u": a symbolic link leads it outside the project, to " +
                                  FromStdPath(m_bounds.RealPath(onDisk).value_or(fs::path())).Str()));
         return false;

@@ -17,10 +17,13 @@
 #include "platform/core/FileIO.h"
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class TopicTextSink;
@@ -29,13 +32,16 @@ namespace lumora::project {
 
 class HelpElementsCopier {
 public:
-    // codePage: the project's, for pages that name no encoding.
-    HelpElementsCopier(std::filesystem::path projectFolder, unsigned codePage);
+    // codePage: the project's, for pages that name no encoding. `listings`,
+    // when given, answer for the project's files and outlive this; else it keeps its own.
+    HelpElementsCopier(std::filesystem::path projectFolder, unsigned codePage, FolderListings* listings = nullptr);
 
     // A file to copy; `relative` is its path below the project, as the help
     // spells it. False when the file is outside the project and no web
     // resource, spelt so or reached through a link (such a link is reported).
     bool Add(std::u16string relative, std::filesystem::path onDisk);
+    // Add of each file in turn, whether each is the project's asked first on `threads` threads (0: WorkerThreadCount()).
+    void AddAll(std::vector<std::pair<std::u16string, std::filesystem::path>> files, unsigned threads = 0);
     // Copies everything into `target`, never outside it, reading on `threads`
     // threads (0: WorkerThreadCount()); every file left out is in the report.
     // `texts`, when given, receives the text of the pages it wants as they are read.
@@ -70,10 +76,13 @@ private:
     void Record(Copied& copied, HelpElementsReport& report, std::vector<Item>& queue);
     // Whether a relative path is queued already (from any thread).
     bool IsQueued(const std::u16string& relative) const;
-    // Add, into `queue`.
-    bool Admit(std::u16string relative, std::filesystem::path onDisk, std::vector<Item>& queue);
+    // Add, into `queue`; `inBounds`, when given, is what m_bounds says of the file.
+    bool Admit(std::u16string relative, std::filesystem::path onDisk, std::vector<Item>& queue,
+               std::optional<bool> inBounds = std::nullopt);
 
     std::filesystem::path m_projectFolder;
+    std::unique_ptr<FolderListings> m_ownListings;  // when none are given
+    FolderListings* m_listings;
     ProjectBounds m_bounds;
     FoundFiles m_found;
     unsigned m_codePage;

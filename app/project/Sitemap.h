@@ -21,6 +21,8 @@
 // The interface is stable: other components (the compiled help reader's
 // contents and index) build on it.
 
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +56,14 @@ struct Sitemap {
     unsigned codePage = 0;          // the code page the bytes were decoded with
 };
 
+// Large files are read in pieces on up to WorkerThreadCount() threads.
 Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage);
+// Reads and parses a sitemap file, its bytes freed before the result is
+// returned; nothing when it cannot be read.
+std::optional<Sitemap> ParseFile(const std::filesystem::path& path, unsigned fallbackCodePage);
+// As Parse, with pieces of about pieceLength UTF-16 units (0: as Parse
+// chooses); the result is the same for every length.
+Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage, std::size_t pieceLength);
 
 // A contents item: the entries that show in the tree, in tree order.
 struct ContentsItem {
@@ -68,6 +77,8 @@ struct ContentsItem {
 };
 // Entries that carry only a Merge parameter are merge points, not items.
 std::vector<ContentsItem> ContentsItems(const Sitemap& map);
+// The same, taking the map's parameter values rather than copying them.
+std::vector<ContentsItem> ContentsItems(Sitemap&& map);
 
 // An index item: the first Name of an entry (else its first Keyword, as
 // Sphinx writes) is its keyword; the entry gives
@@ -79,6 +90,8 @@ struct IndexItem {
     std::u16string local;
 };
 std::vector<IndexItem> IndexItems(const Sitemap& map);
+// The same, taking the map's parameter values rather than copying them.
+std::vector<IndexItem> IndexItems(Sitemap&& map);
 
 // The compiled help files named by Merge parameters ("a.chm::/a.hhc" gives
 // "a.chm"), each once, in order of first appearance.

@@ -8,7 +8,14 @@
 #include "platform/core/UrlScheme.h"
 #include "text/ShellFileOperation.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <unordered_map>
@@ -25,9 +32,38 @@ std::u16string Folded(std::u16string_view name) {
     return folded;
 }
 
-// The entries of a folder by their case-folded names, kept while the folder
-// is unchanged, so that many lookups in one big folder read it once.
-class FolderListings {
+// The entries of a folder: the kind readdir gives for each name as the file
+// system spells it, and each name by its case-folded form.
+struct FolderEntries {
+    std::unordered_map<std::string, unsigned char> types;  // d_type by name
+    std::unordered_map<std::u16string, std::string> byFoldedName;
+
+    std::optional<fs::path> FindFolded(const fs::path& folder, std::u16string_view name) const {
+        const auto found = byFoldedName.find(Folded(name));
+        if (found == byFoldedName.end()) return std::nullopt;
+        return folder / found->second;
+    }
+};
+
+// Nothing when the folder cannot be listed; errno says why.
+std::optional<FolderEntries> ReadFolder(const fs::path& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir) return std::nullopt;
+    FolderEntries entries;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        entries.types.emplace(name, entry->d_type);
+        // Of names that differ only in case, the smallest wins, whatever the folder's order.
+        auto [known, added] = entries.byFoldedName.emplace(Folded(FromFileSystemPath(std::string(name)).Str()), name);
+        if (!added && name < known->second) known->second = name;
+    }
+    return entries;
+}
+
+// Case-folded lookups in folders that may change between lookups: a listing
+// serves while its folder's time of change stays the same.
+class ChangingFolders {
 public:
     std::optional<fs::path> Find(const fs::path& folder, std::u16string_view name) {
         std::error_code ec;
@@ -35,35 +71,39 @@ public:
         if (ec) return std::nullopt;
         const std::lock_guard<std::mutex> lock(m_mutex);
         Listing& listing = m_listings[folder.native()];
-        if (!listing.read || listing.changed != changed) {
-            listing = Listing{true, changed, {}};
-            for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-                // Of names that differ only in case, the smallest wins, whatever the folder's order.
-                auto [entry, added] = listing.entries.emplace(Folded(FromStdPath(it->path().filename()).Str()), it->path());
-                if (!added && it->path() < entry->second) entry->second = it->path();
-            }
-        }
-        const auto found = listing.entries.find(Folded(name));
-        if (found == listing.entries.end()) return std::nullopt;
-        return found->second;
+        if (!listing.read || listing.changed != changed) listing = Listing{true, changed, ReadFolder(folder).value_or(FolderEntries())};
+        return listing.entries.FindFolded(folder, name);
     }
 
 private:
     struct Listing {
         bool read = false;
         fs::file_time_type changed;
-        std::unordered_map<std::u16string, fs::path> entries;  // by folded name
+        FolderEntries entries;
     };
     std::mutex m_mutex;
     std::unordered_map<std::string, Listing> m_listings;
 };
 
-std::optional<fs::path> FindComponent(const fs::path& folder, std::u16string_view name) {
-    static FolderListings listings;
+bool Exists(const fs::path& path, FolderListings* listings) {
+    if (listings) return listings->KindOf(path) != FolderListings::Kind::missing;
     std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+std::optional<fs::path> FindComponent(const fs::path& folder, std::u16string_view name, FolderListings* listings) {
     fs::path exact = folder / ToStdPath(name);
-    if (fs::exists(exact, ec)) return exact;
-    return listings.Find(folder, name);
+    if (Exists(exact, listings)) return exact;
+    if (listings) return listings->FindFolded(folder, name);
+    static ChangingFolders changing;
+    return changing.Find(folder, name);
+}
+
+FolderListings::Kind KindOfStatus(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) return FolderListings::Kind::regular;
+    if (S_ISDIR(status.st_mode)) return FolderListings::Kind::folder;
+    if (S_ISLNK(status.st_mode)) return FolderListings::Kind::link;
+    return FolderListings::Kind::other;
 }
 
 // Project files may sit beside the project ("..\\shared\\ids.h").
@@ -118,16 +158,90 @@ std::optional<std::u16string> NormalizeRelative(std::u16string_view path, int ma
     return normalized;
 }
 
-std::optional<fs::path> FindIgnoringCase(const fs::path& folder, std::u16string_view relative) {
-    std::error_code ec;
+struct FolderListings::Listing {
+    std::once_flag read;  // by the first thread to look into it, while the others wait
+    enum class State { listed, absent, unreadable } state = State::unreadable;
+    bool searchable = false;  // its names can be looked up, not only listed
+    FolderEntries entries;
+};
+
+FolderListings::FolderListings() = default;
+FolderListings::~FolderListings() = default;
+
+const FolderListings::Listing* FolderListings::ListingOf(const fs::path& folder) {
+    Listing* listing = nullptr;
+    {
+        const std::shared_lock lock(m_mutex);
+        if (const auto known = m_listings.find(folder.native()); known != m_listings.end()) listing = known->second.get();
+    }
+    if (!listing) {
+        const std::unique_lock lock(m_mutex);
+        auto& slot = m_listings[folder.native()];
+        if (!slot) slot = std::make_unique<Listing>();
+        listing = slot.get();
+    }
+    std::call_once(listing->read, [&] {
+        if (std::optional<FolderEntries> entries = ReadFolder(folder)) {
+            listing->state = Listing::State::listed;
+            listing->entries = std::move(*entries);
+            listing->searchable = ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) == 0;
+        } else {
+            // A folder that is missing or no folder holds nothing; one that cannot be read may still.
+            listing->state = errno == ENOENT || errno == ENOTDIR ? Listing::State::absent : Listing::State::unreadable;
+        }
+    });
+    return listing;
+}
+
+FolderListings::Kind FolderListings::AskedKindOf(const fs::path& path, bool followLink) {
+    auto& asked = m_asked[followLink ? 1 : 0];
+    {
+        const std::shared_lock lock(m_mutex);
+        if (const auto known = asked.find(path.native()); known != asked.end()) return known->second;
+    }
+    struct stat status {};
+    const int result = followLink ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+    const Kind kind = result == 0 ? KindOfStatus(status) : Kind::missing;
+    const std::unique_lock lock(m_mutex);
+    asked.emplace(path.native(), kind);
+    return kind;
+}
+
+FolderListings::Kind FolderListings::KindOf(const fs::path& path, bool followLink) {
+    const fs::path name = path.filename();
+    const fs::path folder = path.parent_path();
+    if (name.empty() || name == "." || name == ".." || folder.empty()) return AskedKindOf(path, followLink);
+    const Listing& listing = *ListingOf(folder);
+    if (listing.state == Listing::State::absent) return Kind::missing;
+    if (listing.state == Listing::State::unreadable || !listing.searchable) return AskedKindOf(path, followLink);
+    const auto entry = listing.entries.types.find(name.native());
+    if (entry == listing.entries.types.end()) {
+        // Only a file system that ignores case finds it under this spelling.
+        const bool foldedFound = listing.entries.byFoldedName.count(Folded(FromStdPath(name).Str())) != 0;
+        return foldedFound ? AskedKindOf(path, followLink) : Kind::missing;
+    }
+    switch (entry->second) {
+    case DT_REG: return Kind::regular;
+    case DT_DIR: return Kind::folder;
+    case DT_LNK: return followLink ? AskedKindOf(path, true) : Kind::link;
+    case DT_UNKNOWN: return AskedKindOf(path, followLink);
+    default: return Kind::other;
+    }
+}
+
+std::optional<fs::path> FolderListings::FindFolded(const fs::path& folder, std::u16string_view name) {
+    return ListingOf(folder)->entries.FindFolded(folder, name);
+}
+
+std::optional<fs::path> FindIgnoringCase(const fs::path& folder, std::u16string_view relative, FolderListings* listings) {
     const fs::path exact = folder / ToStdPath(relative);
-    if (fs::exists(exact, ec)) return exact;
+    if (Exists(exact, listings)) return exact;
     fs::path current = folder;
     std::size_t start = 0;
     while (start < relative.size()) {
         std::size_t end = relative.find(u'/', start);
         if (end == std::u16string_view::npos) end = relative.size();
-        const std::optional<fs::path> next = FindComponent(current, relative.substr(start, end - start));
+        const std::optional<fs::path> next = FindComponent(current, relative.substr(start, end - start), listings);
         if (!next) return std::nullopt;
         current = *next;
         start = end + 1;
@@ -209,13 +323,16 @@ std::optional<std::u16string> SpeltInCodePage(const std::u16string& relative, un
 }
 
 // The regular file at a project-relative path, ignoring case, then as the legacy code page spells its name.
-std::optional<fs::path> FindFile(const fs::path& projectFolder, const std::u16string& relative, unsigned nameCodePage) {
-    std::optional<fs::path> found = FindIgnoringCase(projectFolder, relative);
+std::optional<fs::path> FindFile(const fs::path& projectFolder, const std::u16string& relative, unsigned nameCodePage,
+                                 FolderListings* listings) {
+    std::optional<fs::path> found = FindIgnoringCase(projectFolder, relative, listings);
     if (!found)
         if (const std::optional<std::u16string> legacy = SpeltInCodePage(relative, nameCodePage))
-            found = FindIgnoringCase(projectFolder, *legacy);
+            found = FindIgnoringCase(projectFolder, *legacy, listings);
+    if (!found) return std::nullopt;
     std::error_code ec;
-    return found && fs::is_regular_file(*found, ec) ? found : std::nullopt;
+    const bool regular = listings ? listings->KindOf(*found) == FolderListings::Kind::regular : fs::is_regular_file(*found, ec);
+    return regular ? found : std::nullopt;
 }
 
 }  // namespace
@@ -226,7 +343,7 @@ const fs::path* FoundFiles::Find(const fs::path& projectFolder, const std::u16st
         const std::shared_lock lock(shard.mutex);
         if (const auto known = shard.found.find(relative); known != shard.found.end()) return known->second ? &*known->second : nullptr;
     }
-    std::optional<fs::path> found = FindFile(projectFolder, relative, nameCodePage);
+    std::optional<fs::path> found = FindFile(projectFolder, relative, nameCodePage, m_listings);
     const std::unique_lock lock(shard.mutex);
     const auto known = shard.found.emplace(relative, std::move(found)).first;
     return known->second ? &*known->second : nullptr;
@@ -265,10 +382,11 @@ std::optional<Result> FirstSpellingFound(std::u16string_view referrerFolder, std
 }  // namespace
 
 std::optional<ResolvedReference> ResolveReference(const fs::path& projectFolder, std::u16string_view referrerFolder,
-                                                  std::u16string_view reference, int maxParents, unsigned nameCodePage) {
+                                                  std::u16string_view reference, int maxParents, unsigned nameCodePage,
+                                                  FolderListings* listings) {
     return FirstSpellingFound<ResolvedReference>(referrerFolder, reference, maxParents,
                                                  [&](std::u16string relative, std::u16string suffix) -> std::optional<ResolvedReference> {
-        std::optional<fs::path> file = FindFile(projectFolder, relative, nameCodePage);
+        std::optional<fs::path> file = FindFile(projectFolder, relative, nameCodePage, listings);
         if (!file) return std::nullopt;
         return ResolvedReference{std::move(relative), std::move(*file), std::move(suffix)};
     });
@@ -324,7 +442,7 @@ std::optional<int> LevelsAbove(const fs::path& folder, const fs::path& path, int
 
 }  // namespace
 
-ProjectBounds::ProjectBounds(const fs::path& projectFolder) {
+ProjectBounds::ProjectBounds(const fs::path& projectFolder, FolderListings* listings) : m_listings(listings) {
     std::error_code error;
     m_realProjectFolder = fs::weakly_canonical(projectFolder, error);
     if (error) m_realProjectFolder = projectFolder.lexically_normal();
@@ -332,10 +450,18 @@ ProjectBounds::ProjectBounds(const fs::path& projectFolder) {
 
 std::optional<fs::path> ProjectBounds::RealPath(const fs::path& onDisk) const {
     std::error_code error;
-    const fs::file_status status = fs::symlink_status(onDisk, error);
-    if (error || !fs::exists(status)) return std::nullopt;
+    bool link = false;
+    if (m_listings) {
+        const FolderListings::Kind kind = m_listings->KindOf(onDisk, false);
+        if (kind == FolderListings::Kind::missing) return std::nullopt;
+        link = kind == FolderListings::Kind::link;
+    } else {
+        const fs::file_status status = fs::symlink_status(onDisk, error);
+        if (error || !fs::exists(status)) return std::nullopt;
+        link = fs::is_symlink(status);
+    }
     const fs::path folder = onDisk.parent_path();
-    if (fs::is_symlink(status) || folder.empty()) {
+    if (link || folder.empty()) {
         fs::path real = fs::canonical(onDisk, error);
         return error ? std::nullopt : std::optional<fs::path>(std::move(real));
     }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -37,9 +38,43 @@ std::u16string ReferencePath(std::u16string_view reference);
 // ".." that remain lead it).
 std::optional<std::u16string> NormalizeRelative(std::u16string_view path, int maxParents = 0);
 
+// What the file system says of the files of a project while one help is
+// built, each folder asked once: it is listed when a name in it is first
+// looked up, and its names are answered from the listing from then on (what
+// a listing cannot tell, such as where a link leads, is asked once per path).
+// Files that appear or go while it lives are not seen. Safe to use from
+// several threads at once.
+class FolderListings {
+public:
+    enum class Kind { missing, regular, folder, link, other };
+
+    FolderListings();
+    ~FolderListings();
+    FolderListings(const FolderListings&) = delete;
+    FolderListings& operator=(const FolderListings&) = delete;
+
+    // What `path` is, as stat says (links followed) or, with `followLink`
+    // false, as lstat says (a link is Kind::link).
+    Kind KindOf(const std::filesystem::path& path, bool followLink = true);
+    // The entry of `folder` whose name is `name` ignoring case; of names that
+    // differ only in case, the smallest. Nothing when there is none.
+    std::optional<std::filesystem::path> FindFolded(const std::filesystem::path& folder, std::u16string_view name);
+
+private:
+    struct Listing;
+    const Listing* ListingOf(const std::filesystem::path& folder);
+    Kind AskedKindOf(const std::filesystem::path& path, bool followLink);
+
+    std::shared_mutex m_mutex;
+    std::unordered_map<std::string, std::unique_ptr<Listing>> m_listings;  // by folder
+    std::unordered_map<std::string, Kind> m_asked[2];                       // by path: lstat, stat
+};
+
 // The existing file (or folder) at folder/relative, the exact name first,
-// then each missing component looked up ignoring case; nothing when there is none.
-std::optional<std::filesystem::path> FindIgnoringCase(const std::filesystem::path& folder, std::u16string_view relative);
+// then each missing component looked up ignoring case; nothing when there is
+// none. With `listings`, the file system is asked through them.
+std::optional<std::filesystem::path> FindIgnoringCase(const std::filesystem::path& folder, std::u16string_view relative,
+                                                      FolderListings* listings = nullptr);
 
 // A file that the project file names (a sitemap, map header, alias file or
 // merged file): relative to the project's folder, '\' or '/', ignoring case
@@ -59,12 +94,16 @@ struct ResolvedReference {
 // Safe to use from several threads at once.
 class FoundFiles {
 public:
+    // `listings`, when given, answer for the file system; they outlive this.
+    explicit FoundFiles(FolderListings* listings = nullptr) : m_listings(listings) {}
+
     // FindIgnoringCase of the relative path (then of its spelling in
     // `nameCodePage`, see ResolveReference), when it is a regular file; it stays here.
     const std::filesystem::path* Find(const std::filesystem::path& projectFolder, const std::u16string& relative,
                                       unsigned nameCodePage = 0);
 
 private:
+    FolderListings* m_listings;
     // Apart by the path's hash, so that the readers of one page seldom wait for those of another.
     struct Shard {
         std::shared_mutex mutex;
@@ -81,10 +120,12 @@ private:
 // as the file system spells it, then, when `nameCodePage` is given, as that
 // code page spells it (names made on Windows in a legacy code page). Nothing
 // for external references, paths climbing more than `maxParents` levels
-// above the project's folder and missing files.
+// above the project's folder and missing files. With `listings`, the file
+// system is asked through them.
 std::optional<ResolvedReference> ResolveReference(const std::filesystem::path& projectFolder,
                                                   std::u16string_view referrerFolder, std::u16string_view reference,
-                                                  int maxParents = 0, unsigned nameCodePage = 0);
+                                                  int maxParents = 0, unsigned nameCodePage = 0,
+                                                  FolderListings* listings = nullptr);
 // The same, looked up in `found`: the file stays in `found`.
 struct FoundReference {
     std::u16string relative;
@@ -109,7 +150,8 @@ bool IsWebResourceName(std::u16string_view name);
 // every reader of a project's files: the copy, the search, the topic lists.
 class ProjectBounds {
 public:
-    explicit ProjectBounds(const std::filesystem::path& projectFolder);
+    // `listings`, when given, answer for the file system; they outlive this.
+    explicit ProjectBounds(const std::filesystem::path& projectFolder, FolderListings* listings = nullptr);
 
     // `relative` is the normalized, '/'-separated spelling the file was found
     // for. A file that does not exist is admitted: reading it fails on its own.
@@ -119,6 +161,7 @@ public:
 
 private:
     std::filesystem::path m_realProjectFolder;
+    FolderListings* m_listings;
     mutable std::mutex m_mutex;
     mutable std::unordered_map<std::string, std::filesystem::path> m_realFolders;  // folder -> with links resolved
 };

@@ -161,6 +161,8 @@ Expected<std::string> ReadWholeFile(const fs::path& path, std::uint64_t limit) {
     };
     if (static_cast<std::uint64_t>(st.st_size) > limit) return tooLarge();
     std::string bytes;
+    // Room for the probe past the size as well, so that a file of the size it says is not copied again.
+    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit, static_cast<std::uint64_t>(st.st_size) + 65536)));
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     // The size is a hint: a file that grows or shrinks meanwhile is read to its end, within the limit.

@@ -7,6 +7,7 @@
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/UrlScheme.h"
 #include "platform/core/Utf16.h"
+#include "platform/core/Utf8.h"
 #include "platform/word/DocxPackage.h"
 
 #include <cstdio>
@@ -17,23 +18,7 @@
 namespace lumora::word {
 namespace {
 
-void AppendCodePoint(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+using lumora::utf8::AppendCodePoint;
 
 // HTML text or attribute value; what HTML has no place for becomes U+FFFD.
 void AppendEscaped(std::string& out, std::u16string_view text) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -181,6 +182,44 @@ TEST(HtmlText, PageAsUtf8IsTheDecodedPage) {
         EXPECT_EQ(lumora::FromUtf8(utf8), decoded.text) << page;
         EXPECT_EQ(codePage, decoded.codePage) << page;
     }
+}
+
+TEST(HtmlText, LargePagesScannedInPiecesReadAsTheirDecodedText) {
+    // Pages of megabytes are cut at ASCII bytes and scanned side by side; runs of multi-byte
+    // characters longer than a piece lie across the cuts.
+    const std::string previous = std::getenv("LUMORA_THREADS") ? std::getenv("LUMORA_THREADS") : "";
+    ::setenv("LUMORA_THREADS", "4", 1);
+    const auto repeated = [](const std::string& unit, std::size_t bytes) {
+        std::string text;
+        while (text.size() < bytes) text += unit;
+        return text;
+    };
+    const std::string run = repeated("\xF0\x9F\x98\x80\xC3\xA9\xE2\x82\xAC", 1 << 20);  // longer than a piece
+    struct Case {
+        std::string page;
+        unsigned codePage;
+        bool ownBytes;
+    } cases[] = {
+        {repeated("<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"x\"></object>\n", 5 << 20), 1252, true},
+        {repeated("<p>caf\xC3\xA9 \xF0\x9F\x98\x80</p>", 3 << 20) + run + "<p>" + run, lumora::codepage::kUtf8, true},
+        {"\xEF\xBB\xBF" + repeated("<p>\xE2\x82\xAC</p>", 3 << 20), lumora::codepage::kUtf8, true},
+        {repeated("<p>caf\xC3\xA9</p>", 3 << 20) + "\xE9", 1252, false},
+        {"<meta charset=utf-8>" + repeated("<p>caf\xC3\xA9</p>", 3 << 20) + "\xE9<p>", lumora::codepage::kUtf8, false},
+        {run + run + run, lumora::codepage::kUtf8, true},
+    };
+    for (const Case& c : cases) {
+        const lumora::html::DecodedPage decoded = lumora::html::DecodePage(c.page, 1252);
+        EXPECT_EQ(decoded.codePage, c.codePage) << c.page.substr(0, 40);
+        unsigned codePage = 0;
+        EXPECT_EQ(lumora::html::PageBytesAsUtf8(c.page, 1252, codePage).has_value(), c.ownBytes) << c.page.substr(0, 40);
+        std::string buffer;
+        const std::string_view utf8 = lumora::html::PageAsUtf8(c.page, 1252, buffer, codePage);
+        EXPECT_EQ(codePage, c.codePage);
+        EXPECT_EQ(buffer.empty(), c.ownBytes);
+        EXPECT_TRUE(lumora::FromUtf8(utf8) == decoded.text) << c.page.substr(0, 40);
+    }
+    if (previous.empty()) ::unsetenv("LUMORA_THREADS");
+    else ::setenv("LUMORA_THREADS", previous.c_str(), 1);
 }
 
 TEST(HtmlText, DeeplyNestedPageDoesNotExhaustTheStack) {

@@ -3,6 +3,7 @@
 #include "app/xml/XmlText.h"
 #include "host/CDataBackboard.h"
 #include "host/CHHPFile.h"
+#include "host/CIndex.h"
 #include "host/CProject.h"
 #include "host/CProjectManager.h"
 #include "host/CTOC.h"
@@ -171,6 +172,65 @@ TEST_F(ProjectTest, ContentsIndexAndMergedFiles) {
     EXPECT_EQ(project->ResolveTopicPath(u"img/logo%20one.png"), CString(lumora::FromStdPath(m_dir / "img" / "logo one.png").Str()));
     EXPECT_TRUE(project->ResolveTopicPath(u"../outside.htm").IsEmpty());
     EXPECT_TRUE(project->ResolveTopicPath(u"http://example.com/intro.htm").IsEmpty());
+}
+
+TEST_F(ProjectTest, ListsHandedOverToABuildAreReadAgainWhenAskedFor) {
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    CProject* project = manager.GetActiveProject();
+    CXML before;
+    project->GetIndexData(&before);
+    project->HandOverListsToBuild();
+    for (int round = 0; round < 2; ++round) {  // the first takes the list, the second reads it again
+        CXML index;
+        project->GetIndexData(&index);
+        EXPECT_EQ(Lines(&index, false), Lines(&before, false));
+    }
+    EXPECT_EQ(project->GetIndexObject()->GetItemCount(), 2);
+
+    // An edited list is never given away: its edits are not in the file.
+    CXML topics;
+    CXML* added = topics.AddChild(u"Item", u"");
+    added->SetAttr(u"XPosition", 0);
+    added->SetAttr(u"ImageNumber", -1);
+    added->SetAttr(u"Name", u"Added");
+    added->SetAttr(u"Local", u"added.htm");
+    project->GetTocObject()->InsertTopics(topics);
+    CXML toc;
+    project->GetTocData(&toc);
+    Write("Demo.hhc", "<UL></UL>");
+    EXPECT_EQ(project->GetTocObject()->GetItemCount(), 6);
+    CXML again;
+    project->GetTocData(&again);
+    EXPECT_EQ(Lines(&again, true), Lines(&toc, true));
+    EXPECT_EQ(Lines(&toc, true).back(), "0 -1 Added -> added.htm");
+}
+
+TEST_F(ProjectTest, LargeIndexItemsKeepTheirOrderAndAddresses) {
+    // Enough items for many pieces of the file and many tasks of the tree; each kind of Local at every position.
+    Write("a#b.htm", "<p>hash</p>");
+    std::string index = "<UL>";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 30000; ++i) {
+        static const char* const kLocals[][2] = {{"intro.htm#s", "intro.htm#s"},
+                                                 {"ms-its:Other.chm::/sub\\x.htm", "merge/other/sub/x.htm"},
+                                                 {"a#b.htm", "a%23b.htm"},
+                                                 {"unmerged.chm::/y.htm", "unmerged.chm::/y.htm"}};
+        const auto& local = kLocals[i % 4];
+        const std::string name = "k" + std::to_string(i);
+        index += "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"" + name + "\"><param name=\"Local\" value=\"" +
+                 local[0] + "\"></OBJECT>";
+        if (i % 3 == 0) index += "<!-- <UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"gone\"></OBJECT> -->";
+        expected.push_back(std::to_string(i % 2) + " " + name + " -> " + local[1]);
+        index += i % 2 ? "</UL>" : "<UL>";
+    }
+    Write("demo.hhk", index + "</UL>");
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    CXML data;
+    data.SetTagName(u"Index");
+    manager.GetActiveProject()->GetIndexData(&data);
+    EXPECT_EQ(Lines(&data, false), expected);
 }
 
 TEST_F(ProjectTest, ContentsThatMergeThousandsOfFilesAreReadInLinearTime) {
@@ -403,6 +463,48 @@ TEST_F(ProjectTest, FilesTheProjectNamesAreFoundWhereverTheyWereWritten) {
                   c.found ? std::optional<fs::path>(c.found->lexically_normal()) : std::nullopt)
             << lumora::ToUtf8(c.written);
     }
+}
+
+TEST_F(ProjectTest, TopicListsTakenInTurnsGiveWhatOneListGives) {
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    CXML toc, index, both;
+    manager.GetActiveProject()->GetTocData(&toc);
+    manager.GetActiveProject()->GetIndexData(&index);
+    for (CXML* data : {&toc, &index}) {
+        const CXML* list = data->GetChildByTagName(u"Topics");
+        for (int i = 0; i < list->GetChildCount(); ++i) both.AddChild(list->GetChildAt(i)->Copy());
+    }
+    const auto used = [&] {
+        CStringArray files, missing;
+        manager.GetAllUsedHTMLTopicsFileName(files);
+        manager.GetMissingTopics(missing);
+        std::vector<CString> all(files.begin(), files.end());
+        all.insert(all.end(), missing.begin(), missing.end());
+        return all;
+    };
+    manager.ResetManager();
+    manager.ParseTopicsList(&both);
+    const std::vector<CString> together = used();
+    // In turns, asked between them and with the first list again: the same, each once.
+    manager.ResetManager();
+    manager.ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    used();
+    manager.ParseTopicsList(index.GetChildByTagName(u"Topics"));
+    manager.ParseTopicsList(toc.GetChildByTagName(u"Topics"));
+    EXPECT_EQ(used(), together);
+    // A reset forgets what the file system said: a page written since is found.
+    CXML late;
+    late.AddChild(u"Item", u"")->SetAttr(u"Local", u"Late.htm");
+    manager.ParseTopicsList(&late);
+    Write("late.htm", "<p>late</p>");
+    EXPECT_EQ(used().back(), CString(u"Late.htm"));  // missing while the listing stands
+    manager.ResetManager();
+    manager.ParseTopicsList(&late);
+    CStringArray files;
+    manager.GetAllUsedHTMLTopicsFileName(files);
+    ASSERT_GE(files.GetSize(), 1);  // the list's topics first, then [FILES]
+    EXPECT_EQ(lumora::ToStdPath(files[0].View()), m_dir / "late.htm");
 }
 
 TEST_F(ProjectTest, TopicsInThousandsOfMergedFilesAreToldApartInLinearTime) {

@@ -146,4 +146,65 @@ TEST(Sitemap, EncodingFromMarkDeclarationOrFallback) {
     EXPECT_EQ(Contents(le).at(0).name, u"日本");
 }
 
+// Everything Parse keeps, as one text to compare.
+std::string Dump(const Sitemap& map) {
+    std::string out = "cp " + std::to_string(map.codePage) + "\n";
+    for (const Entry& e : map.entries) {
+        out += std::to_string(e.level);
+        for (const Param& p : e.params) out += " [" + lumora::ToUtf8(p.name) + "=" + lumora::ToUtf8(p.value) + "]";
+        out += "\n";
+    }
+    for (const Param& p : map.properties) out += "prop [" + lumora::ToUtf8(p.name) + "=" + lumora::ToUtf8(p.value) + "]\n";
+    return out;
+}
+
+TEST(Sitemap, PiecesJoinToTheWholeAtEveryCut) {
+    // Each text read in pieces of every length gives what one piece gives: <object> in comments and in
+    // values, an object left open over a cut, extra and missing </UL>, properties in between.
+    const std::string texts[] = {
+        "<UL>" + Item("A", "a.htm") + "<UL>" + Item("B", "b.htm") + "<UL><UL>" + Item("C", "c.htm") +
+            "</UL></UL></UL></UL></UL>" + Item("D", "d.htm") + "<UL>" + Item("E", "e.htm"),
+        "<UL><!-- <object type=\"text/sitemap\"><param name=\"Name\" value=\"gone\"></object><UL> -->" + Item("A", "a.htm") +
+            "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"<object type='text/sitemap'>\"></OBJECT>" +
+            "<LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"open\"><UL>" + Item("B", "b.htm") +
+            "<OBJECT type=\"text/site properties\"><param name=\"Font\" value=\"x\"><object type=\"text/sitemap\">"
+            "<param name=\"Name\" value=\"after\"></UL></UL></UL>" + Item("C", "c.htm"),
+        "<ul><object type=text/sitemap><param name=Name value=a><objectx><object/><param name=Name value=b></ul><object "
+            "type=\"text/sitemap\"><param name=\"Name\" value=\"unclosed <!-- tag",
+        "<UL><!-- unclosed comment " + Item("A", "a.htm") + Item("B", "b.htm"),
+    };
+    const auto inPieces = [](const std::string& text, unsigned codePage) {
+        const std::string whole = Dump(Parse(text, codePage, text.size() + 1));
+        for (std::size_t length = 1; length <= text.size(); ++length)
+            EXPECT_EQ(Dump(Parse(text, codePage, length)), whole) << "pieces of " << length << " in " << text;
+        return whole;
+    };
+    for (const std::string& text : texts) {
+        // Read as its bytes, and decoded first when it comes as UTF-16: the same entries.
+        const std::string asBytes = inPieces(text, 1252);
+        std::string utf16("\xFF\xFE");
+        for (char c : text) utf16 += {c, '\0'};
+        const std::string decoded = inPieces(utf16, 1252);
+        EXPECT_EQ(decoded.substr(decoded.find('\n')), asBytes.substr(asBytes.find('\n')));
+    }
+    // UTF-8 read as it stands and a code page decoded first, with letters that are not ASCII in names and values.
+    inPieces("<UL>" + Item("caf\xC3\xA9 \xF0\x9F\x98\x80", "\xC3\xBC.htm") + "<UL\xC3\xA9><LI><OBJECT\xE2\x82\xAC>" +
+                 Item("\xE2\x84\xAA", "k.htm") + "</UL>", 65001);
+    inPieces("<UL>" + Item("\xCF\xF0\xE8", "p.htm") + "<\xCF><UL>" + Item("\xE2", "q.htm") + "</UL>", 1251);
+}
+
+TEST(Sitemap, LargeFileReadInPiecesOnThreads) {
+    std::string text = "<UL>";
+    for (int i = 0; i < 20000; ++i) {
+        text += Item(("k" + std::to_string(i)).c_str(), "p.htm");
+        if (i % 7 == 0) text += "<UL>";
+        if (i % 5 == 0) text += "</UL>";
+        if (i % 1000 == 0) text += "<!-- " + Item("hidden", "h.htm") + " -->";
+    }
+    const std::string whole = Dump(Parse(text, 1252, text.size() + 1));
+    EXPECT_EQ(Dump(Parse(text, 1252)), whole);
+    EXPECT_EQ(Dump(Parse(text, 1252, 4096)), whole);
+    EXPECT_EQ(Dump(Parse(text, 1252, 50)), whole);
+}
+
 }  // namespace
