@@ -20,6 +20,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Thread.h"
 #include "platform/core/WinTypes.h"
+#include "webhelp/SearchKeywordFiles.h"
 #include "webhelp/WebHelpSettings.h"
 
 #include <atomic>
@@ -232,7 +233,7 @@ private:
     // keywords; keywords by number go to `pNumbers`, for AddNumberedKeywordsToMap.
     void MergeSearchPage(lumora::webhelp::SearchPageResult&& page, lumora::webhelp::KeywordNumbers* pNumbers = nullptr);
     // Adds the keywords that pages merged by number hold, as merging each page in turn would.
-    void AddNumberedKeywordsToMap(const lumora::webhelp::KeywordNumbers& numbers);
+    void AddNumberedKeywordsToMap(lumora::webhelp::KeywordNumbers& numbers);
     // Reads the pages gathered by ReadSearchDataFromCHMNode, on all cores.
     void ReadStoredPages();
     void ClearSearchFilesArray();
@@ -283,7 +284,7 @@ private:
     void AddTopicsListToTopicsList(CXML* pSource, CXML* pDestination, int bDeleteSource);
 
     CMapStringToPtr m_mapMergeCHMFiles{10};
-    CMapStringToPtr m_mapSearchKeywords{10};  // keyword -> CDWordArray* of file numbers, owned
+    lumora::webhelp::SearchKeywordFiles m_searchKeywords;
     CMapWordToPtr m_mapTocImages{10};
     CStringArray m_arrSearchFiles;
     CStringArray m_arrSearchTitles;

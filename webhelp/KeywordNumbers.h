@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <shared_mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,19 +21,23 @@ namespace lumora::webhelp {
 
 class KeywordNumbers {
 public:
-    // From any thread: the keyword's number.
-    std::uint32_t NumberOf(std::u16string_view keyword);
+    // From any thread: the numbers of a page's keywords, each ended by a NUL, in
+    // their order; each shard is locked once, and shared unless a keyword is new.
+    std::vector<std::uint32_t> NumbersOf(std::u16string_view keywords);
 
     // From the merging thread, page by page in the pages' order: the page's
     // keywords (each once) are held by file `fileNumber`.
     void AddPage(std::span<const std::uint32_t> keywords, DWORD fileNumber);
 
-    // Once the readers are done: onKeyword(keyword, fileNumbers) for every
-    // keyword that AddPage met, in the order of its first page.
+    // Once the readers are done: onKeyword(keyword, std::move(fileNumbers)) for
+    // every keyword that AddPage met, in the order of its first page; the
+    // lists and the keywords' text are handed over, and the numbers start afresh.
     template <typename OnKeyword>
-    void ForEachInPageOrder(OnKeyword&& onKeyword) const {
-        const std::vector<const std::u16string*> keywords = KeywordsByNumber();
-        for (const std::uint32_t number : m_firstSeen) onKeyword(std::u16string_view(*keywords[number]), m_files[number]);
+    void TakeInPageOrder(OnKeyword&& onKeyword) {
+        std::vector<std::u16string> keywords = TakeKeywordsByNumber();
+        for (const std::uint32_t number : m_firstSeen) onKeyword(std::move(keywords[number]), std::move(m_files[number]));
+        m_files = {};
+        m_firstSeen = {};
     }
 
 private:
@@ -41,10 +46,10 @@ private:
         std::size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>()(text); }
     };
     struct Shard {
-        std::mutex mutex;
+        std::shared_mutex mutex;
         std::unordered_map<std::u16string, std::uint32_t, Hash, std::equal_to<>> numbers;
     };
-    std::vector<const std::u16string*> KeywordsByNumber() const;
+    std::vector<std::u16string> TakeKeywordsByNumber();
 
     static constexpr std::size_t kShards = 64;  // readers seldom wait for one another
     std::array<Shard, kShards> m_shards;

@@ -41,7 +41,7 @@ std::u16string_view Trimmed(std::u16string_view piece) {
 
 // The words of ForEachSearchWord, each in lower case once, in the order they first appear.
 std::u16string PageKeywords(CString body) {
-    body = CHTMLHelper::Instance()->ReplaceSymbolsWithSpace(body);
+    body = CHTMLHelper::Instance()->ReplaceSymbolsWithSpace(std::move(body));
     SeparateCJKWords(body);
     // Lower case maps one code unit to one and never makes or removes a separator
     // or a space, so lowering the whole text first gives the same words.

@@ -15,6 +15,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/OrderedIndexMap.h"
 #include "platform/core/PercentEncoding.h"
 #include "text/CFileHelper.h"
 #include "text/CPath.h"
@@ -100,8 +101,7 @@ CString CleanTitle(CString title) {
 // The page's keywords by number, in place of their text.
 void NumberKeywords(SearchPageResult& page, lumora::webhelp::KeywordNumbers* numbers) {
     if (!numbers) return;
-    page.keywordNumbers.reserve(static_cast<std::size_t>(std::count(page.keywords.begin(), page.keywords.end(), u'\0')));
-    lumora::webhelp::ForEachKeyword(page, [&](std::u16string_view keyword) { page.keywordNumbers.push_back(numbers->NumberOf(keyword)); });
+    page.keywordNumbers = numbers->NumbersOf(page.keywords);
     page.keywords = std::u16string();
 }
 
@@ -115,13 +115,13 @@ SearchPageResult ReadStoredPage(std::string_view bytes, const CString& storedPat
     page.listed = true;
     page.entry = lumora::webhelp::StoredPageEntry(storedPath, ownerFile);
     page.title = CleanTitle(title);
-    page.keywords = lumora::webhelp::PageKeywords(body);
+    page.keywords = lumora::webhelp::PageKeywords(std::move(body));
     NumberKeywords(page, numbers);
     return page;
 }
 
 // A topic file of the project from its title and body text.
-SearchPageResult ProjectPageResult(const CString& file, CProject* project, CString title, const CString& body,
+SearchPageResult ProjectPageResult(const CString& file, CProject* project, CString title, CString body,
                                    lumora::webhelp::KeywordNumbers* numbers) {
     SearchPageResult page;
     page.listed = true;
@@ -133,7 +133,7 @@ SearchPageResult ProjectPageResult(const CString& file, CProject* project, CStri
     page.entry = CString(lumora::AddressOfFileName(page.entry.View()));
     if (title.IsEmpty()) title = CPath(file).GetFileTitle();
     page.title = CleanTitle(title);
-    page.keywords = lumora::webhelp::PageKeywords(body);
+    page.keywords = lumora::webhelp::PageKeywords(std::move(body));
     NumberKeywords(page, numbers);
     return page;
 }
@@ -146,7 +146,7 @@ SearchPageResult ReadProjectPage(const CString& file, CProject* project, lumora:
     CString title;
     CString body;
     CHTMLHelper::Instance()->ParseTitleAndBodyOfPage(*bytes, lumora::codepage::kAnsi, title, body);
-    return ProjectPageResult(file, project, std::move(title), body, numbers);
+    return ProjectPageResult(file, project, std::move(title), std::move(body), numbers);
 }
 
 // The topic pages of a project build as the copy of its topics reads them:
@@ -166,7 +166,7 @@ public:
         const auto found = m_index.find(onDisk.native());
         if (found == m_index.end()) return;
         const std::size_t i = found->second;
-        SearchPageResult page = ProjectPageResult(m_files[i], m_project, CString(std::move(title)), CString(body), &m_numbers);
+        SearchPageResult page = ProjectPageResult(m_files[i], m_project, CString(std::move(title)), CString(std::move(body)), &m_numbers);
         const std::lock_guard lock(m_mutex);
         if (m_ready[i]) return;  // the same file under another spelling
         m_results[i] = std::move(page);
@@ -492,22 +492,6 @@ void CWebHelpHelper::MergeSearchPage(lumora::webhelp::SearchPageResult&& page, l
 
 // ---- Keywords ----
 
-namespace {
-
-// The file numbers of a keyword in the map, a new list when it has none.
-CDWordArray& FileListOf(CMapStringToPtr& map, const CString& keyword) {
-    void*& slot = map[keyword];
-    if (!slot) slot = new CDWordArray;  // owned by the map; freed by ClearSearchKeywordsMap
-    return *static_cast<CDWordArray*>(slot);
-}
-
-// Files are added in order; a keyword met twice in one file lists it once.
-void AddFileOnce(CDWordArray& list, DWORD file) {
-    if (list.IsEmpty() || list.GetAt(list.GetUpperBound()) != file) list.Add(file);
-}
-
-}  // namespace
-
 void CWebHelpHelper::ParseTextForSearchKeywords(CString& strText) {
     lumora::webhelp::SearchPageResult page;
     page.keywords = lumora::webhelp::PageKeywords(strText);
@@ -529,30 +513,18 @@ void CWebHelpHelper::AddSearchKeywordToMap(CString strKeyword, UINT nFileNumber)
 }
 
 void CWebHelpHelper::AddLowerSearchKeywordToMap(const CString& strKeyword, UINT nFileNumber) {
-    AddFileOnce(FileListOf(m_mapSearchKeywords, strKeyword), nFileNumber);
+    m_searchKeywords.Add(strKeyword.View(), nFileNumber);
 }
 
-void CWebHelpHelper::AddNumberedKeywordsToMap(const lumora::webhelp::KeywordNumbers& numbers) {
-    numbers.ForEachInPageOrder([&](std::u16string_view keyword, const std::vector<DWORD>& files) {
-        CDWordArray& list = FileListOf(m_mapSearchKeywords, CString(keyword));
-        for (const DWORD file : files) AddFileOnce(list, file);
-    });
+void CWebHelpHelper::AddNumberedKeywordsToMap(lumora::webhelp::KeywordNumbers& numbers) {
+    m_searchKeywords.TakeNumbered(numbers);
 }
 
 void CWebHelpHelper::ClearSearchFilesArray() { m_arrSearchFiles.RemoveAll(); }
 
 void CWebHelpHelper::ClearSearchTitlesArray() { m_arrSearchTitles.RemoveAll(); }
 
-void CWebHelpHelper::ClearSearchKeywordsMap() {
-    POSITION pos = m_mapSearchKeywords.GetStartPosition();
-    while (pos) {
-        CString keyword;
-        void* list = nullptr;
-        m_mapSearchKeywords.GetNextAssoc(pos, keyword, list);
-        delete static_cast<CDWordArray*>(list);
-    }
-    m_mapSearchKeywords.RemoveAll();
-}
+void CWebHelpHelper::ClearSearchKeywordsMap() { m_searchKeywords.Clear(); }
 
 // ---- Writing ----
 
@@ -576,36 +548,45 @@ void CWebHelpHelper::WriteSearchTitlesToFile(CTextFileWriter* pWriter) {
     WriteStringList(*pWriter, u"var SearchTitles = [\r\n", m_arrSearchTitles, CString());
 }
 
-void CWebHelpHelper::WriteSearchKeywordsToFile(CTextFileWriter* pWriter) {
-    std::u16string text = u"var SearchIndexes = [\r\n";
-    // The last keyword with a list is written without the comma.
-    int remaining = 0;
-    POSITION pos = m_mapSearchKeywords.GetStartPosition();
-    while (pos) {
-        CString keyword;
-        void* list = nullptr;
-        m_mapSearchKeywords.GetNextAssoc(pos, keyword, list);
-        if (list && !static_cast<CDWordArray*>(list)->IsEmpty()) ++remaining;
-    }
-    pos = m_mapSearchKeywords.GetStartPosition();
-    while (pos) {
-        CString keyword;
-        void* value = nullptr;
-        m_mapSearchKeywords.GetNextAssoc(pos, keyword, value);
-        const auto* list = static_cast<const CDWordArray*>(value);
-        if (!list || list->IsEmpty()) continue;
+namespace {
+
+// Keywords a piece of SearchIndexes holds: pieces are written out on several threads, taken in order.
+constexpr std::size_t kKeywordsPerPiece = 4096;
+
+// The entries of keywords [first, last): ["keyword",[1,2]] each, the one that is `lastListed` without the comma.
+std::u16string KeywordEntries(const lumora::webhelp::SearchKeywordFiles& keywords, std::size_t first, std::size_t last,
+                              std::size_t lastListed) {
+    std::u16string text;
+    for (std::size_t i = first; i < last; ++i) {
+        const lumora::webhelp::SearchKeywordFiles::Entry& entry = keywords[i];
+        if (entry.files.empty()) continue;
         text += u"[\"";
-        lumora::webhelp::AppendJavaScriptStringText(text, keyword.View());
+        lumora::webhelp::AppendJavaScriptStringText(text, entry.keyword);
         text += u"\",[";
         bool first = true;
-        for (const DWORD number : *list) {
+        for (const DWORD number : entry.files) {
             if (!first) text += u',';
             first = false;
             AppendNumber(text, number);
         }
-        text += --remaining > 0 ? u"]],\r\n" : u"]]\r\n";
-        WriteWhenFull(text, *pWriter);
+        text += i == lastListed ? u"]]\r\n" : u"]],\r\n";
     }
-    text += u"];\r\n";
-    WriteWhenFull(text, *pWriter, true);
+    return text;
+}
+
+}  // namespace
+
+void CWebHelpHelper::WriteSearchKeywordsToFile(CTextFileWriter* pWriter) {
+    pWriter->WriteUTF16LETextToFile(u"var SearchIndexes = [\r\n");
+    const lumora::webhelp::SearchKeywordFiles& keywords = m_searchKeywords;
+    std::size_t lastListed = keywords.Size();
+    while (lastListed > 0 && keywords[lastListed - 1].files.empty()) --lastListed;
+    --lastListed;  // wraps when none is listed: then no entry is written
+    const std::size_t pieces = (keywords.Size() + kKeywordsPerPiece - 1) / kKeywordsPerPiece;
+    lumora::OrderedIndexMap<std::u16string> texts(pieces, m_nSearchThreads, 2 * lumora::WorkerThreadCount(), [&](std::size_t piece) {
+        const std::size_t first = piece * kKeywordsPerPiece;
+        return KeywordEntries(keywords, first, std::min(first + kKeywordsPerPiece, keywords.Size()), lastListed);
+    });
+    while (texts.HasNext()) pWriter->WriteUTF16LETextToFile(texts.TakeNext().c_str());
+    pWriter->WriteUTF16LETextToFile(u"];\r\n");
 }

@@ -3,6 +3,7 @@
 #include "app/html/HtmlDocument.h"
 #include "app/html/PageEncoding.h"
 
+#include <algorithm>
 #include <array>
 
 #include <unicode/uchar.h>
@@ -50,23 +51,20 @@ CHTMLHelper* CHTMLHelper::Instance() {
 }
 
 CString CHTMLHelper::ReplaceSymbolsWithSpace(CString text) {
+    // A symbol becomes as many spaces as it has code units: the text keeps its length, so it is changed in place.
     std::u16string& s = text.Str();
-    std::u16string result;
-    result.reserve(s.size());
     const int32_t length = static_cast<int32_t>(s.size());
     for (int32_t i = 0; i < length;) {
         if (const char16_t unit = s[static_cast<std::size_t>(i)]; unit < 0x80) {
-            result += IsAsciiSymbolOrPunctuation(unit) ? u' ' : unit;
+            if (IsAsciiSymbolOrPunctuation(unit)) s[static_cast<std::size_t>(i)] = u' ';
             ++i;
             continue;
         }
         const int32_t start = i;
         UChar32 c;
         U16_NEXT(s.data(), i, length, c);
-        if (IsSymbolOrPunctuation(c)) result.append(static_cast<std::size_t>(i - start), u' ');
-        else result.append(s, static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+        if (IsSymbolOrPunctuation(c)) std::fill(s.begin() + start, s.begin() + i, u' ');
     }
-    s = std::move(result);
     return text;
 }
 

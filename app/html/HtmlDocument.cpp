@@ -6,6 +6,7 @@
 #include "platform/core/CString.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
@@ -300,25 +301,64 @@ void InitializeParser() {
 
 namespace {
 
+// A page parser with the events' callbacks, kept by each thread from page to
+// page: a parser made anew takes a lock of libxml2's shared by all threads
+// (its dictionary's random seed), and another when it is freed.
+class ReusedParser {
+public:
+    ~ReusedParser() { Drop(); }
+
+    htmlParserCtxtPtr For(std::string_view utf8) {
+        // Names met on every page stay in the parser's dictionary: a bound keeps it small.
+        if (m_ctxt && xmlDictSize(m_ctxt->dict) > kMaxNames) Drop();
+        if (!m_ctxt) {
+            m_ctxt = htmlNewParserCtxt();
+            if (!m_ctxt) return nullptr;
+            std::memset(m_ctxt->sax, 0, sizeof(*m_ctxt->sax));
+            m_ctxt->sax->initialized = 1;
+            m_ctxt->sax->startElement = &ParserEvents::Start;
+            m_ctxt->sax->endElement = &ParserEvents::End;
+            m_ctxt->sax->characters = &ParserEvents::Characters;
+            m_ctxt->sax->cdataBlock = &ParserEvents::Characters;
+        }
+        xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(utf8.data(), static_cast<int>(utf8.size()), XML_CHAR_ENCODING_NONE);
+        xmlParserInputPtr input = buffer ? xmlNewIOInputStream(m_ctxt, buffer, XML_CHAR_ENCODING_NONE) : nullptr;
+        if (!input) {
+            if (buffer) xmlFreeParserInputBuffer(buffer);
+            Drop();
+            return nullptr;
+        }
+        inputPush(m_ctxt, input);
+        return m_ctxt;
+    }
+
+    // The page is done: what the parser holds of it is freed, its dictionary kept.
+    void Done() { htmlCtxtReset(m_ctxt); }
+
+private:
+    static constexpr int kMaxNames = 100000;
+    void Drop() {
+        if (m_ctxt) htmlFreeParserCtxt(m_ctxt);
+        m_ctxt = nullptr;
+    }
+    htmlParserCtxtPtr m_ctxt = nullptr;
+};
+
 // Runs the parser over the page with the events' callbacks.
 void ParseWith(std::string_view utf8, PageEvents& pageEvents) {
     InitializeParser();
     if (utf8.size() > static_cast<std::size_t>(INT_MAX)) return;
     // An empty page gives no parser; a tree of it has no title and no body either.
-    htmlParserCtxtPtr ctxt = htmlCreateMemoryParserCtxt(utf8.empty() ? " " : utf8.data(), utf8.empty() ? 1 : static_cast<int>(utf8.size()));
+    thread_local ReusedParser parser;
+    htmlParserCtxtPtr ctxt = parser.For(utf8.empty() ? std::string_view(" ") : utf8);
     if (!ctxt) return;
-    std::memset(ctxt->sax, 0, sizeof(*ctxt->sax));
-    ctxt->sax->initialized = 1;
-    ctxt->sax->startElement = &ParserEvents::Start;
-    ctxt->sax->endElement = &ParserEvents::End;
-    ctxt->sax->characters = &ParserEvents::Characters;
-    ctxt->sax->cdataBlock = &ParserEvents::Characters;
     ParserEvents events{pageEvents, {}};
     ctxt->_private = &events;
     htmlCtxtUseOptions(ctxt, kParseOptions);
     xmlSwitchEncoding(ctxt, XML_CHAR_ENCODING_UTF8);
     htmlParseDocument(ctxt);
-    htmlFreeParserCtxt(ctxt);
+    ctxt->_private = nullptr;
+    parser.Done();
 }
 
 }  // namespace

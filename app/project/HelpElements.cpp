@@ -60,8 +60,10 @@ void ReplaceReference(std::string& bytes, const std::string& from, const std::st
     }
 }
 
-// Items a worker may be ahead of the one recording them, per worker: enough
-// to keep every worker busy, few enough that what they hold stays little.
+// Items the workers may be ahead of the one recording them: enough that a
+// page many times the size of the others (read in a quarter of a second while
+// the rest go on) holds up no worker, and few enough that what they hold stays little.
+constexpr std::size_t kItemsAhead = 4096;
 constexpr std::size_t kItemsAheadPerWorker = 64;
 
 // A file queued under two spellings fails the same way twice: said once.
@@ -201,12 +203,12 @@ HelpElementsCopier::Copied HelpElementsCopier::Copy(const Item& item, OutputFold
         *bytes = FollowReferences(item, *bytes, decoded.codePage, html::CssReferences(decoded.text), result.references);
     }
     result.follow = true;
-    std::error_code ec;
-    if (fs::equivalent(item.onDisk, target.Root() / relativePath, ec)) {
-        ++result.copied;  // a project copied onto itself stays as it is
-        return result;
-    }
-    const Expected<void> written = target.WriteFile(relativePath, *bytes);
+    // A project copied onto itself stays as it is; only a name already taken can be the file itself.
+    const auto isItself = [&] {
+        std::error_code ec;
+        return fs::equivalent(item.onDisk, target.Root() / relativePath, ec);
+    };
+    const Expected<void> written = target.WriteFile(relativePath, *bytes, isItself);
     if (written) ++result.copied;
     else if (written.GetError().code == ENAMETOOLONG) ++result.longNames;
     else {
@@ -248,11 +250,16 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
         std::size_t next = 0;  // the next item to copy
         std::size_t done = 0;  // items recorded
         bool stopping = false;
-        const std::size_t window = static_cast<std::size_t>(threads) * kItemsAheadPerWorker;
+        std::size_t idle = 0;  // workers waiting for an item
+        const std::size_t window = std::max(kItemsAhead, static_cast<std::size_t>(threads) * kItemsAheadPerWorker);
         const auto work = [&] {
             std::unique_lock lock(mutex);
             for (;;) {
-                workToDo.wait(lock, [&] { return stopping || (next < m_queue.size() && next < done + window); });
+                if (!stopping && !(next < m_queue.size() && next < done + window)) {
+                    ++idle;
+                    workToDo.wait(lock, [&] { return stopping || (next < m_queue.size() && next < done + window); });
+                    --idle;
+                }
                 if (stopping) return;
                 const std::size_t index = next++;
                 const Item item = m_queue[index];
@@ -281,7 +288,9 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
             lock.lock();
             m_queue.insert(m_queue.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
             ++done;
-            workToDo.notify_all();
+            // As many idle workers woken as there are items for them, not all of them for every item.
+            const std::size_t startable = std::min(m_queue.size(), done + window) - std::min(next, m_queue.size());
+            for (std::size_t woken = 0; woken < std::min(startable, idle); ++woken) workToDo.notify_one();
         }
         stopping = true;
         lock.unlock();

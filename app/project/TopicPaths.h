@@ -8,6 +8,7 @@
 
 #include "platform/core/FileSystemPath.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -103,8 +104,13 @@ public:
 
 private:
     FolderListings* m_listings;
-    std::shared_mutex m_mutex;
-    std::unordered_map<std::u16string, std::optional<std::filesystem::path>> m_found;  // nodes stay where they are
+    // Apart by the path's hash, so that the readers of one page seldom wait for those of another.
+    struct Shard {
+        std::shared_mutex mutex;
+        std::unordered_map<std::u16string, std::optional<std::filesystem::path>> found;  // nodes stay where they are
+    };
+    static constexpr std::size_t kShards = 64;
+    std::array<Shard, kShards> m_shards;
 };
 
 // A reference made in a file of `referrerFolder` (relative to the project,

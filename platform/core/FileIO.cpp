@@ -324,10 +324,11 @@ Expected<UniqueFd> OutputFolder::CreateFile(const fs::path& relative, mode_t mod
     return CreateFileIn(parent->first.Get(), parent->second, relative, mode);
 }
 
-Expected<void> OutputFolder::WriteFile(const fs::path& relative, std::string_view bytes) {
+Expected<void> OutputFolder::WriteFile(const fs::path& relative, std::string_view bytes,
+                                       const std::function<bool()>& keepExisting) {
     auto parent = ParentOf(relative);
     if (!parent) return parent.GetError();
-    return WriteFileIn(parent->first.Get(), parent->second, relative, bytes);
+    return WriteFileIn(parent->first.Get(), parent->second, relative, bytes, keepExisting);
 }
 
 Expected<UniqueFd> OutputFolder::CreateFileIn(int folder, const std::string& name, const fs::path& relative, mode_t mode) {
@@ -348,7 +349,7 @@ Expected<UniqueFd> OutputFolder::CreateFileIn(int folder, const std::string& nam
 }
 
 Expected<void> OutputFolder::WriteFileIn(int folder, const std::string& name, const fs::path& relative,
-                                         std::string_view bytes) {
+                                         std::string_view bytes, const std::function<bool()>& keepExisting) {
     const fs::path shown = m_rootPath / relative;
     if (!IsOneName(name)) return Error{EINVAL, "cannot write " + Shown(shown) + ": not one file name"};
     if (UniqueFd fresh = CreateNew(folder, name, 0666); fresh.IsOpen()) {
@@ -359,6 +360,7 @@ Expected<void> OutputFolder::WriteFileIn(int folder, const std::string& name, co
         return done;
     }
     if (errno != EEXIST) return WriteError(errno, shown);
+    if (keepExisting && keepExisting()) return {};
     // One lstat of what is there serves the protected-input check and the type check.
     struct stat st {};
     if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {

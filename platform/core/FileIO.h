@@ -144,8 +144,10 @@ public:
     Expected<UniqueFd> CreateFile(const std::filesystem::path& relative, mode_t mode = 0666);
     // Writes a whole file, so that a failed write leaves no half file (not synced:
     // output is rebuilt, not edited). A name that is free is created and written
-    // in place; a file already there is replaced through a temporary name.
-    Expected<void> WriteFile(const std::filesystem::path& relative, std::string_view bytes);
+    // in place; a file already there is replaced through a temporary name,
+    // unless `keepExisting`, asked only then, says to leave it as it is.
+    Expected<void> WriteFile(const std::filesystem::path& relative, std::string_view bytes,
+                             const std::function<bool()>& keepExisting = {});
     // A file to be written piece by piece and committed (see PendingFile).
     Expected<PendingFile> BeginFile(const std::filesystem::path& relative);
 
@@ -156,7 +158,7 @@ public:
     Expected<UniqueFd> CreateFileIn(int folder, const std::string& name, const std::filesystem::path& relative,
                                     mode_t mode = 0666);
     Expected<void> WriteFileIn(int folder, const std::string& name, const std::filesystem::path& relative,
-                               std::string_view bytes);
+                               std::string_view bytes, const std::function<bool()>& keepExisting = {});
 
 private:
     friend class PendingFile;

@@ -20,15 +20,8 @@ namespace {
 
 std::vector<std::pair<std::string, std::vector<DWORD>>> KeywordLists(CWebHelpHelper& helper) {
     std::vector<std::pair<std::string, std::vector<DWORD>>> lists;
-    CMapStringToPtr& map = Access::Keywords(helper);
-    POSITION pos = map.GetStartPosition();
-    while (pos) {
-        CString keyword;
-        void* list = nullptr;
-        map.GetNextAssoc(pos, keyword, list);
-        const auto* numbers = static_cast<CDWordArray*>(list);
-        lists.emplace_back(ToUtf8(keyword.View()), std::vector<DWORD>(numbers->begin(), numbers->end()));
-    }
+    const lumora::webhelp::SearchKeywordFiles& keywords = Access::Keywords(helper);
+    for (std::size_t i = 0; i < keywords.Size(); ++i) lists.emplace_back(ToUtf8(keywords[i].keyword), keywords[i].files);
     return lists;
 }
 
@@ -66,7 +59,7 @@ TEST(SearchKeywords, NumberedPagesGiveTheSameMapAsPagesMergedInTurn) {
     std::vector<std::thread> readers;
     for (std::size_t i = read.size(); i-- > 0;)  // numbered in another order than the pages'
         readers.emplace_back([&page = read[i], &numbers] {
-            lumora::webhelp::ForEachKeyword(page, [&](std::u16string_view k) { page.keywordNumbers.push_back(numbers.NumberOf(k)); });
+            page.keywordNumbers = numbers.NumbersOf(page.keywords);
             page.keywords.clear();
         });
     for (std::thread& reader : readers) reader.join();
@@ -76,6 +69,17 @@ TEST(SearchKeywords, NumberedPagesGiveTheSameMapAsPagesMergedInTurn) {
     EXPECT_EQ(KeywordLists(numbered), KeywordLists(inTurn));
     EXPECT_EQ(KeywordLists(inTurn), (Lists{{"delta", {7, 1, 4}}, {"alpha", {0, 1, 4}}, {"beta", {0, 3}}, {"gamma", {0, 1}},
                                            {"epsilon", {3}}, {"zeta", {4}}, {"eta", {4}}}));
+}
+
+// Numbered keywords taken into an empty map are found again by the pages merged after them.
+TEST(SearchKeywords, KeywordsAddedAfterTheNumberedOnesJoinTheirLists) {
+    lumora::webhelp::KeywordNumbers numbers;
+    numbers.AddPage(numbers.NumbersOf(std::u16string(u"alpha\0beta\0", 11)), 0);
+    numbers.AddPage(numbers.NumbersOf(std::u16string(u"beta\0", 5)), 1);
+    CWebHelpHelper helper;
+    Access::AddNumbered(helper, numbers);
+    for (const char16_t* word : {u"Beta", u"gamma", u"alpha"}) Access::AddKeyword(helper, word, 2);
+    EXPECT_EQ(KeywordLists(helper), (Lists{{"alpha", {0, 2}}, {"beta", {0, 1, 2}}, {"gamma", {2}}}));
 }
 
 TEST(SearchKeywords, EastAsianTextIsCutIntoPairs) {

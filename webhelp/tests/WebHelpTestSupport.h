@@ -32,11 +32,11 @@ struct CWebHelpHelperTestAccess {
     static void AddSpaceInText(CWebHelpHelper& h, CString& text) { h.AddSpaceInTextForSearchKeywords(text); }
     static void Split(CWebHelpHelper& h, CString text, UINT file) { h.SplitTextToSearchKeywords(text, file); }
     static void AddKeyword(CWebHelpHelper& h, const CString& word, UINT file) { h.AddSearchKeywordToMap(word, file); }
-    static CMapStringToPtr& Keywords(CWebHelpHelper& h) { return h.m_mapSearchKeywords; }
+    static const lumora::webhelp::SearchKeywordFiles& Keywords(CWebHelpHelper& h) { return h.m_searchKeywords; }
     static void Merge(CWebHelpHelper& h, lumora::webhelp::SearchPageResult page, lumora::webhelp::KeywordNumbers* numbers) {
         h.MergeSearchPage(std::move(page), numbers);
     }
-    static void AddNumbered(CWebHelpHelper& h, const lumora::webhelp::KeywordNumbers& numbers) {
+    static void AddNumbered(CWebHelpHelper& h, lumora::webhelp::KeywordNumbers& numbers) {
         h.AddNumberedKeywordsToMap(numbers);
     }
     static CStringArray& SearchFiles(CWebHelpHelper& h) { return h.m_arrSearchFiles; }

@@ -78,6 +78,26 @@ TEST(HtmlText, OnePassReadingMatchesTheTree) {
     }
 }
 
+// The parser a thread keeps reads each page as a fresh one would: after a
+// page cut off inside a tag, and after one of more distinct names than it
+// keeps, whereupon it starts anew.
+TEST(HtmlText, APageReadsTheSameWhateverWasReadBefore) {
+    std::string manyNames;
+    for (int i = 0; i < 120000; ++i) manyNames += "<n" + std::to_string(i) + ">w";
+    const std::string page = "<html><head><title>T</title></head><body><p>a <a href=\"x.htm\">b</a></p></body></html>";
+    for (const std::string& before : {std::string("<html><body><p>cut <a href=\"y.htm"), manyNames, std::string("\xFF\xFE<\0>", 5)}) {
+        lumora::html::PageReading ignored;
+        lumora::html::ReadPage(before, ignored, true);
+        std::u16string title, body;
+        lumora::html::ReadTitleAndBodyText(page, title, body);
+        EXPECT_EQ(lumora::ToUtf8(title), "T");
+        EXPECT_EQ(lumora::ToUtf8(body), "a b");
+        lumora::html::PageReading reading;
+        lumora::html::ReadPage(page, reading, false);
+        EXPECT_EQ(reading.references, std::vector<std::u16string>{u"x.htm"});
+    }
+}
+
 // The page as the tree reads it: title, text and references; "" without a title or body.
 struct TreeReading {
     std::u16string title, body;

@@ -673,6 +673,28 @@ TEST_F(ProjectTest, CopyReportsEveryFileItCouldNotWrite) {
     EXPECT_EQ(manager.CopyHelpElementsTo(CString(lumora::FromStdPath(m_root / "third").Str())), copied);
 }
 
+// Copied onto its own folder, a project stays byte for byte as it was (its
+// rewritten links are not written over it); a target that holds an earlier
+// copy is written over.
+TEST_F(ProjectTest, CopyOntoTheProjectItselfLeavesItAsItWas) {
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    UseAllTopics(manager);
+    const std::string intro = Read(m_dir / "intro.htm");
+    const HelpElementsReport first = manager.CopyHelpElements(CString(lumora::FromStdPath(m_root / "out").Str()));
+    ASSERT_NE(Read(m_root / "out" / "intro.htm"), intro);  // its link to the page beside the project is rewritten
+    Write("intro.htm", intro + "<p>changed</p>");
+    const HelpElementsReport again = manager.CopyHelpElements(CString(lumora::FromStdPath(m_root / "out").Str()));
+    EXPECT_EQ(again.copied, first.copied);
+    EXPECT_NE(Read(m_root / "out" / "intro.htm").find("changed"), std::string::npos);
+
+    Write("intro.htm", intro);
+    const HelpElementsReport itself = manager.CopyHelpElements(CString(lumora::FromStdPath(m_dir).Str()));
+    EXPECT_TRUE(itself.Succeeded()) << Joined(itself.leftOut);
+    EXPECT_EQ(Read(m_dir / "intro.htm"), intro);
+    EXPECT_EQ(itself.copied, first.copied);  // each file kept as it is counts as copied
+}
+
 // What is no project text fails to open instead of opening as an empty project.
 TEST_F(ProjectTest, BinaryOrSectionlessFilesAreNoProjects) {
     std::string random(4096, '\0');
