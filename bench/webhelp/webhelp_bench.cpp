@@ -16,28 +16,27 @@
 // synthetic one (make_synthetic_project.py) and runs all three. The machine's
 // load average is printed with the figures: compare runs at a like load.
 //
-// Last figures (release build, 15 cores shared with four other engineers'
-// builds; the load average is the one the driver printed around the run; the
-// build before this round of work, run by the same driver in turns):
+// Last figures (release build, 15 cores, idle machine; "before" is the build
+// of the session's start, measured by the same driver on the same machine):
 //
-//   webhelp_bench chm --runs 3, lcl.chm, load 12.6 -> 10.3:
+//   webhelp_bench chm --runs 3, lcl.chm, load 0.5 -> 0.8 before, 3.1 -> 2.0 now:
 //                          before     now
-//     lumora webhelp       0.896 s    1.066 s (min 0.851 / 0.841), 147 / 142 MB
-//     --no-search          0.872 s    0.385 s: 97% -> 36% of a full build
-//     7z x                 0.807 s    0.895 s
-//     one core             4.936 s    4.132 s; 7z x on one core 0.862 / 0.843 s: 5.7x -> 4.9x
-//     archmage -x          4.991 s    5.016 s
-//   webhelp_bench project --runs 2, the doxygen project (5,507 topics), load 10.1 -> 19.8:
-//     before: 1 thread 32.75 s, 15 threads 10.38 s (3.16x), peak 1,370 MB
-//     now:    1 thread  9.53 s, 15 threads  2.92 s (3.26x), peak 373 MB; --no-search 2.13 s (73%)
-//   webhelp_bench project --runs 2, the synthetic project (10,000 topics), load 19.8 -> 12.9:
-//     before: 1 thread 3.30 s, 15 threads 3.48 s (0.95x), peak 382 MB
-//     now:    1 thread 4.30 s, 15 threads 2.31 s (1.86x), peak 243 MB; --no-search 1.82 s (79%)
-//   The goals of 8x and 6x from one thread to 15 and 3x of 7z on one core are
-//   missed: at one thread the build is now 3.4x faster, and what is left on
-//   one core before the pages are read (the contents and index parsed and
-//   turned into trees, about 1.5 s of the doxygen build) caps the speed-up;
-//   at a load of 10 to 20 there are few free cores to show it either way.
+//     lumora webhelp       0.842 s    0.612 s, 141 / 137 MB
+//     --no-search          0.403 s    0.339 s
+//     7z x                 0.815 s    0.906 s: 1.03x -> 0.67x of 7z x
+//     one core             5.644 s    2.603 s; 7z x on one core 1.022 / 1.043 s: 5.5x -> 2.5x
+//     archmage -x          5.142 s    6.121 s
+//   webhelp_bench project --runs 2 / 3, the doxygen project (5,507 topics):
+//     before: 1 thread 11.39 s, 15 threads 4.34 s (2.63x), peak 455 MB; --no-search 3.84 s
+//     now:    1 thread  6.17 s,  8 threads 1.56 s, 15 threads 1.62 s (3.80x), peak 261 MB; --no-search 1.27 s
+//   webhelp_bench project, the synthetic project (10,000 topics):
+//     before: 1 thread 5.73 s, 15 threads 2.12 s (2.70x), peak 268 MB
+//     now:    1 thread 2.74 s,  8 threads 1.05 s, 15 threads 1.15 s (2.38x), peak 222 MB (185 MB at 15)
+//   One core is now within 3x of 7z x; the speed-ups from one thread to 15
+//   stay short of 8x and 6x: one thread became 1.8x and 2.1x faster, and what
+//   stays on few cores (about 0.3 s of topic lookups and data files before the
+//   copy, and the creation of thousands of files in one folder, which the
+//   kernel serialises) flattens the curve beyond 8 threads.
 
 #include "bench/BenchTools.h"
 
