@@ -149,12 +149,11 @@ std::vector<std::u16string> HelpElementsCopier::ReadPage(const Item& item, const
     return std::move(page.references);
 }
 
-std::string HelpElementsCopier::FollowReferences(const Item& item, const std::string& bytes, unsigned codePage,
-                                                 const std::vector<std::u16string>& references, std::vector<Item>& queued) {
+void HelpElementsCopier::FollowReferences(const Item& item, std::string& bytes, unsigned codePage,
+                                          const std::vector<std::u16string>& references, std::vector<Item>& queued) {
     const std::u16string folder = FolderOf(item.relative);
     const std::u16string targetFolder = FolderOf(TargetRelativePath(item.relative));
     const bool rewritable = codePage != codepage::kUtf16LE && codePage != codepage::kUtf16BE;
-    std::string rewritten = bytes;
     // A page names the same style sheets, images and pages again and again: each is followed once.
     std::unordered_set<std::u16string_view> followed;
     for (const std::u16string& reference : references) {
@@ -174,9 +173,8 @@ std::string HelpElementsCopier::FollowReferences(const Item& item, const std::st
         std::string from, to;
         codepage::Encode(codePage, reference, from);
         codepage::Encode(codePage, link, to);
-        ReplaceReference(rewritten, from, to);
+        ReplaceReference(bytes, from, to);
     }
-    return rewritten;
 }
 
 HelpElementsCopier::Copied HelpElementsCopier::Copy(const Item& item, OutputFolder& target, TopicTextSink* texts) {
@@ -197,10 +195,10 @@ HelpElementsCopier::Copied HelpElementsCopier::Copy(const Item& item, OutputFold
     if (page) {
         unsigned codePage = 0;
         const std::vector<std::u16string> links = ReadPage(item, *bytes, texts, codePage);
-        *bytes = FollowReferences(item, *bytes, codePage, links, result.references);
+        FollowReferences(item, *bytes, codePage, links, result.references);
     } else if (IsStyleSheetName(item.relative)) {
         const html::DecodedPage decoded = html::DecodePage(*bytes, m_codePage);
-        *bytes = FollowReferences(item, *bytes, decoded.codePage, html::CssReferences(decoded.text), result.references);
+        FollowReferences(item, *bytes, decoded.codePage, html::CssReferences(decoded.text), result.references);
     }
     result.follow = true;
     // A project copied onto itself stays as it is; only a name already taken can be the file itself.

@@ -66,10 +66,10 @@ private:
     // that also gives `texts` a page's text when it wants it, and writes it
     // (on any thread: it changes nothing but the caches).
     Copied Copy(const Item& item, OutputFolder& target, TopicTextSink* texts);
-    // The page or style sheet with the links to files outside the project
-    // rewritten, from its links; `references` receives every local file it refers to.
-    std::string FollowReferences(const Item& item, const std::string& bytes, unsigned codePage,
-                                 const std::vector<std::u16string>& links, std::vector<Item>& references);
+    // Rewrites, in place, the links of a page or style sheet to files outside
+    // the project, from its links; `references` receives every local file it refers to.
+    void FollowReferences(const Item& item, std::string& bytes, unsigned codePage,
+                          const std::vector<std::u16string>& links, std::vector<Item>& references);
     // The links of a page, and its text for `texts` when it wants it; `codePage` is the one it was read in.
     std::vector<std::u16string> ReadPage(const Item& item, const std::string& bytes, TopicTextSink* texts, unsigned& codePage) const;
     // Adds a copied file to the report and queues what it refers to in `queue`.
