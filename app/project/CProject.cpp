@@ -9,12 +9,11 @@
 #include "host/MergeFolder.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/PercentEncoding.h"
+#include "platform/core/ShardedMemo.h"
 #include "text/CPath.h"
 
 #include <filesystem>
 #include <algorithm>
-#include <array>
-#include <shared_mutex>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -252,16 +251,7 @@ private:
     // Whether the path before a fragment or query names a file: asked once per file, however many anchors.
     // The answers lie in shards by the path's hash, so that threads asking about different files seldom meet.
     bool NamesFile(const std::u16string& path) const {
-        const std::size_t hash = std::hash<std::u16string>()(path);
-        KnownFiles& shard = m_namesFile[hash % m_namesFile.size()];
-        {
-            const std::shared_lock lock(shard.mutex);
-            if (const auto known = shard.files.find(path); known != shard.files.end()) return known->second;
-        }
-        const bool found = Resolve(path).has_value();
-        const std::unique_lock lock(shard.mutex);
-        shard.files.try_emplace(path, found);
-        return found;
+        return m_namesFile.Get(path, [&] { return Resolve(path).has_value(); });
     }
 
     std::optional<ResolvedReference> Resolve(std::u16string_view reference) const {
@@ -272,11 +262,7 @@ private:
     const Data& m_project;
     mutable FolderListings m_listings;  // the folders of many anchors' files, each listed once
     std::unordered_map<std::u16string, CString> m_mergeFolders;  // file title in lower case -> the first such file's folder
-    struct KnownFiles {
-        std::shared_mutex mutex;
-        std::unordered_map<std::u16string, bool> files;
-    };
-    mutable std::array<KnownFiles, 64> m_namesFile;
+    mutable ShardedMemo<std::u16string, bool> m_namesFile;  // by path, in shards: threads asking about different files seldom meet
 };
 
 void CProject::GetTocData(CXML* toc) {

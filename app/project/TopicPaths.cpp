@@ -338,15 +338,9 @@ std::optional<fs::path> FindFile(const fs::path& projectFolder, const std::u16st
 }  // namespace
 
 const fs::path* FoundFiles::Find(const fs::path& projectFolder, const std::u16string& relative, unsigned nameCodePage) {
-    Shard& shard = m_shards[std::hash<std::u16string>()(relative) % kShards];
-    {
-        const std::shared_lock lock(shard.mutex);
-        if (const auto known = shard.found.find(relative); known != shard.found.end()) return known->second ? &*known->second : nullptr;
-    }
-    std::optional<fs::path> found = FindFile(projectFolder, relative, nameCodePage, m_listings);
-    const std::unique_lock lock(shard.mutex);
-    const auto known = shard.found.emplace(relative, std::move(found)).first;
-    return known->second ? &*known->second : nullptr;
+    const std::optional<fs::path>& found =
+        m_found.Get(relative, [&] { return FindFile(projectFolder, relative, nameCodePage, m_listings); });
+    return found ? &*found : nullptr;
 }
 
 namespace {

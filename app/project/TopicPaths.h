@@ -7,6 +7,7 @@
 // component at a time.
 
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/ShardedMemo.h"
 
 #include <array>
 #include <filesystem>
@@ -105,12 +106,7 @@ public:
 private:
     FolderListings* m_listings;
     // Apart by the path's hash, so that the readers of one page seldom wait for those of another.
-    struct Shard {
-        std::shared_mutex mutex;
-        std::unordered_map<std::u16string, std::optional<std::filesystem::path>> found;  // nodes stay where they are
-    };
-    static constexpr std::size_t kShards = 64;
-    std::array<Shard, kShards> m_shards;
+    ShardedMemo<std::u16string, std::optional<std::filesystem::path>> m_found;
 };
 
 // A reference made in a file of `referrerFolder` (relative to the project,
