@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev  # the fuzz preset: clang's sanitizer and libFuzzer runtimes are only recommended by clang
   libicu-dev libmspack-dev libxml2-dev libpugixml-dev libzip-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libjemalloc-dev  # the allocator of the lumora command (release builds)
   qt6-base-dev
   fonts-dejavu-core  # the dialogs' fallback font, so that the dialog tests measure the same texts everywhere
   xvfb xauth xdotool  # the workbench's drag test: a real drag under an X server, driven by the pointer
