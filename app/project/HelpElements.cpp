@@ -10,13 +10,13 @@
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/Thread.h"
+#include "platform/core/WorkerPool.h"
 #include "text/CFileHelper.h"
 
 #include <algorithm>
 #include <climits>
 #include <condition_variable>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 
 namespace lumora::project {
@@ -268,13 +268,19 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
                 if (index == done) itemReady.notify_one();
             }
         };
-        std::vector<std::jthread> workers;
-        workers.reserve(threads);
-        for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+        WorkerPool::Offer workers = WorkerPool::Shared().Lend(threads, work);
         // Recorded outside the lock; only the queue grows under it.
         std::vector<Item> added;
         std::unique_lock lock(mutex);
         while (done < m_queue.size()) {
+            if (next == done && ready.count(done) == 0) {
+                // No worker has started it (all busy elsewhere): copied here.
+                const Item item = m_queue[next++];
+                lock.unlock();
+                Copied copied = Copy(item, target, texts);
+                lock.lock();
+                ready.emplace(done, std::move(copied));
+            }
             itemReady.wait(lock, [&] { return ready.count(done) != 0; });
 
             const auto found = ready.find(done);
@@ -293,6 +299,7 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
         stopping = true;
         lock.unlock();
         workToDo.notify_all();
+        workers.Withdraw();
     }
     report.leftOut.insert(report.leftOut.begin(), m_refused.begin(), m_refused.end());
     return report;
