@@ -2,7 +2,10 @@
 
 #include "platform/core/Thread.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -14,6 +17,7 @@ struct WorkerPool::OfferState {
     unsigned places = 0;   // not yet taken
     unsigned running = 0;  // taken, help not returned
     bool open = false;     // in the pool's list of open offers
+    bool helped = false;   // a worker took a place
     std::condition_variable returned;
 };
 
@@ -34,6 +38,13 @@ WorkerPool::~WorkerPool() {
     }
     m_workOffered.notify_all();
     for (std::thread& thread : m_threads) thread.join();
+}
+
+void WorkerPool::ReturnFreedMemory() {
+    // jemalloc's control call, when the process allocates through it: purge every arena.
+    using MallocControl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+    static const auto control = reinterpret_cast<MallocControl>(dlsym(RTLD_DEFAULT, "mallctl"));
+    if (control) control("arena.4096.purge", nullptr, nullptr, nullptr, 0);
 }
 
 WorkerPool::Offer WorkerPool::Lend(unsigned places, std::function<void()> help) {
@@ -67,7 +78,20 @@ unsigned WorkerPool::Withdraw(const std::shared_ptr<OfferState>& offer) {
         m_open.erase(std::find(m_open.begin(), m_open.end(), offer));
     }
     offer->returned.wait(lock, [&] { return offer->running == 0; });
+    // What the helpers freed is theirs to keep, unless given back now and then.
+    if (offer->helped && PurgeIsDue()) {
+        lock.unlock();
+        ReturnFreedMemory();
+    }
     return untaken;
+}
+
+// Under the lock: at most one purge every so often, when a worker finds nothing more to do.
+bool WorkerPool::PurgeIsDue() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastPurge < kPurgeInterval) return false;
+    m_lastPurge = now;
+    return true;
 }
 
 void WorkerPool::Work() {
@@ -85,6 +109,7 @@ void WorkerPool::Work() {
             m_open.pop_front();
         }
         ++offer->running;
+        offer->helped = true;
         lock.unlock();
         offer->help();
         lock.lock();

@@ -4,6 +4,7 @@
 // another while it holds a place it has not finished, so offers made from
 // inside a worker's work (nested) cannot deadlock and start no thread.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -31,6 +32,11 @@ public:
 
     unsigned WorkerCount() const { return static_cast<unsigned>(m_threads.size()); }
 
+    // Workers that live on keep what their allocator's arenas freed, which a
+    // thread that ends gives back; a stage that freed much calls this to hand
+    // the unused pages back to the system. Does nothing without such an allocator.
+    static void ReturnFreedMemory();
+
     // help() is called once by each of up to `places` workers as they come
     // free; it must not throw. The offer's owner keeps what help uses alive
     // until it is withdrawn.
@@ -39,6 +45,8 @@ public:
 private:
     struct OfferState;
     void Work();
+    bool PurgeIsDue();
+    static constexpr std::chrono::milliseconds kPurgeInterval{50};
     void Open(const std::shared_ptr<OfferState>& offer, unsigned places);
     unsigned Withdraw(const std::shared_ptr<OfferState>& offer);
 
@@ -47,6 +55,7 @@ private:
     std::deque<std::shared_ptr<OfferState>> m_open;  // offers with places left, oldest first
     unsigned m_idle = 0;
     bool m_stopping = false;
+    std::chrono::steady_clock::time_point m_lastPurge;
     std::vector<std::thread> m_threads;
 };
 
