@@ -78,10 +78,12 @@ unsigned WorkerPool::Withdraw(const std::shared_ptr<OfferState>& offer) {
         m_open.erase(std::find(m_open.begin(), m_open.end(), offer));
     }
     offer->returned.wait(lock, [&] { return offer->running == 0; });
-    // What the helpers freed is theirs to keep, unless given back now and then.
-    if (offer->helped && PurgeIsDue()) {
+    // What the helpers freed stays with their arenas unless given back now and
+    // then: by an idle worker, off the caller's way.
+    if (offer->helped && m_idle > 0 && PurgeIsDue()) {
+        m_purgeWanted = true;
         lock.unlock();
-        ReturnFreedMemory();
+        m_workOffered.notify_one();
     }
     return untaken;
 }
@@ -97,12 +99,19 @@ bool WorkerPool::PurgeIsDue() {
 void WorkerPool::Work() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        if (!m_stopping && m_open.empty()) {
+        if (!m_stopping && m_open.empty() && !m_purgeWanted) {
             ++m_idle;
-            m_workOffered.wait(lock, [&] { return m_stopping || !m_open.empty(); });
+            m_workOffered.wait(lock, [&] { return m_stopping || !m_open.empty() || m_purgeWanted; });
             --m_idle;
         }
         if (m_stopping) return;
+        if (m_open.empty()) {
+            m_purgeWanted = false;
+            lock.unlock();
+            ReturnFreedMemory();
+            lock.lock();
+            continue;
+        }
         const std::shared_ptr<OfferState> offer = m_open.front();
         if (--offer->places == 0) {
             offer->open = false;

@@ -46,7 +46,7 @@ private:
     struct OfferState;
     void Work();
     bool PurgeIsDue();
-    static constexpr std::chrono::milliseconds kPurgeInterval{50};
+    static constexpr std::chrono::milliseconds kPurgeInterval{20};
     void Open(const std::shared_ptr<OfferState>& offer, unsigned places);
     unsigned Withdraw(const std::shared_ptr<OfferState>& offer);
 
@@ -55,6 +55,7 @@ private:
     std::deque<std::shared_ptr<OfferState>> m_open;  // offers with places left, oldest first
     unsigned m_idle = 0;
     bool m_stopping = false;
+    bool m_purgeWanted = false;
     std::chrono::steady_clock::time_point m_lastPurge;
     std::vector<std::thread> m_threads;
 };
