@@ -230,8 +230,8 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
     HelpElementsReport report;
     if (threads == 0) threads = WorkerThreadCount();
     // The queue grows while it is walked: each page adds what it refers to.
-    // Items are read, their links followed and written on a fixed pool of
-    // workers, at most a window ahead; they are recorded, and what they refer
+    // Items are read, their links followed and written on `threads` threads
+    // (this one and the shared pool's), at most a window ahead; they are recorded, and what they refer
     // to queued, in queue order on this thread, so the result is that of a
     // walk one item after another.
     if (threads <= 1) {
@@ -268,18 +268,19 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
                 if (index == done) itemReady.notify_one();
             }
         };
-        WorkerPool::Offer workers = WorkerPool::Shared().Lend(threads, work);
+        WorkerPool::Offer workers = WorkerPool::Shared().Lend(threads - 1, work);
         // Recorded outside the lock; only the queue grows under it.
         std::vector<Item> added;
         std::unique_lock lock(mutex);
         while (done < m_queue.size()) {
-            if (next == done && ready.count(done) == 0) {
-                // No worker has started it (all busy elsewhere): copied here.
-                const Item item = m_queue[next++];
+            // While the next to record is not ready, this thread copies too, as one of the workers.
+            while (ready.count(done) == 0 && next < m_queue.size() && next < done + window) {
+                const std::size_t index = next++;
+                const Item item = m_queue[index];
                 lock.unlock();
                 Copied copied = Copy(item, target, texts);
                 lock.lock();
-                ready.emplace(done, std::move(copied));
+                ready.emplace(index, std::move(copied));
             }
             itemReady.wait(lock, [&] { return ready.count(done) != 0; });
 
