@@ -69,7 +69,7 @@ void WorkerPool::Open(const std::shared_ptr<OfferState>& offer, unsigned places)
     for (unsigned i = 0; i < wake; ++i) m_workOffered.notify_one();
 }
 
-unsigned WorkerPool::Withdraw(const std::shared_ptr<OfferState>& offer) {
+unsigned WorkerPool::Withdraw(const std::shared_ptr<OfferState>& offer, bool waitForHelpers) {
     std::unique_lock lock(m_mutex);
     const unsigned untaken = offer->places;
     offer->places = 0;
@@ -77,6 +77,7 @@ unsigned WorkerPool::Withdraw(const std::shared_ptr<OfferState>& offer) {
         offer->open = false;
         m_open.erase(std::find(m_open.begin(), m_open.end(), offer));
     }
+    if (!waitForHelpers) return untaken;
     offer->returned.wait(lock, [&] { return offer->running == 0; });
     // What the helpers freed stays with their arenas unless given back now and
     // then: by an idle worker, off the caller's way.
@@ -141,10 +142,12 @@ void WorkerPool::Offer::AddPlaces(unsigned more) {
 
 unsigned WorkerPool::Offer::Withdraw() {
     if (!m_state) return 0;
-    const unsigned untaken = m_pool->Withdraw(m_state);
+    const unsigned untaken = m_pool->Withdraw(m_state, true);
     m_state.reset();
     return untaken;
 }
+
+unsigned WorkerPool::Offer::TakeBackPlaces() { return m_state ? m_pool->Withdraw(m_state, false) : 0; }
 
 PooledTask::PooledTask(std::function<void()> task) : m_task(std::move(task)) {
     WorkerPool& pool = WorkerPool::Shared();
@@ -159,6 +162,10 @@ PooledTask::~PooledTask() {
 void PooledTask::Wait() {
     if (m_offer.Withdraw() > 0) Run();
     if (m_error) std::rethrow_exception(std::exchange(m_error, nullptr));
+}
+
+void PooledTask::RunHereUnlessStarted() {
+    if (m_offer.TakeBackPlaces() > 0) Run();
 }
 
 void PooledTask::Run() noexcept {

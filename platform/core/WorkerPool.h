@@ -48,7 +48,7 @@ private:
     bool PurgeIsDue();
     static constexpr std::chrono::milliseconds kPurgeInterval{20};
     void Open(const std::shared_ptr<OfferState>& offer, unsigned places);
-    unsigned Withdraw(const std::shared_ptr<OfferState>& offer);
+    unsigned Withdraw(const std::shared_ptr<OfferState>& offer, bool waitForHelpers);
 
     std::mutex m_mutex;
     std::condition_variable m_workOffered;
@@ -69,6 +69,9 @@ public:
 
     // `more` places again, for the next workers that come free.
     void AddPlaces(unsigned more);
+    // Takes back the places no worker took, without waiting for those that
+    // did, and says how many there were.
+    unsigned TakeBackPlaces();
     // Takes back the places no worker took, waits for the workers that took one
     // to return from help, and says how many places were left untaken.
     unsigned Withdraw();
@@ -93,6 +96,8 @@ public:
 
     // Returns once the task has run; only the first call rethrows its error.
     void Wait();
+    // Runs the task here unless a worker has started it (it then runs on there).
+    void RunHereUnlessStarted();
 
 private:
     void Run() noexcept;

@@ -99,8 +99,33 @@ TEST(WorkerPool, WorkGoesOnWhileEveryWorkerIsBusyElsewhere) {
     task.Wait();
     EXPECT_TRUE(ran);
 
+    std::thread::id ranOn;
+    lumora::PooledTask untaken([&] { ranOn = std::this_thread::get_id(); });
+    untaken.RunHereUnlessStarted();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+
     release = true;
     EXPECT_EQ(busy.Withdraw(), 0u);
+}
+
+TEST(WorkerPool, ATaskAWorkerStartedIsNotRunAgainHere) {
+    if (WorkerPool::Shared().WorkerCount() == 0) GTEST_SKIP() << "no worker";
+    std::atomic<int> runs{0};
+    std::atomic<bool> started{false};
+    std::atomic<bool> release{false};
+    std::thread::id ranOn;
+    lumora::PooledTask task([&] {
+        ranOn = std::this_thread::get_id();
+        ++runs;
+        started = true;
+        while (!release) std::this_thread::yield();
+    });
+    while (!started) std::this_thread::yield();
+    task.RunHereUnlessStarted();  // returns at once: the worker has it
+    release = true;
+    task.Wait();
+    EXPECT_EQ(runs.load(), 1);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
 }
 
 TEST(WorkerPool, AnOfferTakesNoMoreWorkersThanItsPlacesAndGivesBackTheRest) {
