@@ -14,6 +14,7 @@
 #include "platform/core/OutputRoute.h"
 #include "platform/core/OutputSink.h"
 #include "platform/core/WindowMessageRoute.h"
+#include "platform/core/WorkerPool.h"
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
 #include "host/MergeFolder.h"
@@ -22,10 +23,7 @@
 
 #include <atomic>
 #include <filesystem>
-#include <future>
-#include <latch>
 #include <optional>
-#include <thread>
 #include <unordered_set>
 
 namespace {
@@ -217,14 +215,15 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     toc.SetTagName(u"TOC");
     CXML index;
     index.SetTagName(u"Index");
-    std::future<void> indexRead = std::async(std::launch::async, [&] { WebHelp_GetIndexFromProject(project, &index); });
+    lumora::PooledTask indexRead([&] { WebHelp_GetIndexFromProject(project, &index); });
     WebHelp_GetTocFromProject(project, &toc);
     LogStageLine(lumora::webhelp::kReadIndexEntry);
     // The topics in use, those of the contents first: taken from the trees, not
     // from a copy of their lists; the contents' are looked up while the index is read.
     pProjectManager->ResetManager();
     pProjectManager->ParseTopicsList(toc.GetChildByTagName(u"Topics"));
-    indexRead.get();
+    indexRead.Wait();
+    lumora::WorkerPool::ReturnFreedMemory();
     pProjectManager->ParseTopicsList(index.GetChildByTagName(u"Topics"));
     // The start page goes with the topics even when neither the contents nor the index name it.
     if (const CString start = toc.GetAttr(u"DefaultTopic"); !start.IsEmpty()) {
@@ -249,16 +248,16 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     // view the index was read only for the topics it names; its tree, the
     // build's largest, goes as soon as its file is written.
     LogStageLine(lumora::webhelp::kWriteTocEntry);
-    std::future<void> tocWritten = std::async(std::launch::async, [&] { WebHelp_Create_Toc_DataFile(&toc); });
+    lumora::PooledTask tocWritten([&] { WebHelp_Create_Toc_DataFile(&toc); });
     const bool writeIndex = m_WebHelpSettings.bIndex != 0;
     if (writeIndex) LogStageLine(lumora::webhelp::kWriteIndexEntry);
-    std::future<void> indexWritten = std::async(std::launch::async, [&] {
+    lumora::PooledTask indexWritten([&] {
         if (writeIndex) WebHelp_Create_Index_DataFile(&index);
         index.DeleteAllChildren();
     });
     const auto waitForDataFiles = [&] {
-        if (tocWritten.valid()) tocWritten.get();
-        if (indexWritten.valid()) indexWritten.get();
+        tocWritten.Wait();
+        indexWritten.Wait();
     };
 
     CStringArray mergedFiles;

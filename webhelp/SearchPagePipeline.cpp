@@ -68,47 +68,66 @@ std::u16string PageKeywords(CString body) {
 SearchPagePipeline::SearchPagePipeline(unsigned threads) {
     if (threads == 0) threads = WorkerThreadCount();
     if (threads <= 1) return;
-    m_workers.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
+    m_maxHelpers = threads;
+    m_capacity = kQueuedJobsPerWorker * threads;
+    m_offer = WorkerPool::Shared().Lend(0, [this] { Work(); });
 }
 
 SearchPagePipeline::~SearchPagePipeline() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_jobQueued.notify_all();
-    for (std::thread& worker : m_workers) worker.join();
+    // What is still queued runs here, as the workers would have run it.
+    for (QueuedJob job; TakeQueued(job);) Run(job);
+    m_offer.Withdraw();
 }
 
-std::size_t SearchPagePipeline::QueueCapacity() const { return kQueuedJobsPerWorker * m_workers.size(); }
-
 void SearchPagePipeline::Submit(std::size_t index, Job job) {
-    if (m_workers.empty()) {
-        SearchPageResult result = job();
-        bool wakeTaker = false;
-        {
-            std::lock_guard lock(m_resultsMutex);
-            wakeTaker = m_awaited == index;
-            m_results.emplace(index, std::move(result));
-        }
-        if (wakeTaker) m_resultReady.notify_all();
+    QueuedJob now(index, std::move(job));
+    if (m_maxHelpers == 0) {
+        Run(now);
         return;
     }
-    std::unique_lock lock(m_mutex);
-    if (m_queue.size() >= QueueCapacity()) {
-        // Held until the queue is half empty, so that submitters are woken once a while, not once a job.
-        ++m_heldSubmitters;
-        m_jobStarted.wait(lock, [&] { return m_queue.size() <= QueueCapacity() / 2; });
-        --m_heldSubmitters;
+    bool offer = false;
+    bool runOldest = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(now));
+        // A full queue is not waited on: the workers may be busy with other work, or be the submitters.
+        if (m_queue.size() > m_capacity) {
+            now = std::move(m_queue.front());
+            m_queue.pop_front();
+            runOldest = true;
+        }
+        if (m_helpers < m_maxHelpers && m_helpers < m_queue.size()) {
+            ++m_helpers;
+            offer = true;
+        }
     }
-    m_queue.emplace_back(index, std::move(job));
-    const bool wake = m_idleWorkers > 0;
-    lock.unlock();
-    if (wake) m_jobQueued.notify_one();
+    if (offer) m_offer.AddPlaces(1);
+    if (runOldest) Run(now);
+}
+
+bool SearchPagePipeline::TakeQueued(QueuedJob& job, std::size_t onlyIndex) {
+    const std::lock_guard lock(m_mutex);
+    if (m_queue.empty() || (onlyIndex != kAnyIndex && m_queue.front().first != onlyIndex)) return false;
+    job = std::move(m_queue.front());
+    m_queue.pop_front();
+    return true;
+}
+
+void SearchPagePipeline::Run(QueuedJob& job) { HandIn(job.first, job.second()); }
+
+void SearchPagePipeline::HandIn(std::size_t index, SearchPageResult result) {
+    bool wakeTaker = false;
+    {
+        std::lock_guard lock(m_resultsMutex);
+        wakeTaker = m_awaited == index;
+        m_results.emplace(index, std::move(result));
+    }
+    if (wakeTaker) m_resultReady.notify_all();
 }
 
 SearchPageResult SearchPagePipeline::Take(std::size_t index) {
+    // Not started by anyone (the pool's workers all busy elsewhere): made here.
+    if (QueuedJob job; TakeQueued(job, index)) Run(job);
     std::unique_lock lock(m_resultsMutex);
     m_awaited = index;
     m_resultReady.wait(lock, [&] { return m_results.count(index) != 0; });
@@ -125,31 +144,20 @@ bool SearchPagePipeline::TryTake(std::size_t index, SearchPageResult& result) {
     return true;
 }
 
+// A worker's turn: the queue's jobs until it is empty, then back to the pool.
 void SearchPagePipeline::Work() {
     for (;;) {
-        std::pair<std::size_t, Job> next;
-        bool wakeSubmitters = false;
+        QueuedJob job;
         {
-            std::unique_lock lock(m_mutex);
-            if (!m_stopping && m_queue.empty()) {
-                ++m_idleWorkers;
-                m_jobQueued.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
-                --m_idleWorkers;
+            const std::lock_guard lock(m_mutex);
+            if (m_queue.empty()) {
+                --m_helpers;
+                return;
             }
-            if (m_queue.empty()) return;
-            next = std::move(m_queue.front());
+            job = std::move(m_queue.front());
             m_queue.pop_front();
-            wakeSubmitters = m_heldSubmitters > 0 && m_queue.size() == QueueCapacity() / 2;
         }
-        if (wakeSubmitters) m_jobStarted.notify_all();
-        SearchPageResult result = next.second();
-        bool wakeTaker = false;
-        {
-            std::lock_guard lock(m_resultsMutex);
-            wakeTaker = m_awaited == next.first;
-            m_results.emplace(next.first, std::move(result));
-        }
-        if (wakeTaker) m_resultReady.notify_all();
+        Run(job);
     }
 }
 

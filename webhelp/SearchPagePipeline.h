@@ -4,6 +4,7 @@
 // page-by-page reading gives it.
 
 #include "platform/core/CString.h"
+#include "platform/core/WorkerPool.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -13,7 +14,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace lumora::webhelp {
@@ -49,14 +49,16 @@ class SearchPagePipeline {
 public:
     using Job = std::function<SearchPageResult()>;
 
-    // threads 0: WorkerThreadCount(); 1: every job runs at once on the thread that submits it.
+    // threads 0: WorkerThreadCount(); 1: every job runs at once on the thread
+    // that submits it. The jobs run on up to that many of the shared pool's
+    // workers, each of which goes back to the pool when the queue is empty.
     explicit SearchPagePipeline(unsigned threads);
     ~SearchPagePipeline();
     SearchPagePipeline(const SearchPagePipeline&) = delete;
     SearchPagePipeline& operator=(const SearchPagePipeline&) = delete;
 
-    // Queues the job of page `index` (each index once, from any thread);
-    // waits while many jobs are queued and not yet started.
+    // Queues the job of page `index` (each index once, from any thread); while
+    // many jobs are queued and not yet started, runs the oldest itself.
     void Submit(std::size_t index, Job job);
     // The result of page `index`, waiting until it is there; each index is taken once.
     SearchPageResult Take(std::size_t index);
@@ -64,17 +66,19 @@ public:
     bool TryTake(std::size_t index, SearchPageResult& result);
 
 private:
+    using QueuedJob = std::pair<std::size_t, Job>;
     void Work();
-    std::size_t QueueCapacity() const;
+    static constexpr std::size_t kAnyIndex = static_cast<std::size_t>(-1);
+    // The oldest queued job, if any (and if it is that of onlyIndex, when given).
+    bool TakeQueued(QueuedJob& job, std::size_t onlyIndex = kAnyIndex);
+    void Run(QueuedJob& job);
+    void HandIn(std::size_t index, SearchPageResult result);
 
-    // The queue, with who waits for it, so that only a waiter is woken.
     std::mutex m_mutex;
-    std::condition_variable m_jobQueued;
-    std::condition_variable m_jobStarted;
-    std::deque<std::pair<std::size_t, Job>> m_queue;
-    bool m_stopping = false;
-    unsigned m_idleWorkers = 0;
-    unsigned m_heldSubmitters = 0;  // held back by a full queue
+    std::deque<QueuedJob> m_queue;
+    std::size_t m_capacity = 0;
+    unsigned m_maxHelpers = 0;  // 0: every job runs where it is submitted
+    unsigned m_helpers = 0;     // places offered to the pool or working, at most m_maxHelpers
 
     // The results, apart: readers hand them in while others take jobs.
     std::mutex m_resultsMutex;
@@ -82,7 +86,7 @@ private:
     std::map<std::size_t, SearchPageResult> m_results;
     static constexpr std::size_t kNoneAwaited = static_cast<std::size_t>(-1);
     std::size_t m_awaited = kNoneAwaited;  // the index a taker waits for
-    std::vector<std::thread> m_workers;
+    WorkerPool::Offer m_offer;  // last: withdrawn before the rest goes
 };
 
 }  // namespace lumora::webhelp

@@ -17,6 +17,7 @@
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/OrderedIndexMap.h"
 #include "platform/core/PercentEncoding.h"
+#include "platform/core/WorkerPool.h"
 #include "text/CFileHelper.h"
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -224,7 +226,7 @@ struct CWebHelpHelper::PagesAhead {
         : pages(std::move(stored)), pipeline(threads) {
         wanted.reserve(pages.size());
         for (const tagStoredPage& page : pages) wanted.push_back(page.strLocal);
-        extraction = std::thread([this, &chm, folder] {
+        extraction.emplace([this, &chm, folder] {
             complete = chm.CHM2Web_DecompileReading(folder, wanted, [this](std::size_t index, const char* data, long long size) {
                 SubmitStoredPage(pipeline, keywords, index, pages[index], data, size);
             });
@@ -236,8 +238,14 @@ struct CWebHelpHelper::PagesAhead {
 
     // Waits for the extraction; true when it wrote every file.
     bool Finish() {
-        if (extraction.joinable()) extraction.join();
+        if (extraction) extraction->Wait();
         return complete != FALSE;
+    }
+
+    // The pages, in order; the extraction runs here if no worker has taken it yet.
+    lumora::webhelp::SearchPageResult Take(std::size_t index) {
+        if (index == 0 && extraction) extraction->RunHereUnlessStarted();
+        return pipeline.Take(index);
     }
 
     CString file;
@@ -247,7 +255,8 @@ struct CWebHelpHelper::PagesAhead {
     lumora::webhelp::KeywordNumbers keywords;  // before the pipeline, whose readers use it
     lumora::webhelp::SearchPagePipeline pipeline;
     int complete = FALSE;
-    std::thread extraction;  // last: it uses the members above
+    // On a worker of the pool; with none, at once, and the pages wait for the merge.
+    std::optional<lumora::PooledTask> extraction;  // last: it uses the members above
 };
 
 void CWebHelpHelper::PagesAheadDelete::operator()(PagesAhead* pAhead) const { delete pAhead; }
@@ -437,10 +446,10 @@ void CWebHelpHelper::ReadSearchDataFromCHMNode(CXML* pNode, CString strOwnerFile
 
 void CWebHelpHelper::ReadStoredPages() {
     const std::vector<tagStoredPage>& pages = m_arrStoredPages;
-    const auto mergeAll = [&](lumora::webhelp::SearchPagePipeline& pipeline, lumora::webhelp::KeywordNumbers& numbers) {
+    const auto mergeAll = [&](auto& source, lumora::webhelp::KeywordNumbers& numbers) {
         for (std::size_t i = 0; i < pages.size(); ++i) {
             LogMessageForWebHelp(u"\r\n  * " + pages[i].strPath);
-            MergeSearchPage(pipeline.Take(i), &numbers);
+            MergeSearchPage(source.Take(i), &numbers);
         }
     };
     if (m_bReadWhileExtracting) {
@@ -449,7 +458,7 @@ void CWebHelpHelper::ReadStoredPages() {
             m_pPagesAhead.reset();  // its extraction ends before another starts on the same file
             m_pPagesAhead.reset(new PagesAhead(m_CHMFileRW, m_strSourceFolder, pages, m_nSearchThreads));
         }
-        mergeAll(m_pPagesAhead->pipeline, m_pPagesAhead->keywords);
+        mergeAll(*m_pPagesAhead, m_pPagesAhead->keywords);
         m_strExtractedCHMFolder = m_pPagesAhead->Finish() ? m_strSourceFolder : CString();
         AddNumberedKeywordsToMap(m_pPagesAhead->keywords);
         return;

@@ -10,13 +10,13 @@
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/Thread.h"
+#include "platform/core/WorkerPool.h"
 #include "text/CFileHelper.h"
 
 #include <algorithm>
 #include <climits>
 #include <condition_variable>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 
 namespace lumora::project {
@@ -230,8 +230,8 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
     HelpElementsReport report;
     if (threads == 0) threads = WorkerThreadCount();
     // The queue grows while it is walked: each page adds what it refers to.
-    // Items are read, their links followed and written on a fixed pool of
-    // workers, at most a window ahead; they are recorded, and what they refer
+    // Items are read, their links followed and written on `threads` threads
+    // (this one and the shared pool's), at most a window ahead; they are recorded, and what they refer
     // to queued, in queue order on this thread, so the result is that of a
     // walk one item after another.
     if (threads <= 1) {
@@ -268,13 +268,20 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
                 if (index == done) itemReady.notify_one();
             }
         };
-        std::vector<std::jthread> workers;
-        workers.reserve(threads);
-        for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+        WorkerPool::Offer workers = WorkerPool::Shared().Lend(threads - 1, work);
         // Recorded outside the lock; only the queue grows under it.
         std::vector<Item> added;
         std::unique_lock lock(mutex);
         while (done < m_queue.size()) {
+            // While the next to record is not ready, this thread copies too, as one of the workers.
+            while (ready.count(done) == 0 && next < m_queue.size() && next < done + window) {
+                const std::size_t index = next++;
+                const Item item = m_queue[index];
+                lock.unlock();
+                Copied copied = Copy(item, target, texts);
+                lock.lock();
+                ready.emplace(index, std::move(copied));
+            }
             itemReady.wait(lock, [&] { return ready.count(done) != 0; });
 
             const auto found = ready.find(done);
@@ -293,6 +300,7 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
         stopping = true;
         lock.unlock();
         workToDo.notify_all();
+        workers.Withdraw();
     }
     report.leftOut.insert(report.leftOut.begin(), m_refused.begin(), m_refused.end());
     return report;

@@ -2,9 +2,11 @@
 // work(i) for i = 0..count-1 made on worker threads and handed to the one
 // thread that takes them in index order, each as soon as it is made. Workers
 // run at most `window` indices ahead of the next one taken, so no more than
-// that many results wait at a time.
+// that many results wait at a time. The workers are the shared pool's, as many
+// as are free; the taker makes the next result itself when no one has started it.
 
 #include "platform/core/Thread.h"
+#include "platform/core/WorkerPool.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -13,7 +15,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,11 +32,10 @@ public:
         m_results.resize(count);
         m_errors.resize(count);
         m_ready.resize(count, false);
-        const std::size_t workers = std::min<std::size_t>(threads, count);
-        m_workers.reserve(workers);
-        for (std::size_t t = 0; t < workers; ++t) m_workers.emplace_back([this] { Work(); });
+        m_shared = true;
+        m_helpers = WorkerPool::Shared().Lend(static_cast<unsigned>(std::min<std::size_t>(threads, count)), [this] { Work(); });
     }
-    // Results not taken are dropped: workers start no further index and are joined.
+    // Results not taken are dropped: workers start no further index and are waited for.
     ~OrderedIndexMap() {
         {
             const std::lock_guard lock(m_mutex);
@@ -52,9 +52,15 @@ public:
     // The result of the next index, once made; what work threw for it is
     // thrown here. Only while HasNext().
     T TakeNext() {
-        if (m_workers.empty()) return m_work(m_taken++);
+        if (!m_shared) return m_work(m_taken++);
         std::unique_lock lock(m_mutex);
         const std::size_t i = m_taken;
+        if (!m_ready[i] && m_next == i) {
+            ++m_next;
+            lock.unlock();
+            Make(i);
+            lock.lock();
+        }
         m_changed.wait(lock, [&] { return m_ready[i]; });
         ++m_taken;
         std::optional<T> result = std::exchange(m_results[i], std::nullopt);
@@ -76,21 +82,26 @@ private:
                 m_changed.wait(lock, [&] { return m_stopped || i < m_taken + m_window; });
                 if (m_stopped) return;
             }
-            std::optional<T> result;
-            std::exception_ptr error;
-            try {
-                result.emplace(m_work(i));
-            } catch (...) {
-                error = std::current_exception();
-            }
-            {
-                const std::lock_guard lock(m_mutex);
-                m_results[i] = std::move(result);
-                m_errors[i] = error;
-                m_ready[i] = true;
-            }
-            m_changed.notify_all();
+            Make(i);
         }
+    }
+
+    // Makes result i and hands it in.
+    void Make(std::size_t i) {
+        std::optional<T> result;
+        std::exception_ptr error;
+        try {
+            result.emplace(m_work(i));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_results[i] = std::move(result);
+            m_errors[i] = error;
+            m_ready[i] = true;
+        }
+        m_changed.notify_all();
     }
 
     const std::size_t m_count;
@@ -104,7 +115,8 @@ private:
     std::size_t m_next = 0;
     std::size_t m_taken = 0;
     bool m_stopped = false;
-    std::vector<std::jthread> m_workers;  // last: joined before the rest goes
+    bool m_shared = false;  // made on the pool's workers, not by TakeNext alone
+    WorkerPool::Offer m_helpers;  // last: withdrawn before the rest goes
 };
 
 }  // namespace lumora

@@ -1,5 +1,7 @@
 #include "platform/core/Thread.h"
 
+#include "platform/core/WorkerPool.h"
+
 #include <pthread.h>
 
 #include <algorithm>
@@ -7,10 +9,10 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <exception>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace lumora {
 
@@ -165,15 +167,27 @@ unsigned WorkerThreadCount() {
 void ForEachIndexOnThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
                            const std::function<void()>& alongside) {
     std::atomic<std::size_t> next{0};
+    std::mutex errorMutex;
+    std::exception_ptr error;
     const auto take = [&] {
-        for (std::size_t i = next++; i < count; i = next++) work(i);
+        for (std::size_t i = next++; i < count; i = next++) {
+            try {
+                work(i);
+            } catch (...) {
+                const std::lock_guard lock(errorMutex);
+                if (!error) error = std::current_exception();
+            }
+        }
     };
+    WorkerPool& pool = WorkerPool::Shared();
     const std::size_t helpers = std::min<std::size_t>(std::max(threads, 1u), count) - (count > 0 ? 1 : 0);
-    std::vector<std::jthread> started;
-    started.reserve(helpers);
-    for (std::size_t t = 0; t < helpers; ++t) started.emplace_back(take);
-    if (alongside) alongside();
-    take();
+    {
+        // Withdrawn (its helpers done) before what take uses goes.
+        WorkerPool::Offer offer = pool.Lend(static_cast<unsigned>(std::min<std::size_t>(helpers, pool.WorkerCount())), take);
+        if (alongside) alongside();
+        take();
+    }
+    if (error) std::rethrow_exception(error);
 }
 
 }  // namespace lumora

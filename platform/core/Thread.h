@@ -85,6 +85,9 @@ unsigned WorkerThreadCount();
 // Calls work(i) for every i below count on up to `threads` threads (this one
 // among them), each taking the next index as it is free; returns when all are done.
 // Given alongside, this thread runs it first while the others work, then works too.
+// The other threads are the shared WorkerPool's, as many as are free: no thread
+// is started, and a call from inside work waits for no one but its own helpers.
+// What work throws is thrown here, once every index is done.
 void ForEachIndexOnThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
                            const std::function<void()>& alongside = {});
 }  // namespace lumora

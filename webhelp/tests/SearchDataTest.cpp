@@ -6,6 +6,11 @@
 #include "webhelp/KeywordNumbers.h"
 #include "webhelp/SearchPagePipeline.h"
 
+#include "platform/core/Thread.h"
+#include "platform/core/WorkerPool.h"
+
+#include <atomic>
+#include <latch>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -173,6 +178,42 @@ TEST_F(SearchFilesTest, CompiledHelpPagesRestartOrAddToTheLists) {
     EXPECT_TRUE(Access::SearchFiles(helper)[0].View().starts_with(u"merge/plain/"));
     helper.ReadSearchDataFromFiles(files, nullptr);  // starts afresh
     EXPECT_EQ(Access::SearchFiles(helper).GetSize(), plainPages);
+}
+
+// Pages submitted from the pool's own workers (as the extraction hands them
+// over), far more than the queue holds, come back whole and in order; also
+// when every worker is busy elsewhere, when the submitters run the jobs.
+TEST(SearchPagePipeline, HandsBackEveryPageSubmittedFromManyThreads) {
+    lumora::WorkerPool& pool = lumora::WorkerPool::Shared();
+    for (const bool poolBusy : {false, true}) {
+        for (const unsigned threads : {0u, 1u, 8u}) {
+            std::atomic<bool> release{false};
+            std::latch allBusy(poolBusy ? pool.WorkerCount() : 0);
+            lumora::WorkerPool::Offer busy;
+            if (poolBusy)
+                busy = pool.Lend(pool.WorkerCount(), [&] {
+                    allBusy.count_down();
+                    while (!release) std::this_thread::yield();
+                });
+            allBusy.wait();
+            constexpr std::size_t kPages = 3000;
+            lumora::webhelp::SearchPagePipeline pipeline(threads);
+            std::thread submitting([&] {
+                lumora::ForEachIndexOnThreads(kPages, 4, [&](std::size_t i) {
+                    pipeline.Submit(i, [i] {
+                        lumora::webhelp::SearchPageResult page;
+                        page.listed = true;
+                        page.title = CString(std::to_string(i).c_str());
+                        return page;
+                    });
+                });
+            });
+            for (std::size_t i = 0; i < kPages; ++i)
+                ASSERT_EQ(ToUtf8(pipeline.Take(i).title.View()), std::to_string(i)) << poolBusy << " " << threads;
+            submitting.join();
+            release = true;
+        }
+    }
 }
 
 }  // namespace
