@@ -10,6 +10,7 @@
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/ShardedMemo.h"
+#include "platform/core/Thread.h"
 #include "text/CPath.h"
 
 #include <filesystem>
@@ -341,9 +342,10 @@ CString CProject::ResolveTopicPath(const CString& local) const { return m_data->
 
 std::vector<CString> CProject::ResolveTopicPaths(const CStringArray& locals) const {
     FolderListings listings;
-    std::vector<CString> paths;
-    paths.reserve(static_cast<std::size_t>(locals.GetSize()));
-    for (const CString& local : locals) paths.push_back(m_data->ResolveTopicPath(local, &listings));
+    std::vector<CString> paths(static_cast<std::size_t>(locals.GetSize()));
+    lumora::ForEachIndexOnThreads(paths.size(), lumora::WorkerThreadCount(), [&](std::size_t i) {
+        paths[i] = m_data->ResolveTopicPath(locals[static_cast<int>(i)], &listings);
+    });
     return paths;
 }
 

@@ -11,9 +11,11 @@
 #include "platform/core/Thread.h"
 #include "text/CFileHelper.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <deque>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,6 +59,39 @@ struct UsedTopics {
     std::vector<std::u16string> missing;
     std::optional<std::vector<ResolvedReference>> filesFound;  // of [FILES], looked up once
 };
+
+// The Local of each item that `listed` does not hold, in the items' order,
+// each once and none empty. Read on every core: the items are split by the
+// hash of their Local, and each part keeps the first of each text.
+std::vector<std::u16string> NewLocals(const CXML& topics, const std::unordered_set<std::u16string_view>& listed) {
+    const auto count = static_cast<std::size_t>(topics.GetChildCount());
+    const auto localAt = [&](std::size_t i) {
+        const CXML* item = topics.GetChildAt(static_cast<int>(i));
+        return item ? std::move(item->GetAttr(u"Local").Str()) : std::u16string();
+    };
+    constexpr std::size_t kItemsPerTask = 4096;
+    std::vector<std::size_t> hashes(count);
+    lumora::ForEachIndexOnThreads((count + kItemsPerTask - 1) / kItemsPerTask, lumora::WorkerThreadCount(), [&](std::size_t task) {
+        for (std::size_t i = task * kItemsPerTask; i < std::min(count, (task + 1) * kItemsPerTask); ++i)
+            hashes[i] = std::hash<std::u16string_view>{}(localAt(i));
+    });
+    constexpr std::size_t kParts = 64;
+    std::vector<std::u16string> firsts(count);  // empty but where an item's Local is the first of its text
+    lumora::ForEachIndexOnThreads(kParts, lumora::WorkerThreadCount(), [&](std::size_t part) {
+        std::unordered_set<std::u16string_view> seen;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (hashes[i] % kParts != part) continue;
+            std::u16string local = localAt(i);
+            if (local.empty() || listed.contains(local) || seen.contains(local)) continue;
+            firsts[i] = std::move(local);
+            seen.insert(firsts[i]);
+        }
+    });
+    std::vector<std::u16string> taken;
+    for (std::u16string& local : firsts)
+        if (!local.empty()) taken.push_back(std::move(local));
+    return taken;
+}
 
 }  // namespace
 
@@ -117,13 +152,18 @@ struct CProjectManager::Data {
     }
 
     std::vector<ResolvedReference> FindFilesTopics() {
-        std::vector<ResolvedReference> all;
         const fs::path folder = lumora::ToStdPath(project->GetProjectFolder().View());
-        for (const CString& file : project->GetHHPFile()->GetFiles())
-            for (const std::u16string& match : ExpandWildcards(folder, file.View()))
-                if (auto topic = ResolveReference(folder, u"", match, kMaxLevelsAboveProject, project->GetHHPFile()->GetCodePage(),
-                                                  &used->listings))
-                    all.push_back(std::move(*topic));
+        const CStringArray& files = project->GetHHPFile()->GetFiles();
+        const unsigned codePage = project->GetHHPFile()->GetCodePage();
+        // Each line looked up on its own core; the files found keep the lines' order.
+        std::vector<std::vector<ResolvedReference>> found(static_cast<std::size_t>(files.GetSize()));
+        lumora::ForEachIndexOnThreads(found.size(), lumora::WorkerThreadCount(), [&](std::size_t i) {
+            for (const std::u16string& match : ExpandWildcards(folder, files[static_cast<int>(i)].View()))
+                if (auto topic = ResolveReference(folder, u"", match, kMaxLevelsAboveProject, codePage, &used->listings))
+                    found[i].push_back(std::move(*topic));
+        });
+        std::vector<ResolvedReference> all;
+        for (std::vector<ResolvedReference>& line : found) std::move(line.begin(), line.end(), std::back_inserter(all));
         return all;
     }
 
@@ -168,13 +208,9 @@ void CProjectManager::ParseTopicsList(CXML* topics) {
     if (!topics) return;
     UsedTopics& used = *m_data->used;
     used.Index();
-    used.listed.reserve(used.listed.size() + static_cast<std::size_t>(topics->GetChildCount()));
-    for (int i = 0; i < topics->GetChildCount(); ++i) {
-        const CXML* item = topics->GetChildAt(i);
-        if (!item) continue;
-        std::u16string& local = used.locals.emplace_back(std::move(item->GetAttr(u"Local").Str()));
-        if (local.empty() || !used.listed.insert(local).second) used.locals.pop_back();
-    }
+    std::vector<std::u16string> taken = NewLocals(*topics, used.listed);
+    used.listed.reserve(used.listed.size() + taken.size());
+    for (std::u16string& local : taken) used.listed.insert(used.locals.emplace_back(std::move(local)));
     // Looked up at once, while the caller may still be reading other lists.
     m_data->ResolveNewTopics();
 }
