@@ -109,9 +109,13 @@ int CProject::Open(const CString& hhpPath, CString* error) {
     d.warnings.clear();
     if (const int result = d.hhp.Open(hhpPath, error)) return result;
     d.folder = lumora::ToStdPath(d.hhp.GetFolder().View());
-    // One after the other, each read on every core.
-    for (CString warning : {d.LoadSitemap(d.toc, d.SitemapOption(u"Contents file", 1), u"contents file"),
-                            d.LoadSitemap(d.index, d.SitemapOption(u"Index file", 2), u"index file")})
+    // Side by side, each read on every core.
+    CString warnings[2];
+    lumora::ForEachIndexOnThreads(2, 2, [&](std::size_t i) {
+        warnings[i] = i == 0 ? d.LoadSitemap(d.toc, d.SitemapOption(u"Contents file", 1), u"contents file")
+                             : d.LoadSitemap(d.index, d.SitemapOption(u"Index file", 2), u"index file");
+    });
+    for (CString& warning : warnings)
         if (!warning.IsEmpty()) d.warnings.push_back(std::move(warning));
     d.CollectMergedFiles();
     return 0;
