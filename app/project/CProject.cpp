@@ -111,7 +111,7 @@ int CProject::Open(const CString& hhpPath, CString* error) {
     d.folder = lumora::ToStdPath(d.hhp.GetFolder().View());
     // Side by side, each read on every core.
     CString warnings[2];
-    lumora::ForEachIndexOnThreads(2, 2, [&](std::size_t i) {
+    lumora::ForEachIndexOnThreads(2, std::min(2u, lumora::WorkerThreadCount()), [&](std::size_t i) {
         warnings[i] = i == 0 ? d.LoadSitemap(d.toc, d.SitemapOption(u"Contents file", 1), u"contents file")
                              : d.LoadSitemap(d.index, d.SitemapOption(u"Index file", 2), u"index file");
     });
