@@ -259,6 +259,17 @@ int RunWebHelpFromImport(const WebHelpOptions& o, const fs::path& input, bool wo
 
 // ---- The job ----
 
+// jemalloc's control call, where the command allocates through it; null otherwise.
+extern "C" int mallctl(const char* name, void* old, std::size_t* oldLength, void* value, std::size_t length)
+    __attribute__((weak));
+
+// Gives the pages freed so far back to the system. The build's threads
+// allocate from heaps of their own, which do not take up what the opening
+// thread freed: kept, those pages raised a one-thread build's peak by a quarter.
+void ReturnFreedPages() {
+    if (mallctl) mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0);  // 4096: every arena
+}
+
 // The project and build objects of a finished build. Freeing their many small
 // items one by one took longer than the build's last stage, and the process
 // ends soon after: the command leaves them to its end, which takes the memory
@@ -343,6 +354,7 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
         }
         settings.strProjectPath = manager.GetActiveProjectPath();
         manager.GetActiveProject()->HandOverListsToBuild();  // the build holds them once, as its trees
+        ReturnFreedPages();
         CDataBackboard::Instance()->SetProjectManagerObject(&manager);
     }
     if (o.title.empty()) {
