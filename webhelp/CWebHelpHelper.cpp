@@ -243,12 +243,20 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     // What an earlier compiled-help build of this object merged is not this project's.
     ClearMergeCHMFilesMap();
 
+    CStringArray mergedFiles;
+    if (const CXML* merged = toc.GetChildByTagName(u"MergedFiles"))
+        for (int i = 0; i < merged->GetChildCount(); ++i)
+            if (const CXML* item = merged->GetChildAt(i)) mergedFiles.Add(item->GetAttr(u"FileName"));
+
     // The data files are written while the build goes on (each only reads its
     // tree); both are done before anything ends the build. Without the index
-    // view the index was read only for the topics it names; its tree, the
-    // build's largest, goes as soon as its file is written.
+    // view the index was read only for the topics it names. Each tree goes as
+    // soon as its file is written, beside the pages.
     LogStageLine(lumora::webhelp::kWriteTocEntry);
-    lumora::PooledTask tocWritten([&] { WebHelp_Create_Toc_DataFile(&toc); });
+    lumora::PooledTask tocWritten([&] {
+        WebHelp_Create_Toc_DataFile(&toc);
+        toc.DeleteAllChildren();
+    });
     const bool writeIndex = m_WebHelpSettings.bIndex != 0;
     if (writeIndex) LogStageLine(lumora::webhelp::kWriteIndexEntry);
     lumora::PooledTask indexWritten([&] {
@@ -260,25 +268,18 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
         indexWritten.Wait();
     };
 
-    CStringArray mergedFiles;
-    if (const CXML* merged = toc.GetChildByTagName(u"MergedFiles")) {
-        for (int i = 0; i < merged->GetChildCount(); ++i) {
-            const CXML* item = merged->GetChildAt(i);
-            if (!item) continue;
-            const CString file = item->GetAttr(u"FileName");
-            mergedFiles.Add(file);
-            const CString target = m_strSourceFolder + u"/merge/" + lumora::MergeFolderName(file);
-            if (!m_CHMFileRW.OpenCHMFile(file)) {
-                const CString why = m_CHMFileRW.GetLastErrorText();
-                waitForDataFiles();
-                return EndBuildEarly(u"the merged compiled help file " + file + u" cannot be opened" +
-                                     (why.IsEmpty() ? CString() : u": " + why));
-            }
-            CPath::CreateDir(target);
-            m_CHMFileRW.CHM2Web_Decompile(target);
-            DecompileMergeCHMFiles(target);
-            m_CHMFileRW.CloseCHMFile();
+    for (const CString& file : mergedFiles) {
+        const CString target = m_strSourceFolder + u"/merge/" + lumora::MergeFolderName(file);
+        if (!m_CHMFileRW.OpenCHMFile(file)) {
+            const CString why = m_CHMFileRW.GetLastErrorText();
+            waitForDataFiles();
+            return EndBuildEarly(u"the merged compiled help file " + file + u" cannot be opened" +
+                                 (why.IsEmpty() ? CString() : u": " + why));
         }
+        CPath::CreateDir(target);
+        m_CHMFileRW.CHM2Web_Decompile(target);
+        DecompileMergeCHMFiles(target);
+        m_CHMFileRW.CloseCHMFile();
     }
 
     // The topics are read once, for the copy into the topic folder and for the

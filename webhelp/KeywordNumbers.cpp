@@ -1,5 +1,7 @@
 #include "webhelp/KeywordNumbers.h"
 
+#include "platform/core/Thread.h"
+
 #include <algorithm>
 
 namespace lumora::webhelp {
@@ -56,13 +58,15 @@ void KeywordNumbers::AddPage(std::span<const std::uint32_t> keywords, DWORD file
 
 std::vector<std::u16string> KeywordNumbers::TakeKeywordsByNumber() {
     std::vector<std::u16string> keywords(m_count.exchange(0));
-    for (Shard& shard : m_shards) {
+    // The shards are emptied side by side: each number is in one of them.
+    lumora::ForEachIndexOnThreads(m_shards.size(), lumora::WorkerThreadCount(), [&](std::size_t i) {
+        Shard& shard = m_shards[i];
         while (!shard.numbers.empty()) {
             auto node = shard.numbers.extract(shard.numbers.begin());
             keywords[node.mapped()] = std::move(node.key());
         }
         shard.numbers = {};
-    }
+    });
     return keywords;
 }
 

@@ -7,6 +7,8 @@
 #include "host/CProject.h"
 #include "host/CTOC.h"
 #include "host/CXML.h"
+#include "platform/core/OrderedIndexMap.h"
+#include "platform/core/Thread.h"
 #include "platform/core/UrlScheme.h"
 #include "text/CPath.h"
 #include "text/CStringHelper.h"
@@ -29,6 +31,9 @@ constexpr int kNoImageIcon = 10;
 constexpr int kMaxIndent = 64;
 
 int BoundedIndent(int indent) { return std::clamp(indent, 0, kMaxIndent); }
+
+// Index items formatted together on one worker.
+constexpr std::size_t kIndexItemsPerPiece = 4096;
 
 // A topic that does not lie in the topic folder: a local or network path, or a web address.
 bool IsOutsideTopicFolder(const CString& path) {
@@ -203,22 +208,30 @@ void CWebHelpHelper::WebHelp_Output_Index_DataFile(CXML* pIndex, CString strFile
     std::u16string text = u"var IndexItems = [\r\n";
     const CString folderPrefix = m_strSourceFolderName + u"/";
     if (const CXML* topics = pIndex ? pIndex->GetChildByTagName(u"Topics") : nullptr) {
-        bool first = true;
-        for (int k = 0; k < topics->GetChildCount(); ++k) {
-            const CXML* item = topics->GetChildAt(k);
-            if (!item) continue;
-            const int level = item->GetAttrInt(u"XPosition");
-            CString name = NameOf(*item);
-            AddSpace_Space(BoundedIndent(level), name);
-            CString local = LocalOf(*item);
-            if (!local.IsEmpty() && !IsOutsideTopicFolder(local)) local = folderPrefix + local;
-            if (!first) text += u",\r\n";
-            first = false;
-            text += u'[';
-            AppendQuoted(text, name.View());
-            text += u", ";
-            AppendQuoted(text, local.View());
-            text += u']';
+        // Each item's entry stands on its own: pieces of them are made on the
+        // worker threads and written in order as they come.
+        const auto count = static_cast<std::size_t>(topics->GetChildCount());
+        const std::size_t pieces = (count + kIndexItemsPerPiece - 1) / kIndexItemsPerPiece;
+        lumora::OrderedIndexMap<std::u16string> entries(pieces, 0, 2 * lumora::WorkerThreadCount(), [&](std::size_t piece) {
+            std::u16string entry;
+            for (std::size_t k = piece * kIndexItemsPerPiece; k < std::min(count, (piece + 1) * kIndexItemsPerPiece); ++k) {
+                const CXML* item = topics->GetChildAt(static_cast<int>(k));
+                if (!item) continue;
+                CString name = NameOf(*item);
+                AddSpace_Space(BoundedIndent(item->GetAttrInt(u"XPosition")), name);
+                CString local = LocalOf(*item);
+                if (!local.IsEmpty() && !IsOutsideTopicFolder(local)) local = folderPrefix + local;
+                if (k > 0) entry += u",\r\n";
+                entry += u'[';
+                AppendQuoted(entry, name.View());
+                entry += u", ";
+                AppendQuoted(entry, local.View());
+                entry += u']';
+            }
+            return entry;
+        });
+        while (entries.HasNext()) {
+            text += entries.TakeNext();
             lumora::webhelp::WriteWhenFull(text, writer);
         }
     }

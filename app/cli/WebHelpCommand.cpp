@@ -13,6 +13,7 @@
 #include "host/CXML.h"
 #include "host/CVelHelper.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/WorkerPool.h"
 #include "text/CFileHelper.h"
 #include "text/CPath.h"
 #include "webhelp/CWebHelpHelper.h"
@@ -259,6 +260,21 @@ int RunWebHelpFromImport(const WebHelpOptions& o, const fs::path& input, bool wo
 
 // ---- The job ----
 
+// The project and build objects of a finished build. Freeing their many small
+// items one by one took longer than the build's last stage, and the process
+// ends soon after: the command leaves them to its end, which takes the memory
+// back at once. Only the last finished build's are kept; they go when the next
+// one finishes, so that a caller running many builds does not collect them.
+struct FinishedBuild {
+    std::unique_ptr<CWebHelpHelper> helper;
+    std::unique_ptr<CProjectManager> manager;
+};
+
+void KeepUntilExit(FinishedBuild build) {
+    static FinishedBuild* const kept = new FinishedBuild;  // never destroyed, and reachable to the end
+    *kept = std::move(build);
+}
+
 int ReportEnd(const CWebHelpHelper& helper, const fs::path& output, const WebHelpOptions& o, Streams& s) {
     for (const CString& warning : helper.GetBuildWarnings()) s.err << "lumora webhelp: warning: " << Utf8(warning) << "\n";
     if (helper.GetLastBuildOutcome() != CWebHelpHelper::kBuildCompleted) {
@@ -310,14 +326,16 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
         return kExitJobFailed;
     }
 
-    CWebHelpHelper helper;  // resets the shared settings
+    auto build = std::make_unique<CWebHelpHelper>();  // resets the shared settings
+    CWebHelpHelper& helper = *build;
     tagWebHelpSettings& settings = CWebHelpHelper::m_WebHelpSettings;
     ApplyOptions(o, settings);
     settings.strOutputFolder = FromStdPath(output);
     settings.nMode = compiledHelp ? 0 : 1;
     settings.strCHMFile = compiledHelp ? inputText : CString();
 
-    CProjectManager manager;
+    auto project = std::make_unique<CProjectManager>();
+    CProjectManager& manager = *project;
     if (!compiledHelp) {
         CString error;
         if (manager.OpenProject(inputText, &error) != 0) {
@@ -326,6 +344,10 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
         }
         settings.strProjectPath = manager.GetActiveProjectPath();
         manager.GetActiveProject()->HandOverListsToBuild();  // the build holds them once, as its trees
+        // The build's threads allocate from heaps of their own, which do not take up
+        // what the opening thread freed: kept, those pages raised a one-thread
+        // build's peak by a quarter.
+        lumora::WorkerPool::ReturnFreedMemory();
         CDataBackboard::Instance()->SetProjectManagerObject(&manager);
     }
     if (o.title.empty()) {
@@ -343,7 +365,9 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
     if (CWinThread* worker = helper.GetCompileThread()) WaitForSingleObject(worker->m_hThread, INFINITE);
     Progress::Finish();
     if (!compiledHelp) CDataBackboard::Instance()->SetProjectManagerObject(nullptr);
-    return ReportEnd(helper, output, o, s);
+    const int ended = ReportEnd(helper, output, o, s);
+    if (ended == kExitSuccess) KeepUntilExit({std::move(build), std::move(project)});
+    return ended;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/ShardedMemo.h"
+#include "platform/core/Thread.h"
 #include "text/CPath.h"
 
 #include <filesystem>
@@ -108,9 +109,13 @@ int CProject::Open(const CString& hhpPath, CString* error) {
     d.warnings.clear();
     if (const int result = d.hhp.Open(hhpPath, error)) return result;
     d.folder = lumora::ToStdPath(d.hhp.GetFolder().View());
-    // One after the other, each read on every core.
-    for (CString warning : {d.LoadSitemap(d.toc, d.SitemapOption(u"Contents file", 1), u"contents file"),
-                            d.LoadSitemap(d.index, d.SitemapOption(u"Index file", 2), u"index file")})
+    // Side by side, each read on every core.
+    CString warnings[2];
+    lumora::ForEachIndexOnThreads(2, std::min(2u, lumora::WorkerThreadCount()), [&](std::size_t i) {
+        warnings[i] = i == 0 ? d.LoadSitemap(d.toc, d.SitemapOption(u"Contents file", 1), u"contents file")
+                             : d.LoadSitemap(d.index, d.SitemapOption(u"Index file", 2), u"index file");
+    });
+    for (CString& warning : warnings)
         if (!warning.IsEmpty()) d.warnings.push_back(std::move(warning));
     d.CollectMergedFiles();
     return 0;
@@ -341,9 +346,10 @@ CString CProject::ResolveTopicPath(const CString& local) const { return m_data->
 
 std::vector<CString> CProject::ResolveTopicPaths(const CStringArray& locals) const {
     FolderListings listings;
-    std::vector<CString> paths;
-    paths.reserve(static_cast<std::size_t>(locals.GetSize()));
-    for (const CString& local : locals) paths.push_back(m_data->ResolveTopicPath(local, &listings));
+    std::vector<CString> paths(static_cast<std::size_t>(locals.GetSize()));
+    lumora::ForEachIndexOnThreads(paths.size(), lumora::WorkerThreadCount(), [&](std::size_t i) {
+        paths[i] = m_data->ResolveTopicPath(locals[static_cast<int>(i)], &listings);
+    });
     return paths;
 }
 

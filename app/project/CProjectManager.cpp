@@ -11,9 +11,12 @@
 #include "platform/core/Thread.h"
 #include "text/CFileHelper.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <deque>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,12 +26,63 @@ using namespace lumora::project;
 
 namespace {
 
+// The locals taken, in parts by the hash of their text, so that threads look
+// them up and add to them side by side, each in its own part.
+class ListedLocals {
+public:
+    // Appends to `locals` the Local of each item not listed yet, in the items'
+    // order, each once and none empty, and lists them.
+    void TakeNew(const CXML& topics, std::deque<std::u16string>& locals);
+    void Add(std::u16string_view local) { m_parts[PartOf(std::hash<std::u16string_view>{}(local))].insert(local); }
+    void Clear() { m_parts = {}; }
+
+private:
+    static constexpr std::size_t kParts = 64;
+    static std::size_t PartOf(std::size_t hash) { return hash % kParts; }
+    std::array<std::unordered_set<std::u16string_view>, kParts> m_parts;
+};
+
+void ListedLocals::TakeNew(const CXML& topics, std::deque<std::u16string>& locals) {
+    const auto count = static_cast<std::size_t>(topics.GetChildCount());
+    const auto localAt = [&](std::size_t i) {
+        const CXML* item = topics.GetChildAt(static_cast<int>(i));
+        return item ? std::move(item->GetAttr(u"Local").Str()) : std::u16string();
+    };
+    constexpr std::size_t kItemsPerTask = 4096;
+    const unsigned threads = lumora::WorkerThreadCount();
+    std::vector<std::size_t> parts(count);
+    lumora::ForEachIndexOnThreads((count + kItemsPerTask - 1) / kItemsPerTask, threads, [&](std::size_t task) {
+        for (std::size_t i = task * kItemsPerTask; i < std::min(count, (task + 1) * kItemsPerTask); ++i)
+            parts[i] = PartOf(std::hash<std::u16string_view>{}(localAt(i)));
+    });
+    // Each part keeps the first item of each text it has not listed.
+    std::vector<std::u16string> firsts(count);  // empty but for those
+    lumora::ForEachIndexOnThreads(kParts, threads, [&](std::size_t part) {
+        const std::unordered_set<std::u16string_view>& listed = m_parts[part];
+        std::unordered_set<std::u16string_view> seen;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (parts[i] != part) continue;
+            std::u16string local = localAt(i);
+            if (local.empty() || listed.contains(local) || seen.contains(local)) continue;
+            firsts[i] = std::move(local);
+            seen.insert(firsts[i]);
+        }
+    });
+    std::vector<const std::u16string*> taken(count, nullptr);
+    for (std::size_t i = 0; i < count; ++i)
+        if (!firsts[i].empty()) taken[i] = &locals.emplace_back(std::move(firsts[i]));
+    lumora::ForEachIndexOnThreads(kParts, threads, [&](std::size_t part) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (taken[i] && parts[i] == part) m_parts[part].insert(*taken[i]);
+    });
+}
+
 // The topics of the lists that a build uses, each once, and what is found for them.
 struct UsedTopics {
     std::deque<std::u16string> locals;  // "Local" of the topics list, each once; they stay where they are
     // The locals and the paths of those looked up, to take and look up each once;
     // let go while the topics are used (the build's largest stage) and made again when more are taken.
-    std::unordered_set<std::u16string_view> listed;
+    ListedLocals listed;
     bool indexed = true;
     // What the file system said since the topics were reset: the build looks
     // up the same folders for every topic, its links and the copy.
@@ -42,14 +96,13 @@ struct UsedTopics {
 
     void Index() {
         if (indexed) return;
-        listed.reserve(locals.size());
-        for (const std::u16string& local : locals) listed.insert(local);
+        for (const std::u16string& local : locals) listed.Add(local);
         for (std::size_t i = 0; i < resolved; ++i)
             if (!IsExternalReference(locals[i])) paths.insert(ReferencePath(locals[i]));
         indexed = true;
     }
     void LetIndexGo() {
-        listed = {};
+        listed.Clear();
         paths = {};
         indexed = false;
     }
@@ -94,10 +147,14 @@ struct CProjectManager::Data {
         const std::vector<std::u16string_view> added(begin, u.locals.end());
         constexpr std::size_t kNotFirst = SIZE_MAX;
         std::vector<std::size_t> slot(added.size(), kNotFirst);  // where the first topic of a path puts its file
+        std::vector<std::optional<std::u16string>> paths(added.size());  // made on every core
+        lumora::ForEachIndexOnThreads(added.size(), lumora::WorkerThreadCount(), [&](std::size_t i) {
+            if (!IsExternalReference(added[i])) paths[i] = ReferencePath(added[i]);
+        });
         std::size_t firsts = 0;
         u.paths.reserve(u.paths.size() + added.size());
         for (std::size_t i = 0; i < added.size(); ++i)
-            if (!IsExternalReference(added[i]) && u.paths.insert(ReferencePath(added[i])).second) slot[i] = firsts++;
+            if (paths[i] && u.paths.insert(std::move(*paths[i])).second) slot[i] = firsts++;
         std::vector<std::optional<ResolvedReference>> found(firsts);
         std::vector<char> missing(added.size(), 0);
         const fs::path folder = lumora::ToStdPath(project->GetProjectFolder().View());
@@ -117,13 +174,18 @@ struct CProjectManager::Data {
     }
 
     std::vector<ResolvedReference> FindFilesTopics() {
-        std::vector<ResolvedReference> all;
         const fs::path folder = lumora::ToStdPath(project->GetProjectFolder().View());
-        for (const CString& file : project->GetHHPFile()->GetFiles())
-            for (const std::u16string& match : ExpandWildcards(folder, file.View()))
-                if (auto topic = ResolveReference(folder, u"", match, kMaxLevelsAboveProject, project->GetHHPFile()->GetCodePage(),
-                                                  &used->listings))
-                    all.push_back(std::move(*topic));
+        const CStringArray& files = project->GetHHPFile()->GetFiles();
+        const unsigned codePage = project->GetHHPFile()->GetCodePage();
+        // Each line looked up on its own core; the files found keep the lines' order.
+        std::vector<std::vector<ResolvedReference>> found(static_cast<std::size_t>(files.GetSize()));
+        lumora::ForEachIndexOnThreads(found.size(), lumora::WorkerThreadCount(), [&](std::size_t i) {
+            for (const std::u16string& match : ExpandWildcards(folder, files[static_cast<int>(i)].View()))
+                if (auto topic = ResolveReference(folder, u"", match, kMaxLevelsAboveProject, codePage, &used->listings))
+                    found[i].push_back(std::move(*topic));
+        });
+        std::vector<ResolvedReference> all;
+        for (std::vector<ResolvedReference>& line : found) std::move(line.begin(), line.end(), std::back_inserter(all));
         return all;
     }
 
@@ -168,13 +230,7 @@ void CProjectManager::ParseTopicsList(CXML* topics) {
     if (!topics) return;
     UsedTopics& used = *m_data->used;
     used.Index();
-    used.listed.reserve(used.listed.size() + static_cast<std::size_t>(topics->GetChildCount()));
-    for (int i = 0; i < topics->GetChildCount(); ++i) {
-        const CXML* item = topics->GetChildAt(i);
-        if (!item) continue;
-        std::u16string& local = used.locals.emplace_back(std::move(item->GetAttr(u"Local").Str()));
-        if (local.empty() || !used.listed.insert(local).second) used.locals.pop_back();
-    }
+    used.listed.TakeNew(*topics, used.locals);
     // Looked up at once, while the caller may still be reading other lists.
     m_data->ResolveNewTopics();
 }

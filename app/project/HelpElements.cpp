@@ -269,7 +269,10 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
             }
         };
         WorkerPool::Offer workers = WorkerPool::Shared().Lend(threads - 1, work);
-        // Recorded outside the lock; only the queue grows under it.
+        // Recorded outside the lock, every item ready in a row at once; only
+        // the queue grows under it. One wake-up an item held the workers to
+        // the pace of this thread's wake-ups.
+        std::vector<Copied> batch;
         std::vector<Item> added;
         std::unique_lock lock(mutex);
         while (done < m_queue.size()) {
@@ -284,15 +287,17 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
             }
             itemReady.wait(lock, [&] { return ready.count(done) != 0; });
 
-            const auto found = ready.find(done);
-            Copied copied = std::move(found->second);
-            ready.erase(found);
+            batch.clear();
+            for (auto found = ready.find(done); found != ready.end(); found = ready.find(done + batch.size())) {
+                batch.push_back(std::move(found->second));
+                ready.erase(found);
+            }
             lock.unlock();
             added.clear();
-            Record(copied, report, added);
+            for (Copied& copied : batch) Record(copied, report, added);
             lock.lock();
             m_queue.insert(m_queue.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-            ++done;
+            done += batch.size();
             // As many idle workers woken as there are items for them, not all of them for every item.
             const std::size_t startable = std::min(m_queue.size(), done + window) - std::min(next, m_queue.size());
             for (std::size_t woken = 0; woken < std::min(startable, idle); ++woken) workToDo.notify_one();

@@ -179,6 +179,29 @@ TEST_F(DataFilesTest, IndexLevelsAreSpacesInsideTheName) {
               "[\"  sub\", \"\"]];\r\n\r\n");
 }
 
+// A large index is written in pieces: read back, it holds every item once, in order.
+TEST_F(DataFilesTest, ALargeIndexReadsBackWholeAndInOrder) {
+    const auto index = MakeNode(u"Index", {}, false);
+    CXML* topics = index->GetChildByTagName(u"Topics");
+    constexpr int kItems = 10'000;
+    for (int i = 0; i < kItems; ++i) {
+        CXML* item = topics->AddChild(u"Item", u"");
+        item->SetAttr(u"XPosition", i % 3);
+        item->SetAttr(u"Name", (u"k" + FromUtf8(std::to_string(i))).c_str());
+        item->SetAttr(u"Local", (u"p" + FromUtf8(std::to_string(i % 97)) + u".htm").c_str());
+    }
+    const fs::path file = folder.Root() / "indexdata.js";
+    Access::OutputIndex(helper, index.get(), Text(file));
+    const std::string text = ReadUtf8Text(file);
+    EXPECT_THAT(text, HasSubstr("[\"k4095\", \"source/p21.htm\"],\r\n[\" k4096\", \"source/p22.htm\"],\r\n"));
+    const std::string printed = RunNode(text +
+                                        "let bad = -1;\n"
+                                        "IndexItems.forEach((e, i) => { if (e[0] !== ' '.repeat(i % 3) + 'k' + i || "
+                                        "e[1] !== 'source/p' + (i % 97) + '.htm') bad = bad < 0 ? i : bad; });\n"
+                                        "console.log(IndexItems.length, bad);");
+    EXPECT_EQ(printed, std::to_string(kItems) + " -1\n");
+}
+
 // Names, paths and titles reach the browser as the same text, whatever they hold.
 TEST_F(DataFilesTest, HostileTextsReadBackUnchanged) {
     const std::u16string hostile = u"back\\slash \"quoted\" 'single' line\r\nbreak\u2028\u2029 </script><b>x</b>";

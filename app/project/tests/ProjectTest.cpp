@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -249,6 +250,44 @@ TEST_F(ProjectTest, ContentsThatMergeThousandsOfFilesAreReadInLinearTime) {
     const CXML* merged = toc.GetChildByTagName(u"MergedFiles");
     ASSERT_TRUE(merged);
     EXPECT_EQ(merged->GetChildCount(), 20001);  // the project's other.chm, then the contents' files
+}
+
+// Thousands of topics over two lists, with repeats and empty ones: each page
+// is taken once, in the order it first comes, and each missing one said once.
+TEST_F(ProjectTest, ManyTopicsAreTakenOnceInTheOrderTheyFirstCome) {
+    constexpr int kPages = 60;
+    for (int k = 0; k < kPages; ++k) Write("many/p" + std::to_string(k) + ".htm", "<p>page</p>");
+    CProjectManager manager;
+    ASSERT_EQ(manager.OpenProject(ProjectFile()), 0);
+    std::vector<std::string> pages, missing;
+    const auto take = [&](int count, const std::function<std::string(int)>& local) {
+        CXML topics;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = local(i);
+            topics.AddChild(u"Item", u"")->SetAttr(u"Local", lumora::FromUtf8(name).c_str());
+            const bool found = name.starts_with("many/p") && std::stoi(name.substr(6)) < kPages;
+            std::vector<std::string>& list = found ? pages : missing;
+            if (!name.empty() && std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+        }
+        manager.ParseTopicsList(&topics);
+    };
+    take(9000, [](int i) {
+        if (i % 11 == 0) return std::string();
+        if (i % 13 == 0) return "gone" + std::to_string(i % 7) + ".htm";
+        return "many/p" + std::to_string(i * 7 % kPages) + ".htm";
+    });
+    take(5000, [](int i) { return "many/p" + std::to_string((i * 11 + 3) % (kPages + 20)) + ".htm"; });
+    CStringArray files;
+    manager.GetAllUsedHTMLTopicsFileName(files);
+    std::vector<std::string> names;
+    for (const CString& f : files) names.push_back(fs::relative(lumora::ToStdPath(f.View()), m_dir).generic_string());
+    ASSERT_GE(names.size(), pages.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(pages.size())), pages);
+    CStringArray said;
+    manager.GetMissingTopics(said);
+    std::vector<std::string> saidNames;
+    for (const CString& local : said) saidNames.push_back(lumora::ToUtf8(local.View()));
+    EXPECT_EQ(saidNames, missing);
 }
 
 TEST_F(ProjectTest, UsedTopicsAndCopyWithoutBrokenLinks) {
