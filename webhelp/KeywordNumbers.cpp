@@ -1,43 +1,83 @@
 #include "webhelp/KeywordNumbers.h"
 
+#include "platform/core/TextHash.h"
+
 #include <algorithm>
 
 namespace lumora::webhelp {
+namespace {
+
+constexpr std::size_t kFirstSlots = 256;
+
+}  // namespace
+
+const KeywordNumbers::Slot* KeywordNumbers::Shard::Find(std::u16string_view text, std::uint64_t hash) const {
+    if (slots.empty()) return nullptr;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.key == kEmpty) return nullptr;
+        if (slot.hash == hash && keywords[slot.key] == text) return &slot;
+    }
+}
+
+std::uint32_t KeywordNumbers::Shard::Add(std::u16string_view text, std::uint64_t hash, std::uint32_t number) {
+    if (2 * (keywords.size() + 1) > slots.size()) Grow();
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots[i].key != kEmpty) i = (i + 1) & mask;
+    slots[i] = {hash, static_cast<std::uint32_t>(keywords.size()), number};
+    keywords.emplace_back(text);
+    return number;
+}
+
+void KeywordNumbers::Shard::Grow() {
+    std::vector<Slot> old(std::max(kFirstSlots, 2 * slots.size()));
+    old.swap(slots);
+    const std::size_t mask = slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.key == kEmpty) continue;
+        std::size_t i = slot.hash & mask;
+        while (slots[i].key != kEmpty) i = (i + 1) & mask;
+        slots[i] = slot;
+    }
+}
 
 std::vector<std::uint32_t> KeywordNumbers::NumbersOf(std::u16string_view keywords) {
     struct Keyword {
-        std::size_t shard;
+        std::uint64_t hash;
         std::size_t position;
         std::u16string_view text;
     };
-    std::vector<Keyword> byShard;
+    thread_local std::vector<Keyword> byShard;
+    thread_local std::vector<const Keyword*> missing;
+    byShard.clear();
     for (std::size_t start = 0; start < keywords.size();) {
         std::size_t end = keywords.find(u'\0', start);
         if (end == std::u16string_view::npos) end = keywords.size();
         const std::u16string_view text = keywords.substr(start, end - start);
-        byShard.push_back({Hash()(text) % kShards, byShard.size(), text});
+        byShard.push_back({HashText(text), byShard.size(), text});
         start = end + 1;
     }
-    std::sort(byShard.begin(), byShard.end(), [](const Keyword& a, const Keyword& b) { return a.shard < b.shard; });
+    const auto shardOf = [](const Keyword& k) { return k.hash >> kShardShift; };
+    std::sort(byShard.begin(), byShard.end(), [&](const Keyword& a, const Keyword& b) { return shardOf(a) < shardOf(b); });
     std::vector<std::uint32_t> numbers(byShard.size());
-    std::vector<const Keyword*> missing;
     for (auto first = byShard.begin(); first != byShard.end();) {
-        const auto last = std::find_if(first, byShard.end(), [&](const Keyword& k) { return k.shard != first->shard; });
-        Shard& shard = m_shards[first->shard];
+        const auto last = std::find_if(first, byShard.end(), [&](const Keyword& k) { return shardOf(k) != shardOf(*first); });
+        Shard& shard = m_shards[shardOf(*first)];
         missing.clear();
         {
             const std::shared_lock lock(shard.mutex);
             for (auto k = first; k != last; ++k) {
-                if (const auto found = shard.numbers.find(k->text); found != shard.numbers.end()) numbers[k->position] = found->second;
+                if (const Slot* found = shard.Find(k->text, k->hash)) numbers[k->position] = found->number;
                 else missing.push_back(&*k);
             }
         }
         if (!missing.empty()) {
             const std::unique_lock lock(shard.mutex);
             for (const Keyword* k : missing) {
-                auto found = shard.numbers.find(k->text);
-                if (found == shard.numbers.end()) found = shard.numbers.emplace(std::u16string(k->text), m_count++).first;
-                numbers[k->position] = found->second;
+                const Slot* found = shard.Find(k->text, k->hash);
+                numbers[k->position] = found ? found->number : shard.Add(k->text, k->hash, m_count++);
             }
         }
         first = last;
@@ -57,11 +97,10 @@ void KeywordNumbers::AddPage(std::span<const std::uint32_t> keywords, DWORD file
 std::vector<std::u16string> KeywordNumbers::TakeKeywordsByNumber() {
     std::vector<std::u16string> keywords(m_count.exchange(0));
     for (Shard& shard : m_shards) {
-        while (!shard.numbers.empty()) {
-            auto node = shard.numbers.extract(shard.numbers.begin());
-            keywords[node.mapped()] = std::move(node.key());
-        }
-        shard.numbers = {};
+        for (const Slot& slot : shard.slots)
+            if (slot.key != kEmpty) keywords[slot.number] = std::move(shard.keywords[slot.key]);
+        shard.slots = {};
+        shard.keywords = {};
     }
     return keywords;
 }
