@@ -1,11 +1,10 @@
 #include "webhelp/SearchPagePipeline.h"
 
 #include "host/CHTMLHelper.h"
-#include "platform/core/TextHash.h"
+#include "platform/core/SeenTexts.h"
 #include "platform/core/Thread.h"
 #include "webhelp/SearchPageText.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace lumora::webhelp {
@@ -38,51 +37,6 @@ std::u16string_view Trimmed(std::u16string_view piece) {
     return piece.substr(kept - length, length);
 }
 
-// The words a page has given, each once: open addressing over views of the
-// page's text, kept by each thread from page to page.
-class SeenWords {
-public:
-    void Clear() {
-        for (const std::size_t i : m_taken) m_slots[i] = {};
-        m_taken.clear();
-    }
-
-    // True when the word is new.
-    bool Insert(std::u16string_view word) {
-        if (2 * (m_taken.size() + 1) > m_slots.size()) Grow();
-        const std::uint64_t hash = HashText(word);
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t i = hash & mask;
-        for (; m_slots[i].taken; i = (i + 1) & mask)
-            if (m_slots[i].hash == hash && m_slots[i].word == word) return false;
-        m_slots[i] = {hash, word, true};
-        m_taken.push_back(i);
-        return true;
-    }
-
-private:
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::u16string_view word;
-        bool taken = false;
-    };
-    void Grow() {
-        std::vector<Slot> old(std::max<std::size_t>(256, 2 * m_slots.size()));
-        old.swap(m_slots);
-        m_taken.clear();
-        const std::size_t mask = m_slots.size() - 1;
-        for (const Slot& slot : old) {
-            if (!slot.taken) continue;
-            std::size_t i = slot.hash & mask;
-            while (m_slots[i].taken) i = (i + 1) & mask;
-            m_slots[i] = slot;
-            m_taken.push_back(i);
-        }
-    }
-    std::vector<Slot> m_slots;  // a power of two of them, at most half taken
-    std::vector<std::size_t> m_taken;
-};
-
 }  // namespace
 
 // The words of ForEachSearchWord, each in lower case once, in the order they first appear.
@@ -95,7 +49,7 @@ std::u16string PageKeywords(CString body) {
     MakeLowerInPlace(text);
     const std::u16string_view all = text;
     std::u16string keywords;
-    thread_local SeenWords seen;
+    thread_local SeenTexts seen;
     seen.Clear();
     for (std::size_t start = 0; start <= all.size();) {
         std::size_t end = all.find_first_of(u" \r\n", start);

@@ -8,6 +8,8 @@
 #include "text/CText.h"
 #include "text/CVelString.h"
 
+#include <algorithm>
+
 namespace lumora::webhelp {
 
 void ReadStoredPageText(std::string_view bytes, CString& title, CString& body) {
@@ -48,11 +50,15 @@ CString StoredPageEntry(const CString& storedPath, const CString& ownerFile) {
 
 void SeparateCJKWords(CString& text) {
     const std::u16string_view old = text.View();
+    // Up to the first CJK character the text stays as it is.
+    const auto firstCjk = std::find_if(old.begin(), old.end(), [](WCHAR c) { return CVelString::IsCJKChar(c) != 0; });
+    if (firstCjk == old.end()) return;
     std::u16string result;
     result.reserve(old.size() + old.size() / 2);
-    bool havePrevious = false;
-    WCHAR previous = 0;
-    for (const WCHAR c : old) {
+    result.assign(old.begin(), firstCjk);
+    bool havePrevious = firstCjk != old.begin();
+    WCHAR previous = havePrevious ? firstCjk[-1] : 0;
+    for (const WCHAR c : old.substr(static_cast<std::size_t>(firstCjk - old.begin()))) {
         const bool cjk = CVelString::IsCJKChar(c) != 0;
         if (!havePrevious) {
             result += c;

@@ -9,6 +9,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/PercentEncoding.h"
+#include "platform/core/SeenTexts.h"
 #include "platform/core/Thread.h"
 #include "text/CFileHelper.h"
 
@@ -155,9 +156,10 @@ void HelpElementsCopier::FollowReferences(const Item& item, std::string& bytes, 
     const std::u16string targetFolder = FolderOf(TargetRelativePath(item.relative));
     const bool rewritable = codePage != codepage::kUtf16LE && codePage != codepage::kUtf16BE;
     // A page names the same style sheets, images and pages again and again: each is followed once.
-    std::unordered_set<std::u16string_view> followed;
+    thread_local SeenTexts met;
+    met.Clear();
     for (const std::u16string& reference : references) {
-        if (!followed.insert(reference).second) continue;
+        if (!met.Insert(reference)) continue;
         std::optional<FoundReference> found =
             ResolveReferenceIn(m_found, m_projectFolder, folder, reference, kMaxLevelsAboveProject, m_codePage);
         if (!found) continue;
