@@ -49,22 +49,33 @@ std::vector<std::uint32_t> KeywordNumbers::NumbersOf(std::u16string_view keyword
         std::size_t position;
         std::u16string_view text;
     };
+    thread_local std::vector<Keyword> read;
     thread_local std::vector<Keyword> byShard;
     thread_local std::vector<const Keyword*> missing;
-    byShard.clear();
+    read.clear();
     for (std::size_t start = 0; start < keywords.size();) {
         std::size_t end = keywords.find(u'\0', start);
         if (end == std::u16string_view::npos) end = keywords.size();
         const std::u16string_view text = keywords.substr(start, end - start);
-        byShard.push_back({HashText(text), byShard.size(), text});
+        read.push_back({HashText(text), read.size(), text});
         start = end + 1;
     }
-    const auto shardOf = [](const Keyword& k) { return k.hash >> kShardShift; };
-    std::sort(byShard.begin(), byShard.end(), [&](const Keyword& a, const Keyword& b) { return shardOf(a) < shardOf(b); });
-    std::vector<std::uint32_t> numbers(byShard.size());
-    for (auto first = byShard.begin(); first != byShard.end();) {
-        const auto last = std::find_if(first, byShard.end(), [&](const Keyword& k) { return shardOf(k) != shardOf(*first); });
-        Shard& shard = m_shards[shardOf(*first)];
+    // Grouped by shard, counted rather than sorted.
+    const auto shardOf = [](const Keyword& k) { return static_cast<std::size_t>(k.hash >> kShardShift); };
+    std::array<std::size_t, kShards + 1> starts{};
+    for (const Keyword& k : read) ++starts[shardOf(k) + 1];
+    for (std::size_t i = 1; i <= kShards; ++i) starts[i] += starts[i - 1];
+    byShard.resize(read.size());
+    std::array<std::size_t, kShards> next;
+    std::copy(starts.begin(), starts.end() - 1, next.begin());
+    for (const Keyword& k : read) byShard[next[shardOf(k)]++] = k;
+
+    std::vector<std::uint32_t> numbers(read.size());
+    for (std::size_t s = 0; s < kShards; ++s) {
+        const auto first = byShard.begin() + static_cast<std::ptrdiff_t>(starts[s]);
+        const auto last = byShard.begin() + static_cast<std::ptrdiff_t>(starts[s + 1]);
+        if (first == last) continue;
+        Shard& shard = m_shards[s];
         missing.clear();
         {
             const std::shared_lock lock(shard.mutex);
@@ -80,7 +91,6 @@ std::vector<std::uint32_t> KeywordNumbers::NumbersOf(std::u16string_view keyword
                 numbers[k->position] = found ? found->number : shard.Add(k->text, k->hash, m_count++);
             }
         }
-        first = last;
     }
     return numbers;
 }
