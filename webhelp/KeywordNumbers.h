@@ -14,7 +14,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace lumora::webhelp {
@@ -41,17 +40,28 @@ public:
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>()(text); }
+    // A table of open addressing: each slot holds a keyword's hash, the place
+    // of its text in `keywords` and its number.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t key = kEmpty;
+        std::uint32_t number = 0;
     };
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
     struct Shard {
         std::shared_mutex mutex;
-        std::unordered_map<std::u16string, std::uint32_t, Hash, std::equal_to<>> numbers;
+        std::vector<Slot> slots;  // a power of two of them, at most half taken
+        std::vector<std::u16string> keywords;
+
+        const Slot* Find(std::u16string_view text, std::uint64_t hash) const;
+        std::uint32_t Add(std::u16string_view text, std::uint64_t hash, std::uint32_t number);
+        void Grow();
     };
     std::vector<std::u16string> TakeKeywordsByNumber();
 
     static constexpr std::size_t kShards = 64;  // readers seldom wait for one another
+    static constexpr unsigned kShardShift = 58;   // the shard from a hash's top bits, the slot from its low ones
+    static_assert(std::size_t(1) << (64 - kShardShift) == kShards);
     std::array<Shard, kShards> m_shards;
     std::atomic<std::uint32_t> m_count{0};
 

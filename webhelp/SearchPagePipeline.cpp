@@ -1,11 +1,11 @@
 #include "webhelp/SearchPagePipeline.h"
 
 #include "host/CHTMLHelper.h"
+#include "platform/core/SeenTexts.h"
 #include "platform/core/Thread.h"
 #include "webhelp/SearchPageText.h"
 
 #include <cstdlib>
-#include <unordered_set>
 
 namespace lumora::webhelp {
 namespace {
@@ -49,13 +49,14 @@ std::u16string PageKeywords(CString body) {
     MakeLowerInPlace(text);
     const std::u16string_view all = text;
     std::u16string keywords;
-    std::unordered_set<std::u16string_view> seen;
+    thread_local SeenTexts seen;
+    seen.Clear();
     for (std::size_t start = 0; start <= all.size();) {
         std::size_t end = all.find_first_of(u" \r\n", start);
         if (end == std::u16string_view::npos) end = all.size();
         if (end > start) {
             const std::u16string_view word = Trimmed(all.substr(start, end - start));
-            if (!word.empty() && seen.insert(word).second) {
+            if (!word.empty() && seen.Insert(word)) {
                 keywords += word;
                 keywords += u'\0';
             }

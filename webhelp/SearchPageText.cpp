@@ -4,60 +4,13 @@
 #include "host/CVelBase.h"
 #include "host/MergeFolder.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Utf8.h"
 #include "text/CText.h"
 #include "text/CVelString.h"
 
-#include <cstdint>
-#include <cstring>
+#include <algorithm>
 
 namespace lumora::webhelp {
-
-namespace {
-
-// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
-// forms, no surrogates, nothing beyond U+10FFFF.
-bool IsWellFormedUtf8(std::string_view bytes) {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
-        // ASCII runs eight bytes at a time.
-        if (n - i >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, s + i, sizeof word);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) extra = 1;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            if (c == 0xE0) low = 0xA0;
-            if (c == 0xED) high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            if (c == 0xF0) low = 0x90;
-            if (c == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (n - i <= static_cast<std::size_t>(extra)) return false;
-        if (s[i + 1] < low || s[i + 1] > high) return false;
-        for (int k = 2; k <= extra; ++k)
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
-
-}  // namespace
 
 void ReadStoredPageText(std::string_view bytes, CString& title, CString& body) {
     const auto* data = reinterpret_cast<const BYTE*>(bytes.data());
@@ -79,7 +32,7 @@ void ReadStoredPageText(std::string_view bytes, CString& title, CString& body) {
         if (declared != 0 && codepage::IsSupported(declared)) codePage = declared;
     }
     // Well-formed UTF-8 goes to the parser as it is: decoding it would give the same bytes back.
-    if (codepage::Resolve(codePage) == codepage::kUtf8 && IsWellFormedUtf8(bytes)) {
+    if (codepage::Resolve(codePage) == codepage::kUtf8 && lumora::utf8::IsWellFormed(bytes)) {
         html.ParseTitleAndBodyOfUtf8(bytes, title, body);
         return;
     }
@@ -97,11 +50,15 @@ CString StoredPageEntry(const CString& storedPath, const CString& ownerFile) {
 
 void SeparateCJKWords(CString& text) {
     const std::u16string_view old = text.View();
+    // Up to the first CJK character the text stays as it is.
+    const auto firstCjk = std::find_if(old.begin(), old.end(), [](WCHAR c) { return CVelString::IsCJKChar(c) != 0; });
+    if (firstCjk == old.end()) return;
     std::u16string result;
     result.reserve(old.size() + old.size() / 2);
-    bool havePrevious = false;
-    WCHAR previous = 0;
-    for (const WCHAR c : old) {
+    result.assign(old.begin(), firstCjk);
+    bool havePrevious = firstCjk != old.begin();
+    WCHAR previous = havePrevious ? firstCjk[-1] : 0;
+    for (const WCHAR c : old.substr(static_cast<std::size_t>(firstCjk - old.begin()))) {
         const bool cjk = CVelString::IsCJKChar(c) != 0;
         if (!havePrevious) {
             result += c;

@@ -4,6 +4,7 @@
 #include "app/html/PageEvents.h"
 #include "app/html/PageScanner.h"
 #include "platform/core/CString.h"
+#include "platform/core/Utf8.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/dict.h>
@@ -61,46 +62,59 @@ inline bool IsBlank(char16_t c) {
            c == u'\u3000' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u202F' || c == u'\u205F';
 }
 
-bool IsAscii(std::string_view bytes) {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // Collects text with runs of blanks collapsed into one space, trimmed at both ends.
 class TextCollector {
 public:
     void Add(std::u16string_view text) { Append(text); }
-    // UTF-8 text: ASCII as it is, anything else decoded first.
+    // UTF-8 text, decoded as it is collected; from a sequence that is not
+    // well-formed on, decoded first as FromUtf8 decodes it.
     void AddUtf8(std::string_view bytes, std::u16string& buffer) {
-        if (IsAscii(bytes)) {
-            Append(bytes);
-            return;
+        const std::size_t had = m_text.size();
+        m_text.resize(had + bytes.size() + 1);  // UTF-8 never takes fewer bytes than UTF-16 takes units
+        char16_t* const begin = m_text.data();
+        char16_t* out = begin + had;
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto* const end = p + bytes.size();
+        while (p < end) {
+            if (*p < 0x80) {
+                Put(*p++, begin, out);
+                continue;
+            }
+            char32_t c = 0;
+            if (!lumora::utf8::ReadSequence(p, end, c)) break;
+            if (c < 0x10000) {
+                Put(static_cast<char16_t>(c), begin, out);
+            } else {
+                Put(static_cast<char16_t>(0xD7C0 + (c >> 10)), begin, out);
+                Put(static_cast<char16_t>(0xDC00 | (c & 0x3FF)), begin, out);
+            }
         }
-        buffer = lumora::FromUtf8(bytes);
-        Append(buffer);
+        m_text.resize(static_cast<std::size_t>(out - begin));
+        if (p == end) return;
+        buffer = lumora::FromUtf8(bytes.substr(static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(bytes.data()))));
+        Append(std::u16string_view(buffer));
     }
     void Separate() { m_pendingSpace = !m_text.empty(); }
     std::u16string Take() { return std::move(m_text); }
 
 private:
+    void Put(char16_t c, const char16_t* begin, char16_t*& out) {
+        if (IsBlank(c)) {
+            m_pendingSpace = out != begin;
+        } else {
+            if (m_pendingSpace) *out++ = u' ';
+            m_pendingSpace = false;
+            *out++ = c;
+        }
+    }
+
     // Writes in place: at most one space more than the text's own length.
-    template <typename Chars>
-    void Append(Chars text) {
+    void Append(std::u16string_view text) {
         const std::size_t had = m_text.size();
         m_text.resize(had + text.size() + 1);
         char16_t* const begin = m_text.data();
         char16_t* out = begin + had;
-        for (const auto unit : text) {
-            const auto c = static_cast<char16_t>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit));
-            if (IsBlank(c)) {
-                m_pendingSpace = out != begin;
-            } else {
-                if (m_pendingSpace) *out++ = u' ';
-                m_pendingSpace = false;
-                *out++ = c;
-            }
-        }
+        for (const char16_t c : text) Put(c, begin, out);
         m_text.resize(static_cast<std::size_t>(out - begin));
     }
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Thread.h"
-#include "platform/core/Utf16.h"
+#include "platform/core/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -94,35 +94,6 @@ std::string CharsetOfContentType(std::string_view content) {
     return std::string(content.substr(start, i - start));
 }
 
-bool IsValidUtf8(std::string_view bytes, bool& hasNonAscii) {
-    hasNonAscii = false;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        hasNonAscii = true;
-        int extra;
-        unsigned minimum;
-        if (b >= 0xC2 && b <= 0xDF) extra = 1, minimum = 0x80;
-        else if (b >= 0xE0 && b <= 0xEF) extra = 2, minimum = 0x800;
-        else if (b >= 0xF0 && b <= 0xF4) extra = 3, minimum = 0x10000;
-        else return false;
-        if (bytes.size() - i <= static_cast<std::size_t>(extra)) return false;
-        unsigned cp = b & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (cp < minimum || cp > utf16::kMaxCodePoint || utf16::IsSurrogate(cp)) return false;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
-
 // The code page that decodes a page declaring `charset`, or 0.
 unsigned CodePageOfDeclaration(const std::string& charset) {
     if (charset.empty()) return 0;
@@ -170,7 +141,7 @@ std::string DeclaredCharset(std::string_view bytes) {
 
 bool LooksLikeUtf8(std::string_view bytes) {
     bool nonAscii = false;
-    return IsValidUtf8(bytes, nonAscii) && nonAscii;
+    return lumora::utf8::IsWellFormed(bytes, nonAscii) && nonAscii;
 }
 
 namespace {
@@ -248,7 +219,7 @@ ByteScan ScanBytes(std::string_view bytes) {
     ByteScan scan;
     const unsigned threads = bytes.size() >= 2 * kPieceBytes ? WorkerThreadCount() : 1;
     if (threads == 1) {
-        scan.utf8 = IsValidUtf8(bytes, scan.nonAscii);
+        scan.utf8 = lumora::utf8::IsWellFormed(bytes, scan.nonAscii);
         return scan;
     }
     std::vector<std::size_t> starts{0};
@@ -260,7 +231,7 @@ ByteScan ScanBytes(std::string_view bytes) {
     starts.push_back(bytes.size());
     std::vector<ByteScan> pieces(starts.size() - 1);
     ForEachIndexOnThreads(pieces.size(), threads, [&](std::size_t i) {
-        pieces[i].utf8 = IsValidUtf8(bytes.substr(starts[i], starts[i + 1] - starts[i]), pieces[i].nonAscii);
+        pieces[i].utf8 = lumora::utf8::IsWellFormed(bytes.substr(starts[i], starts[i + 1] - starts[i]), pieces[i].nonAscii);
     });
     for (const ByteScan& piece : pieces) {
         scan.utf8 = scan.utf8 && piece.utf8;

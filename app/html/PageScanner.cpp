@@ -163,16 +163,8 @@ bool IsCleanUtf8(std::string_view bytes) {
             ++p;
             continue;
         }
-        const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-        if (length == 0 || b >= 0xF8 || end - p < length) return false;
-        char32_t c = b & (0x7F >> length);
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            c = (c << 6) | (p[i] & 0x3F);
-        }
-        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c < kLeast[length] || (c >= 0xD800 && c <= 0xDFFF) || !IsXmlChar(c)) return false;
-        p += length;
+        char32_t c = 0;
+        if (!lumora::utf8::ReadSequence(p, end, c) || !IsXmlChar(c)) return false;
     }
     return true;
 }

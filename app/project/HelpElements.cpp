@@ -9,6 +9,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/PercentEncoding.h"
+#include "platform/core/SeenTexts.h"
 #include "platform/core/Thread.h"
 #include "platform/core/WorkerPool.h"
 #include "text/CFileHelper.h"
@@ -149,30 +150,47 @@ std::vector<std::u16string> HelpElementsCopier::ReadPage(const Item& item, const
     return std::move(page.references);
 }
 
+HelpElementsCopier::FollowedReference HelpElementsCopier::Follow(const std::u16string& folder, const std::u16string& targetFolder,
+                                                                 const std::u16string& reference) {
+    FollowedReference result;
+    std::optional<FoundReference> found =
+        ResolveReferenceIn(m_found, m_projectFolder, folder, reference, kMaxLevelsAboveProject, m_codePage);
+    if (!found || !IsCopyable(found->relative)) return result;
+    result.copied = true;
+    result.onDisk = found->onDisk;
+    const std::u16string target = TargetRelativePath(found->relative);
+    // A link keeps working unless its file moved into a "_parent/" folder.
+    const std::optional<std::u16string> followed =
+        NormalizeRelative(targetFolder + PercentDecoded(ReferencePath(reference)), kMaxLevelsAboveProject);
+    if (!followed || *followed != target) result.link = LinkBetween(targetFolder, target) + found->suffix;
+    result.relative = std::move(found->relative);
+    return result;
+}
+
 void HelpElementsCopier::FollowReferences(const Item& item, std::string& bytes, unsigned codePage,
                                           const std::vector<std::u16string>& references, std::vector<Item>& queued) {
     const std::u16string folder = FolderOf(item.relative);
     const std::u16string targetFolder = FolderOf(TargetRelativePath(item.relative));
     const bool rewritable = codePage != codepage::kUtf16LE && codePage != codepage::kUtf16BE;
     // A page names the same style sheets, images and pages again and again: each is followed once.
-    std::unordered_set<std::u16string_view> followed;
+    thread_local SeenTexts met;
+    met.Clear();
+    // Paths hold no NUL, so the key tells the folders and the reference apart.
+    thread_local std::u16string key;
+    key.assign(folder).append(1, u'\0').append(targetFolder).append(1, u'\0');
+    const std::size_t referenceAt = key.size();
     for (const std::u16string& reference : references) {
-        if (!followed.insert(reference).second) continue;
-        std::optional<FoundReference> found =
-            ResolveReferenceIn(m_found, m_projectFolder, folder, reference, kMaxLevelsAboveProject, m_codePage);
-        if (!found) continue;
-        const std::u16string target = TargetRelativePath(found->relative);
-        if (!IsCopyable(found->relative)) continue;
+        if (!met.Insert(reference)) continue;
+        key.resize(referenceAt);
+        key += reference;
+        const FollowedReference& followed = m_followed.Get(key, [&] { return Follow(folder, targetFolder, reference); });
+        if (!followed.copied) continue;
         // A file queued already would be refused as such.
-        if (!IsQueued(found->relative)) queued.push_back(Item{found->relative, *found->onDisk});
-        // A link keeps working unless its file moved into a "_parent/" folder.
-        const std::optional<std::u16string> followed =
-            NormalizeRelative(targetFolder + PercentDecoded(ReferencePath(reference)), kMaxLevelsAboveProject);
-        if (!rewritable || (followed && *followed == target)) continue;
-        const std::u16string link = LinkBetween(targetFolder, target) + found->suffix;
+        if (!IsQueued(followed.relative)) queued.push_back(Item{followed.relative, *followed.onDisk});
+        if (!rewritable || !followed.link) continue;
         std::string from, to;
         codepage::Encode(codePage, reference, from);
-        codepage::Encode(codePage, link, to);
+        codepage::Encode(codePage, *followed.link, to);
         ReplaceReference(bytes, from, to);
     }
 }

@@ -15,6 +15,7 @@
 #include "app/project/TopicPaths.h"
 #include "host/HelpElementsReport.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/ShardedMemo.h"
 
 #include <filesystem>
 #include <memory>
@@ -79,12 +80,21 @@ private:
     // Add, into `queue`; `inBounds`, when given, is what m_bounds says of the file.
     bool Admit(std::u16string relative, std::filesystem::path onDisk, std::vector<Item>& queue,
                std::optional<bool> inBounds = std::nullopt);
+    // What a reference made in a folder leads to: the same for every page of that folder.
+    struct FollowedReference {
+        bool copied = false;  // a file of the project found, and copyable
+        std::u16string relative;
+        const std::filesystem::path* onDisk = nullptr;  // kept by m_found
+        std::optional<std::u16string> link;             // the link rewritten, when the reference stops working in the target
+    };
+    FollowedReference Follow(const std::u16string& folder, const std::u16string& targetFolder, const std::u16string& reference);
 
     std::filesystem::path m_projectFolder;
     std::unique_ptr<FolderListings> m_ownListings;  // when none are given
     FolderListings* m_listings;
     ProjectBounds m_bounds;
     FoundFiles m_found;
+    ShardedMemo<std::u16string, FollowedReference> m_followed;  // by folder, target folder and reference
     unsigned m_codePage;
     std::vector<CString> m_refused;  // files reached through links that lead where they may not
     std::vector<Item> m_queue;

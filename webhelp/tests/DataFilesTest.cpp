@@ -3,6 +3,8 @@
 
 #include "WebHelpTestSupport.h"
 
+#include "webhelp/JavaScriptString.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -223,6 +225,28 @@ TEST_F(DataFilesTest, HostileTextsReadBackUnchanged) {
         else json += c;
     }
     EXPECT_EQ(printed, "[\"" + json + "\",\"source/a b/it's \\\"x\\\".htm\",\"" + json + "\",\"source/x/y.htm\"]\n");
+}
+
+// Plain runs are copied whole; everything else is escaped or replaced code point by code point.
+TEST(JavaScriptStringText, EscapesOnlyWhatMustBe) {
+    const struct {
+        std::u16string in;
+        std::u16string out;
+    } cases[] = {
+        {u"plain text \u00E9\u4E2D\uE000\uFFFD", u"plain text \u00E9\u4E2D\uE000\uFFFD"},
+        {u"a/b </c> <", u"a/b <\\/c> <"},
+        {u"/start", u"/start"},
+        {u"q\"'\\", u"q\\\"\\'\\\\"},
+        {u"\r\n\t\x01\x7F\u2028\u2029", u"\\r\\n\\t\\u0001\\u007F\\u2028\\u2029"},
+        {u"pair \U0001F600 end", u"pair \U0001F600 end"},
+        {std::u16string(u"lone \xD800 x \xDC00"), u"lone \uFFFD x \uFFFD"},
+        {u"\uFFFE\uFFFF.", u"\uFFFD\uFFFD."},
+    };
+    for (const auto& c : cases) {
+        std::u16string out = u"kept:";
+        lumora::webhelp::AppendJavaScriptStringText(out, c.in);
+        EXPECT_EQ(out, u"kept:" + c.out) << ToUtf8(c.in);
+    }
 }
 
 TEST_F(DataFilesTest, AFileThatCannotBeCreatedIsNotedAsUnwritten) {

@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <latch>
+#include <map>
+#include <set>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -87,6 +89,70 @@ TEST(SearchKeywords, KeywordsAddedAfterTheNumberedOnesJoinTheirLists) {
     EXPECT_EQ(KeywordLists(helper), (Lists{{"alpha", {0, 2}}, {"beta", {0, 1, 2}}, {"gamma", {2}}}));
 }
 
+// Thousands of keywords, many of them in one shard, met by several readers at
+// once: each text keeps one number, and the texts come back in page order.
+TEST(SearchKeywords, ManyKeywordsOnManyThreadsKeepOneNumberEach) {
+    constexpr int kPages = 8;
+    constexpr int kWordsPerPage = 5000;
+    std::vector<std::u16string> pages(kPages);
+    for (int page = 0; page < kPages; ++page)
+        for (int word = 0; word < kWordsPerPage; ++word)
+            pages[page] += lumora::FromUtf8("w" + std::to_string((page * kWordsPerPage / 2 + word) % 12000)) + u'\0';
+    lumora::webhelp::KeywordNumbers numbers;
+    std::vector<std::vector<std::uint32_t>> numbered(kPages);
+    std::vector<std::thread> readers;
+    for (int page = 0; page < kPages; ++page)
+        readers.emplace_back([&, page] { numbered[page] = numbers.NumbersOf(pages[page]); });
+    for (std::thread& reader : readers) reader.join();
+    std::map<std::u16string, std::uint32_t> numberOf;
+    for (int page = 0; page < kPages; ++page) {
+        std::size_t start = 0;
+        for (const std::uint32_t number : numbered[page]) {
+            const std::size_t end = pages[page].find(u'\0', start);
+            const auto [at, added] = numberOf.emplace(pages[page].substr(start, end - start), number);
+            ASSERT_EQ(at->second, number) << ToUtf8(at->first);
+            start = end + 1;
+        }
+        numbers.AddPage(numbered[page], static_cast<DWORD>(page));
+    }
+    EXPECT_EQ(numberOf.size(), 12000u);
+    std::set<std::uint32_t> distinct;
+    for (const auto& [text, number] : numberOf) distinct.insert(number);
+    EXPECT_EQ(distinct.size(), numberOf.size());
+    std::vector<std::u16string> inOrder;
+    numbers.TakeInPageOrder([&](std::u16string keyword, std::vector<DWORD> files) {
+        EXPECT_FALSE(files.empty());
+        inOrder.push_back(std::move(keyword));
+    });
+    ASSERT_EQ(inOrder.size(), 12000u);
+    EXPECT_EQ(inOrder.front(), u"w0");
+    EXPECT_EQ(inOrder.back(), u"w11999");
+}
+
+// A page's keywords are its words, lowered, each once in the order first met, however many.
+TEST(SearchKeywords, PageKeywordsKeepEachWordOnceInFirstOrder) {
+    std::u16string body;
+    std::vector<std::u16string> expected;
+    std::set<std::u16string> seen;
+    for (int i = 0; i < 3000; ++i) {
+        const std::u16string word = lumora::FromUtf8("Word" + std::to_string(i * 7 % 1000));
+        body += word + (i % 3 ? u" " : u"\r\n");
+        std::u16string lower = lumora::FromUtf8("word" + std::to_string(i * 7 % 1000));
+        if (seen.insert(lower).second) expected.push_back(lower);
+    }
+    for (const std::u16string& page : {body, std::u16string(u"short page, short words")}) {
+        const std::u16string keywords = lumora::webhelp::PageKeywords(CString(page));
+        std::vector<std::u16string> got;
+        for (std::size_t start = 0; start < keywords.size();) {
+            const std::size_t end = keywords.find(u'\0', start);
+            got.push_back(keywords.substr(start, end - start));
+            start = end + 1;
+        }
+        if (page == body) EXPECT_EQ(got, expected);
+        else EXPECT_EQ(got, (std::vector<std::u16string>{u"short", u"page", u"words"}));
+    }
+}
+
 TEST(SearchKeywords, EastAsianTextIsCutIntoPairs) {
     CWebHelpHelper helper;
     const struct {
@@ -97,6 +163,8 @@ TEST(SearchKeywords, EastAsianTextIsCutIntoPairs) {
         {u"\u4E00\u4E01\u4E02\u4E03\u4E04", u"\u4E00\u4E01 \u4E02\u4E03 \u4E04"},
         {u"\u4E00x", u"\u4E00 x"},
         {u"a \u4E00\u4E01 b", u"a \u4E00\u4E01  b"},  // the pair keeps its own trailing space
+        {u"a \u4E00b", u"a \u4E00 b"},                  // a space before the first stays the only one
+        {u"no East Asian text \u00E9\u9FC0", u"no East Asian text \u00E9\u9FC0"},
         {u"", u""},
     };
     for (const auto& c : cases) {

@@ -144,4 +144,43 @@ TEST_F(FolderListingsTest, SameAnswersOnManyThreads) {
     }
 }
 
+// The same link from pages of two folders leads to two files: where it leads
+// outside the project it is rewritten on every page that has it, and only there.
+TEST(HelpElementsCopier, SameLinkFromTwoFoldersIsFollowedForEach) {
+    char pattern[] = "/tmp/lumora-follow-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path root = pattern;
+    const fs::path project = root / "project";
+    const auto write = [](const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    };
+    const std::string page = "<html><head><link rel=\"stylesheet\" href=\"../shared.css\"></head><body>x</body></html>";
+    write(root / "shared.css", "outside");
+    write(project / "shared.css", "inside");
+    for (const char* name : {"a.htm", "b.htm", "sub/c.htm", "sub/d.htm"}) write(project / name, page);
+    for (const unsigned threads : {1u, 4u}) {
+        const fs::path target = root / ("out" + std::to_string(threads));
+        HelpElementsCopier copier(project, 0);
+        for (const char16_t* name : {u"a.htm", u"b.htm", u"sub/c.htm", u"sub/d.htm"})
+            ASSERT_TRUE(copier.Add(name, project / lumora::ToStdPath(name)));
+        lumora::Expected<lumora::OutputFolder> out = lumora::OutputFolder::Open(target);
+        ASSERT_TRUE(out);
+        copier.CopyTo(*out, threads);
+        const auto read = [](const fs::path& path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        std::string rewritten = page;
+        rewritten.replace(rewritten.find("../shared.css"), 13, "_parent/shared.css");
+        EXPECT_EQ(read(target / "a.htm"), rewritten) << threads;
+        EXPECT_EQ(read(target / "b.htm"), rewritten) << threads;
+        EXPECT_EQ(read(target / "sub" / "c.htm"), page) << threads;
+        EXPECT_EQ(read(target / "sub" / "d.htm"), page) << threads;
+        EXPECT_EQ(read(target / "_parent" / "shared.css"), "outside") << threads;
+        EXPECT_EQ(read(target / "shared.css"), "inside") << threads;
+    }
+    fs::remove_all(root);
+}
+
 }  // namespace
