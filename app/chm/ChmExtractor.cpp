@@ -178,27 +178,54 @@ constexpr std::uint64_t kCostPerFile = 16 << 10;
 
 std::uint64_t CostOf(const Job& job) { return static_cast<std::uint64_t>(job.file->length) + kCostPerFile; }
 
-// Cuts the compressed files (after the uncompressed ones, which stay with the
-// first part) into parts of about equal work: bytes, and files.
-std::vector<std::span<const Job>> Partition(std::span<const Job> jobs, unsigned parts) {
-    const auto firstCompressed = std::find_if(jobs.begin(), jobs.end(), [](const Job& j) { return j.file->section->id != 0; });
-    if (parts <= 1 || firstCompressed == jobs.end()) return {jobs};
+// The work of one of `parts` equal parts of the jobs.
+std::uint64_t ShareOf(std::span<const Job> jobs, unsigned parts) {
     std::uint64_t total = 0;
     for (const Job& job : jobs) total += CostOf(job);
+    return std::max<std::uint64_t>(total / std::max(parts, 1u), 1);
+}
+
+// Cuts the compressed files (after the uncompressed ones, which stay with the
+// first part) into parts of about `share` of work each: bytes, and files. A
+// file worth a share or more (a large index) is a part of its own.
+std::vector<std::span<const Job>> Partition(std::span<const Job> jobs, std::uint64_t share) {
+    const auto firstCompressed = std::find_if(jobs.begin(), jobs.end(), [](const Job& j) { return j.file->section->id != 0; });
+    if (firstCompressed == jobs.end()) return {jobs};
     std::vector<std::span<const Job>> result;
     auto start = jobs.begin();
-    std::uint64_t done = 0;
-    unsigned cuts = 1;
-    for (auto it = jobs.begin(); it != jobs.end() && cuts < parts; ++it) {
-        if (it >= firstCompressed && it > start && done >= total / parts * cuts) {
-            result.emplace_back(start, it);
-            start = it;
-            ++cuts;
+    std::uint64_t done = 0;  // in the part since `start`
+    const auto cut = [&](auto at) {
+        if (at > start) result.emplace_back(start, at);
+        start = at;
+        done = 0;
+    };
+    for (auto it = jobs.begin(); it != jobs.end(); ++it) {
+        if (it < firstCompressed) {
+            done += CostOf(*it);
+            continue;
         }
+        if (CostOf(*it) >= share) {
+            cut(it);
+            cut(it + 1);
+            continue;
+        }
+        if (done >= share) cut(it);
         done += CostOf(*it);
     }
-    result.emplace_back(start, jobs.end());
+    cut(jobs.end());
     return result;
+}
+
+// The order in which the threads take the parts: those of one large file
+// first, so that their long decompression runs beside the other parts rather
+// than after them; the others in their order, which is the order of the pages.
+std::vector<std::size_t> TakingOrder(std::span<const std::span<const Job>> parts, std::uint64_t share) {
+    std::vector<std::size_t> order(parts.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) {
+        return parts.size() > 1 && parts[i].size() == 1 && CostOf(parts[i].front()) >= share;
+    });
+    return order;
 }
 
 unsigned WorkersFor(const mschmd_header& chm, std::span<const Job> jobs) {
@@ -291,16 +318,20 @@ ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* con
     for (const std::filesystem::path& input : inputs) output->Protect(input);
     const FolderTable folders(*output, jobs, report);
 
-    // Many more parts than threads, taken in order as threads come free: the
-    // files are written (and handed over) roughly in their order, and no
-    // thread is left with a long tail.
+    // Many more parts than threads, taken in order as threads come free (a
+    // large file's first): the files are written (and handed over) roughly in
+    // their order, and no thread is left with a long tail.
     const unsigned threads = WorkersFor(chm, jobs);
-    const std::vector<std::span<const Job>> parts = Partition(jobs, threads == 1 ? 1 : threads * kPartsPerWorker);
+    const std::uint64_t share = ShareOf(jobs, threads * kPartsPerWorker);
+    const std::vector<std::span<const Job>> parts =
+        threads == 1 ? std::vector<std::span<const Job>>{jobs} : Partition(jobs, share);
+    const std::vector<std::size_t> order = TakingOrder(parts, share);
     std::vector<std::vector<std::string>> failures(parts.size());
-    ForEachIndexOnThreads(parts.size(), threads, [&](std::size_t i) {
+    ForEachIndexOnThreads(parts.size(), threads, [&](std::size_t taken) {
         // A fresh one starts at the reset point before the part; one that went on
         // from an earlier part would decompress everything in between.
         Decompressor decompressor;
+        const std::size_t i = order[taken];
         failures[i] = RunJobs(decompressor, chm, *output, folders, parts[i], wanted, allowance);
     });
     for (const auto& list : failures)
