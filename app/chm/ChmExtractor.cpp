@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -228,6 +230,55 @@ std::vector<std::size_t> TakingOrder(std::span<const std::span<const Job>> parts
     return order;
 }
 
+// Hands the parts out in the taking order, but passes over, within a few
+// parts ahead, one whose folder another thread is writing into: the file
+// system makes the files of one folder one at a time, so threads in different
+// folders do not queue on one another.
+class PartQueue {
+public:
+    PartQueue(std::span<const std::span<const Job>> parts, std::vector<std::size_t> order, unsigned threads)
+        : m_order(std::move(order)), m_taken(m_order.size(), false), m_window(2 * std::max(threads, 1u)) {
+        m_folderOf.reserve(parts.size());
+        for (const std::span<const Job> part : parts)
+            m_folderOf.push_back(part.empty() ? std::string_view() : FolderOf(part.front().relative));
+    }
+
+    // The next part to run, or nothing when all were handed out.
+    std::optional<std::size_t> Take() {
+        std::lock_guard lock(m_mutex);
+        while (m_first < m_order.size() && m_taken[m_first]) ++m_first;
+        if (m_first == m_order.size()) return std::nullopt;
+        std::size_t chosen = m_first;
+        for (std::size_t at = m_first, seen = 0; at < m_order.size() && seen < m_window; ++at) {
+            if (m_taken[at]) continue;
+            ++seen;
+            if (!m_writing.contains(m_folderOf[m_order[at]])) {
+                chosen = at;
+                break;
+            }
+        }
+        m_taken[chosen] = true;
+        const std::size_t part = m_order[chosen];
+        ++m_writing[m_folderOf[part]];
+        return part;
+    }
+
+    void Done(std::size_t part) {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_writing.find(m_folderOf[part]);
+        if (--it->second == 0) m_writing.erase(it);
+    }
+
+private:
+    const std::vector<std::size_t> m_order;
+    std::vector<std::string_view> m_folderOf;  // of each part's first file
+    std::mutex m_mutex;
+    std::vector<bool> m_taken;  // by position in m_order
+    std::size_t m_first = 0;    // no position before it is left
+    const std::size_t m_window;
+    std::unordered_map<std::string_view, unsigned> m_writing;  // folders, by the threads in them
+};
+
 unsigned WorkersFor(const mschmd_header& chm, std::span<const Job> jobs) {
     if (jobs.empty() || !SharableAcrossThreads(chm)) return 1;
     const off_t compressed = chm.sec1.content ? chm.sec1.content->length : 0;
@@ -319,20 +370,23 @@ ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* con
     const FolderTable folders(*output, jobs, report);
 
     // Many more parts than threads, taken in order as threads come free (a
-    // large file's first): the files are written (and handed over) roughly in
-    // their order, and no thread is left with a long tail.
+    // large file's first, and one in a folder no other thread writes into):
+    // the files are written (and handed over) roughly in their order, and no
+    // thread is left with a long tail.
     const unsigned threads = WorkersFor(chm, jobs);
     const std::uint64_t share = ShareOf(jobs, threads * kPartsPerWorker);
     const std::vector<std::span<const Job>> parts =
         threads == 1 ? std::vector<std::span<const Job>>{jobs} : Partition(jobs, share);
-    const std::vector<std::size_t> order = TakingOrder(parts, share);
+    PartQueue queue(parts, TakingOrder(parts, share), threads);
     std::vector<std::vector<std::string>> failures(parts.size());
-    ForEachIndexOnThreads(parts.size(), threads, [&](std::size_t taken) {
-        // A fresh one starts at the reset point before the part; one that went on
-        // from an earlier part would decompress everything in between.
-        Decompressor decompressor;
-        const std::size_t i = order[taken];
-        failures[i] = RunJobs(decompressor, chm, *output, folders, parts[i], wanted, allowance);
+    ForEachIndexOnThreads(threads, threads, [&](std::size_t) {
+        while (const std::optional<std::size_t> i = queue.Take()) {
+            // A fresh one starts at the reset point before the part; one that went on
+            // from an earlier part would decompress everything in between.
+            Decompressor decompressor;
+            failures[*i] = RunJobs(decompressor, chm, *output, folders, parts[*i], wanted, allowance);
+            queue.Done(*i);
+        }
     });
     for (const auto& list : failures)
         for (const std::string& failure : list) report.skipped.push_back(Line(failure));
