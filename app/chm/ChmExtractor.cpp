@@ -62,9 +62,13 @@ public:
     // Makes the folders of the jobs, each once; drops the jobs whose folder
     // cannot be made (a file or a link in the way), with one line for the folder.
     FolderTable(OutputFolder& output, std::vector<Job>& jobs, ExtractionReport& report) : m_root(output.Descriptor()) {
+        // Files come folder by folder, mostly: the verdict on the last folder serves its next file.
+        std::string_view lastFolder;
+        bool lastMade = true;
         std::erase_if(jobs, [&](const Job& job) {
             const std::string_view folder = FolderOf(job.relative);
             if (folder.empty()) return false;
+            if (!lastFolder.empty() && folder == lastFolder) return !lastMade;
             auto [it, added] = m_folders.try_emplace(std::string(folder));
             if (added) {
                 Expected<UniqueFd> created = output.MakeFolder(it->first);
@@ -76,7 +80,9 @@ public:
                     ++m_open;
                 }
             }
-            return !it->second.made;
+            lastFolder = it->first;
+            lastMade = it->second.made;
+            return !lastMade;
         });
     }
 
@@ -336,7 +342,9 @@ ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* con
     }
     std::vector<Job> jobs;
     jobs.reserve(files.size());
-    std::unordered_set<std::string> names;
+    // The names of the jobs, which stay in place while they are checked: room for all of them is reserved.
+    std::unordered_set<std::string_view> names;
+    names.reserve(files.size());
     std::uint64_t total = 0;
     const auto skip = [&](const mschmd_file* file, const char* reason) {
         report.skipped.push_back(Line(std::string("skipped \"") + file->filename + "\": " + reason));
@@ -347,11 +355,11 @@ ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* con
             skip(file, "the name leads outside the target folder");
         } else if (!IsExtractable(chm, *file)) {
             skip(file, "its stored extent lies outside the file");
-        } else if (!names.insert(*relative).second) {
+        } else if (jobs.push_back({file, std::move(*relative)}); !names.insert(jobs.back().relative).second) {
+            jobs.pop_back();
             skip(file, "another stored file has the same name");  // one writer per file, also across threads
         } else {
             total = std::min(total + static_cast<std::uint64_t>(file->length), kSaturated);  // no wrap: lengths are below 2^63
-            jobs.push_back({file, std::move(*relative)});
         }
     }
     if (total > allowance) {
