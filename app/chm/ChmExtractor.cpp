@@ -19,6 +19,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace lumora::chm {
 namespace {
 
@@ -123,6 +126,19 @@ Expected<void> WriteJobFile(OutputFolder& output, const FolderTable& folders, co
     return folder < 0 ? output.WriteFile(job.relative, bytes) : output.WriteFileIn(folder, NameOf(job), job.relative, bytes);
 }
 
+// Removes what a failed extraction left of the job's file: no half file stays under its name.
+void RemoveJobFile(OutputFolder& output, const FolderTable& folders, const Job& job) {
+    int folder = folders.FolderFor(job);
+    UniqueFd opened;
+    if (folder < 0) {
+        Expected<UniqueFd> made = output.MakeFolder(std::string(FolderOf(job.relative)));
+        if (!made) return;
+        opened = std::move(*made);
+        folder = opened.Get();
+    }
+    ::unlinkat(folder, NameOf(job).c_str(), 0);
+}
+
 // Decompresses a wanted file into memory, writes it and hands its bytes over;
 // the message of a failure, or empty.
 std::string ExtractWanted(Decompressor& decompressor, const mschmd_header& chm, OutputFolder& output,
@@ -170,6 +186,7 @@ std::vector<std::string> RunJobs(Decompressor& decompressor, const mschmd_header
         const std::filesystem::path shown = output.Root() / job.relative;
         const DWORD writeError = GetLastError();
         const Expected<void> closed = target->Close(shown);
+        if (error != MSPACK_ERR_OK || !closed) RemoveJobFile(output, folders, job);
         if (error == MSPACK_ERR_WRITE && writeError != 0)
             failures.push_back(ErrorFromErrno(static_cast<int>(writeError), "cannot write " + shown.string()).message);
         else if (error != MSPACK_ERR_OK)
