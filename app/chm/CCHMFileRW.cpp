@@ -7,6 +7,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/FileSystemPath.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/Thread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -67,6 +68,22 @@ struct CCHMFileRW::Impl {
         }
         auto it = byFoldedName.find(Fold(name));
         return it == byFoldedName.end() ? nullptr : it->second;
+    }
+
+    // The files of many names, as Find gives them; the exact names are looked up on several threads.
+    std::vector<mschmd_file*> FindAll(const std::vector<CString>& names) {
+        std::vector<mschmd_file*> files(names.size(), nullptr);
+        if (!chm) return files;
+        constexpr std::size_t kNamesPerPart = 2048;
+        const std::size_t parts = (names.size() + kNamesPerPart - 1) / kNamesPerPart;
+        lumora::ForEachIndexOnThreads(parts, lumora::WorkerThreadCount(), [&](std::size_t part) {
+            for (std::size_t i = part * kNamesPerPart; i < std::min(names.size(), (part + 1) * kNamesPerPart); ++i)
+                if (const auto it = byName.find(lumora::chm::StoredNameOf(names[i].View())); it != byName.end()) files[i] = it->second;
+        });
+        // A name found only when case is ignored fills the folded names first, on this thread alone.
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!files[i]) files[i] = Find(lumora::chm::StoredNameOf(names[i].View()));
+        return files;
     }
 
     static std::u16string Fold(std::string_view name) {
@@ -146,8 +163,10 @@ int CCHMFileRW::CHM2Web_DecompileReading(const WCHAR* folder, const std::vector<
     std::vector<std::atomic<bool>> delivered(wanted.size());
     lumora::chm::WantedFiles request;
     std::vector<std::pair<std::size_t, mschmd_file*>> later;  // a second name for a file already wanted
+    const std::vector<mschmd_file*> files = d.FindAll(wanted);
+    request.indexOf.reserve(wanted.size());
     for (std::size_t i = 0; i < wanted.size(); ++i) {
-        mschmd_file* file = d.chm ? d.Find(lumora::chm::StoredNameOf(wanted[i].View())) : nullptr;
+        mschmd_file* file = files[i];
         if (!file) {
             delivered[i] = true;
             onWanted(i, nullptr, -1);

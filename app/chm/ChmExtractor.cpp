@@ -11,11 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lumora::chm {
 namespace {
@@ -60,9 +65,13 @@ public:
     // Makes the folders of the jobs, each once; drops the jobs whose folder
     // cannot be made (a file or a link in the way), with one line for the folder.
     FolderTable(OutputFolder& output, std::vector<Job>& jobs, ExtractionReport& report) : m_root(output.Descriptor()) {
+        // Files come folder by folder, mostly: the verdict on the last folder serves its next file.
+        std::string_view lastFolder;
+        bool lastMade = true;
         std::erase_if(jobs, [&](const Job& job) {
             const std::string_view folder = FolderOf(job.relative);
             if (folder.empty()) return false;
+            if (!lastFolder.empty() && folder == lastFolder) return !lastMade;
             auto [it, added] = m_folders.try_emplace(std::string(folder));
             if (added) {
                 Expected<UniqueFd> created = output.MakeFolder(it->first);
@@ -74,7 +83,9 @@ public:
                     ++m_open;
                 }
             }
-            return !it->second.made;
+            lastFolder = it->first;
+            lastMade = it->second.made;
+            return !lastMade;
         });
     }
 
@@ -113,6 +124,19 @@ Expected<UniqueFd> CreateJobFile(OutputFolder& output, const FolderTable& folder
 Expected<void> WriteJobFile(OutputFolder& output, const FolderTable& folders, const Job& job, std::string_view bytes) {
     const int folder = folders.FolderFor(job);
     return folder < 0 ? output.WriteFile(job.relative, bytes) : output.WriteFileIn(folder, NameOf(job), job.relative, bytes);
+}
+
+// Removes what a failed extraction left of the job's file: no half file stays under its name.
+void RemoveJobFile(OutputFolder& output, const FolderTable& folders, const Job& job) {
+    int folder = folders.FolderFor(job);
+    UniqueFd opened;
+    if (folder < 0) {
+        Expected<UniqueFd> made = output.MakeFolder(std::string(FolderOf(job.relative)));
+        if (!made) return;
+        opened = std::move(*made);
+        folder = opened.Get();
+    }
+    ::unlinkat(folder, NameOf(job).c_str(), 0);
 }
 
 // Decompresses a wanted file into memory, writes it and hands its bytes over;
@@ -162,6 +186,7 @@ std::vector<std::string> RunJobs(Decompressor& decompressor, const mschmd_header
         const std::filesystem::path shown = output.Root() / job.relative;
         const DWORD writeError = GetLastError();
         const Expected<void> closed = target->Close(shown);
+        if (error != MSPACK_ERR_OK || !closed) RemoveJobFile(output, folders, job);
         if (error == MSPACK_ERR_WRITE && writeError != 0)
             failures.push_back(ErrorFromErrno(static_cast<int>(writeError), "cannot write " + shown.string()).message);
         else if (error != MSPACK_ERR_OK)
@@ -178,28 +203,104 @@ constexpr std::uint64_t kCostPerFile = 16 << 10;
 
 std::uint64_t CostOf(const Job& job) { return static_cast<std::uint64_t>(job.file->length) + kCostPerFile; }
 
-// Cuts the compressed files (after the uncompressed ones, which stay with the
-// first part) into parts of about equal work: bytes, and files.
-std::vector<std::span<const Job>> Partition(std::span<const Job> jobs, unsigned parts) {
-    const auto firstCompressed = std::find_if(jobs.begin(), jobs.end(), [](const Job& j) { return j.file->section->id != 0; });
-    if (parts <= 1 || firstCompressed == jobs.end()) return {jobs};
+// The work of one of `parts` equal parts of the jobs.
+std::uint64_t ShareOf(std::span<const Job> jobs, unsigned parts) {
     std::uint64_t total = 0;
     for (const Job& job : jobs) total += CostOf(job);
+    return std::max<std::uint64_t>(total / std::max(parts, 1u), 1);
+}
+
+// Cuts the compressed files (after the uncompressed ones, which stay with the
+// first part) into parts of about `share` of work each: bytes, and files. A
+// file worth a share or more (a large index) is a part of its own.
+std::vector<std::span<const Job>> Partition(std::span<const Job> jobs, std::uint64_t share) {
+    const auto firstCompressed = std::find_if(jobs.begin(), jobs.end(), [](const Job& j) { return j.file->section->id != 0; });
+    if (firstCompressed == jobs.end()) return {jobs};
     std::vector<std::span<const Job>> result;
     auto start = jobs.begin();
-    std::uint64_t done = 0;
-    unsigned cuts = 1;
-    for (auto it = jobs.begin(); it != jobs.end() && cuts < parts; ++it) {
-        if (it >= firstCompressed && it > start && done >= total / parts * cuts) {
-            result.emplace_back(start, it);
-            start = it;
-            ++cuts;
+    std::uint64_t done = 0;  // in the part since `start`
+    const auto cut = [&](auto at) {
+        if (at > start) result.emplace_back(start, at);
+        start = at;
+        done = 0;
+    };
+    for (auto it = jobs.begin(); it != jobs.end(); ++it) {
+        if (it < firstCompressed) {
+            done += CostOf(*it);
+            continue;
         }
+        if (CostOf(*it) >= share) {
+            cut(it);
+            cut(it + 1);
+            continue;
+        }
+        if (done >= share) cut(it);
         done += CostOf(*it);
     }
-    result.emplace_back(start, jobs.end());
+    cut(jobs.end());
     return result;
 }
+
+// The order in which the threads take the parts: those of one large file
+// first, so that their long decompression runs beside the other parts rather
+// than after them; the others in their order, which is the order of the pages.
+std::vector<std::size_t> TakingOrder(std::span<const std::span<const Job>> parts, std::uint64_t share) {
+    std::vector<std::size_t> order(parts.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) {
+        return parts.size() > 1 && parts[i].size() == 1 && CostOf(parts[i].front()) >= share;
+    });
+    return order;
+}
+
+// Hands the parts out in the taking order, but passes over, within a few
+// parts ahead, one whose folder another thread is writing into: the file
+// system makes the files of one folder one at a time, so threads in different
+// folders do not queue on one another.
+class PartQueue {
+public:
+    PartQueue(std::span<const std::span<const Job>> parts, std::vector<std::size_t> order, unsigned threads)
+        : m_order(std::move(order)), m_taken(m_order.size(), false), m_window(2 * std::max(threads, 1u)) {
+        m_folderOf.reserve(parts.size());
+        for (const std::span<const Job> part : parts)
+            m_folderOf.push_back(part.empty() ? std::string_view() : FolderOf(part.front().relative));
+    }
+
+    // The next part to run, or nothing when all were handed out.
+    std::optional<std::size_t> Take() {
+        std::lock_guard lock(m_mutex);
+        while (m_first < m_order.size() && m_taken[m_first]) ++m_first;
+        if (m_first == m_order.size()) return std::nullopt;
+        std::size_t chosen = m_first;
+        for (std::size_t at = m_first, seen = 0; at < m_order.size() && seen < m_window; ++at) {
+            if (m_taken[at]) continue;
+            ++seen;
+            if (!m_writing.contains(m_folderOf[m_order[at]])) {
+                chosen = at;
+                break;
+            }
+        }
+        m_taken[chosen] = true;
+        const std::size_t part = m_order[chosen];
+        ++m_writing[m_folderOf[part]];
+        return part;
+    }
+
+    void Done(std::size_t part) {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_writing.find(m_folderOf[part]);
+        if (--it->second == 0) m_writing.erase(it);
+    }
+
+private:
+    const std::vector<std::size_t> m_order;
+    std::vector<std::string_view> m_folderOf;  // of each part's first file
+    std::mutex m_mutex;
+    std::vector<bool> m_taken;  // by position in m_order
+    std::size_t m_first = 0;    // no position before it is left
+    const std::size_t m_window;
+    std::unordered_map<std::string_view, unsigned> m_writing;  // folders, by the threads in them
+};
 
 unsigned WorkersFor(const mschmd_header& chm, std::span<const Job> jobs) {
     if (jobs.empty() || !SharableAcrossThreads(chm)) return 1;
@@ -258,7 +359,9 @@ ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* con
     }
     std::vector<Job> jobs;
     jobs.reserve(files.size());
-    std::unordered_set<std::string> names;
+    // The names of the jobs, which stay in place while they are checked: room for all of them is reserved.
+    std::unordered_set<std::string_view> names;
+    names.reserve(files.size());
     std::uint64_t total = 0;
     const auto skip = [&](const mschmd_file* file, const char* reason) {
         report.skipped.push_back(Line(std::string("skipped \"") + file->filename + "\": " + reason));
@@ -269,11 +372,11 @@ ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* con
             skip(file, "the name leads outside the target folder");
         } else if (!IsExtractable(chm, *file)) {
             skip(file, "its stored extent lies outside the file");
-        } else if (!names.insert(*relative).second) {
+        } else if (jobs.push_back({file, std::move(*relative)}); !names.insert(jobs.back().relative).second) {
+            jobs.pop_back();
             skip(file, "another stored file has the same name");  // one writer per file, also across threads
         } else {
             total = std::min(total + static_cast<std::uint64_t>(file->length), kSaturated);  // no wrap: lengths are below 2^63
-            jobs.push_back({file, std::move(*relative)});
         }
     }
     if (total > allowance) {
@@ -291,17 +394,24 @@ ExtractionReport ExtractAll(const mschmd_header& chm, std::span<mschmd_file* con
     for (const std::filesystem::path& input : inputs) output->Protect(input);
     const FolderTable folders(*output, jobs, report);
 
-    // Many more parts than threads, taken in order as threads come free: the
-    // files are written (and handed over) roughly in their order, and no
+    // Many more parts than threads, taken in order as threads come free (a
+    // large file's first, and one in a folder no other thread writes into):
+    // the files are written (and handed over) roughly in their order, and no
     // thread is left with a long tail.
     const unsigned threads = WorkersFor(chm, jobs);
-    const std::vector<std::span<const Job>> parts = Partition(jobs, threads == 1 ? 1 : threads * kPartsPerWorker);
+    const std::uint64_t share = ShareOf(jobs, threads * kPartsPerWorker);
+    const std::vector<std::span<const Job>> parts =
+        threads == 1 ? std::vector<std::span<const Job>>{jobs} : Partition(jobs, share);
+    PartQueue queue(parts, TakingOrder(parts, share), threads);
     std::vector<std::vector<std::string>> failures(parts.size());
-    ForEachIndexOnThreads(parts.size(), threads, [&](std::size_t i) {
-        // A fresh one starts at the reset point before the part; one that went on
-        // from an earlier part would decompress everything in between.
-        Decompressor decompressor;
-        failures[i] = RunJobs(decompressor, chm, *output, folders, parts[i], wanted, allowance);
+    ForEachIndexOnThreads(threads, threads, [&](std::size_t) {
+        while (const std::optional<std::size_t> i = queue.Take()) {
+            // A fresh one starts at the reset point before the part; one that went on
+            // from an earlier part would decompress everything in between.
+            Decompressor decompressor;
+            failures[*i] = RunJobs(decompressor, chm, *output, folders, parts[*i], wanted, allowance);
+            queue.Done(*i);
+        }
     });
     for (const auto& list : failures)
         for (const std::string& failure : list) report.skipped.push_back(Line(failure));

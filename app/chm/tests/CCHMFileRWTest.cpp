@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -320,6 +324,47 @@ TEST(CCHMFileRW, StoredNamesThatAreNotUtf8AreWrittenAndFoundAsStored) {
             std::free(buffer);
         }
     }
+}
+
+TEST(CCHMFileRW, ReadingWhileExtractingHandsEachWantedNameItsFileOnce) {
+    // More names than one thread looks up, in every form a caller may give:
+    // as stored, in another case, with backslashes; most of them second names.
+    TempFolder box;
+    std::vector<StoredFile> files;
+    constexpr int kPages = 100;
+    for (int i = 0; i < kPages; ++i) files.push_back({"/f" + std::to_string(i % 7) + "/p" + std::to_string(i) + ".htm", "page " + std::to_string(i)});
+    WriteBytes(box.Root() / "many.chm", WriteUncompressedChm(files));
+    std::vector<CString> wanted;
+    std::vector<std::string> expected;
+    for (int round = 0; round < 30; ++round) {
+        for (int i = 0; i < kPages; ++i) {
+            const std::string name = "/f" + std::to_string(i % 7) + "/p" + std::to_string(i) + ".htm";
+            std::string form = name;
+            if (round % 3 == 1) std::transform(form.begin(), form.end(), form.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+            if (round % 3 == 2) form = "f" + std::to_string(i % 7) + "\\p" + std::to_string(i) + ".htm";
+            wanted.push_back(U16(form));
+            expected.push_back("page " + std::to_string(i));
+        }
+    }
+    wanted.push_back(u"/no/such.htm");
+    expected.push_back("<none>");
+
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "many.chm")));
+    std::vector<std::string> got(wanted.size());
+    std::vector<int> calls(wanted.size(), 0);
+    std::mutex mutex;
+    const CString out = U16(box.Root() / "out");
+    EXPECT_TRUE(reader.CHM2Web_DecompileReading(out.GetString(), wanted, [&](std::size_t index, const char* data, long long size) {
+        std::lock_guard lock(mutex);
+        ++calls[index];
+        got[index] = data ? std::string(data, static_cast<std::size_t>(size)) : "<none>";
+    }));
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        EXPECT_EQ(calls[i], 1) << i;
+        EXPECT_EQ(got[i], expected[i]) << i;
+    }
+    EXPECT_EQ(ReadFileBytes(box.Root() / "out/f1/p99.htm"), "page 99");
 }
 
 }  // namespace

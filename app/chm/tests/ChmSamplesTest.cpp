@@ -4,6 +4,7 @@
 #include "app/chm/StoredBytes.h"
 #include "app/chm/tests/TestFiles.h"
 #include "host/CCHMFileRW.h"
+#include "host/CXML.h"
 #include "testsupport/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,44 @@ TEST_P(ChmSamples, ContentsHoldEveryItemOfTheirSitemap) {
 
 TEST_P(ChmSamples, IndexHoldsEveryItemOfItsSitemap) {
     ExpectEveryItemOfTheSitemap(SitemapKind::Index, u".hhk", "<param name=\"local\"");
+}
+
+// The stored size of every file of the storage tree below `node`, by its path below an extraction folder.
+void CollectStoredSizes(const CXML& node, std::map<std::string, long long>& sizes) {
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+        const CXML* item = node.GetChildAt(i);
+        if (std::u16string_view(item->GetTagName()) == u"File")
+            sizes[lumora::ToFileSystemPath(item->GetAttr(u"Local").View().substr(1))] = item->GetAttrInt(u"Size");
+        CollectStoredSizes(*item, sizes);
+    }
+}
+
+TEST(ChmDamagedSample, AFileThatCannotBeDecompressedIsNotLeftHalfWritten) {
+    const fs::path chm = FindSample(kSamples[0]);
+    if (chm.empty()) GTEST_SKIP() << lumora::test::MissingSample(kSamples[0].name);
+    std::string bytes = ReadFileBytes(chm);
+    std::uint32_t state = 7;  // the same damage each run: bytes of the compressed section flipped
+    for (int i = 0; i < 200; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes[60000 + state % (bytes.size() - 60000)] ^= static_cast<char>(0xff);
+    }
+    TempFolder box;
+    WriteBytes(box.Root() / "damaged.chm", bytes);
+    CCHMFileRW reader;
+    ASSERT_TRUE(reader.OpenCHMFile(U16(box.Root() / "damaged.chm")));
+    CXML storage;
+    ASSERT_TRUE(reader.ReadAllStorageInfoToXML(&storage));
+    std::map<std::string, long long> sizes;
+    CollectStoredSizes(storage, sizes);
+    EXPECT_FALSE(reader.CHM2Web_Decompile(U16(box.Root() / "out")));
+    const std::vector<std::string> written = FilesBelow(box.Root() / "out");
+    EXPECT_LT(written.size(), sizes.size());  // the damage shows
+    EXPECT_GT(written.size(), sizes.size() / 2);
+    for (const std::string& file : written) {
+        const auto stored = sizes.find(file);
+        ASSERT_NE(stored, sizes.end()) << file;
+        EXPECT_EQ(static_cast<long long>(fs::file_size(box.Root() / "out" / file)), stored->second) << file;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Debian, ChmSamples, testing::ValuesIn(kSamples),
