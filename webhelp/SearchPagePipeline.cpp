@@ -103,12 +103,20 @@ void SearchPagePipeline::Submit(std::size_t index, Job job) {
         }
     }
     if (offer) m_offer.AddPlaces(1);
+    if (m_takerWaiting) {
+        // A taker that found the queue empty waits for this job or its result.
+        {
+            const std::lock_guard lock(m_resultsMutex);
+            m_queuedForTaker = true;
+        }
+        m_resultReady.notify_all();
+    }
     if (runOldest) Run(now);
 }
 
-bool SearchPagePipeline::TakeQueued(QueuedJob& job, std::size_t onlyIndex) {
+bool SearchPagePipeline::TakeQueued(QueuedJob& job) {
     const std::lock_guard lock(m_mutex);
-    if (m_queue.empty() || (onlyIndex != kAnyIndex && m_queue.front().first != onlyIndex)) return false;
+    if (m_queue.empty()) return false;
     job = std::move(m_queue.front());
     m_queue.pop_front();
     return true;
@@ -127,11 +135,20 @@ void SearchPagePipeline::HandIn(std::size_t index, SearchPageResult result) {
 }
 
 SearchPageResult SearchPagePipeline::Take(std::size_t index) {
-    // Not started by anyone (the pool's workers all busy elsewhere): made here.
-    if (QueuedJob job; TakeQueued(job, index)) Run(job);
     std::unique_lock lock(m_resultsMutex);
     m_awaited = index;
-    m_resultReady.wait(lock, [&] { return m_results.count(index) != 0; });
+    m_takerWaiting = true;
+    while (m_results.count(index) == 0) {
+        m_queuedForTaker = false;
+        lock.unlock();
+        // The pool's workers may all be busy elsewhere: what is queued runs here meanwhile.
+        QueuedJob job;
+        const bool took = TakeQueued(job);
+        if (took) Run(job);
+        lock.lock();
+        if (!took) m_resultReady.wait(lock, [&] { return m_results.count(index) != 0 || m_queuedForTaker; });
+    }
+    m_takerWaiting = false;
     m_awaited = kNoneAwaited;
     auto node = m_results.extract(index);
     return std::move(node.mapped());

@@ -6,6 +6,7 @@
 #include "platform/core/CString.h"
 #include "platform/core/WorkerPool.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstddef>
@@ -68,9 +69,8 @@ public:
 private:
     using QueuedJob = std::pair<std::size_t, Job>;
     void Work();
-    static constexpr std::size_t kAnyIndex = static_cast<std::size_t>(-1);
-    // The oldest queued job, if any (and if it is that of onlyIndex, when given).
-    bool TakeQueued(QueuedJob& job, std::size_t onlyIndex = kAnyIndex);
+    // The oldest queued job, if any.
+    bool TakeQueued(QueuedJob& job);
     void Run(QueuedJob& job);
     void HandIn(std::size_t index, SearchPageResult result);
 
@@ -86,6 +86,8 @@ private:
     std::map<std::size_t, SearchPageResult> m_results;
     static constexpr std::size_t kNoneAwaited = static_cast<std::size_t>(-1);
     std::size_t m_awaited = kNoneAwaited;  // the index a taker waits for
+    std::atomic<bool> m_takerWaiting{false};  // set and cleared under m_resultsMutex
+    bool m_queuedForTaker = false;  // a job was queued since the taker last looked
     WorkerPool::Offer m_offer;  // last: withdrawn before the rest goes
 };
 
