@@ -169,17 +169,7 @@ FolderListings::FolderListings() = default;
 FolderListings::~FolderListings() = default;
 
 const FolderListings::Listing* FolderListings::ListingOf(const fs::path& folder) {
-    Listing* listing = nullptr;
-    {
-        const std::shared_lock lock(m_mutex);
-        if (const auto known = m_listings.find(folder.native()); known != m_listings.end()) listing = known->second.get();
-    }
-    if (!listing) {
-        const std::unique_lock lock(m_mutex);
-        auto& slot = m_listings[folder.native()];
-        if (!slot) slot = std::make_unique<Listing>();
-        listing = slot.get();
-    }
+    Listing* const listing = m_listings.Get(folder.native(), [] { return std::make_unique<Listing>(); }).get();
     std::call_once(listing->read, [&] {
         if (std::optional<FolderEntries> entries = ReadFolder(folder)) {
             listing->state = Listing::State::listed;
@@ -194,17 +184,11 @@ const FolderListings::Listing* FolderListings::ListingOf(const fs::path& folder)
 }
 
 FolderListings::Kind FolderListings::AskedKindOf(const fs::path& path, bool followLink) {
-    auto& asked = m_asked[followLink ? 1 : 0];
-    {
-        const std::shared_lock lock(m_mutex);
-        if (const auto known = asked.find(path.native()); known != asked.end()) return known->second;
-    }
-    struct stat status {};
-    const int result = followLink ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
-    const Kind kind = result == 0 ? KindOfStatus(status) : Kind::missing;
-    const std::unique_lock lock(m_mutex);
-    asked.emplace(path.native(), kind);
-    return kind;
+    return m_asked[followLink ? 1 : 0].Get(path.native(), [&] {
+        struct stat status {};
+        const int result = followLink ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status);
+        return result == 0 ? KindOfStatus(status) : Kind::missing;
+    });
 }
 
 FolderListings::Kind FolderListings::KindOf(const fs::path& path, bool followLink) {
@@ -249,7 +233,26 @@ std::optional<fs::path> FindIgnoringCase(const fs::path& folder, std::u16string_
     return current;
 }
 
+namespace {
+
+// An absolute path that lexically_normal leaves as it is: no empty, "." or ".." component and no '/' at its end
+// (names starting with '.' are left to the general case too).
+bool IsPlainAbsolute(const std::string& path) {
+    return path.size() > 1 && path.front() == '/' && path.back() != '/' && path.find("//") == std::string::npos &&
+           path.find("/.") == std::string::npos;
+}
+
+}  // namespace
+
 std::optional<std::u16string> RelativeToFolder(const fs::path& folder, const fs::path& path) {
+    // Plain absolute paths, as the project's files mostly are, compare as text.
+    if (IsPlainAbsolute(folder.native()) && IsPlainAbsolute(path.native())) {
+        const std::string& inside = path.native();
+        const std::string& base = folder.native();
+        if (inside == base) return std::u16string(u".");
+        if (inside.size() <= base.size() || inside[base.size()] != '/' || inside.compare(0, base.size(), base) != 0) return std::nullopt;
+        return FromFileSystemPath(std::string_view(inside).substr(base.size() + 1)).Str();
+    }
     const fs::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
     if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return std::nullopt;
     return FromStdPath(relative).Str();
@@ -460,14 +463,14 @@ std::optional<fs::path> ProjectBounds::RealPath(const fs::path& onDisk) const {
         return error ? std::nullopt : std::optional<fs::path>(std::move(real));
     }
     // Not a link itself: it lies where its folder really lies, which many files share.
-    const std::lock_guard lock(m_mutex);
-    auto known = m_realFolders.find(folder.native());
-    if (known == m_realFolders.end()) {
-        fs::path real = fs::canonical(folder, error);
-        if (error) return std::nullopt;
-        known = m_realFolders.emplace(folder.native(), std::move(real)).first;
-    }
-    return known->second / onDisk.filename();
+    const std::optional<fs::path>& realFolder = m_realFolders.Get(folder.native(), [&]() -> std::optional<fs::path> {
+        std::error_code canonicalError;
+        fs::path real = fs::canonical(folder, canonicalError);
+        if (canonicalError) return std::nullopt;
+        return real;
+    });
+    if (!realFolder) return std::nullopt;
+    return *realFolder / onDisk.filename();
 }
 
 bool ProjectBounds::Admits(const fs::path& onDisk, std::u16string_view relative) const {

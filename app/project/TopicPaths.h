@@ -66,9 +66,9 @@ private:
     const Listing* ListingOf(const std::filesystem::path& folder);
     Kind AskedKindOf(const std::filesystem::path& path, bool followLink);
 
-    std::shared_mutex m_mutex;
-    std::unordered_map<std::string, std::unique_ptr<Listing>> m_listings;  // by folder
-    std::unordered_map<std::string, Kind> m_asked[2];                       // by path: lstat, stat
+    // In shards by the path's hash: every page's references ask here, on every thread.
+    ShardedMemo<std::string, std::unique_ptr<Listing>> m_listings;  // by folder
+    ShardedMemo<std::string, Kind> m_asked[2];                       // by path: lstat, stat
 };
 
 // The existing file (or folder) at folder/relative, the exact name first,
@@ -158,8 +158,8 @@ public:
 private:
     std::filesystem::path m_realProjectFolder;
     FolderListings* m_listings;
-    mutable std::mutex m_mutex;
-    mutable std::unordered_map<std::string, std::filesystem::path> m_realFolders;  // folder -> with links resolved
+    // Folder -> with links resolved; nothing when it cannot be resolved.
+    mutable ShardedMemo<std::string, std::optional<std::filesystem::path>> m_realFolders;
 };
 
 // `path` relative to `folder` when it lies below it; nothing otherwise.

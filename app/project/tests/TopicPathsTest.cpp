@@ -2,6 +2,7 @@
 #include "app/project/TopicPaths.h"
 #include "app/project/tests/TestPrint.h"
 
+#include "platform/core/FileSystemPath.h"
 #include "platform/core/Thread.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,24 @@ TEST(TopicPaths, NormalizingAndDecoding) {
 
 // A project folder with names that differ in case, links that work and links
 // that lead nowhere, a file where a folder is looked for, and a sibling folder.
+
+// Plain absolute paths are compared as text; the answers are those of the lexical comparison.
+TEST(TopicPaths, RelativeToFolderAsTheLexicalComparison) {
+    const auto lexical = [](const fs::path& folder, const fs::path& path) -> std::optional<std::u16string> {
+        const fs::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
+        if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return std::nullopt;
+        return lumora::FromStdPath(relative).Str();
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"/p/help", "/p/help/a.htm"},      {"/p/help", "/p/help/sub/b.htm"}, {"/p/help", "/p/help"},
+        {"/p/help", "/p/helper/a.htm"},    {"/p/help", "/p/hel"},            {"/p/help", "/p/a.htm"},
+        {"/p/help", "/q/help/a.htm"},      {"/p/help/", "/p/help/a.htm"},    {"/p/help", "/p/help/./a.htm"},
+        {"/p/help", "/p/help/../a.htm"},   {"/p/./help", "/p/help/a.htm"},   {"/p/help", "/p/help//a.htm"},
+        {"/p/help", "/p/help/.hidden"},    {"/", "/a.htm"},                  {"/p/help", "/p/help/\xff.htm"},
+    };
+    for (const auto& [folder, path] : cases) EXPECT_EQ(RelativeToFolder(folder, path), lexical(folder, path)) << folder << " " << path;
+}
+
 class FolderListingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
