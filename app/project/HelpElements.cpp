@@ -195,7 +195,8 @@ void HelpElementsCopier::FollowReferences(const Item& item, std::string& bytes, 
     }
 }
 
-HelpElementsCopier::Copied HelpElementsCopier::Copy(const Item& item, OutputFolder& target, TopicTextSink* texts) {
+HelpElementsCopier::Copied HelpElementsCopier::Copy(const Item& item, OutputFolder& target, OutputFolder::OpenFolders& folders,
+                                                    TopicTextSink* texts) {
     Copied result;
     const std::optional<std::u16string> relative = NormalizeRelative(TargetRelativePath(item.relative));
     if (!relative) return result;  // never outside the target
@@ -224,7 +225,7 @@ HelpElementsCopier::Copied HelpElementsCopier::Copy(const Item& item, OutputFold
         std::error_code ec;
         return fs::equivalent(item.onDisk, target.Root() / relativePath, ec);
     };
-    const Expected<void> written = target.WriteFile(relativePath, *bytes, isItself);
+    const Expected<void> written = target.WriteFile(relativePath, *bytes, isItself, folders);
     if (written) ++result.copied;
     else if (written.GetError().code == ENAMETOOLONG) ++result.longNames;
     else {
@@ -252,10 +253,12 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
     // (this one and the shared pool's), at most a window ahead; they are recorded, and what they refer
     // to queued, in queue order on this thread, so the result is that of a
     // walk one item after another.
+    // The folders written into stay open for the files that follow.
+    OutputFolder::OpenFolders folders;
     if (threads <= 1) {
         for (std::size_t done = 0; done < m_queue.size(); ++done) {
             const Item item = m_queue[done];  // Record may grow the queue
-            Copied copied = Copy(item, target, texts);
+            Copied copied = Copy(item, target, folders, texts);
             Record(copied, report, m_queue);
         }
     } else {
@@ -280,7 +283,7 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
                 const std::size_t index = next++;
                 const Item item = m_queue[index];
                 lock.unlock();
-                Copied copied = Copy(item, target, texts);
+                Copied copied = Copy(item, target, folders, texts);
                 lock.lock();
                 ready.emplace(index, std::move(copied));
                 if (index == done) itemReady.notify_one();
@@ -299,7 +302,7 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
                 const std::size_t index = next++;
                 const Item item = m_queue[index];
                 lock.unlock();
-                Copied copied = Copy(item, target, texts);
+                Copied copied = Copy(item, target, folders, texts);
                 lock.lock();
                 ready.emplace(index, std::move(copied));
             }

@@ -66,7 +66,7 @@ private:
     // Reads a file, for a page or style sheet follows its links, in one pass
     // that also gives `texts` a page's text when it wants it, and writes it
     // (on any thread: it changes nothing but the caches).
-    Copied Copy(const Item& item, OutputFolder& target, TopicTextSink* texts);
+    Copied Copy(const Item& item, OutputFolder& target, OutputFolder::OpenFolders& folders, TopicTextSink* texts);
     // Rewrites, in place, the links of a page or style sheet to files outside
     // the project, from its links; `references` receives every local file it refers to.
     void FollowReferences(const Item& item, std::string& bytes, unsigned codePage,

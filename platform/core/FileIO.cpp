@@ -139,23 +139,31 @@ std::optional<FileStamp> StampOf(const fs::path& path) {
     return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
-Expected<UniqueFd> OpenRegularFile(const fs::path& path) {
+namespace {
+
+// OpenRegularFile, with the file's status as it was opened.
+Expected<UniqueFd> OpenRegularFile(const fs::path& path, struct stat& st) {
     // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
     UniqueFd fd(OpenNoIntr(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.IsOpen()) return ReadError(errno, path);
-    struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) return ReadError(errno, path);
     if (!S_ISREG(st.st_mode)) return NotRegular(path, st);
-    const int flags = ::fcntl(fd.Get(), F_GETFL);
-    if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    // Of the flags F_SETFL changes only O_NONBLOCK was set.
+    ::fcntl(fd.Get(), F_SETFL, 0);
     return fd;
 }
 
-Expected<std::string> ReadWholeFile(const fs::path& path, std::uint64_t limit) {
-    Expected<UniqueFd> fd = OpenRegularFile(path);
-    if (!fd) return fd.GetError();
+}  // namespace
+
+Expected<UniqueFd> OpenRegularFile(const fs::path& path) {
     struct stat st {};
-    if (::fstat(fd->Get(), &st) != 0) return ReadError(errno, path);
+    return OpenRegularFile(path, st);
+}
+
+Expected<std::string> ReadWholeFile(const fs::path& path, std::uint64_t limit) {
+    struct stat st {};
+    Expected<UniqueFd> fd = OpenRegularFile(path, st);
+    if (!fd) return fd.GetError();
     const auto tooLarge = [&] {
         return Error{EFBIG, "cannot read " + Shown(path) + ": larger than " + std::to_string(limit) + " bytes"};
     };
@@ -329,6 +337,32 @@ Expected<void> OutputFolder::WriteFile(const fs::path& relative, std::string_vie
     auto parent = ParentOf(relative);
     if (!parent) return parent.GetError();
     return WriteFileIn(parent->first.Get(), parent->second, relative, bytes, keepExisting);
+}
+
+Expected<void> OutputFolder::WriteFile(const fs::path& relative, std::string_view bytes, const std::function<bool()>& keepExisting,
+                                       OpenFolders& folders) {
+    Expected<std::vector<std::string>> names = NamesOf(relative, m_rootPath);
+    if (!names) return names.GetError();
+    const std::string name = std::move(names->back());
+    names->pop_back();
+    if (names->empty()) return WriteFileIn(m_root.Get(), name, relative, bytes, keepExisting);
+    fs::path folderPart;
+    std::string key;
+    for (const std::string& part : *names) {
+        folderPart /= part;
+        key += part;
+        key += '/';
+    }
+    const UniqueFd& kept = folders.m_folders.Get(key, [&] {
+        if (folders.m_opened.fetch_add(1) >= OpenFolders::kMaxOpen) return UniqueFd();
+        Expected<UniqueFd> folder = MakeFolder(folderPart);
+        return folder ? std::move(*folder) : UniqueFd();
+    });
+    if (kept.IsOpen()) return WriteFileIn(kept.Get(), name, relative, bytes, keepExisting);
+    // Not kept open: made and opened for this file, and what is in the way reported.
+    Expected<UniqueFd> folder = MakeFolder(folderPart);
+    if (!folder) return folder.GetError();
+    return WriteFileIn(folder->Get(), name, relative, bytes, keepExisting);
 }
 
 Expected<UniqueFd> OutputFolder::CreateFileIn(int folder, const std::string& name, const fs::path& relative, mode_t mode) {

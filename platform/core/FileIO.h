@@ -3,7 +3,10 @@
 // leaving it. Every failure is an Error whose message names the file.
 
 #include "platform/core/Expected.h"
+#include "platform/core/ShardedMemo.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -148,6 +151,19 @@ public:
     // unless `keepExisting`, asked only then, says to leave it as it is.
     Expected<void> WriteFile(const std::filesystem::path& relative, std::string_view bytes,
                              const std::function<bool()>& keepExisting = {});
+    // Folders below the root kept open while many files are written into
+    // them, from any number of threads: the first kMaxOpen folders, the
+    // others opened for each file. It must not outlive the output folder's job.
+    class OpenFolders {
+        friend class OutputFolder;
+        static constexpr std::size_t kMaxOpen = 64;
+        ShardedMemo<std::string, UniqueFd, 16> m_folders;  // by the names below the root, each with a '/'
+        std::atomic<std::size_t> m_opened{0};
+    };
+    // WriteFile through the file's folder kept in `folders` (made and opened
+    // as WriteFile does when it is not yet there).
+    Expected<void> WriteFile(const std::filesystem::path& relative, std::string_view bytes,
+                             const std::function<bool()>& keepExisting, OpenFolders& folders);
     // A file to be written piece by piece and committed (see PendingFile).
     Expected<PendingFile> BeginFile(const std::filesystem::path& relative);
 

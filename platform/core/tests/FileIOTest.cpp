@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,12 +185,18 @@ TEST_F(FileIOTest, OutputFolderNeverFollowsLinksBelowItsRoot) {
     fs::create_symlink(m_dir / "outside/new.txt", m_dir / "out/dangling.txt");
     Expected<OutputFolder> out = OutputFolder::Open(m_dir / "out");
     ASSERT_TRUE(out);
+    OutputFolder::OpenFolders folders;
     for (const char* path : {"folderlink/victim.txt", "folderlink/sub/new.txt", "filelink.txt", "dangling.txt"}) {
         SCOPED_TRACE(path);
         const Expected<void> written = out->WriteFile(path, "overwritten");
         ASSERT_FALSE(written);
         EXPECT_NE(written.GetError().message.find("symbolic link"), std::string::npos) << written.GetError().message;
         EXPECT_FALSE(out->CreateFile(path));
+        for (int again = 0; again < 2; ++again) {  // the second time past the folder kept (or not)
+            const Expected<void> kept = out->WriteFile(path, "overwritten", {}, folders);
+            ASSERT_FALSE(kept);
+            EXPECT_NE(kept.GetError().message.find("symbolic link"), std::string::npos) << kept.GetError().message;
+        }
     }
     EXPECT_EQ(Get(m_dir / "outside/victim.txt"), "untouched");
     EXPECT_FALSE(fs::exists(m_dir / "outside/new.txt"));
@@ -199,6 +209,33 @@ TEST_F(FileIOTest, OutputFolderNeverFollowsLinksBelowItsRoot) {
     ASSERT_TRUE(chosen);
     EXPECT_TRUE(chosen->WriteFile("fine.txt", "ok"));
     EXPECT_EQ(Get(m_dir / "outside/fine.txt"), "ok");
+}
+
+// Folders kept open serve every thread; beyond those kept, each file opens its own.
+TEST_F(FileIOTest, OutputFolderWritesThroughFoldersKeptOpen) {
+    Expected<OutputFolder> out = OutputFolder::Open(m_dir / "out");
+    ASSERT_TRUE(out);
+    OutputFolder::OpenFolders folders;
+    constexpr int kFolders = 150;  // more than are kept open
+    std::vector<std::thread> threads;
+    std::atomic<int> failed{0};
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = t; i < 3 * kFolders; i += 6) {
+                const std::string path = "f" + std::to_string(i % kFolders) + "/deep/file" + std::to_string(i) + ".txt";
+                if (!out->WriteFile(path, path, {}, folders)) ++failed;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failed, 0);
+    for (int i = 0; i < 3 * kFolders; ++i) {
+        const std::string path = "f" + std::to_string(i % kFolders) + "/deep/file" + std::to_string(i) + ".txt";
+        ASSERT_EQ(Get(m_dir / "out" / path), path);
+    }
+    EXPECT_TRUE(out->WriteFile("top.txt", "at the root", {}, folders));
+    EXPECT_EQ(Get(m_dir / "out/top.txt"), "at the root");
+    EXPECT_FALSE(out->WriteFile("../escape.txt", "x", {}, folders));
+    EXPECT_FALSE(fs::exists(m_dir / "escape.txt"));
 }
 
 TEST_F(FileIOTest, OutputFolderNeverWritesOverAProtectedInput) {
