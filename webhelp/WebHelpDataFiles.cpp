@@ -18,6 +18,7 @@
 #include "webhelp/WebHelpTexts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace {
@@ -37,6 +38,10 @@ constexpr std::size_t kIndexItemsPerPiece = 4096;
 
 // A topic that does not lie in the topic folder: a local or network path, or a web address.
 bool IsOutsideTopicFolder(const CString& path) {
+    // Most items name a page as "name.htm" or "sub/name.htm#x": no drive, root, scheme or "www." to look for.
+    const std::u16string_view text = path.View();
+    const bool plainStart = !text.empty() && text[0] < 0x80 && (std::isalnum(static_cast<unsigned char>(text[0])) || text[0] == u'_');
+    if (plainStart && text.find(u':') == std::u16string_view::npos && lumora::CompareNoCase(text.substr(0, 4), u"www.") != 0) return false;
     if (lumora::HasUrlScheme(path.View())) return true;
     const CPath parsed(path);
     return parsed.IsLocalPath() || parsed.IsNetworkPath();

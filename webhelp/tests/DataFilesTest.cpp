@@ -12,6 +12,7 @@
 
 using namespace lumora::webhelp::testing;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Access = CWebHelpHelperTestAccess;
 
 namespace lumora::webhelp::testing {
@@ -150,10 +151,16 @@ TEST_F(DataFilesTest, TheHelpsDefaultTopicIsTheStartPage) {
 
 TEST_F(DataFilesTest, LocalNetworkAndWebTopicsAreNotPutInTheTopicFolder) {
     const std::string js = Contents({{0, u"A", u"/usr/share/doc/a.htm"}, {0, u"B", u"\\\\server\\share\\b.htm"},
-                                     {0, u"C", u"https://example.org/c.htm"}});
+                                     {0, u"C", u"https://example.org/c.htm"}, {0, u"D", u"C:\\docs\\d.htm"},
+                                     {0, u"E", u"WWW.example.org/e.htm"}, {0, u"F", u"sub/f.htm#x"}, {0, u"G", u"_g.htm"}});
     EXPECT_THAT(js, HasSubstr("\"/usr/share/doc/a.htm\""));
     EXPECT_THAT(js, HasSubstr("\"//server/share/b.htm\""));
     EXPECT_THAT(js, HasSubstr("\"https://example.org/c.htm\""));
+    EXPECT_THAT(js, HasSubstr("\"C:/docs/d.htm\""));
+    EXPECT_THAT(js, HasSubstr("\"WWW.example.org/e.htm\""));
+    EXPECT_THAT(js, HasSubstr("/sub/f.htm#x\""));
+    EXPECT_THAT(js, Not(HasSubstr("\"sub/f.htm#x\"")));
+    EXPECT_THAT(js, Not(HasSubstr("\"_g.htm\"")));
 }
 
 TEST_F(DataFilesTest, IconsAreCollectedWithNoneAsTen) {
