@@ -2,7 +2,6 @@
 
 #include "platform/core/Thread.h"
 
-#include <cstdlib>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -45,7 +44,6 @@ void WorkerPool::ReturnFreedMemory() {
     // jemalloc's control call, when the process allocates through it: purge every arena.
     using MallocControl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
     static const auto control = reinterpret_cast<MallocControl>(dlsym(RTLD_DEFAULT, "mallctl"));
-    if (std::getenv("X_NOPURGE")) return;
     if (control) control("arena.4096.purge", nullptr, nullptr, nullptr, 0);
 }
 
