@@ -5,9 +5,11 @@
 #include "host/CProjectManager.h"
 #include "host/CXML.h"
 #include "platform/core/FileSystemPath.h"
+#include "platform/core/ShardedMemo.h"
+#include "platform/core/Thread.h"
 
-#include <unordered_map>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -26,19 +28,22 @@ fs::path ResolvedFolder(const CString& folder) {
 namespace {
 
 // Whether files lie at or below a folder, their own folders resolved, each once.
+// Safe to ask from several threads at once.
 class FolderHolding {
 public:
     explicit FolderHolding(fs::path folder) : m_folder(std::move(folder)) {}
 
     bool Holds(const CString& file) {
         const fs::path path = ToStdPath(file.View());
-        auto [known, added] = m_folders.try_emplace(path.parent_path().native());
-        if (added) {
-            known->second.resolved = ResolvedFolder(FromStdPath(path.parent_path()));
-            known->second.holds = IsAtOrBelow(known->second.resolved, m_folder);
-        }
+        const fs::path parent = path.parent_path();
+        const Resolved& known = m_folders.Get(parent.native(), [&] {
+            Resolved resolved;
+            resolved.resolved = ResolvedFolder(FromStdPath(parent));
+            resolved.holds = IsAtOrBelow(resolved.resolved, m_folder);
+            return resolved;
+        });
         // Below the folder with its own folder, or the folder's very path.
-        return known->second.holds || (path.filename() == m_folder.filename() && known->second.resolved / path.filename() == m_folder);
+        return known.holds || (path.filename() == m_folder.filename() && known.resolved / path.filename() == m_folder);
     }
 
 private:
@@ -46,8 +51,8 @@ private:
         fs::path resolved;
         bool holds = false;
     };
-    fs::path m_folder;
-    std::unordered_map<std::string, Resolved> m_folders;
+    const fs::path m_folder;
+    ShardedMemo<std::string, Resolved> m_folders;
 };
 
 // Every file of the project that a build must leave as it is.
@@ -67,10 +72,12 @@ CString RefuseOutputOverProject(const CString& output, CProject& project, const 
     if (IsAtOrBelow(ResolvedFolder(project.GetProjectFolder()), folder))
         return u"the output folder " + shown + u" holds the project itself; choose a folder of its own";
     FolderHolding target(folder);
-    for (const CString& file : ProjectFiles(project, pagesInUse)) {
-        if (target.Holds(file))
-            return u"the output folder " + shown + u" holds " + file + u", a file of the project; choose a folder of its own";
-    }
+    // Asked on every core; the first file held, in order, is named.
+    const std::vector<CString> files = ProjectFiles(project, pagesInUse);
+    std::vector<char> held(files.size(), 0);
+    ForEachIndexOnThreads(files.size(), WorkerThreadCount(), [&](std::size_t i) { held[i] = target.Holds(files[i]) ? 1 : 0; });
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (held[i]) return u"the output folder " + shown + u" holds " + files[i] + u", a file of the project; choose a folder of its own";
     return CString();
 }
 
