@@ -365,9 +365,9 @@ Sitemap ParseInPieces(Text<Char> text, std::size_t pieceLength, unsigned codePag
 }  // namespace
 
 std::optional<Sitemap> ParseFile(const std::filesystem::path& path, unsigned fallbackCodePage) {
-    const Expected<std::string> bytes = ReadWholeFile(path);
+    const Expected<FileBytes> bytes = ReadWholeLargeFile(path);
     if (!bytes) return std::nullopt;
-    return Parse(*bytes, fallbackCodePage);
+    return Parse(bytes->View(), fallbackCodePage);
 }
 
 Sitemap Parse(std::string_view bytes, unsigned fallbackCodePage, std::size_t pieceLength) {

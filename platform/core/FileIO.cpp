@@ -2,7 +2,9 @@
 
 #include "platform/core/OutputRoute.h"
 #include "platform/core/OutputSink.h"
+#include "platform/core/Thread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -160,10 +162,11 @@ Expected<UniqueFd> OpenRegularFile(const fs::path& path) {
     return OpenRegularFile(path, st);
 }
 
-Expected<std::string> ReadWholeFile(const fs::path& path, std::uint64_t limit) {
-    struct stat st {};
-    Expected<UniqueFd> fd = OpenRegularFile(path, st);
-    if (!fd) return fd.GetError();
+namespace {
+
+// The rest of the file open as `fd` (from its start when it has just been
+// opened), whose status was `st` when it was opened.
+Expected<std::string> ReadOpenFile(const UniqueFd& fd, const struct stat& st, const fs::path& path, std::uint64_t limit) {
     const auto tooLarge = [&] {
         return Error{EFBIG, "cannot read " + Shown(path) + ": larger than " + std::to_string(limit) + " bytes"};
     };
@@ -178,7 +181,7 @@ Expected<std::string> ReadWholeFile(const fs::path& path, std::uint64_t limit) {
         if (done == bytes.size()) {
             if (bytes.size() >= limit) {
                 char probe;
-                const ssize_t n = ::read(fd->Get(), &probe, 1);
+                const ssize_t n = ::read(fd.Get(), &probe, 1);
                 if (n > 0) return tooLarge();
                 if (n < 0 && errno == EINTR) continue;
                 if (n < 0) return ReadError(errno, path);
@@ -186,7 +189,7 @@ Expected<std::string> ReadWholeFile(const fs::path& path, std::uint64_t limit) {
             }
             bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit, bytes.size() + 65536)));
         }
-        const ssize_t n = ::read(fd->Get(), bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::read(fd.Get(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return ReadError(errno, path);
         if (n == 0) break;
@@ -194,6 +197,63 @@ Expected<std::string> ReadWholeFile(const fs::path& path, std::uint64_t limit) {
     }
     bytes.resize(done);
     return bytes;
+}
+
+}  // namespace
+
+Expected<std::string> ReadWholeFile(const fs::path& path, std::uint64_t limit) {
+    struct stat st {};
+    Expected<UniqueFd> fd = OpenRegularFile(path, st);
+    if (!fd) return fd.GetError();
+    return ReadOpenFile(*fd, st, path, limit);
+}
+
+FileBytes::FileBytes(std::string bytes) : m_data(std::make_unique_for_overwrite<char[]>(bytes.size())), m_size(bytes.size()) {
+    std::memcpy(m_data.get(), bytes.data(), bytes.size());
+}
+
+namespace {
+
+// Files from this size on are read in pieces of kPieceBytes side by side.
+constexpr std::size_t kLargeFileBytes = std::size_t(8) << 20;
+constexpr std::size_t kPieceBytes = std::size_t(2) << 20;
+
+// Fills [at, at + length) of `buffer` from the file; false at an early end or an error (errno set then).
+bool ReadPieceAt(int fd, char* buffer, std::size_t at, std::size_t length) {
+    for (std::size_t done = 0; done < length;) {
+        const ssize_t n = ::pread(fd, buffer + at + done, length - done, static_cast<off_t>(at + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+Expected<FileBytes> ReadWholeLargeFile(const fs::path& path, std::uint64_t limit) {
+    struct stat st {};
+    Expected<UniqueFd> fd = OpenRegularFile(path, st);
+    if (!fd) return fd.GetError();
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const auto readAsAWhole = [&]() -> Expected<FileBytes> {
+        Expected<std::string> bytes = ReadOpenFile(*fd, st, path, limit);
+        if (!bytes) return bytes.GetError();
+        return FileBytes(std::move(*bytes));
+    };
+    if (size < kLargeFileBytes || size > limit || WorkerThreadCount() < 2) return readAsAWhole();
+    const auto length = static_cast<std::size_t>(size);
+    auto buffer = std::make_unique_for_overwrite<char[]>(length);
+    const std::size_t pieces = (length + kPieceBytes - 1) / kPieceBytes;
+    std::atomic<bool> whole{true};
+    ForEachIndexOnThreads(pieces, WorkerThreadCount(), [&](std::size_t piece) {
+        const std::size_t at = piece * kPieceBytes;
+        if (!ReadPieceAt(fd->Get(), buffer.get(), at, std::min(kPieceBytes, length - at))) whole = false;
+    });
+    // A file that changed its size meanwhile, or a read that failed, is read again from its start as ReadWholeFile reads.
+    char probe;
+    if (!whole || ::pread(fd->Get(), &probe, 1, static_cast<off_t>(length)) != 0) return readAsAWhole();
+    return FileBytes(std::move(buffer), length);
 }
 
 Expected<void> WriteAll(int fd, std::string_view bytes, const fs::path& nameForErrors) {

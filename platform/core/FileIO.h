@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,23 @@ Expected<UniqueFd> OpenRegularFile(const std::filesystem::path& path);
 
 // The whole content of a regular file of at most `limit` bytes.
 Expected<std::string> ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit = kWholeFileLimit);
+
+// A file's bytes in a buffer of their own, not set before they are read.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(std::unique_ptr<char[]> data, std::size_t size) : m_data(std::move(data)), m_size(size) {}
+    explicit FileBytes(std::string bytes);
+    std::string_view View() const { return {m_data.get(), m_size}; }
+
+private:
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+};
+
+// ReadWholeFile for files that may be large: a large one is read in pieces on
+// the worker threads, straight into a buffer that is not cleared first.
+Expected<FileBytes> ReadWholeLargeFile(const std::filesystem::path& path, std::uint64_t limit = kWholeFileLimit);
 
 // Writes `bytes` to a new file beside `path`, syncs and closes it, then
 // renames it over `path`: a failure at any step leaves the old file whole.

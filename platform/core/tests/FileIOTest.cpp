@@ -51,6 +51,25 @@ TEST_F(FileIOTest, ReadsAWholeFileWithinItsLimit) {
     EXPECT_EQ(missing.GetError().message, "cannot read " + (m_dir / "none.bin").string() + ": No such file or directory");
 }
 
+// A large file is read in pieces side by side; the bytes and the errors are those of ReadWholeFile.
+TEST_F(FileIOTest, ReadsALargeFileInPieces) {
+    std::string large(9 * 1024 * 1024 + 12345, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>((i * 2654435761u) >> 13);
+    Put("large.bin", large);
+    Put("small.bin", "small");
+    for (const char* name : {"large.bin", "small.bin"}) {
+        SCOPED_TRACE(name);
+        const Expected<lumora::FileBytes> read = lumora::ReadWholeLargeFile(m_dir / name);
+        ASSERT_TRUE(read) << read.GetError().message;
+        EXPECT_TRUE(read->View() == *lumora::ReadWholeFile(m_dir / name));
+    }
+    const Expected<lumora::FileBytes> tooLarge = lumora::ReadWholeLargeFile(m_dir / "large.bin", large.size() - 1);
+    ASSERT_FALSE(tooLarge);
+    EXPECT_EQ(tooLarge.GetError().code, EFBIG);
+    ASSERT_EQ(::mkfifo((m_dir / "pipe").c_str(), 0600), 0);
+    for (const char* name : {"none.bin", "pipe"}) EXPECT_FALSE(lumora::ReadWholeLargeFile(m_dir / name)) << name;
+}
+
 // A named pipe, a device and a folder are refused at once instead of blocking or reading forever.
 TEST_F(FileIOTest, InputsMustBeRegularFiles) {
     ASSERT_EQ(::mkfifo((m_dir / "pipe").c_str(), 0600), 0);
