@@ -223,7 +223,7 @@ void CWebHelpHelper::CreateWebHelpFromProject(CProjectManager* pProjectManager, 
     pProjectManager->ResetManager();
     pProjectManager->ParseTopicsList(toc.GetChildByTagName(u"Topics"));
     indexRead.Wait();
-    lumora::WorkerPool::ReturnFreedMemory();
+    lumora::WorkerPool::ReturnFreedMemoryAside();
     pProjectManager->ParseTopicsList(index.GetChildByTagName(u"Topics"));
     // The start page goes with the topics even when neither the contents nor the index name it.
     if (const CString start = toc.GetAttr(u"DefaultTopic"); !start.IsEmpty()) {

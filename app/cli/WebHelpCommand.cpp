@@ -347,7 +347,7 @@ int RunWebHelp(const WebHelpOptions& o, Streams& s) {
         // The build's threads allocate from heaps of their own, which do not take up
         // what the opening thread freed: kept, those pages raised a one-thread
         // build's peak by a quarter.
-        lumora::WorkerPool::ReturnFreedMemory();
+        lumora::WorkerPool::ReturnFreedMemoryAside();
         CDataBackboard::Instance()->SetProjectManagerObject(&manager);
     }
     if (o.title.empty()) {

@@ -417,11 +417,14 @@ std::vector<Item> ItemsOfEntries(std::size_t count, const Add& add) {
         parts[task].reserve(end - task * kEntriesPerTask);
         for (std::size_t i = task * kEntriesPerTask; i < end; ++i) add(i, parts[task]);
     });
-    std::size_t total = 0;
-    for (const std::vector<Item>& part : parts) total += part.size();
-    std::vector<Item> items;
-    items.reserve(total);
-    for (std::vector<Item>& part : parts) std::move(part.begin(), part.end(), std::back_inserter(items));
+    std::vector<std::size_t> starts(tasks + 1, 0);
+    for (std::size_t task = 0; task < tasks; ++task) starts[task + 1] = starts[task] + parts[task].size();
+    // The parts are moved into place, and freed, side by side.
+    std::vector<Item> items(starts[tasks]);
+    ForEachIndexOnThreads(tasks, tasks > 1 ? WorkerThreadCount() : 1, [&](std::size_t task) {
+        std::move(parts[task].begin(), parts[task].end(), items.begin() + static_cast<std::ptrdiff_t>(starts[task]));
+        std::vector<Item>().swap(parts[task]);
+    });
     return items;
 }
 

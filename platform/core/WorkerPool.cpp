@@ -47,6 +47,21 @@ void WorkerPool::ReturnFreedMemory() {
     if (control) control("arena.4096.purge", nullptr, nullptr, nullptr, 0);
 }
 
+void WorkerPool::ReturnFreedMemoryAside() {
+    WorkerPool& pool = Shared();
+    bool aside = false;
+    {
+        const std::lock_guard lock(pool.m_mutex);
+        aside = pool.m_idle > 0;
+        if (aside) {
+            pool.m_purgeWanted = true;
+            pool.m_lastPurge = std::chrono::steady_clock::now();
+        }
+    }
+    if (aside) pool.m_workOffered.notify_one();
+    else ReturnFreedMemory();
+}
+
 WorkerPool::Offer WorkerPool::Lend(unsigned places, std::function<void()> help) {
     auto state = std::make_shared<OfferState>(std::move(help));
     if (places > 0) Open(state, places);

@@ -36,6 +36,9 @@ public:
     // thread that ends gives back; a stage that freed much calls this to hand
     // the unused pages back to the system. Does nothing without such an allocator.
     static void ReturnFreedMemory();
+    // The same on an idle worker of the shared pool, off the caller's way;
+    // here when none is idle.
+    static void ReturnFreedMemoryAside();
 
     // help() is called once by each of up to `places` workers as they come
     // free; it must not throw. The offer's owner keeps what help uses alive

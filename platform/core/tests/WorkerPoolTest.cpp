@@ -103,9 +103,14 @@ TEST(WorkerPool, WorkGoesOnWhileEveryWorkerIsBusyElsewhere) {
     lumora::PooledTask untaken([&] { ranOn = std::this_thread::get_id(); });
     untaken.RunHereUnlessStarted();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+    WorkerPool::ReturnFreedMemoryAside();  // no worker is idle: done here, not waited for
 
     release = true;
     EXPECT_EQ(busy.Withdraw(), 0u);
+    // Idle workers take it, and take work again afterwards.
+    WorkerPool::ReturnFreedMemoryAside();
+    ForEachIndexOnThreads(visits.size(), 8, [&](std::size_t i) { ++visits[i]; });
+    EXPECT_EQ(std::count(visits.begin(), visits.end(), 2), 500);
 }
 
 TEST(WorkerPool, ATaskAWorkerStartedIsNotRunAgainHere) {
