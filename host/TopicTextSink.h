@@ -14,6 +14,4 @@ public:
     // The page's title and body text, as CHTMLHelper reads them from the page
     // decoded as CVelHTMLFile decodes it.
     virtual void TakeText(const std::filesystem::path& onDisk, std::u16string title, std::u16string body) = 0;
-    // The copy has read every page it will; called once, before the copy gives back its memory.
-    virtual void CopyDone() {}
 };

@@ -176,20 +176,11 @@ public:
         if (i == m_awaited) m_changed.notify_one();
     }
 
-    void CopyDone() override { Finish(); }
-
     // The copy has read everything it will.
     void Finish() {
         const std::lock_guard lock(m_mutex);
         m_finished = true;
         m_changed.notify_one();
-    }
-
-    // Waits until the copy has read everything it will.
-    void WaitUntilFinished() {
-        std::unique_lock lock(m_mutex);
-        m_awaited = static_cast<std::size_t>(-1);
-        m_changed.wait(lock, [&] { return m_finished; });
     }
 
     // Page i, waiting until the copy has read it or is done.
@@ -359,11 +350,8 @@ HelpElementsReport CWebHelpHelper::CopyTopicsReadingSearchData(CStringArray& arr
             if (page.listed) LogMessageForWebHelp(u"\r\n  * " + pages[i]);
             MergeSearchPage(std::move(page), &numbers);
         }
-        // Pages copied under a second name are read again: the numbers are the copy's until it is done.
-        read.WaitUntilFinished();
-        // The copy frees what it kept meanwhile.
-        AddNumberedKeywordsToMap(numbers);
         copying.join();
+        AddNumberedKeywordsToMap(numbers);
     }
     for (const CString& file : compiled) ReadSearchDataFromCHMFile(file, 0);
     return copied;

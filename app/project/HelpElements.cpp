@@ -328,7 +328,6 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
         workToDo.notify_all();
         workers.Withdraw();
     }
-    if (texts) texts->CopyDone();
     report.leftOut.insert(report.leftOut.begin(), m_refused.begin(), m_refused.end());
     return report;
 }
