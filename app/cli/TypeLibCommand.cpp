@@ -10,6 +10,7 @@
 #include "platform/core/JobReport.h"
 #include "platform/core/OutputRoute.h"
 #include "platform/core/OutputSink.h"
+#include "platform/core/Thread.h"
 #include "platform/oleaut/TypeLibDump.h"
 #include "typelibdoc/CVelCOMTlibToolbox.h"
 #include "typelibdoc/ContentsPage.h"
@@ -152,24 +153,11 @@ bool MakeFolders(const OutputPaths& paths, Streams& s) {
            (!paths.tree.has_parent_path() || MakeFolder(paths.tree.parent_path(), s));
 }
 
-// Frees on a thread of its own, which the command does not wait for: the
-// records and the tree of a large library take longer to free one by one
-// than to save, and when the process ends first the system takes their
-// memory back at once.
-template <typename T>
-void FreeInTheBackground(std::unique_ptr<T> owned) {
-    try {
-        std::thread([held = std::move(owned)]() mutable { held.reset(); }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: the lambda, and with it what it held, went already.
-    }
-}
-
 // The tree under the caller's node, freed in the background however the command ends.
 class BackgroundFreedTree {
 public:
     BackgroundFreedTree() : m_root(std::make_unique<CXML>()) {}
-    ~BackgroundFreedTree() { FreeInTheBackground(std::move(m_root)); }
+    ~BackgroundFreedTree() { lumora::FreeInTheBackground(std::move(m_root)); }
     BackgroundFreedTree(const BackgroundFreedTree&) = delete;
     BackgroundFreedTree& operator=(const BackgroundFreedTree&) = delete;
     CXML& Root() const { return *m_root; }
@@ -208,7 +196,7 @@ int Document(const TypeLibOptions& o, Streams& s) {
     const CString pagesFolder = FromStdPath(paths.pages) + u"/";
     const JobReport pages = toolbox->DocumentTypeLib(file, pagesFolder, &parent);
     // The records are freed while the tree is saved.
-    FreeInTheBackground(std::move(toolbox));
+    lumora::FreeInTheBackground(std::move(toolbox));
     // The pages not written are named with the folder's other files below.
     for (const CString& warning : pages.warnings) s.err << kCommand << ToFileSystemPath(warning.View()) << "\n";
     const CXML* library = parent.GetChildAt(0);

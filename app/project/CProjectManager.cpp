@@ -271,7 +271,7 @@ HelpElementsReport CProjectManager::CopyHelpElements(const CString& folder, unsi
         return report;
     }
     const fs::path projectFolder = lumora::ToStdPath(m_data->project->GetProjectFolder().View());
-    HelpElementsCopier copier(projectFolder, m_data->project->GetHHPFile()->GetCodePage(), &m_data->used->listings);
+    auto copier = std::make_unique<HelpElementsCopier>(projectFolder, m_data->project->GetHHPFile()->GetCodePage(), &m_data->used->listings);
     std::vector<const ResolvedReference*> topics;
     m_data->ForEachTopicFound([&](const ResolvedReference& topic) { topics.push_back(&topic); });
     // A name that differs in case from the file is copied under both, so both spellings work.
@@ -285,8 +285,11 @@ HelpElementsReport CProjectManager::CopyHelpElements(const CString& folder, unsi
         files.emplace_back(topics[i]->relative, topics[i]->onDisk);
         if (actual[i] && *actual[i] != topics[i]->relative) files.emplace_back(std::move(*actual[i]), topics[i]->onDisk);
     }
-    copier.AddAll(std::move(files), threads);
-    return copier.CopyTo(*target, threads, texts);
+    copier->AddAll(std::move(files), threads);
+    report = copier->CopyTo(*target, threads, texts);
+    // What it kept of a large help's references takes a while to free: the build goes on meanwhile.
+    lumora::FreeInTheBackground(std::move(copier));
+    return report;
 }
 
 int CProjectManager::CopyHelpElementsTo(CString folder, unsigned threads, TopicTextSink* texts) {

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 using AFX_THREADPROC = UINT (*)(LPVOID);
 
@@ -90,4 +92,15 @@ unsigned WorkerThreadCount();
 // What work throws is thrown here, once every index is done.
 void ForEachIndexOnThreads(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work,
                            const std::function<void()>& alongside = {});
+// Frees on a thread of its own, which the caller does not wait for: what holds
+// millions of small blocks takes longer to free one by one than the work that
+// follows, and when the process ends first the system takes its memory back at once.
+template <typename T>
+void FreeInTheBackground(std::unique_ptr<T> owned) {
+    try {
+        std::thread([held = std::move(owned)]() mutable { held.reset(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the lambda, and with it what it held, went already.
+    }
+}
 }  // namespace lumora
