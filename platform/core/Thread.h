@@ -95,8 +95,10 @@ void ForEachIndexOnThreads(std::size_t count, unsigned threads, const std::funct
 // Frees on a thread of its own, which the caller does not wait for: what holds
 // millions of small blocks takes longer to free one by one than the work that
 // follows, and when the process ends first the system takes its memory back at once.
+// With one thread allowed (WorkerThreadCount()), freed here.
 template <typename T>
 void FreeInTheBackground(std::unique_ptr<T> owned) {
+    if (WorkerThreadCount() <= 1) return;  // `owned` goes here
     try {
         std::thread([held = std::move(owned)]() mutable { held.reset(); }).detach();
     } catch (const std::system_error&) {
