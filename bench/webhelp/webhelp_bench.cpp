@@ -16,27 +16,24 @@
 // synthetic one (make_synthetic_project.py) and runs all three. The machine's
 // load average is printed with the figures: compare runs at a like load.
 //
-// Last figures (release build, 15 cores, idle machine; "before" is the build
-// of the session's start, measured by the same driver on the same machine):
+// Last figures (release build, 15 cores; this machine's speed varies by up to
+// 30% with its host's load, so compare runs made side by side):
 //
-//   webhelp_bench chm --runs 3, lcl.chm, load 0.5 -> 0.8 before, 3.1 -> 2.0 now:
-//                          before     now
-//     lumora webhelp       0.842 s    0.612 s, 141 / 137 MB
-//     --no-search          0.403 s    0.339 s
-//     7z x                 0.815 s    0.906 s: 1.03x -> 0.67x of 7z x
-//     one core             5.644 s    2.603 s; 7z x on one core 1.022 / 1.043 s: 5.5x -> 2.5x
-//     archmage -x          5.142 s    6.121 s
-//   webhelp_bench project --runs 2 / 3, the doxygen project (5,507 topics):
-//     before: 1 thread 11.39 s, 15 threads 4.34 s (2.63x), peak 455 MB; --no-search 3.84 s
-//     now:    1 thread  6.17 s,  8 threads 1.56 s, 15 threads 1.62 s (3.80x), peak 261 MB; --no-search 1.27 s
-//   webhelp_bench project, the synthetic project (10,000 topics):
-//     before: 1 thread 5.73 s, 15 threads 2.12 s (2.70x), peak 268 MB
-//     now:    1 thread 2.74 s,  8 threads 1.05 s, 15 threads 1.15 s (2.38x), peak 222 MB (185 MB at 15)
-//   One core is now within 3x of 7z x; the speed-ups from one thread to 15
-//   stay short of 8x and 6x: one thread became 1.8x and 2.1x faster, and what
-//   stays on few cores (about 0.3 s of topic lookups and data files before the
-//   copy, and the creation of thousands of files in one folder, which the
-//   kernel serialises) flattens the curve beyond 8 threads.
+//   webhelp_bench chm --runs 3, lcl.chm, load 8.2 -> 4.4:
+//     lumora webhelp 0.438 s, 164 MB; --no-search 0.263 s; 7z x 1.097 s: 0.40x of 7z x
+//     one core 2.712 s; 7z x on one core 1.081 s: 2.51x; archmage -x 7.245 s: 16.5x
+//   webhelp_bench project --runs 3, load 4.4 -> 3.7:
+//     doxygen project (5,507 topics): 1 thread 5.80 s, 8 threads 1.04 s,
+//       15 threads 0.815 s (7.12x), peak 247 MB; --no-search 0.639 s
+//     synthetic project (10,000 topics): 1 thread 3.44 s, 8 threads 0.684 s,
+//       15 threads 0.527 s (6.52x), peak 156 MB at any thread count; --no-search 0.429 s
+//   Against the build of the round's start, alternating, best of 4 (wall / CPU seconds):
+//     doxygen,   1 thread 6.14 / 7.56 -> 5.60 / 5.76; 15 threads 1.51 / 10.98 -> 0.81 / 8.30
+//     synthetic, 1 thread 3.85 / 4.32 -> 3.42 / 3.48; 15 threads 1.02 /  6.69 -> 0.55 / 5.22
+//   The doxygen project stays short of 8x: 15 one-thread builds at once each
+//   take 8-40% longer here than one alone, and about 0.1 s at the start
+//   (topic lookups) and 0.1 s at the end (the last pages, the numbered
+//   keywords, searchdata.js) run on few cores.
 
 #include "bench/BenchTools.h"
 
