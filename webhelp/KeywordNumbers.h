@@ -4,9 +4,12 @@
 // compared: each keyword gets its number once, from whichever reader meets
 // it first; the merge then keeps, by number, the files that hold it.
 
+#include "platform/core/Thread.h"
 #include "platform/core/WinTypes.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -38,8 +41,27 @@ public:
         m_files = {};
         m_firstSeen = {};
     }
+    // The same handed out side by side on the worker threads: prepare(count)
+    // first, then onKeyword(place, keyword, fileNumbers) for each keyword, with
+    // its place in that order, from any thread and in any order.
+    template <typename Prepare, typename OnKeyword>
+    void TakeInPageOrderSideBySide(Prepare&& prepare, OnKeyword&& onKeyword) {
+        std::vector<std::u16string> keywords = TakeKeywordsByNumber();
+        const std::size_t count = m_firstSeen.size();
+        prepare(count);
+        const std::size_t pieces = (count + kPlacesPerPiece - 1) / kPlacesPerPiece;
+        lumora::ForEachIndexOnThreads(pieces, lumora::WorkerThreadCount(), [&](std::size_t piece) {
+            for (std::size_t place = piece * kPlacesPerPiece; place < std::min(count, (piece + 1) * kPlacesPerPiece); ++place) {
+                const std::uint32_t number = m_firstSeen[place];
+                onKeyword(place, std::move(keywords[number]), std::move(m_files[number]));
+            }
+        });
+        m_files = {};
+        m_firstSeen = {};
+    }
 
 private:
+    static constexpr std::size_t kPlacesPerPiece = 8192;
     // A table of open addressing: each slot holds a keyword's hash, the place
     // of its text in `keywords` and its number.
     struct Slot {

@@ -35,12 +35,15 @@ void SearchKeywordFiles::Add(std::u16string&& keyword, std::vector<DWORD>&& file
 }
 
 void SearchKeywordFiles::TakeNumbered(KeywordNumbers& numbers) {
-    // Numbered keywords differ from one another: into an empty list they go with no lookup.
-    const bool fresh = m_entries.empty();
-    numbers.TakeInPageOrder([&](std::u16string&& keyword, std::vector<DWORD>&& files) {
-        if (fresh) Append(std::move(keyword), std::move(files));
-        else Add(std::move(keyword), std::move(files));
-    });
+    // Numbered keywords differ from one another: into an empty list they go with no lookup, side by side.
+    if (m_entries.empty()) {
+        numbers.TakeInPageOrderSideBySide([&](std::size_t count) { m_entries.resize(count); },
+                                          [&](std::size_t place, std::u16string&& keyword, std::vector<DWORD>&& files) {
+                                              m_entries[place] = Entry{std::move(keyword), std::move(files)};
+                                          });
+        return;
+    }
+    numbers.TakeInPageOrder([&](std::u16string&& keyword, std::vector<DWORD>&& files) { Add(std::move(keyword), std::move(files)); });
 }
 
 void SearchKeywordFiles::Clear() {

@@ -129,6 +129,33 @@ TEST(SearchKeywords, ManyKeywordsOnManyThreadsKeepOneNumberEach) {
     EXPECT_EQ(inOrder.back(), u"w11999");
 }
 
+// Taken side by side, every keyword lands in the place the ordered take gives it, with its files.
+TEST(SearchKeywords, KeywordsTakenSideBySideKeepThePageOrder) {
+    const auto numbered = [](lumora::webhelp::KeywordNumbers& numbers) {
+        for (int page = 0; page < 40; ++page) {
+            std::u16string keywords;
+            for (int word = 0; word < 3000; ++word) keywords += lumora::FromUtf8("k" + std::to_string((page * 1700 + word * 7) % 50000)) + u'\0';
+            numbers.AddPage(numbers.NumbersOf(keywords), static_cast<DWORD>(page));
+        }
+    };
+    lumora::webhelp::KeywordNumbers ordered;
+    numbered(ordered);
+    std::vector<std::pair<std::u16string, std::vector<DWORD>>> expected;
+    ordered.TakeInPageOrder([&](std::u16string keyword, std::vector<DWORD> files) { expected.emplace_back(std::move(keyword), std::move(files)); });
+    lumora::webhelp::KeywordNumbers sideBySide;
+    numbered(sideBySide);
+    std::vector<std::pair<std::u16string, std::vector<DWORD>>> taken;
+    std::atomic<std::size_t> calls{0};
+    sideBySide.TakeInPageOrderSideBySide([&](std::size_t count) { taken.resize(count); },
+                                         [&](std::size_t place, std::u16string&& keyword, std::vector<DWORD>&& files) {
+                                             taken[place] = {std::move(keyword), std::move(files)};
+                                             ++calls;
+                                         });
+    EXPECT_GT(expected.size(), 20000u);
+    EXPECT_EQ(calls, expected.size());
+    EXPECT_TRUE(taken == expected);
+}
+
 // A page's keywords are its words, lowered, each once in the order first met, however many.
 TEST(SearchKeywords, PageKeywordsKeepEachWordOnceInFirstOrder) {
     std::u16string body;
