@@ -19,21 +19,21 @@
 // Last figures (release build, 15 cores; this machine's speed varies by up to
 // 30% with its host's load, so compare runs made side by side):
 //
-//   webhelp_bench chm --runs 3, lcl.chm, load 8.2 -> 4.4:
-//     lumora webhelp 0.438 s, 164 MB; --no-search 0.263 s; 7z x 1.097 s: 0.40x of 7z x
-//     one core 2.712 s; 7z x on one core 1.081 s: 2.51x; archmage -x 7.245 s: 16.5x
-//   webhelp_bench project --runs 3, load 4.4 -> 3.7:
-//     doxygen project (5,507 topics): 1 thread 5.80 s, 8 threads 1.04 s,
-//       15 threads 0.815 s (7.12x), peak 247 MB; --no-search 0.639 s
-//     synthetic project (10,000 topics): 1 thread 3.44 s, 8 threads 0.684 s,
-//       15 threads 0.527 s (6.52x), peak 156 MB at any thread count; --no-search 0.429 s
+//   webhelp_bench chm --runs 3, lcl.chm, load 3.6 -> 2.2:
+//     lumora webhelp 0.442 s, 158 MB; --no-search 0.274 s; 7z x 1.029 s: 0.43x of 7z x
+//     one core 2.721 s; 7z x on one core 1.042 s: 2.61x; archmage -x 7.389 s: 16.7x
+//   webhelp_bench project --runs 3, load 2.2 -> 3.2:
+//     doxygen project (5,507 topics): 1 thread 5.57 s, 8 threads 1.07 s,
+//       15 threads 0.774 s (7.20x), peak 248 MB; --no-search 0.656 s
+//     synthetic project (10,000 topics): 1 thread 3.56 s, 8 threads 0.806 s,
+//       15 threads 0.609 s (5.85x; 6.52x in the run before), peak 153 MB at any thread count
 //   Against the build of the round's start, alternating, best of 4 (wall / CPU seconds):
-//     doxygen,   1 thread 6.14 / 7.56 -> 5.60 / 5.76; 15 threads 1.51 / 10.98 -> 0.81 / 8.30
-//     synthetic, 1 thread 3.85 / 4.32 -> 3.42 / 3.48; 15 threads 1.02 /  6.69 -> 0.55 / 5.22
+//     doxygen,   1 thread 6.04 / 7.12 -> 5.31 / 5.40; 15 threads 1.46 / 10.15 -> 0.77 / 7.58
+//     synthetic, 1 thread 3.69 / 4.16 -> 3.48 / 3.53; 15 threads 0.95 /  6.36 -> 0.53 / 5.11
 //   The doxygen project stays short of 8x: 15 one-thread builds at once each
 //   take 8-40% longer here than one alone, and about 0.1 s at the start
-//   (topic lookups) and 0.1 s at the end (the last pages, the numbered
-//   keywords, searchdata.js) run on few cores.
+//   (topic lookups) and 0.1 s at the end (the last pages, searchdata.js
+//   written out on the build thread) run on few cores.
 
 #include "bench/BenchTools.h"
 
