@@ -271,6 +271,16 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
         bool stopping = false;
         std::size_t idle = 0;  // workers waiting for an item
         const std::size_t window = std::max(kItemsAhead, static_cast<std::size_t>(threads) * kItemsAheadPerWorker);
+        // Under the lock: copies the next item, letting the lock go meanwhile, and says which it was.
+        const auto copyNext = [&](std::unique_lock<std::mutex>& lock) {
+            const std::size_t index = next++;
+            const Item item = m_queue[index];
+            lock.unlock();
+            Copied copied = Copy(item, target, folders, texts);
+            lock.lock();
+            ready.emplace(index, std::move(copied));
+            return index;
+        };
         const auto work = [&] {
             std::unique_lock lock(mutex);
             for (;;) {
@@ -280,13 +290,7 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
                     --idle;
                 }
                 if (stopping) return;
-                const std::size_t index = next++;
-                const Item item = m_queue[index];
-                lock.unlock();
-                Copied copied = Copy(item, target, folders, texts);
-                lock.lock();
-                ready.emplace(index, std::move(copied));
-                if (index == done) itemReady.notify_one();
+                if (copyNext(lock) == done) itemReady.notify_one();
             }
         };
         WorkerPool::Offer workers = WorkerPool::Shared().Lend(threads - 1, work);
@@ -298,14 +302,7 @@ HelpElementsReport HelpElementsCopier::CopyTo(OutputFolder& target, unsigned thr
         std::unique_lock lock(mutex);
         while (done < m_queue.size()) {
             // While the next to record is not ready, this thread copies too, as one of the workers.
-            while (ready.count(done) == 0 && next < m_queue.size() && next < done + window) {
-                const std::size_t index = next++;
-                const Item item = m_queue[index];
-                lock.unlock();
-                Copied copied = Copy(item, target, folders, texts);
-                lock.lock();
-                ready.emplace(index, std::move(copied));
-            }
+            while (ready.count(done) == 0 && next < m_queue.size() && next < done + window) copyNext(lock);
             itemReady.wait(lock, [&] { return ready.count(done) != 0; });
 
             batch.clear();
